@@ -1,0 +1,60 @@
+# Quillora: the engine (core/, C++20, native and WebAssembly), the page (page/,
+# TypeScript + React) and the desktop host (host/, C++20, GTK + WebKitGTK).
+SHELL := bash
+.SHELLFLAGS := -euo pipefail -c
+JOBS ?= $(shell nproc)
+BUILD := build
+export NODE_PATH := /usr/share/nodejs
+
+.PHONY: setup run test bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop clean
+
+setup:
+	@scripts/setup.sh
+
+# --- builds --------------------------------------------------------------------
+engine: setup
+	@cmake -S core -B $(BUILD)/core -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)/core -j$(JOBS)
+
+engine-wasm: setup
+	@emcmake cmake -S core -B $(BUILD)/core-wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)/core-wasm -j$(JOBS)
+
+page: engine-wasm
+	@cd page && npm run --silent build
+
+host: page
+	@cmake -S host -B $(BUILD)/host -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD)/host -j$(JOBS)
+
+# --- the two commands of the README ---------------------------------------------
+run: host
+	@$(BUILD)/host/quillora
+
+test: test-core test-page test-host test-e2e test-desktop
+
+test-core: engine
+	@ctest --test-dir $(BUILD)/core --output-on-failure
+
+test-page: engine-wasm
+	@cd page && npx vitest run
+
+test-host: host
+	@ctest --test-dir $(BUILD)/host --output-on-failure -LE desktop
+
+test-e2e: page
+	@cd page && node e2e/run.mjs
+
+test-desktop: host
+	@scripts/with-display.sh ctest --test-dir $(BUILD)/host --output-on-failure -L desktop
+
+# --- the rest --------------------------------------------------------------------
+bench: host
+	@scripts/bench.sh
+
+# The page alone in a browser (preview mode): no host, an in-memory vault.
+preview: engine-wasm
+	@cd page && npx vite
+
+clean:
+	rm -rf $(BUILD) page/dist

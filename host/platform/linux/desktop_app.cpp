@@ -1,0 +1,124 @@
+// The desktop program on Linux: GTK 3 and WebKitGTK.
+#include <glib/gstdio.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/identity.hpp"
+#include "app/platform.hpp"
+#include "bridge/command_table.hpp"
+#include "document_scheme.hpp"
+#include "downloads.hpp"
+#include "gobject_ptr.hpp"
+#include "main_window.hpp"
+
+namespace quillora::host {
+
+namespace {
+
+struct DesktopApp {
+  StartOptions options;
+  CommandDispatcher dispatcher;
+  GtkApplication* application = nullptr;
+  gobject_ptr<WebKitWebContext> context;
+  std::unique_ptr<MainWindow> window;
+};
+
+// Per-user folder named after the identifier ($XDG_DATA_HOME/com.quillora.desktop);
+// the web view keeps IndexedDB there, so the library survives restarts.
+std::string user_folder(const char* base) {
+  std::string folder = std::string(base) + "/" + std::string(kIdentifier);
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+    throw std::runtime_error("cannot create " + folder);
+  }
+  return folder;
+}
+
+gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
+  const std::string data = user_folder(g_get_user_data_dir());
+  const std::string cache = user_folder(g_get_user_cache_dir());
+  gobject_ptr<WebKitWebsiteDataManager> storage(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+  gobject_ptr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(storage.get()));
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_document_scheme(context.get());
+  save_downloads_to_user_folder(context.get());
+
+  if (app.options.automation) {
+    webkit_web_context_set_automation_allowed(context.get(), TRUE);
+    g_signal_connect(context.get(), "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer app_data) {
+                       WebKitApplicationInfo* info = webkit_application_info_new();
+                       webkit_application_info_set_name(info, std::string(kProductName).c_str());
+                       webkit_application_info_set_version(info, 0, 1, 7);
+                       webkit_automation_session_set_application_info(session, info);
+                       webkit_application_info_unref(info);
+                       // WebDriver drives the one main view, never a new one.
+                       g_signal_connect(session, "create-web-view",
+                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer desktop_data) -> WebKitWebView* {
+                                          auto* desktop = static_cast<DesktopApp*>(desktop_data);
+                                          return desktop->window ? desktop->window->web_view() : nullptr;
+                                        }),
+                                        app_data);
+                     }),
+                     &app);
+  }
+  return context;
+}
+
+void show_about(DesktopApp& app) {
+  GtkWindow* parent = app.window ? gtk_application_get_active_window(app.application) : nullptr;
+  gtk_show_about_dialog(parent, "program-name", "Quillora", "version", std::string(kVersion).c_str(), "comments",
+                        "AI SEO & Multi-Channel Script Writer", "logo-icon-name", "accessories-text-editor",
+                        nullptr);
+}
+
+void on_startup(GApplication*, gpointer data) {
+  auto& app = *static_cast<DesktopApp*>(data);
+  app.context = make_web_context(app);
+  const GActionEntry entries[] = {
+      {"quit", +[](GSimpleAction*, GVariant*, gpointer app_data) {
+         auto& desktop = *static_cast<DesktopApp*>(app_data);
+         // Quitting asks the page first, like closing the window: it may have a save to finish.
+         if (desktop.window && desktop.window->is_open()) {
+           desktop.window->request_close();
+         } else {
+           g_application_quit(G_APPLICATION(desktop.application));
+         }
+       }, nullptr, nullptr, nullptr, {}},
+      {"about", +[](GSimpleAction*, GVariant*, gpointer app_data) { show_about(*static_cast<DesktopApp*>(app_data)); },
+       nullptr, nullptr, nullptr, {}},
+  };
+  g_action_map_add_action_entries(G_ACTION_MAP(app.application), entries, G_N_ELEMENTS(entries), &app);
+}
+
+void on_activate(GApplication*, gpointer data) {
+  auto& app = *static_cast<DesktopApp*>(data);
+  if (app.window && app.window->is_open()) {
+    app.window->present();  // a second launch brings the one window forward
+    return;
+  }
+  app.window = std::make_unique<MainWindow>(app.application, app.context.get(), app.dispatcher, app.options.automation);
+}
+
+}  // namespace
+
+int run_desktop_app(int argc, char** argv, const StartOptions& options) {
+  if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
+  DesktopApp app;
+  app.options = options;
+  // Tests start several instances side by side; users get one instance.
+  const auto flags = options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
+  app.application = gtk_application_new(std::string(kIdentifier).c_str(), flags);
+  g_signal_connect(app.application, "startup", G_CALLBACK(on_startup), &app);
+  g_signal_connect(app.application, "activate", G_CALLBACK(on_activate), &app);
+  const int status = g_application_run(G_APPLICATION(app.application), argc, argv);
+  app.window.reset();
+  g_object_unref(app.application);
+  return status;
+}
+
+}  // namespace quillora::host

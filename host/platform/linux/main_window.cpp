@@ -1,0 +1,200 @@
+#include "main_window.hpp"
+
+#include <string>
+
+#include "app/identity.hpp"
+#include "assets/document_table.hpp"
+#include "gobject_ptr.hpp"
+#include "menu_bar.hpp"
+
+namespace quillora::host {
+
+namespace {
+
+bool is_own_page(const char* address) {
+  GUri* uri = address ? g_uri_parse(address, G_URI_FLAGS_ENCODED, nullptr) : nullptr;
+  if (!uri) return false;
+  const bool own = g_strcmp0(g_uri_get_scheme(uri), kDocumentScheme.data()) == 0 &&
+                   g_strcmp0(g_uri_get_host(uri), kDocumentHost.data()) == 0 && g_uri_get_port(uri) == -1;
+  g_uri_unref(uri);
+  return own;
+}
+
+// Other sites open in the user's browser, and only when the user clicked.
+void open_outside(WebKitNavigationAction* action, GtkWindow* parent) {
+  if (!webkit_navigation_action_is_user_gesture(action)) return;
+  const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  gchar_ptr scheme(g_uri_parse_scheme(address));
+  const std::string_view kind = scheme ? scheme.get() : "";
+  if (kind != "https" && kind != "http" && kind != "mailto") return;
+  gtk_show_uri_on_window(parent, address, GDK_CURRENT_TIME, nullptr);
+}
+
+gobject_ptr<GdkPixbuf> logo_picture() {
+  const EmbeddedDocument* logo = find_document(embedded_documents(), "/assets/feather-logo.png");
+  auto bytes = logo ? decompress(*logo) : std::nullopt;
+  if (!bytes) return nullptr;
+  gobject_ptr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+  if (!gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes->data()), bytes->size(), nullptr) ||
+      !gdk_pixbuf_loader_close(loader.get(), nullptr)) {
+    return nullptr;
+  }
+  GdkPixbuf* picture = gdk_pixbuf_loader_get_pixbuf(loader.get());
+  return gobject_ptr<GdkPixbuf>(picture ? GDK_PIXBUF(g_object_ref(picture)) : nullptr);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, const CommandDispatcher& dispatcher,
+                       bool automation) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitSettings* settings = webkit_settings_new_with_settings(
+      "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout", g_getenv("QUILLORA_CONSOLE") != nullptr, nullptr);
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                           content, "settings", settings, "is-controlled-by-automation",
+                                           automation ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+
+  bridge_ = std::make_unique<PageBridge>(
+      content, dispatcher,
+      PageBridge::Window{[this] {
+                           const char* address = web_view_ ? webkit_web_view_get_uri(web_view_) : nullptr;
+                           return Caller{std::string(kMainWindowLabel), address ? address : ""};
+                         },
+                         [this] { destroy(); }});
+  g_object_unref(content);  // the web view holds it
+
+  // The page's light slate background, so nothing flashes white before it paints.
+  const GdkRGBA background{0.973, 0.980, 0.988, 1.0};
+  webkit_web_view_set_background_color(web_view_, &background);
+  // The page can never be smaller than this; the window follows.
+  gtk_widget_set_size_request(GTK_WIDGET(web_view_), kMinInnerWidth, kMinInnerHeight);
+
+  window_ = GTK_WINDOW(gtk_application_window_new(application));
+  gtk_window_set_title(window_, kMainWindowTitle.data());
+  gtk_window_set_resizable(window_, TRUE);
+  gtk_window_set_decorated(window_, TRUE);
+  gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  if (auto logo = logo_picture()) gtk_window_set_icon(window_, logo.get());
+
+  GtkWidget* menu_bar = build_menu_bar(application);
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_start(GTK_BOX(column), menu_bar, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), column);
+
+  // 1280 × 800 for the page itself: the menu bar comes on top.
+  int menu_height = 0;
+  gtk_widget_show_all(menu_bar);
+  gtk_widget_get_preferred_height(menu_bar, nullptr, &menu_height);
+  gtk_window_set_default_size(window_, kInnerWidth, kInnerHeight + menu_height);
+
+  build_actions();
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     auto* window = static_cast<MainWindow*>(self);
+                     window->window_ = nullptr;
+                     window->web_view_ = nullptr;
+                   }),
+                   this);
+  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(web_view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  // window.close() from the page, or a WebDriver session that ends.
+  g_signal_connect(web_view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                     static_cast<MainWindow*>(self)->destroy();
+                   }),
+                   this);
+  g_signal_connect(web_view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
+                     webkit_web_view_reload(view);
+                   }),
+                   nullptr);
+
+  webkit_web_view_load_uri(web_view_, kEntryUrl.data());
+  gtk_widget_show_all(GTK_WIDGET(window_));
+  gtk_widget_grab_focus(GTK_WIDGET(web_view_));
+}
+
+void MainWindow::present() {
+  if (window_) gtk_window_present(window_);
+}
+
+void MainWindow::request_close() {
+  if (!window_) return;
+  if (bridge_->has_close_listener()) {
+    bridge_->deliver_close_request();
+  } else {
+    destroy();
+  }
+}
+
+void MainWindow::destroy() {
+  if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+void MainWindow::build_actions() {
+  auto* self = this;
+  const GActionEntry entries[] = {
+      {"close", +[](GSimpleAction*, GVariant*, gpointer data) { static_cast<MainWindow*>(data)->request_close(); },
+       nullptr, nullptr, nullptr, {}},
+      {"minimize", +[](GSimpleAction*, GVariant*, gpointer data) {
+         gtk_window_iconify(static_cast<MainWindow*>(data)->window_);
+       }, nullptr, nullptr, nullptr, {}},
+      {"fullscreen", +[](GSimpleAction*, GVariant*, gpointer data) {
+         auto* window = static_cast<MainWindow*>(data);
+         window->fullscreen_ ? gtk_window_unfullscreen(window->window_) : gtk_window_fullscreen(window->window_);
+         window->fullscreen_ = !window->fullscreen_;
+       }, nullptr, nullptr, nullptr, {}},
+  };
+  g_action_map_add_action_entries(G_ACTION_MAP(window_), entries, G_N_ELEMENTS(entries), self);
+
+  // Edit items run the web view's own editing commands, as its shortcuts do.
+  static constexpr std::pair<const char*, const char*> kEditing[] = {
+      {"undo", WEBKIT_EDITING_COMMAND_UNDO}, {"redo", WEBKIT_EDITING_COMMAND_REDO},
+      {"cut", WEBKIT_EDITING_COMMAND_CUT},   {"copy", WEBKIT_EDITING_COMMAND_COPY},
+      {"paste", WEBKIT_EDITING_COMMAND_PASTE}, {"select-all", WEBKIT_EDITING_COMMAND_SELECT_ALL},
+  };
+  for (const auto& [name, command] : kEditing) {
+    GSimpleAction* action = g_simple_action_new(name, nullptr);
+    g_object_set_data(G_OBJECT(action), "editing-command", const_cast<char*>(command));
+    g_signal_connect(action, "activate", G_CALLBACK(+[](GSimpleAction* edit, GVariant*, gpointer data) {
+                       auto* window = static_cast<MainWindow*>(data);
+                       if (!window->web_view_) return;
+                       webkit_web_view_execute_editing_command(
+                           window->web_view_, static_cast<const char*>(g_object_get_data(G_OBJECT(edit), "editing-command")));
+                     }),
+                     this);
+    g_action_map_add_action(G_ACTION_MAP(window_), G_ACTION(action));
+    g_object_unref(action);
+  }
+}
+
+gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<MainWindow*>(self)->request_close();
+  return TRUE;  // the window goes only through destroy()
+}
+
+gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                      gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_page(address)) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // The view never leaves its own page, and never opens a second one.
+  webkit_policy_decision_ignore(decision);
+  open_outside(action, static_cast<MainWindow*>(self)->window_);
+  return TRUE;
+}
+
+void MainWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_STARTED) static_cast<MainWindow*>(self)->bridge_->start_page_load();
+}
+
+}  // namespace quillora::host

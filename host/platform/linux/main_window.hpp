@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "bridge/command_table.hpp"
+#include "page_bridge.hpp"
+
+namespace quillora::host {
+
+// The one window: a menu bar over the web view that shows the embedded page.
+class MainWindow {
+ public:
+  MainWindow(GtkApplication* application, WebKitWebContext* context, const CommandDispatcher& dispatcher,
+             bool automation);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  WebKitWebView* web_view() const { return web_view_; }
+  bool is_open() const { return window_ != nullptr; }
+  void present();
+
+  // The user asked to close (title bar, Ctrl+W, Quit): the page decides if it
+  // listens for that, otherwise the window closes at once.
+  void request_close();
+  void destroy();
+
+ private:
+  void build_actions();
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* web_view_ = nullptr;
+  std::unique_ptr<PageBridge> bridge_;
+  bool fullscreen_ = false;
+};
+
+}  // namespace quillora::host

@@ -1,0 +1,24 @@
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+#include "app/platform.hpp"
+
+int main(int argc, char** argv) {
+  quillora::host::StartOptions options;
+  std::vector<char*> passed{argv[0]};
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(argv[index], "--automation") == 0) {
+      options.automation = true;
+    } else {
+      passed.push_back(argv[index]);
+    }
+  }
+  passed.push_back(nullptr);
+  try {
+    return quillora::host::run_desktop_app(static_cast<int>(passed.size() - 1), passed.data(), options);
+  } catch (const std::exception& error) {
+    std::cerr << "quillora: " << error.what() << "\n";
+    return 1;
+  }
+}

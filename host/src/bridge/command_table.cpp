@@ -1,0 +1,114 @@
+#include "bridge/command_table.hpp"
+
+#include <array>
+#include <stdexcept>
+
+#include "bridge/protocol.hpp"
+
+namespace quillora::host {
+
+namespace {
+
+constexpr std::array<ArgumentSpec, 2> kWriteVaultArguments{{
+    {"data", ArgumentType::Object},
+    {"expectedRevision", ArgumentType::UnsignedInteger},
+}};
+constexpr std::array<ArgumentSpec, 3> kRelayArguments{{
+    {"action", ArgumentType::String},
+    {"body", ArgumentType::AnyValue},
+    {"sessionToken", ArgumentType::OptionalString},
+}};
+constexpr std::array<CommandSpec, 3> kCommands{{
+    {"read_secret_vault", {}},
+    {"write_secret_vault", kWriteVaultArguments},
+    {"request_talvera_relay", kRelayArguments},
+}};
+
+// Names echoed back in messages are cut short; the page chose them.
+std::string shown_name(std::string_view name) {
+  constexpr std::size_t kLimit = 64;
+  return name.size() <= kLimit ? std::string(name) : std::string(name.substr(0, kLimit)) + "…";
+}
+
+std::string_view describe(ArgumentType type) {
+  switch (type) {
+    case ArgumentType::Object: return "một đối tượng JSON";
+    case ArgumentType::UnsignedInteger: return "một số nguyên không âm 64 bit";
+    case ArgumentType::String: return "một chuỗi";
+    case ArgumentType::AnyValue: return "một giá trị JSON";
+    case ArgumentType::OptionalString: return "một chuỗi hoặc null";
+  }
+  return "";
+}
+
+bool has_type(const nlohmann::json& value, ArgumentType type) {
+  switch (type) {
+    case ArgumentType::Object: return value.is_object();
+    // JSON numbers written with a fraction or exponent are floats here, and refused.
+    case ArgumentType::UnsignedInteger:
+      return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+    case ArgumentType::String: return value.is_string();
+    case ArgumentType::AnyValue: return true;
+    case ArgumentType::OptionalString: return value.is_string() || value.is_null();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const CommandSpec> command_table() { return kCommands; }
+
+const CommandSpec* find_command(std::string_view name) {
+  for (const auto& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> check_arguments(const CommandSpec& command, const nlohmann::json& args) {
+  const std::string name(command.name);
+  if (!args.is_object()) return "Tham số của lệnh " + name + " phải là một đối tượng JSON.";
+  for (const auto& argument : command.arguments) {
+    const auto found = args.find(argument.key);
+    if (found == args.end()) {
+      if (argument.type == ArgumentType::OptionalString) continue;
+      return "Lệnh " + name + " thiếu tham số \"" + std::string(argument.key) + "\".";
+    }
+    if (!has_type(*found, argument.type)) {
+      return "Tham số \"" + std::string(argument.key) + "\" của lệnh " + name + " phải là " +
+             std::string(describe(argument.type)) + ".";
+    }
+  }
+  return std::nullopt;
+}
+
+void CommandDispatcher::set_handler(std::string_view name, CommandHandler handler) {
+  if (!find_command(name)) throw std::logic_error("command not in the table: " + std::string(name));
+  handlers_.insert_or_assign(std::string(name), std::move(handler));
+}
+
+void CommandDispatcher::dispatch(const Caller& caller, std::string_view name, const nlohmann::json& args,
+                                 Reply reply) const {
+  const CommandSpec* command = find_command(name);
+  if (!command) {
+    reply(failure_reply("Lệnh \"" + shown_name(name) + "\" không có trong bảng lệnh của ứng dụng."));
+    return;
+  }
+  if (auto problem = check_arguments(*command, args)) {
+    reply(failure_reply(*problem));
+    return;
+  }
+  const auto handler = handlers_.find(name);
+  if (handler == handlers_.end()) {
+    reply(failure_reply("Lệnh " + std::string(name) + " chưa có trong phiên bản này."));
+    return;
+  }
+  try {
+    handler->second(caller, args, reply);
+  } catch (const std::exception&) {
+    // A command's failure never ends the process. The handler must not have replied yet.
+    reply(failure_reply("Lệnh " + std::string(name) + " gặp lỗi không mong muốn."));
+  }
+}
+
+}  // namespace quillora::host

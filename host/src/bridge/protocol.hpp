@@ -1,0 +1,32 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quillora::host {
+
+// Page -> host: one JSON text {key, kind, name, args}. Host -> page: one JSON
+// text {ok, value} or {ok, error}, given as the reply to that very message.
+enum class CallKind { Invoke, ListenClose, UnlistenClose, DestroyWindow };
+
+struct BridgeCall {
+  CallKind kind;
+  std::string name;     // Invoke only
+  nlohmann::json args;  // Invoke only; an object
+};
+
+// Reads a message from the page. `load_key` is the secret handed to the current
+// page load; a message without it is refused. Errors are Vietnamese sentences.
+std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::string_view load_key);
+
+// JSON texts for the reply; invalid UTF-8 in strings becomes U+FFFD, never an exception.
+std::string success_reply(const nlohmann::json& value);
+std::string failure_reply(std::string_view message);
+
+// A fresh 256-bit key as 64 hex digits, from the system's random source.
+std::string make_load_key();
+
+}  // namespace quillora::host

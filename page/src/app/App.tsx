@@ -1,0 +1,77 @@
+import { useEffect, useState } from 'react';
+import { CircleCheck, Feather, LoaderCircle, TriangleAlert } from 'lucide-react';
+import { escapeHtml, loadEngine } from '../engine';
+
+type EngineState = 'loading' | 'ready' | 'failed';
+
+// A known answer of the engine, so a broken WebAssembly build shows up at start.
+const selfCheck = { input: '<Quillora & "AI">', expected: '&lt;Quillora &amp; &quot;AI&quot;&gt;' };
+
+async function startEngine(): Promise<void> {
+  await loadEngine();
+  if (escapeHtml(selfCheck.input) !== selfCheck.expected) {
+    throw new Error('Công cụ xử lý nội dung trả về kết quả sai.');
+  }
+}
+
+export function App() {
+  const [engineState, setEngineState] = useState<EngineState>('loading');
+  const [failure, setFailure] = useState('');
+
+  useEffect(() => {
+    startEngine().then(
+      () => setEngineState('ready'),
+      (error: unknown) => {
+        setFailure(error instanceof Error ? error.message : String(error));
+        setEngineState('failed');
+      },
+    );
+  }, []);
+
+  useEffect(() => {
+    document.documentElement.dataset.engine = engineState;
+  }, [engineState]);
+
+  return (
+    <main className="flex h-full items-center justify-center bg-gradient-to-br from-slate-50 via-white to-indigo-50">
+      <section className="flex w-[460px] flex-col items-center gap-6 rounded-3xl border border-slate-200 bg-white px-10 py-12 shadow-xl shadow-indigo-100/60">
+        <div className="flex h-16 w-16 items-center justify-center rounded-2xl bg-indigo-600 text-white shadow-lg shadow-indigo-200">
+          <Feather size={32} strokeWidth={2.2} />
+        </div>
+        <div className="text-center">
+          <h1 className="text-3xl font-extrabold tracking-tight text-slate-900">Quillora</h1>
+          <p className="mt-1 text-sm font-medium text-slate-500">AI SEO &amp; Multi-Channel Script Writer</p>
+        </div>
+        <StatusLine state={engineState} failure={failure} />
+      </section>
+    </main>
+  );
+}
+
+function StatusLine({ state, failure }: { state: EngineState; failure: string }) {
+  if (state === 'failed') {
+    return (
+      <p role="alert" className="flex items-start gap-2 rounded-xl bg-amber-50 px-4 py-3 text-sm text-amber-800">
+        <TriangleAlert size={18} className="mt-0.5 shrink-0" />
+        <span>Không thể nạp công cụ xử lý nội dung: {failure}</span>
+      </p>
+    );
+  }
+  if (state === 'loading') {
+    return (
+      <p data-testid="loading-status" className="flex items-center gap-2 text-sm font-medium text-slate-500">
+        <LoaderCircle size={18} className="animate-spin text-indigo-500" />
+        Đang nạp công cụ xử lý nội dung…
+      </p>
+    );
+  }
+  return (
+    <div data-testid="loading-status" className="flex flex-col items-center gap-1 text-center text-sm">
+      <p className="flex items-center gap-2 font-semibold text-emerald-700">
+        <CircleCheck size={18} />
+        Công cụ xử lý nội dung đã sẵn sàng.
+      </p>
+      <p className="text-slate-500">Không gian viết bài chưa có trong phiên bản này.</p>
+    </div>
+  );
+}

@@ -1,0 +1,41 @@
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import type { Plugin } from 'vite';
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+
+const fromHere = (path: string) => fileURLToPath(new URL(path, import.meta.url));
+
+// The engine is built by CMake (Emscripten) outside the page tree.
+const engineModule = process.env.QUILLORA_ENGINE_MODULE ?? fromHere('../build/core-wasm/quillora_engine.mjs');
+
+// The three images keep fixed names under /assets/, as the host's document table expects.
+const fixedImages = ['avatar.jpg', 'feather-logo.png', 'building.jpg'];
+
+function emitFixedImages(): Plugin {
+  return {
+    name: 'quillora-fixed-images',
+    generateBundle() {
+      for (const name of fixedImages) {
+        this.emitFile({ type: 'asset', fileName: `assets/${name}`, source: readFileSync(fromHere(`../assets/${name}`)) });
+      }
+    },
+    configureServer(server) {
+      server.middlewares.use((request, response, next) => {
+        const name = request.url?.replace(/^\/assets\//, '');
+        if (!name || !fixedImages.includes(name)) return next();
+        response.setHeader('Content-Type', name.endsWith('.png') ? 'image/png' : 'image/jpeg');
+        response.end(readFileSync(fromHere(`../assets/${name}`)));
+      });
+    },
+  };
+}
+
+export default defineConfig({
+  plugins: [react(), tailwindcss(), emitFixedImages()],
+  resolve: { alias: { '@quillora/engine-wasm': engineModule } },
+  build: { target: 'es2022', assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
+  server: { host: '127.0.0.1', port: 5173, strictPort: true },
+  test: { environment: 'node', include: ['tests/**/*.test.ts', 'tests/**/*.test.tsx'] },
+});

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, and nothing that is already there.
+# Debian packages through apt-get (one update, only when something is missing);
+# the page's npm packages through `npm ci` from the committed lock file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  # build
+  build-essential cmake pkg-config emscripten
+  libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev brotli nlohmann-json3-dev
+  libsecret-1-dev libcurl4-openssl-dev unicode-data
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests: a virtual display, the web view's WebDriver, Chromium, a private keyring
+  xvfb xauth xdotool webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
+  openssl fonts-dejavu-core
+)
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# npm ci only when the lock file changed since the last install.
+stamp=page/node_modules/.quillora-lock
+if [[ ! -f $stamp ]] || ! cmp -s page/package-lock.json "$stamp"; then
+  echo "setup: npm ci"
+  (cd page && npm ci --no-audit --no-fund --loglevel=error)
+  cp page/package-lock.json "$stamp"
+fi
