@@ -43,7 +43,7 @@ test-host: host
 	@ctest --test-dir $(BUILD)/host --output-on-failure -LE desktop
 
 test-e2e: page
-	@cd page && node e2e/run.mjs
+	@cd page && npm run --silent e2e
 
 test-desktop: host
 	@scripts/with-display.sh ctest --test-dir $(BUILD)/host --output-on-failure -L desktop

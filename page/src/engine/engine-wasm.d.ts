@@ -3,5 +3,7 @@ export interface QuilloraEngineModule {
   escapeHtml(text: string): string;
 }
 
-declare const createQuilloraEngine: () => Promise<QuilloraEngineModule>;
+// The factory returns the module at once; it is usable when `ready` resolves
+// (the WebAssembly is compiled synchronously, from the inlined binary).
+declare const createQuilloraEngine: () => QuilloraEngineModule & { ready: Promise<QuilloraEngineModule> };
 export default createQuilloraEngine;

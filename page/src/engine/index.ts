@@ -6,9 +6,11 @@ let engine: QuilloraEngineModule | null = null;
 let loading: Promise<void> | null = null;
 
 export function loadEngine(): Promise<void> {
-  loading ??= createQuilloraEngine().then((module) => {
-    engine = module;
-  });
+  loading ??= Promise.resolve()
+    .then(() => createQuilloraEngine().ready)
+    .then((module) => {
+      engine = module;
+    });
   return loading;
 }
 
