@@ -10,6 +10,13 @@ const fromHere = (path: string) => fileURLToPath(new URL(path, import.meta.url))
 // The engine is built by CMake (Emscripten) outside the page tree.
 const engineModule = process.env.QUILLORA_ENGINE_MODULE ?? fromHere('../build/core-wasm/quillora_engine.mjs');
 
+// Development keeps the production directives but allows the dev server's inline
+// preamble and its WebSocket.
+const developmentPolicy = readFileSync(fromHere('../assets/content-security-policy.dev.txt'), 'utf8')
+  .split('\n')
+  .filter((line) => line.trim() !== '')
+  .join('; ');
+
 // The three images keep fixed names under /assets/, as the host's document table expects.
 const fixedImages = ['avatar.jpg', 'feather-logo.png', 'building.jpg'];
 
@@ -36,6 +43,6 @@ export default defineConfig({
   plugins: [react(), tailwindcss(), emitFixedImages()],
   resolve: { alias: { '@quillora/engine-wasm': engineModule } },
   build: { target: 'es2022', assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
-  server: { host: '127.0.0.1', port: 5173, strictPort: true },
+  server: { host: '127.0.0.1', port: 5173, strictPort: true, headers: { 'Content-Security-Policy': developmentPolicy } },
   test: { environment: 'node', include: ['tests/**/*.test.ts', 'tests/**/*.test.tsx'] },
 });
