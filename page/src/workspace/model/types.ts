@@ -1,0 +1,63 @@
+// The saved library and its records. Field names are the stored keys: do not
+// rename them without a migration.
+
+export const contentTypes = ['blog', 'tiktok', 'youtube', 'pr'] as const;
+export type ContentType = (typeof contentTypes)[number];
+
+export interface FaqItem {
+  question: string;
+  answer: string;
+}
+
+export interface OutlineSection {
+  // May carry leading "#" marks, which every reader strips.
+  heading: string;
+  // 3 is a sub-heading (H3); every other value is written as H2.
+  level: number;
+  keyPoints: string[];
+}
+
+export interface ArticleOutline {
+  searchIntent: string;
+  titles: string[];
+  metaDescription: string;
+  outline: OutlineSection[];
+  faq: FaqItem[];
+}
+
+export interface Article {
+  id: string;
+  title: string;
+  metaDescription: string;
+  focusKeyword: string;
+  lsiKeywords: string[];
+  contentType: ContentType;
+  tone: string;
+  targetAudience: string;
+  searchIntent: string;
+  featuredImage?: string;
+  outline?: ArticleOutline;
+  // Markdown in the engine's subset.
+  content: string;
+  createdAt: number;
+  updatedAt: number;
+}
+
+export type Language = 'vi' | 'en';
+
+export interface AppSettings {
+  // Secrets: mirrored from the vault, blanked in every snapshot.
+  geminiApiKey: string;
+  geminiApiKeys: string[];
+  activeKeyIndex: number;
+  geminiModel: string;
+  customModelId?: string;
+  autoSave: boolean;
+  language: Language;
+}
+
+export interface ProjectData {
+  // Newest insertions first; the order is stored and restored unchanged.
+  articles: Article[];
+  settings: AppSettings;
+}
