@@ -1,0 +1,6 @@
+import type { ProjectData } from '../workspace/model/types';
+
+// The library as it may be stored: the key fields belong to the vault alone.
+export function blankGeminiKeys(data: ProjectData): ProjectData {
+  return { ...data, settings: { ...data.settings, geminiApiKey: '', geminiApiKeys: [] } };
+}

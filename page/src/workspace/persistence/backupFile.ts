@@ -1,0 +1,45 @@
+import type { Article } from '../model/types';
+import { validateArticleList } from '../model/validateProjectData';
+
+export const backupFormatMessage =
+  'File không đúng định dạng sao lưu của Quillora (Thiếu thuộc tính app hoặc danh sách bài viết).';
+
+export interface BackupFile {
+  app: 'quillora';
+  version: string;
+  exportedAt: number;
+  articleCount: number;
+  articles: Article[];
+}
+
+// Articles only: never settings, never keys.
+export function buildBackupFile(articles: Article[], now = Date.now()): BackupFile {
+  return { app: 'quillora', version: '0.1.7', exportedAt: now, articleCount: articles.length, articles };
+}
+
+export function backupFileName(now = Date.now()): string {
+  return `quillora-backup-${new Date(now).toISOString().slice(0, 10)}.json`;
+}
+
+export function backupFileText(articles: Article[], now = Date.now()): string {
+  return JSON.stringify(buildBackupFile(articles, now), null, 2);
+}
+
+export type BackupParse = { ok: true; articles: Article[] } | { ok: false; message: string };
+
+export function parseBackupFile(text: string): BackupParse {
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch (error) {
+    return { ok: false, message: `File JSON bị lỗi cú pháp: ${error instanceof Error ? error.message : String(error)}` };
+  }
+  const file = value as Partial<BackupFile> | null;
+  if (!file || file.app !== 'quillora' || !Array.isArray(file.articles)) return { ok: false, message: backupFormatMessage };
+  try {
+    validateArticleList(file.articles);
+  } catch (error) {
+    return { ok: false, message: (error as Error).message };
+  }
+  return { ok: true, articles: file.articles };
+}

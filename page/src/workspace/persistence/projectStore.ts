@@ -1,0 +1,195 @@
+// The library's snapshot store: every change is a new, complete, numbered
+// record; older records are thinned to a short history inside the same write.
+import { blankGeminiKeys } from '../../settings/blankGeminiKeys';
+import { defaultSettings } from '../model/defaults';
+import type { AppSettings, ProjectData } from '../model/types';
+import { isPlainObject, unreadableDataMessage, validateProjectData } from '../model/validateProjectData';
+import { openBlockedMessage, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
+import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';
+
+export const newerSchemaMessage = 'Dữ liệu thuộc phiên bản Quillora mới hơn. Hãy cập nhật ứng dụng để mở dữ liệu.';
+export const otherWindowMessage =
+  'Dữ liệu đã thay đổi trong cửa sổ khác. Hãy tải bản sao lưu hiện tại trước khi mở lại ứng dụng.';
+export const saveFailedMessage = 'Không thể lưu dữ liệu. Hãy tải bản sao lưu trước khi đóng ứng dụng.';
+
+// Keys an earlier version kept in Web Storage; read once at the first start.
+export const legacyKeys = {
+  articles: 'quillora_articles',
+  settings: 'quillora_settings',
+} as const;
+
+const retiredModel = 'gemini-3.8-flash-lite';
+const keptSnapshots = 20;
+const minute = 60_000;
+
+export interface LoadResult {
+  data: ProjectData;
+  revision: number;
+  recovered: boolean;
+}
+
+type StoredRecord = Record<string, unknown> & { revision: number };
+
+function byRevisionDescending(left: StoredRecord, right: StoredRecord): number {
+  return right.revision - left.revision;
+}
+
+// Of the records there before a write: the first valid record of each minute and
+// every checkpoint, of which the 20 newest stay. Damaged records are never deleted.
+export function revisionsToThin(previous: readonly unknown[]): number[] {
+  const valid = previous.filter(isValidSnapshot).sort((left, right) => left.revision - right.revision);
+  const candidates = new Set<number>();
+  const minutesSeen = new Set<number>();
+  for (const record of valid) {
+    const savedMinute = Math.floor(record.savedAt / minute);
+    if (!minutesSeen.has(savedMinute)) {
+      minutesSeen.add(savedMinute);
+      candidates.add(record.revision);
+    }
+    if (record.checkpoint === true) candidates.add(record.revision);
+  }
+  const kept = new Set([...candidates].sort((left, right) => right - left).slice(0, keptSnapshots));
+  return valid.filter((record) => !kept.has(record.revision)).map((record) => record.revision);
+}
+
+function migratedSettings(stored: Record<string, unknown>): AppSettings {
+  const settings = { ...defaultSettings, ...stored } as AppSettings;
+  const storedKeys = stored.geminiApiKeys;
+  const singleKey = stored.geminiApiKey;
+  settings.geminiApiKeys = Array.isArray(storedKeys)
+    ? (storedKeys as string[])
+    : typeof singleKey === 'string' && singleKey !== ''
+      ? [singleKey]
+      : [];
+  const model = stored.geminiModel;
+  settings.geminiModel = model === undefined ? defaultSettings.geminiModel : model === retiredModel ? 'gemini-2.5-pro' : (model as string);
+  return settings;
+}
+
+export class ProjectStore {
+  private connection: Promise<IDBDatabase> | null = null;
+
+  constructor(private readonly factory: IDBFactory = indexedDB) {}
+
+  open(): Promise<IDBDatabase> {
+    this.connection ??= new Promise<IDBDatabase>((resolve, reject) => {
+      const request = this.factory.open(snapshotDatabase.name, snapshotDatabase.version);
+      request.onupgradeneeded = () => {
+        if (!request.result.objectStoreNames.contains(snapshotDatabase.store)) {
+          request.result.createObjectStore(snapshotDatabase.store, { keyPath: snapshotDatabase.keyPath });
+        }
+      };
+      request.onblocked = () => reject(new Error(openBlockedMessage));
+      request.onerror = () => reject(request.error ?? new Error(unreadableDataMessage));
+      request.onsuccess = () => {
+        const database = request.result;
+        const forget = () => {
+          this.connection = null;
+        };
+        database.onversionchange = () => {
+          database.close();
+          forget();
+        };
+        database.onclose = forget;
+        resolve(database);
+      };
+    }).catch((error: unknown) => {
+      this.connection = null;
+      throw error;
+    });
+    return this.connection;
+  }
+
+  async records(): Promise<unknown[]> {
+    const database = await this.open();
+    const transaction = database.transaction(snapshotDatabase.store, 'readonly');
+    return requestResult(transaction.objectStore(snapshotDatabase.store).getAll());
+  }
+
+  async load(
+    defaults: ProjectData,
+    storage: Pick<Storage, 'getItem'>,
+    onMigrate: (data: ProjectData) => Promise<void>,
+  ): Promise<LoadResult> {
+    const records = ((await this.records()) as StoredRecord[]).sort(byRevisionDescending);
+    const highest = records[0];
+    if (highest) {
+      if (highest.schemaVersion !== undefined && highest.schemaVersion !== 1) throw new Error(newerSchemaMessage);
+      const usable = (records as unknown[]).find(isValidSnapshot);
+      if (!usable) throw new Error(unreadableDataMessage);
+      return { data: usable.data, revision: highest.revision, recovered: usable.revision !== highest.revision };
+    }
+
+    // First start: take over an earlier version's Web Storage, else the defaults.
+    const storedSettings = storage.getItem(legacyKeys.settings);
+    const settings: unknown = storedSettings === null ? defaults.settings : JSON.parse(storedSettings);
+    if (!isPlainObject(settings)) throw new Error(unreadableDataMessage);
+    const storedArticles = storage.getItem(legacyKeys.articles);
+    const data = {
+      articles: storedArticles === null ? defaults.articles : (JSON.parse(storedArticles) as unknown),
+      settings: migratedSettings(settings),
+    };
+    validateProjectData(data);
+    await onMigrate(data);
+    const written = await this.save(data, 0, false);
+    return { data, revision: written.revision, recovered: false };
+  }
+
+  async save(data: ProjectData, expectedRevision: number, checkpoint: boolean): Promise<ProjectSnapshot> {
+    validateProjectData(data);
+    const record: ProjectSnapshot = {
+      schemaVersion: 1,
+      revision: expectedRevision + 1,
+      savedAt: Date.now(),
+      checkpoint,
+      data: structuredClone(blankGeminiKeys(data)),
+    };
+    const database = await this.open();
+    const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
+    const { done, fail } = transactionDone(transaction, saveFailedMessage);
+    const store = transaction.objectStore(snapshotDatabase.store);
+    const all = store.getAll();
+    all.onsuccess = () => {
+      try {
+        const previous = all.result as StoredRecord[];
+        const highestRevision = previous.reduce((highest, stored) => Math.max(highest, stored.revision), 0);
+        if (highestRevision !== expectedRevision) throw new Error(otherWindowMessage);
+        store.put(record);
+        for (const revision of revisionsToThin(previous)) store.delete(revision);
+      } catch (error) {
+        fail(error);
+      }
+    };
+    await done;
+    return record;
+  }
+
+  async history(): Promise<ProjectSnapshot[]> {
+    const records = await this.records();
+    return records.filter(isValidSnapshot).sort((left, right) => right.revision - left.revision);
+  }
+
+  recoveryData(): Promise<unknown[]> {
+    return this.records();
+  }
+
+  async scrubSecrets(): Promise<void> {
+    const database = await this.open();
+    const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
+    const { done, fail } = transactionDone(transaction, saveFailedMessage);
+    const store = transaction.objectStore(snapshotDatabase.store);
+    const all = store.getAll();
+    all.onsuccess = () => {
+      try {
+        for (const stored of all.result as StoredRecord[]) {
+          const data = stored.data;
+          if (!isPlainObject(data) || !isPlainObject(data.settings)) continue;
+          store.put({ ...stored, data: { ...data, settings: { ...data.settings, geminiApiKey: '', geminiApiKeys: [] } } });
+        }
+      } catch (error) {
+        fail(error);
+      }
+    };
+    await done;
+  }
+}

@@ -1,0 +1,38 @@
+import { describe, expect, it } from 'vitest';
+import { onboardingSample } from '../../src/workspace/model/onboardingSample';
+import { articleMessage } from '../../src/workspace/model/validateProjectData';
+import {
+  backupFileName,
+  backupFileText,
+  backupFormatMessage,
+  parseBackupFile,
+} from '../../src/workspace/persistence/backupFile';
+
+describe('backup file', () => {
+  it('holds the articles only, pretty-printed, under a dated name', () => {
+    const text = backupFileText([onboardingSample], Date.UTC(2026, 11, 20, 23, 30));
+    expect(JSON.parse(text)).toEqual({
+      app: 'quillora',
+      version: '0.1.7',
+      exportedAt: Date.UTC(2026, 11, 20, 23, 30),
+      articleCount: 1,
+      articles: [onboardingSample],
+    });
+    expect(text.split('\n')[1]).toBe('  "app": "quillora",');
+    expect(backupFileName(Date.UTC(2026, 0, 5, 23, 59))).toBe('quillora-backup-2026-01-05.json');
+  });
+
+  it.each<[string, string, string | RegExp | null]>([
+    ['its own export', backupFileText([onboardingSample]), null],
+    ['broken JSON', '{"app":', /^File JSON bị lỗi cú pháp: /],
+    ['another app', JSON.stringify({ app: 'other', articles: [onboardingSample] }), backupFormatMessage],
+    ['no article list', JSON.stringify({ app: 'quillora', articles: {} }), backupFormatMessage],
+    ['null', 'null', backupFormatMessage],
+    ['a repeated id', JSON.stringify({ app: 'quillora', articles: [onboardingSample, onboardingSample] }), articleMessage],
+  ])('reads %s', (_label, text, failure) => {
+    const result = parseBackupFile(text);
+    if (failure === null) expect(result).toEqual({ ok: true, articles: [onboardingSample] });
+    else if (typeof failure === 'string') expect(result).toEqual({ ok: false, message: failure });
+    else expect(result.ok === false && result.message).toMatch(failure);
+  });
+});

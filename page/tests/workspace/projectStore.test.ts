@@ -1,0 +1,152 @@
+import { IDBFactory } from 'fake-indexeddb';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { defaultSettings } from '../../src/workspace/model/defaults';
+import { onboardingSample } from '../../src/workspace/model/onboardingSample';
+import type { ProjectData } from '../../src/workspace/model/types';
+import { settingsMessage, unreadableDataMessage } from '../../src/workspace/model/validateProjectData';
+import { snapshotDatabase } from '../../src/workspace/persistence/database';
+import { newerSchemaMessage, otherWindowMessage, ProjectStore } from '../../src/workspace/persistence/projectStore';
+
+const canary = 'AIzaSy-CANARY-KEY-0001';
+const defaults: ProjectData = { articles: [onboardingSample], settings: { ...defaultSettings } };
+const noStorage = { getItem: () => null };
+const noMigration = async () => {};
+
+let factory: IDBFactory;
+let store: ProjectStore;
+let clock: number;
+
+beforeEach(() => {
+  factory = new IDBFactory();
+  store = new ProjectStore(factory);
+  clock = 1_700_000_000_000;
+  vi.spyOn(Date, 'now').mockImplementation(() => clock);
+});
+
+afterEach(() => vi.restoreAllMocks());
+
+async function putRaw(records: unknown[]) {
+  const database = await store.open();
+  const transaction = database.transaction(snapshotDatabase.store, 'readwrite');
+  for (const record of records) transaction.objectStore(snapshotDatabase.store).put(record);
+  await new Promise((resolve) => (transaction.oncomplete = resolve));
+}
+
+const snapshot = (revision: number, fields: Record<string, unknown> = {}) => ({
+  schemaVersion: 1,
+  revision,
+  savedAt: clock,
+  checkpoint: false,
+  data: defaults,
+  ...fields,
+});
+
+describe('first start', () => {
+  it('seeds revision 1 with the sample and the default settings', async () => {
+    const result = await store.load(defaults, noStorage, noMigration);
+    expect(result).toEqual({ data: defaults, revision: 1, recovered: false });
+    const [record] = (await store.records()) as Array<ReturnType<typeof snapshot>>;
+    expect(record).toMatchObject({ schemaVersion: 1, revision: 1, checkpoint: false, data: defaults });
+  });
+
+  it('takes over an earlier version, moving its single key out of the snapshot', async () => {
+    const storage = {
+      getItem: (key: string) =>
+        key === 'quillora_settings' ? JSON.stringify({ geminiApiKey: canary, geminiModel: 'gemini-3.8-flash-lite', language: 'en' }) : null,
+    };
+    const migrated: ProjectData[] = [];
+    const result = await store.load(defaults, storage, async (data) => {
+      migrated.push(data);
+    });
+    expect(migrated[0]?.settings).toMatchObject({ geminiApiKey: canary, geminiApiKeys: [canary], geminiModel: 'gemini-2.5-pro', language: 'en', autoSave: true });
+    expect(result.data.articles).toEqual([onboardingSample]);
+    expect(JSON.stringify(await store.records())).not.toContain(canary);
+  });
+
+  it.each<[string, Record<string, string>, unknown]>([
+    ['settings that are not JSON', { quillora_settings: '{oops' }, SyntaxError],
+    ['articles that are not JSON', { quillora_articles: 'nope' }, SyntaxError],
+    ['settings that are a list', { quillora_settings: '[]' }, new Error(unreadableDataMessage)],
+    ['settings with a bad language', { quillora_settings: '{"language":"fr"}' }, new Error(settingsMessage)],
+  ])('refuses %s and writes nothing', async (_label, items, expected) => {
+    await expect(store.load(defaults, { getItem: (key) => items[key] ?? null }, noMigration)).rejects.toThrow(expected as Error);
+    expect(await store.records()).toEqual([]);
+  });
+});
+
+describe('loading stored snapshots', () => {
+  it('falls back to the newest valid record and continues after the damaged one', async () => {
+    await putRaw([snapshot(1), snapshot(2, { data: { articles: 'broken' } })]);
+    const result = await store.load(defaults, noStorage, noMigration);
+    expect(result).toMatchObject({ revision: 2, recovered: true });
+    await expect(store.save(result.data, result.revision, false)).resolves.toMatchObject({ revision: 3 });
+    // The damaged record stays for the recovery file.
+    expect(((await store.recoveryData()) as Array<{ revision: number }>).map((record) => record.revision)).toEqual([1, 2, 3]);
+  });
+
+  it.each<[string, unknown[], string]>([
+    ['a newer schema on top', [snapshot(1), snapshot(2, { schemaVersion: 2 })], newerSchemaMessage],
+    ['no valid record at all', [snapshot(1, { savedAt: 'x' }), snapshot(2, { data: null })], unreadableDataMessage],
+  ])('fails on %s', async (_label, records, message) => {
+    await putRaw(records);
+    await expect(store.load(defaults, noStorage, noMigration)).rejects.toThrow(message);
+  });
+});
+
+describe('saving', () => {
+  it('refuses to overwrite what another window wrote', async () => {
+    await store.save(defaults, 0, false);
+    const other = new ProjectStore(factory);
+    await other.save(defaults, 1, false);
+    await expect(store.save(defaults, 1, false)).rejects.toThrow(otherWindowMessage);
+    expect((await store.history()).map((record) => record.revision)).toEqual([2, 1]);
+  });
+
+  it('refuses a library that fails its checks', async () => {
+    const broken = { ...defaults, settings: { ...defaults.settings, language: 'de' } } as unknown as ProjectData;
+    await expect(store.save(broken, 0, false)).rejects.toThrow(settingsMessage);
+    expect(await store.records()).toEqual([]);
+  });
+
+  it('never stores the keys', async () => {
+    const withKeys = { ...defaults, settings: { ...defaults.settings, geminiApiKey: canary, geminiApiKeys: [canary, encodeURIComponent(canary)] } };
+    const record = await store.save(withKeys, 0, true);
+    expect(record.data.settings).toMatchObject({ geminiApiKey: '', geminiApiKeys: [] });
+    expect(JSON.stringify(await store.records())).not.toContain('CANARY');
+    expect(withKeys.settings.geminiApiKey).toBe(canary);
+  });
+
+  it('keeps only the first save of a minute, plus the newest write', async () => {
+    let revision = 0;
+    for (let index = 0; index < 40; index += 1) {
+      clock += 1_000;
+      revision = (await store.save(defaults, revision, false)).revision;
+    }
+    expect((await store.history()).map((record) => record.revision)).toEqual([40, 1]);
+  });
+
+  it('keeps the 20 newest checkpoints besides the newest write', async () => {
+    let revision = 0;
+    for (let index = 0; index < 25; index += 1) revision = (await store.save(defaults, revision, true)).revision;
+    const kept = (await store.history()).map((record) => record.revision);
+    expect(kept).toEqual(Array.from({ length: 21 }, (_, index) => 25 - index));
+  });
+
+  it('never thins a damaged record', async () => {
+    await putRaw([snapshot(1, { data: { articles: 'broken' } })]);
+    let revision = 1;
+    for (let index = 0; index < 3; index += 1) revision = (await store.save(defaults, revision, false)).revision;
+    expect(((await store.records()) as Array<{ revision: number }>).map((record) => record.revision)).toEqual([1, 2, 4]);
+  });
+});
+
+describe('scrubSecrets', () => {
+  it('blanks the keys in every stored record that has settings', async () => {
+    const leaked = { ...defaults, settings: { ...defaults.settings, geminiApiKey: canary, geminiApiKeys: [canary] } };
+    await putRaw([snapshot(1, { data: leaked }), snapshot(2, { data: 'not a library' })]);
+    await store.scrubSecrets();
+    const records = await store.records();
+    expect(JSON.stringify(records)).not.toContain(canary);
+    expect(records[1]).toMatchObject({ data: 'not a library' });
+  });
+});
