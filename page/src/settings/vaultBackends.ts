@@ -1,0 +1,22 @@
+import { invoke } from '../host/bridge';
+import type { VaultBackend, VaultDocument, VaultSections } from './vaultTypes';
+
+// Inside the desktop program: the host keeps the vault in the system keyring.
+export const hostVaultBackend: VaultBackend = {
+  read: () => invoke<VaultDocument>('read_secret_vault'),
+  write: (data: VaultSections, expectedRevision: number) =>
+    invoke<VaultDocument>('write_secret_vault', { data, expectedRevision }),
+};
+
+// Browser preview mode: the vault lives in page memory and is gone on reload.
+export function createMemoryVaultBackend(): VaultBackend {
+  let document: VaultDocument = { revision: 0, data: {}, mode: 'session' };
+  return {
+    read: async () => structuredClone(document),
+    write: async (data, expectedRevision) => {
+      if (expectedRevision !== document.revision) throw new Error('Conflict');
+      document = { revision: document.revision + 1, data: structuredClone(data), mode: 'session' };
+      return structuredClone(document);
+    },
+  };
+}
