@@ -1,0 +1,154 @@
+// Model calls through the hosted relay ("AI Talvera"): the relay holds the model
+// account and charges every call to a budget it reports back.
+import { isRunningInHost, invoke } from '../host/bridge';
+import { settingsStore } from '../settings/settingsStore';
+import type { AiBudget, RelaySettings } from '../settings/vaultTypes';
+import type { GenerateOptions } from './generateOptions';
+
+export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? 'https://relay.quillora.app';
+export const relayJsonInstruction =
+  'Chỉ trả về JSON hợp lệ theo schema được yêu cầu, không markdown. Viết ngắn gọn để hoàn thành JSON trong 2048 token.';
+
+export const relayLimits = { promptUnits: 16384, systemInstructionUnits: 4096, maxOutputTokens: 2048 } as const;
+const relayTimeoutMs = 90_000;
+
+export const relayMessages = {
+  emptyPrompt: 'Vui lòng nhập nội dung yêu cầu AI.',
+  promptTooLong: 'Yêu cầu AI vượt 16.384 ký tự. Hãy rút gọn nội dung trước khi chuyển đổi đa kênh.',
+  outOfLimits: 'Cấu hình yêu cầu AI vượt giới hạn Talvera.',
+  noSession: 'Chưa có phiên AI Talvera. Hãy dán mã phiên trong phần Cài Đặt trước khi dùng AI.',
+  noBudget: 'Chưa có số liệu hạn mức AI Talvera. Hãy làm mới trạng thái AI Talvera trước khi gửi yêu cầu.',
+  budgetExhausted: 'Đã hết hạn mức AI Talvera. Liên hệ quản trị viên để cấp thêm.',
+  noResult:
+    'Chưa nhận được kết quả AI Talvera. Yêu cầu có thể đã giữ chỗ hạn mức; hãy kiểm tra số dư trước khi gửi lại.',
+  expired: 'Phiên AI Talvera đã hết hạn. Hãy gia hạn phiên trong phần Cài Đặt rồi thử lại.',
+  insufficient: 'Hạn mức AI Talvera không đủ cho yêu cầu này. Liên hệ quản trị viên để cấp thêm.',
+  forbidden: 'AI Talvera từ chối dùng AI với phiên này. Hãy kiểm tra mã phiên và hạn mức với quản trị viên.',
+  rateLimited: 'AI Talvera đang giới hạn tần suất. Hãy chờ rồi thử lại.',
+  invalidText: 'AI Talvera không trả về nội dung hợp lệ. Hãy kiểm tra số dư trước khi gửi lại.',
+  unfinished: (status: number) =>
+    `AI Talvera chưa hoàn tất yêu cầu (HTTP ${status}). Hãy kiểm tra số dư trước khi gửi lại.`,
+} as const;
+
+export interface RelayHttpResponse {
+  status: number;
+  body: unknown;
+}
+
+const isAmount = (value: unknown): value is number =>
+  typeof value === 'number' && Number.isFinite(value) && value >= 0;
+
+// A budget counts only whole.
+export function readBudget(value: unknown): AiBudget | undefined {
+  if (typeof value !== 'object' || value === null) return undefined;
+  const budget = value as Record<string, unknown>;
+  const fields = ['aiQuotaUsd', 'aiUsedUsd', 'aiRemainingUsd', 'ocrReservationUsd'] as const;
+  return fields.every((field) => isAmount(budget[field])) ? (budget as unknown as AiBudget) : undefined;
+}
+
+function relaySettings(): RelaySettings {
+  return settingsStore.get('relay') ?? {};
+}
+
+export function isRelayProvider(): boolean {
+  return relaySettings().provider === 'talvera';
+}
+
+export function requireRelaySession(): string {
+  const relay = relaySettings();
+  if (!relay.sessionToken) throw new Error(relayMessages.noSession);
+  const budget = readBudget(relay.aiBudget);
+  if (!budget) throw new Error(relayMessages.noBudget);
+  if (budget.aiRemainingUsd <= 0) throw new Error(relayMessages.budgetExhausted);
+  return relay.sessionToken;
+}
+
+export async function relayRequest(action: string, body: unknown, credential: string): Promise<RelayHttpResponse> {
+  if (!credential) throw new Error(relayMessages.noSession);
+  if (isRunningInHost()) {
+    return invoke<RelayHttpResponse>('request_talvera_relay', { action, body, sessionToken: credential });
+  }
+  const response = await fetch(`${relayBaseUrl}/api/v1/client/${action === 'ai-chat' ? 'ai/chat' : action}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${credential}` },
+    body: JSON.stringify(body),
+    redirect: 'error',
+    signal: AbortSignal.timeout(relayTimeoutMs),
+  });
+  let parsed: unknown = { success: false };
+  try {
+    parsed = await response.json();
+  } catch {
+    // Not JSON: counts as an answer without success.
+  }
+  return { status: response.status, body: parsed };
+}
+
+export async function applyBudgetUsage(usage: unknown, credential: string): Promise<void> {
+  const relay = relaySettings();
+  const budget = readBudget(relay.aiBudget);
+  if (relay.provider !== 'talvera' || relay.sessionToken !== credential || !budget) return;
+  if (typeof usage !== 'object' || usage === null) return;
+  const { aiQuotaUsd, aiUsedUsd } = usage as Record<string, unknown>;
+  if (!isAmount(aiUsedUsd) || typeof aiQuotaUsd !== 'number' || !Number.isFinite(aiQuotaUsd) || aiQuotaUsd < aiUsedUsd) {
+    return;
+  }
+  await settingsStore.save('relay', {
+    ...relay,
+    aiBudget: { ...budget, aiQuotaUsd, aiUsedUsd, aiRemainingUsd: aiQuotaUsd - aiUsedUsd },
+  });
+}
+
+function failureFor(status: number): string {
+  switch (status) {
+    case 401: return relayMessages.expired;
+    case 402: return relayMessages.insufficient;
+    case 403: return relayMessages.forbidden;
+    case 429: return relayMessages.rateLimited;
+    default: return relayMessages.unfinished(status);
+  }
+}
+
+export async function generateWithRelay(prompt: string, options: GenerateOptions = {}): Promise<string> {
+  if (prompt.trim() === '') throw new Error(relayMessages.emptyPrompt);
+  if (prompt.length > relayLimits.promptUnits) throw new Error(relayMessages.promptTooLong);
+  const maxOutputTokens = options.maxOutputTokens ?? relayLimits.maxOutputTokens;
+  if (
+    !Number.isInteger(maxOutputTokens) ||
+    maxOutputTokens < 1 ||
+    maxOutputTokens > relayLimits.maxOutputTokens ||
+    (options.systemInstruction?.length ?? 0) > relayLimits.systemInstructionUnits
+  ) {
+    throw new Error(relayMessages.outOfLimits);
+  }
+  const credential = requireRelaySession();
+  const systemInstruction = options.jsonMode ? relayJsonInstruction : options.systemInstruction || undefined;
+  const body = { prompt, maxOutputTokens, temperature: 0.7, ...(systemInstruction ? { systemInstruction } : {}) };
+
+  let response: RelayHttpResponse;
+  try {
+    response = await relayRequest('ai-chat', body, credential);
+  } catch {
+    throw new Error(relayMessages.noResult);
+  }
+  const answer = (typeof response.body === 'object' && response.body !== null ? response.body : {}) as Record<string, unknown>;
+  // The relay may have charged a refused call too: take its figures first.
+  await applyBudgetUsage(answer.usage, credential).catch(() => undefined);
+  if (response.status < 200 || response.status > 299 || answer.success !== true) throw new Error(failureFor(response.status));
+  if (typeof answer.text !== 'string' || answer.text.trim() === '') throw new Error(relayMessages.invalidText);
+  return answer.text;
+}
+
+// How a relay session first arrives: the user pastes the credential and the
+// budget figures the relay's administrator gave them.
+export async function connectRelaySession(sessionToken: string, budget: Omit<AiBudget, 'aiRemainingUsd'>): Promise<void> {
+  const token = sessionToken.trim();
+  if (!token || token.length > 16384 || /[\r\n]/.test(token)) throw new Error(relayMessages.noSession);
+  const aiBudget = { ...budget, aiRemainingUsd: budget.aiQuotaUsd - budget.aiUsedUsd };
+  if (!readBudget(aiBudget)) throw new Error(relayMessages.noBudget);
+  await settingsStore.save('relay', { ...relaySettings(), provider: 'talvera', sessionToken: token, aiBudget });
+}
+
+export function chooseAiProvider(provider: 'talvera' | 'standalone'): Promise<void> {
+  return settingsStore.save('relay', { ...relaySettings(), provider });
+}
