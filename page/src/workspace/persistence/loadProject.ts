@@ -1,0 +1,79 @@
+// The start-up sequence: vault first, then the newest readable snapshot (or the
+// first-start migration), then keys out of every place they should not be.
+import type { SettingsStore } from '../../settings/settingsStore';
+import { defaultSettings } from '../model/defaults';
+import { onboardingSample } from '../model/onboardingSample';
+import type { ProjectData } from '../model/types';
+import { isPlainObject } from '../model/validateProjectData';
+import { legacyKeys, type LoadResult, type ProjectStore } from './projectStore';
+
+export const scrubFailedMessage = 'Chưa thể dọn thông tin bí mật trong lịch sử lưu. Dữ liệu chưa bị xóa.';
+export const legacyNotJsonMessage = 'Dữ liệu cũ không đúng định dạng. Chưa xóa dữ liệu gốc.';
+export const unknownLoadFailure = 'Không thể đọc dữ liệu.';
+
+const legacyConnectionKeys = ['quillora_wp_config', 'quillora_haravan_config', 'quillora_webhook_config'];
+
+export async function loadProject(
+  store: ProjectStore,
+  settings: SettingsStore,
+  storage: Pick<Storage, 'getItem' | 'setItem' | 'removeItem'>,
+): Promise<LoadResult> {
+  await settings.initialize();
+  const defaults: ProjectData = { articles: [onboardingSample], settings: { ...defaultSettings } };
+  const loaded = await store.load(defaults, storage, (migrated) => settings.importMissing(migrated.settings, storage));
+  await settings.importMissing(loaded.data.settings, storage);
+  try {
+    await store.scrubSecrets();
+  } catch {
+    throw new Error(scrubFailedMessage);
+  }
+
+  const storedSettings = storage.getItem(legacyKeys.settings);
+  if (storedSettings !== null) {
+    const parsed = parseOrNull(storedSettings);
+    if (isPlainObject(parsed)) {
+      storage.setItem(legacyKeys.settings, JSON.stringify({ ...parsed, geminiApiKey: '', geminiApiKeys: [] }));
+    }
+  }
+  for (const key of legacyConnectionKeys) storage.removeItem(key);
+
+  const gemini = settings.get('gemini');
+  const data = gemini
+    ? { ...loaded.data, settings: { ...loaded.data.settings, geminiApiKey: gemini.geminiApiKey, geminiApiKeys: gemini.geminiApiKeys } }
+    : loaded.data;
+  return { ...loaded, data };
+}
+
+function parseOrNull(text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return null;
+  }
+}
+
+// What the loader's error screen shows for a failure.
+export function describeLoadError(error: unknown): string {
+  if (error instanceof SyntaxError) return legacyNotJsonMessage;
+  if (error instanceof Error && error.message) return error.message;
+  return unknownLoadFailure;
+}
+
+// "Tải dữ liệu gốc": every stored record's articles and the earlier version's raw text.
+export async function buildRecoveryData(store: ProjectStore, storage: Pick<Storage, 'getItem'>): Promise<string> {
+  let snapshots: unknown[] | undefined;
+  try {
+    const records = (await store.recoveryData()) as Array<Record<string, unknown>>;
+    snapshots = records
+      .filter(isPlainObject)
+      .sort((left, right) => Number(left.revision) - Number(right.revision))
+      .map((record) => ({
+        revision: record.revision,
+        savedAt: record.savedAt,
+        articles: isPlainObject(record.data) ? record.data.articles : undefined,
+      }));
+  } catch {
+    snapshots = undefined;
+  }
+  return JSON.stringify({ snapshots, legacyArticles: storage.getItem(legacyKeys.articles) }, null, 2);
+}
