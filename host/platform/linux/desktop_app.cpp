@@ -14,6 +14,7 @@
 #include "downloads.hpp"
 #include "gobject_ptr.hpp"
 #include "main_window.hpp"
+#include "native_commands.hpp"
 
 namespace quillora::host {
 
@@ -110,6 +111,7 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   DesktopApp app;
   app.options = options;
+  register_native_commands(app.dispatcher);
   // Tests start several instances side by side; users get one instance.
   const auto flags = options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
   app.application = gtk_application_new(std::string(kIdentifier).c_str(), flags);

@@ -60,6 +60,13 @@ std::string success_reply(const nlohmann::json& value) {
   return dump(reply);
 }
 
+std::string ordered_success_reply(const nlohmann::ordered_json& value) {
+  nlohmann::ordered_json reply = nlohmann::ordered_json::object();
+  reply["ok"] = true;
+  reply["value"] = value;
+  return reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::string failure_reply(std::string_view message) {
   nlohmann::json reply = nlohmann::json::object();
   reply["ok"] = false;

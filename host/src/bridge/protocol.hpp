@@ -24,6 +24,8 @@ std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::
 
 // JSON texts for the reply; invalid UTF-8 in strings becomes U+FFFD, never an exception.
 std::string success_reply(const nlohmann::json& value);
+// For results whose key order is part of the contract.
+std::string ordered_success_reply(const nlohmann::ordered_json& value);
 std::string failure_reply(std::string_view message);
 
 // A fresh 256-bit key as 64 hex digits, from the system's random source.

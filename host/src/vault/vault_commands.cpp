@@ -1,0 +1,39 @@
+#include "vault/vault_commands.hpp"
+
+#include "bridge/protocol.hpp"
+#include "vault/messages.hpp"
+#include "vault/origin.hpp"
+
+namespace quillora::host {
+
+namespace {
+
+std::string reply_text(const VaultOutcome& outcome) {
+  if (const auto* document = std::get_if<VaultDocument>(&outcome))
+    return ordered_success_reply(document_value(*document));
+  return failure_reply(std::get<std::string>(outcome));
+}
+
+}  // namespace
+
+void register_vault_commands(CommandDispatcher& dispatcher, VaultService& service, PostToMainThread post) {
+  dispatcher.set_handler("read_secret_vault",
+                         [&service, post](const Caller& caller, const nlohmann::json&, Reply reply) {
+                           if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
+                           reply_from_background(
+                               post, [&service] { return reply_text(service.read()); }, std::move(reply));
+                         });
+
+  dispatcher.set_handler(
+      "write_secret_vault", [&service, post](const Caller& caller, const nlohmann::json& args, Reply reply) {
+        const auto& data = args.at("data");
+        // The bridge's argument check: `data` names only the five sections.
+        if (!normalise_secrets(data)) return reply(failure_reply(vault_messages::kUnknownSection));
+        if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
+        const auto expected = args.at("expectedRevision").get<std::uint64_t>();
+        reply_from_background(
+            post, [&service, data, expected] { return reply_text(service.write(data, expected)); }, std::move(reply));
+      });
+}
+
+}  // namespace quillora::host

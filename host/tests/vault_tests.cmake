@@ -1,0 +1,38 @@
+# Tests of the secret vault and the relay proxy; included from the host's CMakeLists.txt.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+set(QUILLORA_TESTS_DIR "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+
+add_executable(quillora_vault_tests
+  tests/vault_document_test.cpp
+  tests/vault_service_test.cpp
+  tests/vault_commands_test.cpp)
+target_link_libraries(quillora_vault_tests PRIVATE quillora_linux_vault GTest::gtest_main)
+target_compile_options(quillora_vault_tests PRIVATE ${QUILLORA_WARNINGS})
+gtest_discover_tests(quillora_vault_tests DISCOVERY_TIMEOUT 60)
+
+# Against a real Secret Service: every test process gets its own private
+# session bus and keyring daemon from the runner.
+add_executable(quillora_vault_race_writer tests/vault_race_writer.cpp)
+target_link_libraries(quillora_vault_race_writer PRIVATE quillora_linux_vault)
+target_compile_options(quillora_vault_race_writer PRIVATE ${QUILLORA_WARNINGS})
+
+add_executable(quillora_vault_keyring_tests tests/vault_keyring_test.cpp)
+target_link_libraries(quillora_vault_keyring_tests PRIVATE quillora_linux_vault GTest::gtest_main)
+target_compile_definitions(quillora_vault_keyring_tests PRIVATE
+  QUILLORA_RACE_WRITER="$<TARGET_FILE:quillora_vault_race_writer>")
+target_compile_options(quillora_vault_keyring_tests PRIVATE ${QUILLORA_WARNINGS})
+add_dependencies(quillora_vault_keyring_tests quillora_vault_race_writer)
+set_target_properties(quillora_vault_keyring_tests PROPERTIES
+  CROSSCOMPILING_EMULATOR "${QUILLORA_TESTS_DIR}/with-keyring.sh")
+gtest_discover_tests(quillora_vault_keyring_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-WithoutSecretService.*"
+  PROPERTIES TIMEOUT 120)
+
+add_executable(quillora_vault_no_keyring_tests tests/vault_keyring_test.cpp)
+target_link_libraries(quillora_vault_no_keyring_tests PRIVATE quillora_linux_vault GTest::gtest_main)
+target_compile_definitions(quillora_vault_no_keyring_tests PRIVATE QUILLORA_RACE_WRITER="")
+target_compile_options(quillora_vault_no_keyring_tests PRIVATE ${QUILLORA_WARNINGS})
+set_target_properties(quillora_vault_no_keyring_tests PROPERTIES
+  CROSSCOMPILING_EMULATOR "${QUILLORA_TESTS_DIR}/with-keyring.sh;--no-secret-service")
+gtest_discover_tests(quillora_vault_no_keyring_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "WithoutSecretService.*"
+  TEST_PREFIX "no_keyring." PROPERTIES TIMEOUT 60)
