@@ -1,6 +1,12 @@
 import { useEffect, useState } from 'react';
-import { CircleCheck, Feather, LoaderCircle, TriangleAlert } from 'lucide-react';
+import { Feather, LoaderCircle, TriangleAlert } from 'lucide-react';
 import { escapeHtml, loadEngine } from '../engine';
+import { settingsStore } from '../settings/settingsStore';
+import { ProjectLoader } from '../workspace/persistence/ProjectLoader';
+import { ProjectStore } from '../workspace/persistence/projectStore';
+import { LibraryHome } from './LibraryHome';
+
+const projectStore = new ProjectStore();
 
 type EngineState = 'loading' | 'ready' | 'failed';
 
@@ -32,6 +38,14 @@ export function App() {
     document.documentElement.dataset.engine = engineState;
   }, [engineState]);
 
+  if (engineState === 'ready') {
+    return (
+      <ProjectLoader store={projectStore} settings={settingsStore} storage={window.localStorage}>
+        {(loaded) => <LibraryHome store={projectStore} loaded={loaded} />}
+      </ProjectLoader>
+    );
+  }
+
   return (
     <main className="flex h-full items-center justify-center bg-gradient-to-br from-slate-50 via-white to-indigo-50">
       <section className="flex w-[460px] flex-col items-center gap-6 rounded-3xl border border-slate-200 bg-white px-10 py-12 shadow-xl shadow-indigo-100/60">
@@ -57,21 +71,10 @@ function StatusLine({ state, failure }: { state: EngineState; failure: string })
       </p>
     );
   }
-  if (state === 'loading') {
-    return (
-      <p data-testid="loading-status" className="flex items-center gap-2 text-sm font-medium text-slate-500">
-        <LoaderCircle size={18} className="animate-spin text-indigo-500" />
-        Đang nạp công cụ xử lý nội dung…
-      </p>
-    );
-  }
   return (
-    <div data-testid="loading-status" className="flex flex-col items-center gap-1 text-center text-sm">
-      <p className="flex items-center gap-2 font-semibold text-emerald-700">
-        <CircleCheck size={18} />
-        Công cụ xử lý nội dung đã sẵn sàng.
-      </p>
-      <p className="text-slate-500">Không gian viết bài chưa có trong phiên bản này.</p>
-    </div>
+    <p data-testid="loading-status" className="flex items-center gap-2 text-sm font-medium text-slate-500">
+      <LoaderCircle size={18} className="animate-spin text-indigo-500" />
+      Đang nạp công cụ xử lý nội dung…
+    </p>
   );
 }

@@ -7,6 +7,7 @@ import {
   backupFormatMessage,
   parseBackupFile,
 } from '../../src/workspace/persistence/backupFile';
+import { importBackup } from '../../src/workspace/persistence/backupTransfer';
 
 describe('backup file', () => {
   it('holds the articles only, pretty-printed, under a dated name', () => {
@@ -34,5 +35,33 @@ describe('backup file', () => {
     if (failure === null) expect(result).toEqual({ ok: true, articles: [onboardingSample] });
     else if (typeof failure === 'string') expect(result).toEqual({ ok: false, message: failure });
     else expect(result.ok === false && result.message).toMatch(failure);
+  });
+});
+
+describe('importBackup', () => {
+  const dialogue = (answer: boolean) => {
+    const said: string[] = [];
+    return { said, confirm: (question: string) => (said.push(question), answer), alert: (message: string) => void said.push(message) };
+  };
+
+  it('asks, merges and reports every article of the file', () => {
+    const ui = dialogue(true);
+    const merged: unknown[] = [];
+    importBackup(backupFileText([onboardingSample]), ui, (articles) => merged.push(...articles));
+    expect(merged).toEqual([onboardingSample]);
+    expect(ui.said).toEqual([
+      'Tìm thấy 1 bài viết trong file sao lưu. Bạn có muốn khôi phục không?',
+      'Đã khôi phục thành công 1 bài viết!',
+    ]);
+  });
+
+  it('does nothing when the user declines, and explains a bad file', () => {
+    const declined = dialogue(false);
+    const merge = () => expect.unreachable();
+    importBackup(backupFileText([onboardingSample]), declined, merge);
+    expect(declined.said).toHaveLength(1);
+    const bad = dialogue(true);
+    importBackup('{"app":"other","articles":[]}', bad, merge);
+    expect(bad.said).toEqual([`Không thể nhập dữ liệu: ${backupFormatMessage}`]);
   });
 });

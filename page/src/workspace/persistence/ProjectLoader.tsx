@@ -1,0 +1,76 @@
+import { useCallback, useEffect, useState, type ReactNode } from 'react';
+import { Download, LoaderCircle, RotateCcw, TriangleAlert } from 'lucide-react';
+import { downloadTextFile } from '../../files/downloadTextFile';
+import type { SettingsStore } from '../../settings/settingsStore';
+import { buildRecoveryData, describeLoadError, loadProject } from './loadProject';
+import type { LoadResult, ProjectStore } from './projectStore';
+
+const recoveryFailedMessage = 'Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.';
+
+interface ProjectLoaderProps {
+  store: ProjectStore;
+  settings: SettingsStore;
+  storage: Storage;
+  children: (result: LoadResult) => ReactNode;
+}
+
+type LoaderState = { phase: 'opening' } | { phase: 'failed'; message: string } | { phase: 'ready'; result: LoadResult };
+
+export function ProjectLoader({ store, settings, storage, children }: ProjectLoaderProps) {
+  const [state, setState] = useState<LoaderState>({ phase: 'opening' });
+  const [attempt, setAttempt] = useState(0);
+
+  useEffect(() => {
+    let current = true;
+    loadProject(store, settings, storage).then(
+      (result) => current && setState({ phase: 'ready', result }),
+      (error: unknown) => current && setState({ phase: 'failed', message: describeLoadError(error) }),
+    );
+    return () => {
+      current = false;
+    };
+  }, [store, settings, storage, attempt]);
+
+  const retry = useCallback(() => {
+    setState({ phase: 'opening' });
+    setAttempt((count) => count + 1);
+  }, []);
+
+  const downloadRecovery = useCallback(async () => {
+    try {
+      downloadTextFile('quillora-recovery-data.json', await buildRecoveryData(store, storage));
+    } catch {
+      setState({ phase: 'failed', message: recoveryFailedMessage });
+    }
+  }, [store, storage]);
+
+  if (state.phase === 'ready') return <>{children(state.result)}</>;
+
+  return (
+    <main className="flex h-full items-center justify-center bg-slate-50 p-8">
+      {state.phase === 'opening' ? (
+        <section role="status" className="flex max-w-md flex-col items-center gap-3 text-center">
+          <LoaderCircle size={28} className="animate-spin text-indigo-500" />
+          <h1 className="text-lg font-bold text-slate-900">Đang mở dữ liệu…</h1>
+          <p className="text-sm text-slate-500">Vui lòng chờ trong khi ứng dụng đọc và bảo vệ bài viết đã lưu.</p>
+        </section>
+      ) : (
+        <section role="alert" className="flex max-w-lg flex-col gap-4 rounded-2xl border border-red-200 bg-white p-8 shadow-lg">
+          <h1 className="flex items-center gap-2 text-lg font-bold text-red-700">
+            <TriangleAlert size={22} /> Chưa thể mở dữ liệu Quillora
+          </h1>
+          <p className="text-sm text-slate-700">{state.message}</p>
+          <p className="text-sm text-slate-500">Ứng dụng chưa ghi đè dữ liệu bằng bài mẫu. Đừng xóa dữ liệu ứng dụng.</p>
+          <div className="flex gap-3">
+            <button type="button" onClick={retry} className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700">
+              <RotateCcw size={16} /> Thử lại
+            </button>
+            <button type="button" onClick={downloadRecovery} className="flex items-center gap-2 rounded-xl border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-100">
+              <Download size={16} /> Tải dữ liệu gốc
+            </button>
+          </div>
+        </section>
+      )}
+    </main>
+  );
+}

@@ -1,0 +1,120 @@
+import { useCallback, useEffect, useState } from 'react';
+import { History, RotateCcw, X } from 'lucide-react';
+import type { Article, Language } from '../model/types';
+import type { ProjectSnapshot } from './isValidSnapshot';
+
+const texts = {
+  vi: {
+    title: 'Lịch sử lưu bài viết',
+    note: 'Giữ tối đa 20 bản dự phòng gần đây và bản mới nhất. Khôi phục sẽ áp dụng cho toàn bộ thư viện bài viết.',
+    wait: 'Vui lòng chờ…',
+    articles: 'bài viết · Bản',
+    restore: 'Khôi phục',
+    empty: 'Chưa có bản lưu.',
+    readFailed: 'Không thể đọc lịch sử lưu.',
+    close: 'Đóng lịch sử',
+    question: 'Khôi phục toàn bộ thư viện bài viết? Bản hiện tại sẽ được giữ trong lịch sử.',
+    checkpointFailed: 'Chưa thể lưu dự phòng bản hiện tại. Chưa khôi phục; hãy tải bản sao lưu và thử lại.',
+    locale: 'vi-VN',
+  },
+  en: {
+    title: 'Article save history',
+    note: 'Keeps up to 20 recent checkpoints and the latest version. Restoring applies to the entire article library.',
+    wait: 'Please wait…',
+    articles: 'articles · Version',
+    restore: 'Restore',
+    empty: 'No saved versions yet.',
+    readFailed: 'Could not read saved versions.',
+    close: 'Close history',
+    question: 'Restore the entire article library? The current version will be kept in history.',
+    checkpointFailed: 'Could not back up the current version. Download a backup and try again.',
+    locale: 'en-US',
+  },
+} as const;
+
+interface SaveHistoryDialogProps {
+  language: Language | string;
+  readHistory: () => Promise<ProjectSnapshot[]>;
+  checkpoint: () => Promise<void>;
+  // Replaces the article list; the caller makes the first restored article active.
+  restore: (articles: Article[]) => void;
+  onClose: () => void;
+}
+
+export function SaveHistoryDialog({ language, readHistory, checkpoint, restore, onClose }: SaveHistoryDialogProps) {
+  const text = language === 'en' ? texts.en : texts.vi;
+  const [records, setRecords] = useState<ProjectSnapshot[]>([]);
+  const [busy, setBusy] = useState(true);
+  const [error, setError] = useState('');
+
+  useEffect(() => {
+    readHistory().then(
+      (history) => {
+        setRecords(history);
+        setBusy(false);
+      },
+      () => {
+        setError(text.readFailed);
+        setBusy(false);
+      },
+    );
+  }, [readHistory, text.readFailed]);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => event.key === 'Escape' && onClose();
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [onClose]);
+
+  const restoreRecord = useCallback(
+    async (record: ProjectSnapshot) => {
+      if (!window.confirm(text.question)) return;
+      setBusy(true);
+      try {
+        await checkpoint();
+      } catch {
+        setError(text.checkpointFailed);
+        setBusy(false);
+        return;
+      }
+      restore(record.data.articles);
+      onClose();
+    },
+    [checkpoint, restore, onClose, text],
+  );
+
+  const format = new Intl.DateTimeFormat(text.locale, { dateStyle: 'short', timeStyle: 'medium' });
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-6" role="presentation">
+      <section role="dialog" aria-modal="true" aria-labelledby="save-history-title" className="flex max-h-[80vh] w-[560px] flex-col gap-4 rounded-2xl bg-white p-6 shadow-2xl">
+        <header className="flex items-center justify-between">
+          <h2 id="save-history-title" className="flex items-center gap-2 text-lg font-bold text-slate-900">
+            <History size={20} className="text-indigo-600" /> {text.title}
+          </h2>
+          <button type="button" aria-label={text.close} title={text.close} onClick={onClose} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+            <X size={18} />
+          </button>
+        </header>
+        <p className="text-sm text-slate-500">{text.note}</p>
+        {busy && <p className="text-sm text-slate-500">{text.wait}</p>}
+        {error && <p className="text-sm text-red-600">{error}</p>}
+        {!busy && !error && records.length === 0 && <p className="text-sm text-slate-500">{text.empty}</p>}
+        <ul className="flex flex-col gap-2 overflow-y-auto">
+          {records.map((record) => (
+            <li key={record.revision} className="flex items-center justify-between rounded-xl border border-slate-200 px-4 py-3">
+              <div className="text-sm">
+                <p className="font-semibold text-slate-800">{format.format(record.savedAt)}</p>
+                <p className="text-slate-500">
+                  {record.data.articles.length} {text.articles} {record.revision}
+                </p>
+              </div>
+              <button type="button" disabled={busy} onClick={() => restoreRecord(record)} className="flex items-center gap-1.5 rounded-lg bg-indigo-50 px-3 py-1.5 text-xs font-semibold text-indigo-700 hover:bg-indigo-100 disabled:opacity-50">
+                <RotateCcw size={14} /> {text.restore}
+              </button>
+            </li>
+          ))}
+        </ul>
+      </section>
+    </div>
+  );
+}

@@ -1,0 +1,76 @@
+import { useState } from 'react';
+import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
+import type { Language } from '../model/types';
+import type { SaveStatus } from './projectSession';
+
+const texts = {
+  vi: {
+    errorTitle: 'Chưa lưu được thay đổi',
+    errorTail: 'Hãy tải bản sao lưu trước khi đóng ứng dụng.',
+    download: 'Tải bản sao lưu',
+    retry: 'Thử lưu lại',
+    recoveredTitle: 'Đã phục hồi từ bản lưu dự phòng',
+    recoveredText: 'Bản lưu mới nhất bị lỗi. Hãy kiểm tra nội dung bài viết và tải bản sao lưu.',
+    dismiss: 'Đóng thông báo phục hồi',
+  },
+  en: {
+    errorTitle: 'Changes have not been saved',
+    errorTail: 'Download a backup before closing.',
+    download: 'Download backup',
+    retry: 'Retry save',
+    recoveredTitle: 'Recovered a backup version',
+    recoveredText: 'The latest saved version was damaged. Please review your articles and download a backup.',
+    dismiss: 'Dismiss recovery notice',
+  },
+} as const;
+
+interface StorageNoticeProps {
+  status: SaveStatus;
+  error: string;
+  recovered: boolean;
+  language: Language | string;
+  onDownloadBackup: () => void;
+  onRetry: () => void;
+}
+
+export function StorageNotice({ status, error, recovered, language, onDownloadBackup, onRetry }: StorageNoticeProps) {
+  const [dismissed, setDismissed] = useState(false);
+  const text = language === 'en' ? texts.en : texts.vi;
+  const button = 'flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold';
+
+  if (status === 'error') {
+    return (
+      <div data-testid="storage-notice" role="alert" className="flex items-start gap-3 border-b border-red-200 bg-red-50 px-5 py-3 text-red-800">
+        <CircleAlert size={18} className="mt-0.5 shrink-0" />
+        <div className="flex-1 text-sm">
+          <p className="font-bold">{text.errorTitle}</p>
+          <p>
+            {error} {text.errorTail}
+          </p>
+        </div>
+        <button type="button" onClick={onDownloadBackup} className={`${button} bg-white text-red-700 ring-1 ring-red-200 hover:bg-red-100`}>
+          <Download size={14} /> {text.download}
+        </button>
+        <button type="button" onClick={onRetry} className={`${button} bg-red-600 text-white hover:bg-red-700`}>
+          <RotateCcw size={14} /> {text.retry}
+        </button>
+      </div>
+    );
+  }
+  if (!recovered || dismissed) return null;
+  return (
+    <div data-testid="storage-notice" role="status" className="flex items-start gap-3 border-b border-amber-200 bg-amber-50 px-5 py-3 text-amber-800">
+      <History size={18} className="mt-0.5 shrink-0" />
+      <div className="flex-1 text-sm">
+        <p className="font-bold">{text.recoveredTitle}</p>
+        <p>{text.recoveredText}</p>
+      </div>
+      <button type="button" onClick={onDownloadBackup} className={`${button} bg-white text-amber-800 ring-1 ring-amber-200 hover:bg-amber-100`}>
+        <Download size={14} /> {text.download}
+      </button>
+      <button type="button" aria-label={text.dismiss} title={text.dismiss} onClick={() => setDismissed(true)} className="rounded-lg p-1.5 hover:bg-amber-100">
+        <X size={16} />
+      </button>
+    </div>
+  );
+}
