@@ -1,7 +1,12 @@
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchChromium, openPage } from './browser';
 import { productionPolicy, serveBuiltPage, type StaticServer } from './static-server';
+
+const screenshots = fileURLToPath(new URL('../test-results/', import.meta.url));
+mkdirSync(screenshots, { recursive: true });
 
 let browser: Browser;
 let server: StaticServer;
@@ -57,6 +62,14 @@ describe('the article library in preview mode', () => {
 
     await page.reload();
     await expect.poll(() => summary.textContent()).toBe('Thư viện đã mở: 2 bài viết');
+
+    await page.getByRole('button', { name: 'Lịch sử lưu' }).click();
+    const history = page.getByRole('dialog', { name: 'Lịch sử lưu bài viết' });
+    await expect.poll(() => history.getByRole('listitem').count()).toBe(2);
+    expect(await history.getByRole('listitem').first().textContent()).toMatch(/2 bài viết · Bản 2/);
+    await page.screenshot({ path: `${screenshots}history.png` });
+    await page.keyboard.press('Escape');
+    await expect.poll(() => history.count()).toBe(0);
     await page.close();
   });
 });

@@ -57,7 +57,7 @@ export function LibraryHome({ store, loaded }: { store: ProjectStore; loaded: Lo
         onRetry={() => session.retry().catch(() => undefined)}
       />
       <main className="flex flex-1 items-center justify-center bg-gradient-to-br from-slate-50 via-white to-indigo-50">
-        <section className="flex w-[520px] flex-col items-center gap-5 rounded-3xl border border-slate-200 bg-white px-10 py-10 shadow-xl shadow-indigo-100/60">
+        <section className="flex w-[620px] flex-col items-center gap-5 rounded-3xl border border-slate-200 bg-white px-10 py-10 shadow-xl shadow-indigo-100/60">
           <div className="flex h-14 w-14 items-center justify-center rounded-2xl bg-indigo-600 text-white shadow-lg shadow-indigo-200">
             <Feather size={28} strokeWidth={2.2} />
           </div>
