@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { activateKey, addKey, addKeysInBulk, duplicateKeyMessage, removeKey } from '../../src/ai/keyPool';
 import { geminiModelCatalogue, modelLabel, resolveModelId } from '../../src/ai/modelCatalogue';
+import { optionsFromSettings } from '../../src/ai/generateOptions';
 
 describe('resolveModelId', () => {
   it.each<[string, string | undefined, string]>([
@@ -48,5 +49,17 @@ describe('key pool edits', () => {
 
   it('activates a key and mirrors it', () => {
     expect(activateKey(pool(['A', 'B']), 1)).toEqual({ geminiApiKey: 'B', geminiApiKeys: ['A', 'B'], activeKeyIndex: 1 });
+  });
+});
+
+describe('optionsFromSettings', () => {
+  it.each<[string, string[], number, string]>([
+    ['MIRROR', ['A', 'B'], 1, 'MIRROR'],
+    ['', ['A', 'B'], 1, 'B'],
+    ['', ['A'], 5, 'A'],
+    ['', [], 0, ''],
+  ])('mirror %j, pool %j, active %i uses %j', (geminiApiKey, geminiApiKeys, activeKeyIndex, apiKey) => {
+    const options = optionsFromSettings({ geminiApiKey, geminiApiKeys, activeKeyIndex, geminiModel: 'custom', customModelId: 'x' }, () => {});
+    expect(options).toMatchObject({ apiKey, apiKeys: geminiApiKeys, activeKeyIndex, model: 'x' });
   });
 });
