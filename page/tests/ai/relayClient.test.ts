@@ -7,6 +7,7 @@ import {
   relayMessages,
 } from '../../src/ai/relayClient';
 import { settingsStore } from '../../src/settings/settingsStore';
+import { generateText } from '../../src/ai/generateText';
 
 const token = 'relay-session-CANARY';
 const fetchMock = vi.fn();
@@ -133,5 +134,16 @@ describe('connectRelaySession', () => {
     ['a\nb', relayMessages.noSession],
   ])('refuses the credential %j', async (credential, message) => {
     await expect(connectRelaySession(credential, { aiQuotaUsd: 1, aiUsedUsd: 0, ocrReservationUsd: 0 })).rejects.toThrow(message);
+  });
+});
+
+describe('generateText', () => {
+  it('hands every call to the relay while it is the provider, and to Gemini otherwise', async () => {
+    fetchMock.mockImplementation(async () => reply(200, { success: true, text: 'từ relay' }));
+    await expect(generateText('x', { apiKeys: ['KEY-A'] })).resolves.toBe('từ relay');
+    expect(fetchMock.mock.calls[0]?.[0]).toMatch(/\/api\/v1\/client\/ai\/chat$/);
+    await settingsStore.save('relay', { ...settingsStore.get('relay'), provider: 'standalone' });
+    fetchMock.mockImplementation(async () => new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text: 'từ Gemini' }] } }] })));
+    await expect(generateText('x', { apiKeys: ['KEY-A'] })).resolves.toBe('từ Gemini');
   });
 });

@@ -1,0 +1,171 @@
+// Direct calls to Google's Gemini API with the user's key pool: when the key in
+// use is out of quota, the same call moves on to the next key, once per key,
+// with no delay, and the rest of the program is told.
+import { redactSecrets } from '../settings/redactSecrets';
+import type { GenerateOptions, KeyRotationReason } from './generateOptions';
+import { defaultModelId, type ModelEntry } from './modelCatalogue';
+
+export const geminiBaseUrl = 'https://generativelanguage.googleapis.com';
+export const keyRotatedEvent = 'gemini-key-rotated';
+
+export const geminiMessages = {
+  noKey: 'Vui lòng cài đặt ít nhất một Google Gemini API Key trong phần Cài Đặt.',
+  noContent: 'Không nhận được nội dung phản hồi từ Gemini API.',
+  requestFailed: 'Gemini request failed',
+  keyWorks: 'Hoạt động tốt! API đã phản hồi thành công.',
+  noModelsKey: 'Vui lòng thêm ít nhất một API Key trước khi quét mô hình.',
+} as const;
+
+export interface KeyRotatedDetail {
+  previousIndex: number;
+  nextIndex: number;
+  nextKey: string;
+  reason: KeyRotationReason;
+}
+
+export function resolveKeyPool(options: GenerateOptions): { keys: string[]; startIndex: number } {
+  const pooled = (options.apiKeys ?? []).map((key) => key.trim()).filter((key) => key !== '');
+  const single = options.apiKey?.trim() ?? '';
+  const keys = pooled.length > 0 ? pooled : single ? [single] : [];
+  const requested = typeof options.activeKeyIndex === 'number' ? options.activeKeyIndex : 0;
+  const startIndex = Number.isInteger(requested) && requested >= 0 && requested < keys.length ? requested : 0;
+  return { keys, startIndex };
+}
+
+const quotaPhrases = ['resource_exhausted', 'quota exceeded', 'rate_limit_exceeded', 'out of quota'];
+
+export function isQuotaError(status: number, text: string): boolean {
+  if (status === 429) return true;
+  const lower = text.toLowerCase();
+  if (quotaPhrases.some((phrase) => lower.includes(phrase))) return true;
+  // A project that never enabled the API also speaks of quotas; another key will not help.
+  return lower.includes('quota') && !lower.includes('generative language api has not been used');
+}
+
+export function notifyKeyRotation(
+  options: GenerateOptions,
+  previousIndex: number,
+  nextIndex: number,
+  nextKey: string,
+  reason: KeyRotationReason,
+): void {
+  try {
+    options.onKeyRotate?.(nextIndex, nextKey, reason);
+  } catch {
+    // The caller's bookkeeping must not stop the call.
+  }
+  try {
+    const detail: KeyRotatedDetail = { previousIndex, nextIndex, nextKey, reason };
+    globalThis.window?.dispatchEvent(new CustomEvent(keyRotatedEvent, { detail }));
+  } catch {
+    // No window to tell.
+  }
+}
+
+function generateRequest(key: string, model: string, body: unknown): Promise<Response> {
+  return fetch(`${geminiBaseUrl}/v1beta/models/${model}:generateContent`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'x-goog-api-key': key },
+    body: JSON.stringify(body),
+  });
+}
+
+function answerText(body: unknown): string | undefined {
+  const text = (body as { candidates?: Array<{ content?: { parts?: Array<{ text?: unknown }> } }> } | null)
+    ?.candidates?.[0]?.content?.parts?.[0]?.text;
+  return typeof text === 'string' ? text : undefined;
+}
+
+export async function generateWithGemini(prompt: string, options: GenerateOptions = {}): Promise<string> {
+  const { keys, startIndex } = resolveKeyPool(options);
+  if (keys.length === 0) throw new Error(geminiMessages.noKey);
+  const model = options.model || defaultModelId;
+  const body = {
+    contents: [{ parts: [{ text: prompt }] }],
+    generationConfig: {
+      temperature: 0.7,
+      maxOutputTokens: 8192,
+      ...(options.jsonMode ? { responseMimeType: 'application/json' } : {}),
+    },
+  };
+  const hide = (text: string) => redactSecrets(text, keys);
+  let recordedStatus = 0;
+  let recordedText = '';
+
+  for (let attempt = 0; attempt < keys.length; attempt += 1) {
+    const index = (startIndex + attempt) % keys.length;
+    const nextIndex = (index + 1) % keys.length;
+    const canMoveOn = keys.length > 1 && attempt < keys.length - 1;
+    try {
+      const response = await generateRequest(keys[index]!, model, body);
+      if (!response.ok) {
+        recordedStatus = response.status;
+        recordedText = hide(await response.text());
+        if (isQuotaError(recordedStatus, recordedText) && canMoveOn) {
+          console.warn(`[Gemini Auto Failover] Key #${index + 1} hết hạn ngạch (429/Quota). Tự động chuyển sang Key #${nextIndex + 1}...`);
+          notifyKeyRotation(options, index, nextIndex, keys[nextIndex]!, 'Quota Exceeded');
+          continue;
+        }
+        throw new Error(`Gemini API Error (${recordedStatus}): ${recordedText}`);
+      }
+      const text = answerText(await response.json());
+      if (!text) throw new Error(geminiMessages.noContent);
+      return text;
+    } catch (error) {
+      // Any failed attempt, an HTTP error of the step above included.
+      const message = error instanceof Error ? error.message : '';
+      if (isQuotaError(recordedStatus, recordedText || message) && canMoveOn) {
+        console.warn(`[Gemini Auto Failover] Lỗi kết nối key #${index + 1}. Tự động chuyển sang Key #${nextIndex + 1}...`);
+        notifyKeyRotation(options, index, nextIndex, keys[nextIndex]!, 'Quota or Network Failover');
+        continue;
+      }
+      throw new Error(message ? hide(message) : geminiMessages.requestFailed);
+    }
+  }
+  throw new Error(geminiMessages.requestFailed);
+}
+
+export async function testGeminiKey(key: string, model: string): Promise<{ success: boolean; message: string }> {
+  try {
+    const response = await generateRequest(key, model, { contents: [{ parts: [{ text: 'Respond with OK' }] }] });
+    if (response.ok) return { success: true, message: geminiMessages.keyWorks };
+    const body = redactSecrets((await response.text()).slice(0, 100), [key]);
+    return { success: false, message: `Lỗi (${response.status}): ${body}` };
+  } catch (error) {
+    const message = error instanceof Error ? error.message : String(error);
+    return { success: false, message: `Không thể kết nối: ${redactSecrets(message, [key])}` };
+  }
+}
+
+interface ListedModel {
+  name?: string;
+  displayName?: string;
+  description?: string;
+  supportedGenerationMethods?: string[];
+}
+
+export async function listGeminiModels(key: string): Promise<ModelEntry[]> {
+  const response = await fetch(`${geminiBaseUrl}/v1beta/models`, { headers: { 'x-goog-api-key': key } });
+  if (!response.ok) {
+    throw new Error(`Không thể lấy danh sách model (${response.status}): ${redactSecrets(await response.text(), [key])}`);
+  }
+  const { models = [] } = (await response.json()) as { models?: ListedModel[] };
+  return models
+    .filter((model) => model.supportedGenerationMethods?.includes('generateContent'))
+    .map((model) => {
+      const id = (model.name ?? '').replace(/^models\//, '');
+      const lower = id.toLowerCase();
+      const [badge, badgeColour] = lower.includes('flash')
+        ? (['Flash', 'blue'] as const)
+        : lower.includes('pro')
+          ? (['Pro', 'purple'] as const)
+          : (['Gemini', 'slate'] as const);
+      return {
+        id,
+        name: model.displayName ? `${model.displayName} (${id})` : id,
+        badge,
+        badgeColour,
+        description: model.description || `Mã mô hình chính thức: ${id}`,
+      };
+    });
+}

@@ -1,0 +1,14 @@
+import { describe, expect, it } from 'vitest';
+import { redactSecrets } from '../../src/settings/redactSecrets';
+
+describe('redactSecrets', () => {
+  it.each<[string, string, Array<string | null | undefined>, string]>([
+    ['plain and URL-encoded', 'key a+b/c and a%2Bb%2Fc', ['a+b/c'], 'key [ẩn] and [ẩn]'],
+    ['the longer secret whole', 'token SECRET-LONG', ['SECRET', 'SECRET-LONG'], 'token [ẩn]'],
+    ['empty entries dropped', 'nothing here', ['', null, undefined], 'nothing here'],
+    ['case-sensitive, no patterns', 'a.b A.B axb', ['a.b'], '[ẩn] A.B axb'],
+    ['Vietnamese secret', 'mật khẩu: Đà-Lạt (%C4%90%C3%A0-L%E1%BA%A1t)', ['Đà-Lạt'], 'mật khẩu: [ẩn] ([ẩn])'],
+  ])('hides %s', (_label, text, secrets, expected) => {
+    expect(redactSecrets(text, secrets)).toBe(expected);
+  });
+});
