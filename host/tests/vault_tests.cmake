@@ -36,3 +36,11 @@ set_target_properties(quillora_vault_no_keyring_tests PROPERTIES
   CROSSCOMPILING_EMULATOR "${QUILLORA_TESTS_DIR}/with-keyring.sh;--no-secret-service")
 gtest_discover_tests(quillora_vault_no_keyring_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "WithoutSecretService.*"
   TEST_PREFIX "no_keyring." PROPERTIES TIMEOUT 60)
+
+find_package(OpenSSL REQUIRED)
+add_executable(quillora_relay_tests tests/relay_command_test.cpp tests/relay_stand_in.cpp)
+target_link_libraries(quillora_relay_tests PRIVATE quillora_linux_vault OpenSSL::SSL GTest::gtest_main)
+target_compile_definitions(quillora_relay_tests PRIVATE QUILLORA_TESTS_DIR="${QUILLORA_TESTS_DIR}"
+  QUILLORA_TEST_BUILD_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+target_compile_options(quillora_relay_tests PRIVATE ${QUILLORA_WARNINGS})
+gtest_discover_tests(quillora_relay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)

@@ -6,6 +6,7 @@
 
 #include "app/identity.hpp"
 #include "main_loop_post.hpp"
+#include "relay/relay_command.hpp"
 #include "secret_service_keychain.hpp"
 #include "vault/vault_commands.hpp"
 #include "vault_lock_file.hpp"
@@ -31,6 +32,7 @@ void register_native_commands(CommandDispatcher& dispatcher) {
   auto* file_lock = new FlockVaultFileLock;
   auto* vault = new VaultService(*keychain, *file_lock, application_data_directory);
   register_vault_commands(dispatcher, *vault, post_to_main_loop);
+  register_relay_command(dispatcher, production_relay_endpoint(), post_to_main_loop);
 }
 
 }  // namespace quillora::host

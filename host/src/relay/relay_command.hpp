@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bridge/command_table.hpp"
+#include "relay/relay_request.hpp"
+#include "vault/background.hpp"
+
+namespace quillora::host {
+
+// Steps 2 to 6 of request_talvera_relay, in order: the action, the body's type
+// and size, validate_ai_body, the session token. Returns the first failure.
+std::optional<std::string> check_relay_request(const nlohmann::json& args);
+
+// request_talvera_relay: checked at once on the main thread, sent on a thread
+// of its own, answered on the main loop. Any number may be in flight.
+void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoint, PostToMainThread post);
+
+}  // namespace quillora::host

@@ -1,0 +1,103 @@
+#include "relay/relay_request.hpp"
+
+#include <curl/curl.h>
+
+#include <csignal>
+#include <memory>
+#include <mutex>
+
+#include "relay/relay_messages.hpp"
+
+namespace quillora::host {
+
+namespace {
+
+using curl_ptr = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using header_list = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+struct ReplyBuffer {
+  std::string bytes;
+  bool too_large = false;
+};
+
+std::size_t on_reply_data(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& reply = *static_cast<ReplyBuffer*>(user);
+  const std::size_t length = size * count;
+  if (length > kMaxRelayReplyBytes - reply.bytes.size()) {
+    reply.too_large = true;
+    return 0;  // anything short of `length` makes libcurl stop the transfer
+  }
+  reply.bytes.append(data, length);
+  return length;
+}
+
+header_list append(header_list list, const std::string& header) {
+  curl_slist* grown = curl_slist_append(list.get(), header.c_str());
+  if (!grown) return header_list(nullptr, curl_slist_free_all);
+  list.release();
+  return header_list(grown, curl_slist_free_all);
+}
+
+}  // namespace
+
+void initialise_relay_transport() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // Requests run with CURLOPT_NOSIGNAL, so a peer that hangs up must not kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+  });
+}
+
+std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
+                                                                const std::string& session_token) {
+  const std::string connection(relay_messages::kConnection);
+  initialise_relay_transport();
+  curl_ptr handle(curl_easy_init(), curl_easy_cleanup);
+  if (!handle) return connection;
+  header_list headers(nullptr, curl_slist_free_all);
+  for (const std::string& header :
+       {std::string("Content-Type: application/json"), "Authorization: Bearer " + session_token,
+        std::string("Expect:")}) {  // no 100-continue round trip before the body
+    headers = append(std::move(headers), header);
+    if (!headers) return connection;
+  }
+
+  const std::string url = endpoint.base_url + std::string(kRelayChatPath);
+  ReplyBuffer reply;
+  CURL* easy = handle.get();
+  bool configured =
+      curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      // One total bound for resolving, connecting, sending and reading; the
+      // threaded resolver lets it cover name resolution too.
+      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(endpoint.timeout.count())) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data()) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxRelayReplyBytes)) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_reply_data) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
+  if (configured && !endpoint.ca_file.empty()) {
+    configured = curl_easy_setopt(easy, CURLOPT_CAINFO, endpoint.ca_file.c_str()) == CURLE_OK;
+  }
+  if (!configured) return connection;
+
+  const CURLcode result = curl_easy_perform(easy);
+  if (reply.too_large || result == CURLE_FILESIZE_EXCEEDED) return std::string(relay_messages::kReplyTooLarge);
+  if (result != CURLE_OK) return connection;
+
+  long status = 0;
+  if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) return connection;
+  RelayHttpResponse response{status, nlohmann::ordered_json::parse(reply.bytes, nullptr, false)};
+  if (response.body.is_discarded()) response.body = nullptr;
+  return response;
+}
+
+}  // namespace quillora::host

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+
+namespace quillora::host {
+
+inline constexpr std::size_t kMaxRelayReplyBytes = 1'048'576;
+inline constexpr std::string_view kRelayChatPath = "/api/v1/client/ai/chat";
+
+// Where and how the relay is reached.
+struct RelayEndpoint {
+  std::string base_url;  // https://host[:port], no trailing slash
+  std::string ca_file;   // empty: the system's authorities; otherwise only this bundle (tests)
+  std::chrono::milliseconds timeout{90'000};
+};
+
+// The endpoint built into this program (the build's relay base address).
+RelayEndpoint production_relay_endpoint();
+
+struct RelayHttpResponse {
+  long status = 0;
+  nlohmann::ordered_json body;  // null when the reply is empty or not JSON
+};
+
+// One POST of `body` (compact JSON) to the chat path with the bearer token, on
+// a handle of its own: HTTPS only, no redirects followed, peers verified, the
+// reply capped at 1 MiB. Blocks; call it off the main thread. Returns the
+// response or the message to fail with.
+std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
+                                                                const std::string& session_token);
+
+// Once per process, before any request thread starts.
+void initialise_relay_transport();
+
+}  // namespace quillora::host
