@@ -1,0 +1,44 @@
+// Typed calls of the host's three native commands. Each resolves with the
+// command's result and rejects with its Vietnamese message unchanged.
+import type { VaultDocument, VaultSections } from '../settings/vaultTypes';
+import { invoke, type InvokeOptions } from './bridge';
+
+// The one relay operation the host forwards.
+export const relayChatAction = 'ai-chat';
+
+// The chat request the host accepts (checked again by the host).
+export interface RelayChatBody {
+  prompt: string;
+  systemInstruction?: string;
+  maxOutputTokens?: number;
+  temperature?: number;
+}
+
+// The relay's HTTP status and its JSON reply, or null when the reply was empty or not JSON.
+export interface RelayHttpResponse {
+  status: number;
+  body: unknown;
+}
+
+export function readSecretVault(): Promise<VaultDocument> {
+  return invoke<VaultDocument>('read_secret_vault');
+}
+
+// A section set to null is removed from the vault.
+export function writeSecretVault(
+  data: { [Name in keyof VaultSections]?: VaultSections[Name] | null },
+  expectedRevision: number,
+): Promise<VaultDocument> {
+  return invoke<VaultDocument>('write_secret_vault', { data, expectedRevision });
+}
+
+export function requestTalveraRelay(
+  action: string,
+  body: unknown,
+  sessionToken: string | null | undefined,
+  options?: InvokeOptions,
+): Promise<RelayHttpResponse> {
+  const args: Record<string, unknown> = { action, body };
+  if (sessionToken !== undefined) args.sessionToken = sessionToken;
+  return invoke<RelayHttpResponse>('request_talvera_relay', args, options);
+}

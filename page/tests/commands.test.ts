@@ -1,0 +1,65 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { HostBridge } from '../src/host/bridge';
+import { readSecretVault, relayChatAction, requestTalveraRelay, writeSecretVault } from '../src/host/commands';
+
+function installHost(invoke: HostBridge['invoke'], inHost = true) {
+  vi.stubGlobal('window', { __QUILLORA_IN_HOST__: inHost, __QUILLORA_HOST__: { invoke } });
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+const signal = new AbortController().signal;
+const chat = { prompt: 'Viết mở bài', maxOutputTokens: 512 };
+
+describe('host commands', () => {
+  it.each<[string, () => Promise<unknown>, string, Record<string, unknown>, unknown]>([
+    ['read_secret_vault', () => readSecretVault(), 'read_secret_vault', {}, undefined],
+    [
+      'write_secret_vault',
+      () => writeSecretVault({ gemini: { geminiApiKey: 'k', geminiApiKeys: ['k'] }, webhook: null }, 4),
+      'write_secret_vault',
+      { data: { gemini: { geminiApiKey: 'k', geminiApiKeys: ['k'] }, webhook: null }, expectedRevision: 4 },
+      undefined,
+    ],
+    [
+      'request_talvera_relay',
+      () => requestTalveraRelay(relayChatAction, chat, 'token', { signal }),
+      'request_talvera_relay',
+      { action: 'ai-chat', body: chat, sessionToken: 'token' },
+      { signal },
+    ],
+    [
+      'request_talvera_relay with a null session',
+      () => requestTalveraRelay(relayChatAction, null, null),
+      'request_talvera_relay',
+      { action: 'ai-chat', body: null, sessionToken: null },
+      undefined,
+    ],
+    [
+      'request_talvera_relay without a session',
+      () => requestTalveraRelay(relayChatAction, chat, undefined),
+      'request_talvera_relay',
+      { action: 'ai-chat', body: chat },
+      undefined,
+    ],
+  ])('%s forwards its name and arguments and resolves with the result', async (_label, call, name, args, options) => {
+    const result = { revision: 5, data: {}, mode: 'keychain' };
+    const invoke = vi.fn().mockResolvedValue(result);
+    installHost(invoke);
+    await expect(call()).resolves.toBe(result);
+    expect(invoke).toHaveBeenCalledWith(name, args, options);
+  });
+
+  it('rejects with the host message unchanged', async () => {
+    const message = 'Cấu hình bảo mật đã thay đổi ở cửa sổ khác. Hãy mở lại ứng dụng.';
+    installHost(vi.fn().mockRejectedValue(message));
+    await expect(writeSecretVault({}, 0)).rejects.toBe(message);
+  });
+
+  it('never reaches a bridge outside the host', async () => {
+    const invoke = vi.fn();
+    installHost(invoke, false);
+    await expect(readSecretVault()).rejects.toBe('Chỉ có thể gọi lệnh này trong ứng dụng Quillora trên máy tính.');
+    expect(invoke).not.toHaveBeenCalled();
+  });
+});
