@@ -12,7 +12,7 @@ packages=(
   libsecret-1-dev libcurl4-openssl-dev unicode-data
   libgtest-dev libgmock-dev libbenchmark-dev
   # tests: a virtual display, the web view's WebDriver, Chromium, a private keyring
-  xvfb xauth xdotool webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
+  xvfb xauth xdotool iproute2 webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
   openssl fonts-dejavu-core
 )
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

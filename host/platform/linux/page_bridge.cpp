@@ -42,8 +42,12 @@ class PageBridge::PendingReply {
   JSCContext* context_;
 };
 
+// The bridge keeps its own reference: the web view holds the other one and is
+// gone by the time the window object, and so this bridge, is destroyed.
 PageBridge::PageBridge(WebKitUserContentManager* manager, const CommandDispatcher& dispatcher, Window window)
-    : manager_(manager), dispatcher_(dispatcher), window_(std::move(window)) {
+    : manager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager))),
+      dispatcher_(dispatcher),
+      window_(std::move(window)) {
   webkit_user_content_manager_register_script_message_handler_with_reply(manager_, kChannel, nullptr);
   handler_id_ = g_signal_connect(manager_, "script-message-with-reply-received::quillora", G_CALLBACK(on_message), this);
   start_page_load();
@@ -52,6 +56,7 @@ PageBridge::PageBridge(WebKitUserContentManager* manager, const CommandDispatche
 PageBridge::~PageBridge() {
   g_signal_handler_disconnect(manager_, handler_id_);
   webkit_user_content_manager_unregister_script_message_handler(manager_, kChannel);
+  g_object_unref(manager_);
 }
 
 void PageBridge::start_page_load() {

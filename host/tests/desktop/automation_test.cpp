@@ -1,0 +1,28 @@
+// WebDriver can drive the program only when it was started with --automation.
+#include <gtest/gtest.h>
+
+#include "desktop_program.hpp"
+
+namespace quillora::desktop {
+namespace {
+
+TEST(Automation, IsOffWithoutTheSwitch) {
+  Profile profile;
+  const RunRecord record(profile.home() / "run-without-automation");
+  std::filesystem::create_directories(record.folder());
+  {
+    WebDriverProcess driver(launch_environment(profile, record));
+    // With the switch a session comes in well under a second; without it the
+    // program never accepts one, so the driver gives none.
+    EXPECT_THROW(Session(driver, launch_capabilities({}), 15s), WebDriverError);
+    // The program itself runs, shows its window and closes as usual.
+    const pid_t program = record.pid();
+    EXPECT_NO_THROW(visible_window(program));
+    EXPECT_FALSE(record.status().has_value());
+    press_keys(program, "ctrl+w");
+    EXPECT_EQ(record.wait_for_status(30s), "exit 0");
+  }
+}
+
+}  // namespace
+}  // namespace quillora::desktop

@@ -1,0 +1,113 @@
+// The command bridge as the page sees it: the flag, invoke, the command table
+// and its argument checks, and the per-load key.
+#include <gtest/gtest.h>
+
+#include "desktop_program.hpp"
+
+namespace quillora::desktop {
+namespace {
+
+// Calls the bridge; answers {resolved: value} or {rejected: reason}.
+json invoke(DesktopProgram& program, const std::string& name, const json& args) {
+  return program.run(R"(
+    return window.__QUILLORA_HOST__.invoke(arguments[0], arguments[1])
+        .then((value) => ({resolved: value ?? null}), (reason) => ({rejected: reason}));)",
+                     {name, args});
+}
+
+using CommandBridge = DesktopTest;
+
+TEST_F(CommandBridge, SetsItsFlagBeforeThePageRunsAndKeepsIt) {
+  const json flags = program->run(R"(
+    window.__QUILLORA_IN_HOST__ = false;
+    window.__QUILLORA_HOST__ = null;
+    return [window.__QUILLORA_IN_HOST__, typeof window.__QUILLORA_HOST__.invoke];)");
+  EXPECT_EQ(flags, json({true, "function"}));
+}
+
+TEST_F(CommandBridge, RejectsNamesOutsideTheTableAndBadArguments) {
+  const std::string long_name(100, 'a');
+  const struct {
+    std::string name;
+    json args;
+    std::string message;
+  } cases[] = {
+      {"x", json::object(), "Lệnh \"x\" không có trong bảng lệnh của ứng dụng."},
+      {"READ_SECRET_VAULT", json::object(), "Lệnh \"READ_SECRET_VAULT\" không có trong bảng lệnh của ứng dụng."},
+      {"read_secret_vault ", json::object(), "Lệnh \"read_secret_vault \" không có trong bảng lệnh của ứng dụng."},
+      {"\"); window.__injected = true; (\"", json::object(),
+       "Lệnh \"\"); window.__injected = true; (\"\" không có trong bảng lệnh của ứng dụng."},
+      {long_name, json::object(), "Lệnh \"" + long_name.substr(0, 64) + "…\" không có trong bảng lệnh của ứng dụng."},
+      {"read_secret_vault", 5, "Tham số của lệnh read_secret_vault phải là một đối tượng JSON."},
+      {"write_secret_vault", {{"expectedRevision", 0}}, "Lệnh write_secret_vault thiếu tham số \"data\"."},
+      {"write_secret_vault", {{"data", json::object()}}, "Lệnh write_secret_vault thiếu tham số \"expectedRevision\"."},
+      {"write_secret_vault",
+       {{"data", json::array()}, {"expectedRevision", 0}},
+       "Tham số \"data\" của lệnh write_secret_vault phải là một đối tượng JSON."},
+      {"write_secret_vault",
+       {{"data", json::object()}, {"expectedRevision", -1}},
+       "Tham số \"expectedRevision\" của lệnh write_secret_vault phải là một số nguyên không âm 64 bit."},
+      {"write_secret_vault",
+       {{"data", json::object()}, {"expectedRevision", 1.5}},
+       "Tham số \"expectedRevision\" của lệnh write_secret_vault phải là một số nguyên không âm 64 bit."},
+      {"request_talvera_relay", {{"body", nullptr}}, "Lệnh request_talvera_relay thiếu tham số \"action\"."},
+      {"request_talvera_relay", {{"action", "chat"}}, "Lệnh request_talvera_relay thiếu tham số \"body\"."},
+      {"request_talvera_relay",
+       {{"action", 7}, {"body", nullptr}},
+       "Tham số \"action\" của lệnh request_talvera_relay phải là một chuỗi."},
+      {"request_talvera_relay",
+       {{"action", "chat"}, {"body", nullptr}, {"sessionToken", 7}},
+       "Tham số \"sessionToken\" của lệnh request_talvera_relay phải là một chuỗi hoặc null."},
+  };
+  for (const auto& call : cases) {
+    SCOPED_TRACE(call.name + " " + call.args.dump());
+    EXPECT_EQ(invoke(*program, call.name, call.args), json({{"rejected", call.message}}));
+  }
+  EXPECT_EQ(program->run("return window.__injected === undefined;"), true);
+}
+
+TEST_F(CommandBridge, HandsATableCommandWithGoodArgumentsToTheProgram) {
+  // Whatever the command answers, it is the command's answer, not the table's refusal.
+  const json answer = invoke(*program, "read_secret_vault", json::object());
+  if (answer.contains("rejected")) {
+    ASSERT_TRUE(answer["rejected"].is_string()) << answer.dump();
+    EXPECT_EQ(answer["rejected"].get<std::string>().find("không có trong bảng lệnh"), std::string::npos);
+    EXPECT_EQ(answer["rejected"].get<std::string>().find("tham số"), std::string::npos);
+  } else {
+    EXPECT_TRUE(answer["resolved"].is_object()) << answer.dump();
+  }
+}
+
+TEST_F(CommandBridge, RefusesMessagesWithoutThisLoadsKey) {
+  const std::string refused = R"({"error":"Trang này không được phép gọi lệnh của ứng dụng.","ok":false})";
+  const std::string malformed = R"({"error":"Yêu cầu gửi tới ứng dụng không hợp lệ.","ok":false})";
+  const struct {
+    const char* name;
+    json message;  // posted as it is
+    std::string reply;
+  } cases[] = {
+      {"no key", json({{"kind", "invoke"}, {"name", "read_secret_vault"}, {"args", json::object()}}).dump(), refused},
+      {"a guessed key", json({{"kind", "invoke"}, {"name", "read_secret_vault"}, {"key", std::string(64, '0')}}).dump(),
+       refused},
+      {"close request without key", json({{"kind", "destroy_window"}}).dump(), refused},
+      {"not a text", json({{"kind", "invoke"}, {"name", "read_secret_vault"}}), malformed},
+  };
+  for (const auto& attempt : cases) {
+    SCOPED_TRACE(attempt.name);
+    const json reply =
+        program->run("return window.webkit.messageHandlers.quillora.postMessage(arguments[0]).then(String, String);",
+                     json::array({attempt.message}));
+    EXPECT_EQ(reply, attempt.reply);
+  }
+}
+
+TEST_F(CommandBridge, WorksAgainAfterAReloadWithANewKey) {
+  program->run("window.__beforeReload = true; location.reload(); return true;");
+  ASSERT_TRUE(program->wait_until("window.__beforeReload === undefined"));
+  ASSERT_TRUE(program->wait_for_page());
+  EXPECT_EQ(invoke(*program, "x", json::object()),
+            json({{"rejected", "Lệnh \"x\" không có trong bảng lệnh của ứng dụng."}}));
+}
+
+}  // namespace
+}  // namespace quillora::desktop

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "webdriver.hpp"
+
+namespace quillora::desktop {
+
+// A fresh home folder with its own XDG folders, so that no run touches the
+// user's data; removed at the end.
+class Profile {
+ public:
+  Profile();
+  ~Profile();
+  Profile(const Profile&) = delete;
+  Profile& operator=(const Profile&) = delete;
+
+  const std::filesystem::path& home() const { return home_; }
+  std::filesystem::path data_home() const { return home_ / "data"; }
+  std::map<std::string, std::string> environment() const;
+
+ private:
+  std::filesystem::path home_;
+};
+
+// What the launcher leaves in its folder about one start of the program.
+class RunRecord {
+ public:
+  explicit RunRecord(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  const std::filesystem::path& folder() const { return folder_; }
+
+  pid_t pid(std::chrono::milliseconds timeout = 30s) const;
+  long long started_ns() const;  // wall clock just before the program started
+  // "exit N" or "signal N"; nothing while the program runs.
+  std::optional<std::string> status() const;
+  std::optional<std::string> wait_for_status(std::chrono::milliseconds timeout) const;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// The environment WebKitWebDriver needs to start the real program through the
+// launcher, and the capabilities that name it.
+std::map<std::string, std::string> launch_environment(const Profile& profile, const RunRecord& record);
+json launch_capabilities(const std::vector<std::string>& arguments);
+
+// The processes started by `pid` and by them (WebKit's web and network
+// processes for the program), read from /proc.
+std::vector<pid_t> descendants(pid_t pid);
+// True once the process is gone or is only waiting to be reaped.
+bool has_ended(pid_t pid);
+
+// Runs a tool with a deadline; returns its exit code (-1 on timeout) and output.
+struct ToolResult {
+  int code = -1;
+  std::string output;
+};
+ToolResult run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds timeout = 20s);
+
+// The program's visible top-level X window (polled until it is mapped).
+unsigned long visible_window(pid_t pid, std::chrono::milliseconds timeout = 20s);
+// Focuses that window and types keys on it, as a user would ("ctrl+w").
+void press_keys(pid_t pid, const std::string& keys);
+
+// The real program, started by WebKitWebDriver with --automation and driven
+// through one session. Ended in the destructor if the test did not end it.
+class DesktopProgram {
+ public:
+  explicit DesktopProgram(const Profile& profile);
+  ~DesktopProgram();
+  DesktopProgram(const DesktopProgram&) = delete;
+  DesktopProgram& operator=(const DesktopProgram&) = delete;
+
+  Session& session() { return *session_; }
+  const RunRecord& record() const { return record_; }
+  pid_t pid() const { return record_.pid(); }
+
+  json run(const std::string& script, const json& arguments = json::array()) {
+    return session_->execute(script, arguments);
+  }
+  // The script gets its arguments and, last, `done` to call with the result.
+  json run_async(const std::string& script, const json& arguments = json::array()) {
+    return session_->execute_async(script, arguments);
+  }
+  // Polls a JavaScript expression until it is true; fails the test otherwise.
+  ::testing::AssertionResult wait_until(const std::string& expression, std::chrono::milliseconds timeout = 30s);
+  // The document loaded and the engine passed its self-check.
+  ::testing::AssertionResult wait_for_page();
+
+  std::optional<std::string> wait_for_exit(std::chrono::milliseconds timeout = 30s) const {
+    return record_.wait_for_status(timeout);
+  }
+  // Destroys the window through the page's bridge, waits for the program to
+  // end, then ends the session. Returns how it ended ("exit 0" when clean).
+  std::string close();
+
+ private:
+  void stop();
+  void note_helpers();
+
+  RunRecord record_;
+  std::vector<pid_t> helpers_;  // the program's own processes, seen while it ran
+  std::unique_ptr<WebDriverProcess> driver_;
+  std::unique_ptr<Session> session_;
+  bool stopped_ = false;
+};
+
+// One fresh profile and one program per test; the program must end cleanly.
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = std::make_unique<DesktopProgram>(profile);
+    ASSERT_TRUE(program->wait_for_page());
+  }
+  void TearDown() override {
+    if (program) {
+      EXPECT_EQ(program->close(), "exit 0");
+    }
+  }
+
+  Profile profile;
+  std::unique_ptr<DesktopProgram> program;
+};
+
+}  // namespace quillora::desktop
