@@ -6,7 +6,8 @@ set(QUILLORA_TESTS_DIR "${CMAKE_CURRENT_SOURCE_DIR}/tests")
 add_executable(quillora_vault_tests
   tests/vault_document_test.cpp
   tests/vault_service_test.cpp
-  tests/vault_commands_test.cpp)
+  tests/vault_commands_test.cpp
+  tests/vault_lock_file_test.cpp)
 target_link_libraries(quillora_vault_tests PRIVATE quillora_linux_vault GTest::gtest_main)
 target_compile_options(quillora_vault_tests PRIVATE ${QUILLORA_WARNINGS})
 gtest_discover_tests(quillora_vault_tests DISCOVERY_TIMEOUT 60)
