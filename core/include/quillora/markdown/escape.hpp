@@ -7,8 +7,11 @@ namespace quillora::markdown {
 
 // Escapes text for HTML element content and double-quoted attributes:
 // "&" first, then "<", ">" and '"'. The single quote is left as it is.
-// Works byte-wise on UTF-8, so any input (valid or not) passes through unchanged
-// apart from those four characters. Never throws except std::bad_alloc.
-std::string escape_html(std::string_view text);
+// Never throws except std::bad_alloc.
+std::u16string escape_html(std::u16string_view text);
+
+// Decodes "&amp;", "&lt;", "&gt;", "&quot;", "&#039;" and "&nbsp;" (to a plain
+// space), each once: decoded text is never decoded again.
+std::u16string decode_html_entities(std::u16string_view text);
 
 }  // namespace quillora::markdown

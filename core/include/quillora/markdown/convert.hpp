@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Part 4.4: the Markdown subset of the article body <-> the editor's HTML.
+// Both directions are linear in their input and never throw except std::bad_alloc.
+namespace quillora::markdown {
+
+// HTML without line breaks between elements; "<p></p>" for a blank input.
+std::u16string markdown_to_html(std::u16string_view markdown);
+
+// The escaped line with "**bold**" and "*italic*" turned into elements.
+std::u16string render_inline_markdown(std::u16string_view line);
+
+// Markdown in normal form (blocks separated by one empty line, no surrounding white
+// space); "" for a blank input. HTML outside the subset is first brought into it:
+// h4-h6 become h3, nested list items join the outer list, several paragraphs of one
+// item are joined by a space, several paragraphs of one quote become several quotes,
+// a code block becomes a paragraph keeping its line breaks, a rule is dropped.
+std::u16string html_to_markdown(std::u16string_view html);
+
+// The fragment's text with bold and italic marks; every other tag removed.
+std::u16string inline_html_to_markdown(std::u16string_view fragment);
+
+}  // namespace quillora::markdown

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Part 2.1: hiding secrets in messages.
+namespace quillora::secrets {
+
+// encodeURIComponent: every code unit other than ASCII letters, digits and
+// - _ . ! ~ * ' ( ) as the percent escapes of its UTF-8 bytes. An unpaired
+// surrogate, where JavaScript would throw, is encoded as U+FFFD.
+std::u16string encode_uri_component(std::u16string_view text);
+
+// Every non-empty secret and its URI-component form (none for a secret with an
+// unpaired surrogate), duplicates dropped, longest
+// first, is replaced by "[ẩn]" wherever it occurs, case-sensitively.
+std::u16string redact_secrets(std::u16string_view text, const std::vector<std::u16string>& secrets);
+
+}  // namespace quillora::secrets

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Part 5.1: the on-page SEO score. Pure, linear in the content, never throws
+// except std::bad_alloc.
+namespace quillora::seo {
+
+struct SeoScoreInput {
+  std::u16string title;
+  std::u16string meta_description;
+  std::u16string focus_keyword;
+  std::vector<std::u16string> lsi_keywords;
+  std::u16string content;
+};
+
+struct SeoCheckItem {
+  std::u16string id;
+  std::u16string title;
+  bool passed = false;
+  int weight = 0;
+  int points = 0;
+  std::u16string feedback;
+};
+
+struct SeoScoreResult {
+  int total_score = 0;
+  std::vector<SeoCheckItem> checklist;
+};
+
+enum class DensityStatus { kOptimal, kWarningLow, kWarningStuffing };
+std::u16string_view density_status_name(DensityStatus status);
+
+struct KeywordAnalysis {
+  std::size_t total_words = 0;
+  std::size_t occurrences = 0;  // an empty keyword counts as one occurrence
+  std::size_t keyword_words = 0;
+  // The density in hundredths of a percent, rounded with an exact half going up.
+  std::uint64_t density_hundredths = 0;
+  bool in_first_100_words = false;
+  DensityStatus status = DensityStatus::kOptimal;
+  std::u16string recommendation;
+  std::size_t lsi_found = 0;
+  std::size_t lsi_total = 0;  // coverage is lsi_found / lsi_total, 100% when lsi_total is 0
+};
+
+std::u16string strip_markdown(std::u16string_view content);
+std::size_t count_words(std::u16string_view text);
+KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view focus_keyword,
+                                const std::vector<std::u16string>& lsi_keywords);
+SeoScoreResult score_article(const SeoScoreInput& input);
+
+// "2.5", "0", "1.33": the shortest decimal form of a value given in hundredths.
+std::u16string format_hundredths(std::uint64_t hundredths);
+
+enum class ScoreBand { kExcellent, kGood, kNeedsWork };
+ScoreBand score_band(int total_score);
+
+}  // namespace quillora::seo
+
+namespace quillora::seo {
+
+// The result as JSON text with the field names of Part 5.1 (totalScore, checklist).
+std::u16string score_to_json(const SeoScoreResult& result);
+// The keyword analysis as JSON text (density as a number, status by name).
+std::u16string analysis_to_json(const KeywordAnalysis& analysis);
+
+}  // namespace quillora::seo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// White space is exactly the set of Part 5.1, which is also JavaScript's \s and
+// the set String.prototype.trim removes.
+namespace quillora::text {
+
+constexpr bool is_space(char16_t c) {
+  switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+std::u16string_view trim(std::u16string_view text);
+std::u16string_view trim_start(std::u16string_view text);
+std::u16string_view trim_end(std::u16string_view text);
+
+// Calls visit(piece) for every non-empty piece between runs of white space.
+template <typename Visit>
+void for_each_word(std::u16string_view text, Visit&& visit) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    while (i < n && is_space(text[i])) ++i;
+    std::size_t start = i;
+    while (i < n && !is_space(text[i])) ++i;
+    if (i > start) {
+      if (!visit(text.substr(start, i - start))) return;
+    }
+  }
+}
+
+// countWords of Part 5.1: the non-empty pieces between runs of white space.
+std::size_t count_words(std::u16string_view text);
+
+}  // namespace quillora::text

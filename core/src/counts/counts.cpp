@@ -1,0 +1,108 @@
+#include "quillora/counts/counts.hpp"
+
+#include "quillora/text/space.hpp"
+
+namespace quillora::counts {
+
+namespace {
+
+template <typename IsMark>
+std::size_t count_with_marks_as_space(std::u16string_view body, IsMark&& is_mark) {
+  std::size_t count = 0;
+  bool in_word = false;
+  for (char16_t c : body) {
+    const bool separator = text::is_space(c) || is_mark(c);
+    if (!separator && !in_word) ++count;
+    in_word = !separator;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::size_t count_list_words(std::u16string_view body) {
+  return count_with_marks_as_space(body, [](char16_t c) {
+    return c == u'#' || c == u'*' || c == u'`' || c == u'_' || c == u'~' || c == u'>' || c == u'-';
+  });
+}
+
+std::size_t count_editor_words(std::u16string_view body) {
+  return count_with_marks_as_space(body, [](char16_t c) {
+    return c == u'#' || c == u'*' || c == u'`' || c == u'_' || c == u'~' || c == u'[' || c == u']' || c == u'(' ||
+           c == u')';
+  });
+}
+
+std::size_t reading_time_minutes(std::size_t words) { return words <= 200 ? 1 : (words + 199) / 200; }
+
+std::size_t count_publish_words(std::u16string_view body) { return text::count_words(body); }
+std::size_t count_rewrite_words(std::u16string_view text) { return text::count_words(text); }
+
+std::u16string word_export_file_name(std::u16string_view title) {
+  const std::u16string_view name = title.empty() ? std::u16string_view(u"Bai_Viet_SEO") : title;
+  std::u16string out;
+  out.reserve(name.size() + 5);
+  for (char16_t c : name) {
+    const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+                      (c >= 0x00C0 && c <= 0x024F) || (c >= 0x1EA0 && c <= 0x1EF9);
+    out += kept ? c : u'_';
+  }
+  return out + u".docx";
+}
+
+std::vector<DocxRun> docx_inline_runs(std::u16string_view text) {
+  std::vector<DocxRun> runs;
+  auto piece = [&](std::u16string_view part) {
+    if (part.empty()) return;
+    if (part.starts_with(u"**") && part.ends_with(u"**")) {
+      runs.push_back({std::u16string(part.size() >= 4 ? part.substr(2, part.size() - 4) : std::u16string_view()), true});
+    } else {
+      runs.push_back({std::u16string(part), false});
+    }
+  };
+  const std::size_t n = text.size();
+  std::size_t plain_from = 0;
+  for (std::size_t i = 0; i + 1 < n;) {
+    if (text[i] == u'*' && text[i + 1] == u'*') {
+      std::size_t j = i + 2;
+      while (j < n && text[j] != u'*') ++j;
+      if (j > i + 2 && j + 1 < n && text[j + 1] == u'*') {
+        piece(text.substr(plain_from, i - plain_from));
+        piece(text.substr(i, j + 2 - i));
+        i = j + 2;
+        plain_from = i;
+        continue;
+      }
+    }
+    ++i;
+  }
+  piece(text.substr(plain_from));
+  return runs;
+}
+
+std::vector<DocxLine> docx_body_lines(std::u16string_view body) {
+  std::vector<DocxLine> lines;
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    std::size_t end = body.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = body.size();
+    const std::u16string_view line = text::trim(body.substr(start, end - start));
+    start = end + 1;
+    if (line.empty()) continue;
+    auto without = [&](std::size_t marker) { return std::u16string(text::trim_start(line.substr(marker))); };
+    if (line.starts_with(u"# ")) {
+      lines.push_back({DocxLineKind::kHeading1, without(1)});
+    } else if (line.starts_with(u"## ")) {
+      lines.push_back({DocxLineKind::kHeading2, without(2)});
+    } else if (line.starts_with(u"### ")) {
+      lines.push_back({DocxLineKind::kHeading3, without(3)});
+    } else if (line.starts_with(u"- ") || line.starts_with(u"* ")) {
+      lines.push_back({DocxLineKind::kBullet, without(1)});
+    } else {
+      lines.push_back({DocxLineKind::kNormal, std::u16string(line)});
+    }
+  }
+  return lines;
+}
+
+}  // namespace quillora::counts

@@ -1,0 +1,346 @@
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "quillora/markdown/convert.hpp"
+#include "quillora/markdown/escape.hpp"
+#include "quillora/text/space.hpp"
+
+namespace quillora::markdown {
+
+namespace {
+
+constexpr auto npos = std::u16string_view::npos;
+
+char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+bool is_name_char(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+bool equals_ignoring_case(std::u16string_view text, std::size_t at, std::u16string_view lower_name) {
+  if (at + lower_name.size() > text.size()) return false;
+  for (std::size_t i = 0; i < lower_name.size(); ++i) {
+    if (ascii_lower(text[at + i]) != lower_name[i]) return false;
+  }
+  return true;
+}
+
+// Remembers the last answer of a forward search: the scans of one pass move forward
+// only, so each search costs amortised O(1) and a run of 100,000 unclosed tags stays
+// linear instead of rescanning the rest of the text for every tag.
+class ForwardCache {
+ public:
+  template <typename Find>
+  std::size_t get(std::size_t from, Find&& find) {
+    if (!valid_ || from < from_ || (found_ != npos && found_ < from)) {
+      found_ = find(from);
+      from_ = from;
+      valid_ = true;
+    }
+    return found_;
+  }
+
+ private:
+  std::size_t from_ = 0;
+  std::size_t found_ = npos;
+  bool valid_ = false;
+};
+
+// An element name's opening and closing tags in one text.
+class ElementScanner {
+ public:
+  ElementScanner(std::u16string_view text, std::u16string_view lower_name) : text_(text), name_(lower_name) {}
+
+  // At `at`: "<name>" or "<name" + white space + attributes + ">". Returns the end of the tag.
+  std::size_t opening_end(std::size_t at) {
+    if (text_[at] != u'<' || !equals_ignoring_case(text_, at + 1, name_)) return npos;
+    const std::size_t after = at + 1 + name_.size();
+    if (after >= text_.size()) return npos;
+    if (text_[after] == u'>') return after + 1;
+    if (!text::is_space(text_[after])) return npos;
+    const std::size_t gt = gt_.get(after, [this](std::size_t from) { return text_.find(u'>', from); });
+    return gt == npos ? npos : gt + 1;
+  }
+  std::size_t closer(std::size_t from) {
+    return closer_.get(from, [this](std::size_t start) { return find_closer(start); });
+  }
+  std::size_t closer_size() const { return name_.size() + 3; }
+
+ private:
+  std::size_t find_closer(std::size_t from) const {
+    for (std::size_t i = text_.find(u"</", from); i != npos; i = text_.find(u"</", i + 1)) {
+      if (equals_ignoring_case(text_, i + 2, name_) && i + 2 + name_.size() < text_.size() &&
+          text_[i + 2 + name_.size()] == u'>') {
+        return i;
+      }
+    }
+    return npos;
+  }
+
+  std::u16string_view text_;
+  std::u16string_view name_;
+  ForwardCache closer_;
+  ForwardCache gt_;
+};
+
+// Replaces every element of the given names (shortest match, any letter case) by
+// replace(index of the name, content); the rest of the text is kept or, with
+// keep_outside false, dropped.
+std::u16string replace_elements(std::u16string_view text, std::initializer_list<std::u16string_view> names,
+                                const std::function<void(std::size_t, std::u16string_view, std::u16string&)>& replace,
+                                bool keep_outside = true) {
+  std::vector<ElementScanner> scanners;
+  scanners.reserve(names.size());
+  for (auto name : names) scanners.emplace_back(text, name);
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == u'<') {
+      bool replaced = false;
+      for (std::size_t k = 0; k < scanners.size() && !replaced; ++k) {
+        const std::size_t content = scanners[k].opening_end(i);
+        if (content == npos) continue;
+        const std::size_t close = scanners[k].closer(content);
+        if (close == npos) continue;
+        replace(k, text.substr(content, close - content), out);
+        i = close + scanners[k].closer_size();
+        replaced = true;
+      }
+      if (replaced) continue;
+    }
+    if (keep_outside) out += text[i];
+    ++i;
+  }
+  return out;
+}
+
+// A tag at `at`: its name in lower case, whether it closes, and its end.
+struct Tag {
+  std::u16string name;
+  bool closing = false;
+  std::size_t end = npos;
+};
+
+Tag read_tag(std::u16string_view text, std::size_t at, ForwardCache& gt) {
+  Tag tag;
+  std::size_t i = at + 1;
+  if (i < text.size() && text[i] == u'/') {
+    tag.closing = true;
+    ++i;
+  }
+  const std::size_t name_start = i;
+  while (i < text.size() && is_name_char(text[i]) && i - name_start < 16) tag.name += ascii_lower(text[i++]);
+  if (tag.name.empty() || i >= text.size()) return Tag{};
+  if (text[i] != u'>' && text[i] != u'/' && !text::is_space(text[i])) return Tag{};
+  const std::size_t close = gt.get(i, [text](std::size_t from) { return text.find(u'>', from); });
+  if (close == npos) return Tag{};
+  tag.end = close + 1;
+  return tag;
+}
+
+// Brings editor output outside the subset into it (see convert.hpp), working on tags.
+std::u16string bring_into_subset(std::u16string_view html) {
+  ForwardCache gt;
+  std::u16string out;
+  out.reserve(html.size());
+  std::vector<std::u16string> lists;  // open lists; only the outermost is written
+  bool item_open = false;
+  std::size_t item_paragraphs = 0;
+  std::size_t quote_depth = 0, quote_paragraphs = 0;
+  std::size_t pre_depth = 0;
+  std::size_t i = 0;
+  while (i < html.size()) {
+    const char16_t c = html[i];
+    if (c != u'<') {
+      if (c == u'\n' && pre_depth > 0) {
+        out += u"<br>";
+      } else {
+        out += c;
+      }
+      ++i;
+      continue;
+    }
+    const Tag tag = read_tag(html, i, gt);
+    if (tag.end == npos) {
+      out += c;
+      ++i;
+      continue;
+    }
+    const std::u16string_view original = html.substr(i, tag.end - i);
+    const std::u16string& name = tag.name;
+    i = tag.end;
+    if (name == u"h4" || name == u"h5" || name == u"h6") {
+      out += tag.closing ? u"</h3>" : u"<h3>";
+    } else if (name == u"hr") {
+      out += u"\n";
+    } else if (name == u"pre") {
+      out += tag.closing ? u"</p>" : u"<p>";
+      if (tag.closing) {
+        if (pre_depth > 0) --pre_depth;
+      } else {
+        ++pre_depth;
+      }
+    } else if (name == u"ul" || name == u"ol") {
+      if (!tag.closing) {
+        if (lists.empty()) {
+          out += original;
+        } else if (item_open) {
+          out += u"</li>";
+          item_open = false;
+        }
+        lists.push_back(name);
+      } else if (!lists.empty()) {
+        const std::u16string outer = lists.front();
+        lists.pop_back();
+        if (lists.empty()) {
+          if (item_open) out += u"</li>";
+          item_open = false;
+          out += u"</" + outer + u">";
+        }
+      } else {
+        out += original;
+      }
+    } else if (name == u"li" && !lists.empty()) {
+      if (!tag.closing) {
+        if (item_open) out += u"</li>";
+        out += u"<li>";
+        item_open = true;
+        item_paragraphs = 0;
+      } else if (item_open) {
+        out += u"</li>";
+        item_open = false;
+      }
+    } else if (name == u"p" && item_open) {
+      if (!tag.closing && item_paragraphs > 0) out += u' ';
+      if (tag.closing) ++item_paragraphs;
+    } else if (name == u"blockquote") {
+      if (tag.closing) {
+        if (quote_depth > 0) --quote_depth;
+      } else {
+        ++quote_depth;
+        quote_paragraphs = 0;
+      }
+      out += original;
+    } else if (name == u"p" && quote_depth > 0) {
+      if (!tag.closing && quote_paragraphs > 0) out += u"</blockquote><blockquote>";
+      if (tag.closing) ++quote_paragraphs;
+      out += original;
+    } else {
+      out += original;
+    }
+  }
+  return out;
+}
+
+std::u16string replace_line_breaks(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == u'<' && equals_ignoring_case(text, i + 1, u"br")) {
+      std::size_t j = i + 3;
+      while (j < text.size() && text::is_space(text[j])) ++j;
+      if (j < text.size() && text[j] == u'/') ++j;
+      if (j < text.size() && text[j] == u'>') {
+        out += u'\n';
+        i = j + 1;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+void append_trimmed_inline(std::u16string_view content, std::u16string& out) {
+  out += text::trim(inline_html_to_markdown(content));
+}
+
+std::u16string collapse_and_trim(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t run = 0;
+  for (char16_t c : text) {
+    run = c == u'\n' ? run + 1 : 0;
+    if (run <= 2) out += c;
+  }
+  return std::u16string(text::trim(out));
+}
+
+}  // namespace
+
+std::u16string inline_html_to_markdown(std::u16string_view fragment) {
+  const std::u16string bold = replace_elements(
+      fragment, {u"strong", u"b"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
+        out += u"**";
+        out += content;
+        out += u"**";
+      });
+  const std::u16string italic =
+      replace_elements(bold, {u"em", u"i"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
+        out += u'*';
+        out += content;
+        out += u'*';
+      });
+  const std::u16string plain = replace_elements(
+      italic, {u"span", u"mark"}, [](std::size_t, std::u16string_view content, std::u16string& out) { out += content; });
+  std::u16string out;
+  out.reserve(plain.size());
+  for (std::size_t i = 0; i < plain.size();) {
+    if (plain[i] == u'<') {
+      const std::size_t end = plain.find(u'>', i);
+      if (end == npos) break;  // a tag cut off at the end goes too
+      i = end + 1;
+      continue;
+    }
+    out += plain[i++];
+  }
+  return out;
+}
+
+std::u16string html_to_markdown(std::u16string_view html) {
+  if (text::trim(html).empty()) return u"";
+  std::u16string text = replace_line_breaks(bring_into_subset(html));
+  text = replace_elements(text, {u"h1", u"h2", u"h3"}, [](std::size_t level, std::u16string_view content, std::u16string& out) {
+    out.append(level + 1, u'#');
+    out += u' ';
+    out += inline_html_to_markdown(content);
+    out += u"\n\n";
+  });
+  for (const std::u16string_view list : {u"ul", u"ol"}) {
+    const bool numbered = list == u"ol";
+    text = replace_elements(text, {list}, [numbered](std::size_t, std::u16string_view items, std::u16string& out) {
+      std::size_t number = 0;
+      out += replace_elements(
+          items, {u"li"},
+          [&](std::size_t, std::u16string_view item, std::u16string& list_out) {
+            if (numbered) {
+              std::u16string digits;
+              for (std::size_t value = ++number; value > 0; value /= 10) {
+                digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+              }
+              list_out += digits + u". ";
+            } else {
+              list_out += u"- ";
+            }
+            list_out += inline_html_to_markdown(item);
+            list_out += u'\n';
+          },
+          false);
+      out += u'\n';
+    });
+  }
+  text = replace_elements(text, {u"blockquote"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
+    out += u"> ";
+    append_trimmed_inline(content, out);
+    out += u"\n\n";
+  });
+  text = replace_elements(text, {u"p"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
+    const std::size_t before = out.size();
+    append_trimmed_inline(content, out);
+    if (out.size() > before) out += u"\n\n";
+  });
+  return collapse_and_trim(decode_html_entities(text));
+}
+
+}  // namespace quillora::markdown

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "quillora/text/lower.hpp"
+#include "quillora/text/space.hpp"
+#include "quillora/text/utf.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace quillora::text;
+using quillora::testing_support::S;
+using quillora::testing_support::U;
+
+std::u16string encode(char32_t cp) {
+  std::u16string out;
+  if (cp >= 0x10000) {
+    out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(cp);
+  }
+  return out;
+}
+
+// Every code point: the mapping is at most three units, stable when applied again,
+// identity on unpaired surrogates, and equal to the simple mapping except for İ.
+TEST(LowerCase, ExhaustiveInvariants) {
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    const std::u16string one = encode(cp);
+    const std::u16string lower = to_lower(one);
+    ASSERT_LE(lower.size(), 3u) << std::hex << static_cast<std::uint32_t>(cp);
+    ASSERT_EQ(to_lower(lower), lower) << std::hex << static_cast<std::uint32_t>(cp);
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      ASSERT_EQ(lower, one);
+    } else if (cp != 0x0130) {
+      ASSERT_EQ(lower, encode(simple_lower(cp))) << std::hex << static_cast<std::uint32_t>(cp);
+    }
+    if (cp < 0x80) {
+      ASSERT_EQ(lower, encode(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp));
+    }
+  }
+}
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+class LowerCaseTable : public testing::TestWithParam<Case> {};
+TEST_P(LowerCaseTable, AsJavaScriptToLowerCase) { EXPECT_EQ(S(to_lower(U(GetParam().input))), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(
+    Table, LowerCaseTable,
+    testing::Values(Case{"ĐẶNG VĂN LÂM", "đặng văn lâm"}, Case{"İstanbul", "i̇stanbul"}, Case{"ΣΊΣΥΦΟΣ", "σίσυφος"},
+                    Case{"Σ", "σ"}, Case{"ΑΣ", "ας"}, Case{"ΑΣ.", "ας."}, Case{"ΑΣΑ", "ασα"}, Case{"ΑΣ'Α", "ασ'α"},
+                    Case{"ΑΣ'", "ας'"}, Case{"'Σ", "'σ"}, Case{"Ω K Å", "ω k å"}, Case{"𐐀𞤀", "𐐨𞤢"},
+                    Case{"ẞ", "ß"}, Case{"ǅ", "ǆ"}, Case{"Ⅻ", "ⅻ"}, Case{"Ⓐ", "ⓐ"}));
+
+TEST(LowerCase, KeepsUnpairedSurrogates) {
+  const std::u16string input{u'A', 0xD800, u'B', 0xDC00};
+  EXPECT_EQ(to_lower(input), (std::u16string{u'a', 0xD800, u'b', 0xDC00}));
+}
+
+// The checked-in table is the generator's output for the installed Unicode data.
+TEST(LowerCaseTable, IsTheGeneratorsOutput) {
+#if defined(QUILLORA_LOWER_TABLE_GENERATOR)
+  std::ifstream probe("/usr/share/unicode/UnicodeData.txt");
+  if (!probe) GTEST_SKIP() << "Unicode data files are not installed";
+  const std::string command = std::string(QUILLORA_LOWER_TABLE_GENERATOR) + " /usr/share/unicode > lower_table.fresh";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto read = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    return buffer.str();
+  };
+  EXPECT_TRUE(read("lower_table.fresh") == read(QUILLORA_LOWER_TABLE)) << "regenerate core/src/text/lower_table.inc";
+#else
+  GTEST_SKIP();
+#endif
+}
+
+TEST(WhiteSpace, IsExactlyThePartsSet) {
+  const std::u16string expected = u"\t\n\v\f\r \u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
+                                  u"\u200A\u2028\u2029\u202F\u205F\u3000\uFEFF";
+  std::u16string found;
+  for (char32_t c = 0; c <= 0xFFFF; ++c) {
+    if (is_space(static_cast<char16_t>(c))) found += static_cast<char16_t>(c);
+  }
+  EXPECT_EQ(found, expected);
+  EXPECT_FALSE(is_space(0x85));   // NEL is not JavaScript white space
+  EXPECT_FALSE(is_space(0x180E));  // nor is the Mongolian vowel separator any more
+}
+
+TEST(Utf, DecodesLikeTextDecoder) {
+  EXPECT_EQ(utf8_to_utf16("a\xC3\xA9\xF0\x9F\x9A\x80"), u"aé🚀");
+  EXPECT_EQ(utf8_to_utf16("\xFF\xC3"), u"\uFFFD\uFFFD");
+  EXPECT_EQ(utf8_to_utf16("\xE0\x80\x80"), u"\uFFFD\uFFFD\uFFFD");  // overlong: one per byte
+  EXPECT_EQ(utf8_to_utf16("\xF0\x9F\x9A"), u"\uFFFD");              // cut-off sequence: one
+  EXPECT_EQ(utf8_to_utf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
+  EXPECT_EQ(utf16_to_utf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx");
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "quillora/seo/score.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace quillora::seo;
+using quillora::testing_support::S;
+using quillora::testing_support::U;
+
+// "seo" `count` times, then filler words up to `words` in all.
+std::string body(std::size_t words, std::size_t occurrences, const char* keyword = "seo") {
+  std::string out;
+  for (std::size_t i = 0; i < words; ++i) {
+    if (i > 0) out += ' ';
+    out += i < occurrences ? keyword : "chữ";
+  }
+  return out;
+}
+
+// A copy, so that it may be taken from a temporary result.
+SeoCheckItem item(const SeoScoreResult& result, const char* id) {
+  for (const auto& check : result.checklist) {
+    if (S(check.id) == id) return check;
+  }
+  throw std::runtime_error("no such rule");
+}
+
+SeoScoreResult score(std::string title, std::string meta, std::string keyword, std::string content,
+                     std::vector<std::string> lsi = {}) {
+  std::vector<std::u16string> lsi16;
+  for (const auto& entry : lsi) lsi16.push_back(U(entry));
+  return score_article({U(title), U(meta), U(keyword), lsi16, U(content)});
+}
+
+struct LengthCase {
+  std::size_t length;
+  int points;
+  const char* feedback;
+};
+
+class TitleLength : public testing::TestWithParam<LengthCase> {};
+TEST_P(TitleLength, BandIs35To70Units) {
+  const std::string title = "seo" + std::string(GetParam().length - 3, 'x');
+  const auto check = item(score(title, "", "seo", ""), "TITLE_KEYWORD");
+  EXPECT_EQ(check.points, GetParam().points);
+  EXPECT_EQ(S(check.feedback), GetParam().feedback);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, TitleLength,
+    testing::Values(LengthCase{34, 8, "Độ dài tiêu đề (34 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."},
+                    LengthCase{35, 15, "Tuyệt vời! Tiêu đề đạt 35 ký tự và chứa từ khóa chính."},
+                    LengthCase{70, 15, "Tuyệt vời! Tiêu đề đạt 70 ký tự và chứa từ khóa chính."},
+                    LengthCase{71, 8, "Độ dài tiêu đề (71 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."}));
+
+class MetaLength : public testing::TestWithParam<LengthCase> {};
+TEST_P(MetaLength, BandIs120To165Units) {
+  const std::string meta = "seo" + std::string(GetParam().length - 3, 'x');
+  const auto check = item(score("", meta, "seo", ""), "META_LENGTH");
+  EXPECT_EQ(check.points, GetParam().points);
+  EXPECT_EQ(S(check.feedback), GetParam().feedback);
+}
+INSTANTIATE_TEST_SUITE_P(Boundaries, MetaLength,
+                         testing::Values(LengthCase{119, 8, "Đoạn Meta (119 ký tự) quá ngắn hoặc quá dài."},
+                                         LengthCase{120, 15, "Meta description chuẩn On-page (120 ký tự)."},
+                                         LengthCase{165, 15, "Meta description chuẩn On-page (165 ký tự)."},
+                                         LengthCase{166, 8, "Đoạn Meta (166 ký tự) quá ngắn hoặc quá dài."}));
+
+TEST(TitleLength, CountsUtf16UnitsUntrimmed) {
+  // "🚀" counts 2; the surrounding spaces count too.
+  const auto check = item(score(" seo🚀 ", "", "seo", ""), "TITLE_KEYWORD");
+  EXPECT_EQ(S(check.feedback), "Độ dài tiêu đề (7 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự).");
+}
+
+struct DensityCase {
+  std::size_t words;
+  std::size_t occurrences;
+  const char* density;
+  DensityStatus status;
+  int points;
+};
+
+class Density : public testing::TestWithParam<DensityCase> {};
+TEST_P(Density, BandIs08To35RoundedExactly) {
+  const auto& param = GetParam();
+  const std::string content = body(param.words, param.occurrences);
+  const auto analysis = analyze_keyword(U(content), u"seo", {});
+  EXPECT_EQ(S(format_hundredths(analysis.density_hundredths)), param.density);
+  EXPECT_EQ(analysis.status, param.status);
+  EXPECT_EQ(item(score("", "", "seo", content), "KEYWORD_DENSITY").points, param.points);
+}
+INSTANTIATE_TEST_SUITE_P(Boundaries, Density,
+                         testing::Values(DensityCase{127, 1, "0.79", DensityStatus::kWarningLow, 8},
+                                         DensityCase{125, 1, "0.8", DensityStatus::kOptimal, 15},
+                                         DensityCase{200, 7, "3.5", DensityStatus::kOptimal, 15},
+                                         DensityCase{769, 27, "3.51", DensityStatus::kWarningStuffing, 0},
+                                         // 1/40 is exactly 2.5 with no floating-point drift.
+                                         DensityCase{40, 1, "2.5", DensityStatus::kOptimal, 15},
+                                         // 1/8000 is 0.0125%: an exact half rounds up to 0.01.
+                                         DensityCase{8000, 1, "0.01", DensityStatus::kWarningLow, 8},
+                                         DensityCase{3, 1, "33.33", DensityStatus::kWarningStuffing, 0}));
+
+TEST(Density, MultiWordKeywordCountsEachWord) {
+  std::string content;
+  for (int i = 0; i < 4; ++i) content += "cà phê phin " + body(147, 0) + " ";  // 4 x 150 words
+  const auto analysis = analyze_keyword(U(content), u"Cà Phê Phin", {});
+  EXPECT_EQ(analysis.occurrences, 4u);
+  EXPECT_EQ(analysis.total_words, 600u);
+  EXPECT_EQ(S(format_hundredths(analysis.density_hundredths)), "2");
+}
+
+TEST(Density, OverlappingOccurrencesAreNotCounted) {
+  EXPECT_EQ(analyze_keyword(u"aaaa", u"aa", {}).occurrences, 2u);
+}
+
+TEST(Density, MissingKeywordInLongBodyIsOptimalWithTheNote) {
+  const auto check = item(score("", "", "vắng", body(50, 0)), "KEYWORD_DENSITY");
+  EXPECT_EQ(check.points, 15);
+  EXPECT_EQ(S(check.feedback),
+            "Mật độ từ khóa đạt chuẩn SEO lý tưởng. Lưu ý: Từ khóa chính nên xuất hiện trong 100 từ đầu tiên của bài "
+            "viết (phần mở bài).");
+  EXPECT_EQ(S(item(score("", "", "vắng", body(49, 0)), "KEYWORD_DENSITY").feedback),
+            "Mật độ từ khóa đạt chuẩn SEO lý tưởng.");
+}
+
+TEST(Density, StuffingMessageCarriesTheDensity) {
+  EXPECT_EQ(S(item(score("", "", "seo", body(3, 1)), "KEYWORD_DENSITY").feedback),
+            "Mật độ từ khóa quá cao (33.33%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - 2.5% để tránh bị Google "
+            "phạt lỗi nhồi nhét từ khóa (Keyword Stuffing).");
+}
+
+TEST(FirstHundredWords, KeywordBrokenOverALineStillPassesButIsNotCounted) {
+  const std::string content = "mở đầu cà\nphê và tiếp";
+  const auto analysis = analyze_keyword(U(content), u"cà phê", {});
+  EXPECT_EQ(analysis.occurrences, 0u);
+  EXPECT_TRUE(analysis.in_first_100_words);
+}
+
+TEST(FirstHundredWords, OnlyTheFirstHundredPiecesCount) {
+  EXPECT_TRUE(analyze_keyword(U(body(100, 0) + " seo"), u"", {}).in_first_100_words);
+  EXPECT_FALSE(analyze_keyword(U(body(100, 0) + " seo"), u"seo", {}).in_first_100_words);
+  EXPECT_TRUE(analyze_keyword(U(body(99, 0) + " seo"), u"seo", {}).in_first_100_words);
+}
+
+struct WordsCase {
+  std::size_t words;
+  int points;
+};
+class ContentLength : public testing::TestWithParam<WordsCase> {};
+TEST_P(ContentLength, FullAt600HalfAt300) {
+  EXPECT_EQ(item(score("", "", "", body(GetParam().words, 0)), "CONTENT_LENGTH").points, GetParam().points);
+}
+INSTANTIATE_TEST_SUITE_P(Boundaries, ContentLength,
+                         testing::Values(WordsCase{299, 0}, WordsCase{300, 5}, WordsCase{599, 5}, WordsCase{600, 10}));
+
+TEST(ContentLength, Messages) {
+  EXPECT_EQ(S(item(score("", "", "", body(600, 0)), "CONTENT_LENGTH").feedback), "Bài viết có dung lượng tốt (600 từ).");
+}
+
+struct CoverageCase {
+  std::vector<std::string> lsi;
+  bool passed;
+  int points;
+  const char* feedback;
+};
+class Coverage : public testing::TestWithParam<CoverageCase> {};
+TEST_P(Coverage, PassesAtExactlyHalf) {
+  const auto check = item(score("", "", "", "phin sữa đá", GetParam().lsi), "LSI_COVERAGE");
+  EXPECT_EQ(check.passed, GetParam().passed);
+  EXPECT_EQ(check.points, GetParam().points);
+  EXPECT_EQ(S(check.feedback), GetParam().feedback);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, Coverage,
+    testing::Values(CoverageCase{{"phin", "x", "y"}, false, 4, "Độ phủ LSI mới đạt 33%, cần bổ sung thêm các từ khóa liên quan."},
+                    CoverageCase{{"phin", "sữa", "x", "y"}, true, 10, "Độ phủ LSI đạt 50%."},
+                    CoverageCase{{"PHIN", "q1", "q2", "q3", "q4", "q5", "q6", "q7"}, false, 4,
+                                 "Độ phủ LSI mới đạt 13%, cần bổ sung thêm các từ khóa liên quan."},
+                    CoverageCase{{" ", "x"}, true, 10, "Độ phủ LSI đạt 50%."},
+                    CoverageCase{{"phin", "phin", "x"}, true, 10, "Độ phủ LSI đạt 67%."},
+                    CoverageCase{{}, true, 10, "Độ phủ LSI đạt 100%."}));
+
+struct HeadingCase {
+  const char* content;
+  int h1_points;
+  int h2_points;
+};
+class Headings : public testing::TestWithParam<HeadingCase> {};
+TEST_P(Headings, CountsOnTrimmedRawLines) {
+  const auto result = score("", "", "seo", GetParam().content);
+  EXPECT_EQ(item(result, "HEADING_H1").points, GetParam().h1_points) << GetParam().content;
+  EXPECT_EQ(item(result, "HEADING_H2_KEYWORD").points, GetParam().h2_points) << GetParam().content;
+}
+INSTANTIATE_TEST_SUITE_P(Table, Headings,
+                         testing::Values(HeadingCase{"# Một", 10, 0}, HeadingCase{"  # Một  ", 10, 0},
+                                         HeadingCase{"#Một", 0, 0}, HeadingCase{"#### Bốn seo", 0, 0},
+                                         HeadingCase{"## Hai SEO", 0, 10}, HeadingCase{"### Ba seo", 0, 0},
+                                         HeadingCase{"# Một\n## seo", 10, 10}, HeadingCase{"# a\r\n# b", 0, 0}));
+
+TEST(Headings, EmptyKeywordNeedsOneH2) {
+  EXPECT_EQ(item(score("", "", "", "## x"), "HEADING_H2_KEYWORD").points, 10);
+  EXPECT_EQ(item(score("", "", "", "x"), "HEADING_H2_KEYWORD").points, 0);
+}
+
+TEST(Faq, AnyOfTheThreeWordsAnywhere) {
+  EXPECT_EQ(item(score("", "", "", "Các THẮC MẮC"), "FAQ_SECTION").points, 5);
+  EXPECT_EQ(item(score("", "", "", "## Câu Hỏi Thường Gặp"), "FAQ_SECTION").points, 5);
+  EXPECT_EQ(item(score("", "", "", "faqs"), "FAQ_SECTION").points, 5);
+  EXPECT_EQ(item(score("", "", "", "hỏi đáp"), "FAQ_SECTION").points, 0);
+}
+
+TEST(Score, PerfectArticleScores100) {
+  std::string content = "# SEO là gì\n\n" + body(600, 10) + "\n\n## SEO cho người mới\n\n## Câu hỏi thường gặp";
+  const auto result = score(std::string("SEO ") + std::string(40, 'x'), "seo " + std::string(130, 'y'), "SEO", content,
+                            {"chữ"});
+  EXPECT_EQ(result.total_score, 100);
+  EXPECT_EQ(result.checklist.size(), 9u);
+  int weights = 0;
+  for (const auto& check : result.checklist) weights += check.weight;
+  EXPECT_EQ(weights, 100);
+}
+
+TEST(Score, Bands) {
+  EXPECT_EQ(score_band(80), ScoreBand::kExcellent);
+  EXPECT_EQ(score_band(79), ScoreBand::kGood);
+  EXPECT_EQ(score_band(60), ScoreBand::kGood);
+  EXPECT_EQ(score_band(59), ScoreBand::kNeedsWork);
+}
+
+}  // namespace

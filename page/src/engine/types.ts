@@ -1,0 +1,138 @@
+// Plain records of the engine's functions. Field names are those of the Parts; they
+// match the saved-data records of workspace/model/types.ts structurally.
+
+export interface SeoScoreInput {
+  title: string;
+  metaDescription: string;
+  focusKeyword: string;
+  lsiKeywords: readonly string[];
+  content: string;
+}
+
+export type SeoRuleId =
+  | 'TITLE_KEYWORD'
+  | 'META_LENGTH'
+  | 'FIRST_100_WORDS'
+  | 'KEYWORD_DENSITY'
+  | 'HEADING_H1'
+  | 'HEADING_H2_KEYWORD'
+  | 'CONTENT_LENGTH'
+  | 'FAQ_SECTION'
+  | 'LSI_COVERAGE';
+
+export interface SeoCheckItem {
+  id: SeoRuleId;
+  title: string;
+  passed: boolean;
+  weight: number;
+  points: number;
+  feedback: string;
+}
+
+export interface SeoScoreResult {
+  totalScore: number;
+  checklist: SeoCheckItem[];
+}
+
+export type DensityStatus = 'OPTIMAL' | 'WARNING_LOW' | 'WARNING_STUFFING';
+
+export interface KeywordAnalysis {
+  totalWords: number;
+  // An empty keyword counts as one occurrence.
+  occurrences: number;
+  // Percent, rounded to two decimals with an exact half going up.
+  density: number;
+  inFirst100Words: boolean;
+  status: DensityStatus;
+  recommendation: string;
+  // Percent, unrounded; 100 for an empty list.
+  lsiCoverage: number;
+}
+
+export type ScoreBand = 'excellent' | 'good' | 'needs-work';
+
+export interface FaqItem {
+  question: string;
+  answer: string;
+}
+
+export interface OutlineSection {
+  heading: string;
+  level: number;
+  keyPoints: string[];
+}
+
+export interface ArticleOutline {
+  searchIntent: string;
+  titles: string[];
+  metaDescription: string;
+  outline: OutlineSection[];
+  faq: FaqItem[];
+}
+
+export interface SectionInput {
+  focusKeyword: string;
+  sectionTitle: string;
+  keyPoints: readonly string[];
+  tone: string;
+  previousContextSummary?: string;
+}
+
+export type RewriteStyle = 'expert' | 'conversational' | 'comparison' | 'action_driven';
+export type SocialPlatform = 'facebook' | 'linkedin';
+
+// Scene elements are taken as the model returns them; their fields are not validated.
+export interface VideoScene {
+  sceneNumber: number;
+  timeRange: string;
+  visualCue: string;
+  voiceover: string;
+  soundEffect?: string;
+}
+
+// Values present in the answer are taken unchanged (Part 7.1), so a field may hold
+// whatever JSON the model wrote there; the types state what was asked for.
+export interface VideoScript {
+  title: string;
+  hook: string;
+  targetDuration: string;
+  scenes: VideoScene[];
+  callToAction: string;
+  hashtags: string[];
+}
+
+export interface SocialPost {
+  platform: string;
+  hook: string;
+  body: string;
+  callToAction: string;
+  hashtags: string[];
+}
+
+export interface EmailCallToAction {
+  buttonText: string;
+  targetUrlHint: string;
+}
+
+export interface EmailNewsletter {
+  subjectLines: string[];
+  previewText: string;
+  greeting: string;
+  body: string;
+  // Used as it comes when present, even when it is not such an object (Part 7.1).
+  callToAction: EmailCallToAction;
+  signOff: string;
+}
+
+export interface DocxRun {
+  text: string;
+  bold: boolean;
+}
+
+export type DocxLineKind = 'heading1' | 'heading2' | 'heading3' | 'bullet' | 'normal';
+
+export interface DocxLine {
+  kind: DocxLineKind;
+  // Without the line's marker; inline runs apply to bullets and normal lines.
+  text: string;
+}

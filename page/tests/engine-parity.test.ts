@@ -1,0 +1,171 @@
+// The shared case table of core/tests/data/cases.json through the WebAssembly build:
+// the native suite (core/tests/shared_cases_test.cpp) runs the same table, so both
+// builds give the same results.
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { beforeAll, describe, expect, it } from 'vitest';
+import * as engine from '../src/engine';
+
+beforeAll(() => engine.loadEngine());
+
+type Case = unknown[];
+const table = JSON.parse(
+  readFileSync(fileURLToPath(new URL('../../core/tests/data/cases.json', import.meta.url)), 'utf8'),
+) as Record<string, Case[]>;
+
+const functions: Record<string, (...args: never[]) => unknown> = {
+  escapeHtml: engine.escapeHtml,
+  decodeHtmlEntities: engine.decodeHtmlEntities,
+  renderInlineMarkdown: engine.renderInlineMarkdown,
+  markdownToHtml: engine.markdownToHtml,
+  inlineHtmlToMarkdown: engine.inlineHtmlToMarkdown,
+  htmlToMarkdown: engine.htmlToMarkdown,
+  htmlToMarkdownOutsideSubset: engine.htmlToMarkdown,
+  toWordPressBlocks: engine.toWordPressBlocks,
+  escapeWpText: engine.escapeWpText,
+  renderWpInline: engine.renderWpInline,
+  stripMarkdown: engine.stripMarkdown,
+  countWords: engine.countWords,
+  countListWords: engine.countListWords,
+  countEditorWords: engine.countEditorWords,
+  readingTimeMinutes: engine.readingTimeMinutes,
+  wordExportFileName: engine.wordExportFileName,
+  lowerCase: engine.lowerCase,
+  redactSecrets: engine.redactSecrets,
+  extractJsonBlock: engine.extractJsonBlock,
+  parseOutlineResponse: engine.parseOutlineResponse,
+  parseVideoScript: engine.parseVideoScript,
+  parseSocialPost: engine.parseSocialPost,
+  parseEmailNewsletter: engine.parseEmailNewsletter,
+  scoreArticle: engine.scoreArticle,
+};
+
+const groups = Object.entries(table).filter(([name]) => name !== 'about' && name !== 'roundTrip');
+
+describe.each(groups)('%s', (name, cases) => {
+  it.each(cases.map((entry, index) => [index, entry] as const))('case %i', (_index, entry) => {
+    const call = functions[name];
+    expect(call, `no page function for ${name}`).toBeDefined();
+    const args = entry.slice(0, -1) as never[];
+    const expected = entry.at(-1);
+    const actual = call!(...args);
+    if (typeof expected === 'object' && expected !== null) {
+      expect(actual).toMatchObject(expected);
+    } else {
+      expect(actual).toBe(expected);
+    }
+  });
+});
+
+it('gives the round-trip normal form back', () => {
+  for (const text of table.roundTrip as unknown as string[]) {
+    expect(engine.htmlToMarkdown(engine.markdownToHtml(text))).toBe(text);
+  }
+});
+
+describe('UTF-16 at the boundary', () => {
+  it.each<[string, string]>([
+    ['unpaired high surrogate', 'a\uD800b'],
+    ['unpaired low surrogate at the end', `${'x'.repeat(40)}\uDC00`],
+    ['both, in a long text', `${'Đ'.repeat(50)}\uDFFF\uD800${'y'.repeat(50)}`],
+    ['a real U+FFFD', `${'z'.repeat(40)}\uFFFD`],
+    ['NUL characters', `a\u0000b${'c'.repeat(40)}\u0000`],
+  ])('keeps %s', (_label, input) => {
+    expect(engine.escapeHtml(input)).toBe(input);
+    expect(engine.lowerCase(input)).toBe(input.toLowerCase());
+  });
+
+  it('counts title length in code units', () => {
+    const title = `seo ${'🚀'.repeat(17)}`;
+    expect(title.length).toBe(38);
+    expect(engine.scoreArticle({ title, metaDescription: '', focusKeyword: 'seo', lsiKeywords: [], content: '' }).checklist[0]).toMatchObject({
+      points: 15,
+      feedback: 'Tuyệt vời! Tiêu đề đạt 38 ký tự và chứa từ khóa chính.',
+    });
+  });
+});
+
+describe('lowerCase against JavaScript toLowerCase', () => {
+  // Code points that Unicode added after the engine's tables (Debian's Unicode 15).
+  const newerThanTheTables: Array<[number, number]> = [
+    [0x1c89, 0x1c8a],
+    [0xa7cb, 0xa7dc],
+    [0x10d50, 0x10d65],
+    [0x16ea0, 0x16eb8],
+  ];
+  const isNewer = (cp: number) => newerThanTheTables.some(([first, last]) => cp >= first && cp <= last);
+
+  it('agrees on every code point', () => {
+    const differences: number[] = [];
+    for (let start = 0; start <= 0x10ffff; start += 4096) {
+      const points: string[] = [];
+      for (let cp = start; cp < Math.min(start + 4096, 0x110000); cp += 1) points.push(String.fromCodePoint(cp));
+      // NUL is neither cased nor case-ignorable, so it leaves each point's context alone.
+      const joined = points.join('\u0000');
+      const ours = engine.lowerCase(joined).split('\u0000');
+      const theirs = joined.toLowerCase().split('\u0000');
+      points.forEach((_point, index) => {
+        if (ours[index] !== theirs[index]) differences.push(start + index);
+      });
+    }
+    expect(differences.filter((cp) => !isNewer(cp)).map((cp) => cp.toString(16))).toEqual([]);
+  });
+
+  it('agrees on final sigma in generated contexts', () => {
+    const pieces = ['Σ', 'Α', 'α', "'", '\u0301', ' ', '.', '\u00AD', 'Ⓐ', '𐐀', '1', '\u02B0'];
+    let seed = 7;
+    for (let round = 0; round < 3000; round += 1) {
+      let text = '';
+      for (let index = 0; index < 6; index += 1) {
+        seed = (seed * 1103515245 + 12345) % 2147483648;
+        text += pieces[seed % pieces.length];
+      }
+      expect(engine.lowerCase(text), JSON.stringify(text)).toBe(text.toLowerCase());
+    }
+  });
+});
+
+describe('functions outside the table', () => {
+  it('writes the relay parts and joins them', () => {
+    const input = { focusKeyword: 'k', sectionTitle: 'T', keyPoints: ['a', 'b'], tone: 'x' };
+    expect(engine.buildSectionPartPrompt(input, 2, 'trước')).toContain('"b; Minh họa bằng một ví dụ thực tế; Đây là phần 2/3');
+    expect(engine.joinSectionParts([' a ', 'b'])).toBe('a\n\nb');
+    expect(engine.buildSectionPrompt(input, 300)).toContain('Khoảng 300 từ');
+    expect(engine.sectionSystemInstruction).toBe(
+      'Trả lời trực tiếp bằng nội dung hoàn chỉnh. Không giải thích cách viết, không thêm tiêu đề. Viết ngắn gọn theo dung lượng được yêu cầu.',
+    );
+  });
+
+  it('normalises like Part 3.3 and throws on a null element', () => {
+    expect(engine.normalizeOutline({ outline: [{ keyPoints: [1, 'a', null] }] }).outline).toEqual([
+      { heading: 'Mục nội dung', level: 2, keyPoints: ['1', 'a'] },
+    ]);
+    expect(() => engine.normalizeOutline({ faq: [null] })).toThrow();
+    expect(engine.repairTruncatedJson('no brace')).toBe('{}');
+    expect(engine.salvageOutlineFields('prose').searchIntent).toBe('Tìm hiểu thông tin và các bước On-Page SEO toàn diện');
+  });
+
+  it('reads keyword analysis, bands and docx lines', () => {
+    expect(engine.analyzeKeyword('seo '.repeat(40), 'SEO', [])).toMatchObject({ totalWords: 40, occurrences: 40, density: 100, status: 'WARNING_STUFFING' });
+    expect([80, 79, 60, 59].map(engine.scoreBand)).toEqual(['excellent', 'good', 'good', 'needs-work']);
+    expect(engine.docxInlineRuns('a **b** c')).toEqual([
+      { text: 'a ', bold: false },
+      { text: 'b', bold: true },
+      { text: ' c', bold: false },
+    ]);
+    expect(engine.docxBodyLines('# H\n\n- **x**\n1. n')).toEqual([
+      { kind: 'heading1', text: 'H' },
+      { kind: 'bullet', text: '**x**' },
+      { kind: 'normal', text: '1. n' },
+    ]);
+    expect(engine.countPublishWords(' a  b\nc ')).toBe(3);
+    expect(engine.countRewriteWords('')).toBe(0);
+  });
+
+  it('builds the channel prompts', () => {
+    expect(engine.buildSocialPostPrompt('bài', 'k', 'linkedin')).toContain('(LINKEDIN)');
+    expect(engine.buildVideoScriptPrompt('bài', 'k', 30).split('\n')).toHaveLength(28);
+    expect(engine.buildEmailPrompt('a\nb', 'k').split('\n')).toHaveLength(27);
+    expect(engine.buildRewritePrompt('bài', 'k', 'comparison')).toContain('Khách quan so sánh đa chiều');
+  });
+});
