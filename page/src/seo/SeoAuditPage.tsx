@@ -1,0 +1,170 @@
+import { useMemo } from 'react';
+import { ArrowLeft, Check, FileSearch, X } from 'lucide-react';
+import { scoreArticle, type SeoCheckItem } from '../engine';
+import type { Dictionary } from '../i18n/dictionary';
+import type { Article } from '../workspace/model/types';
+import { ScoreDonut } from './ScoreDonut';
+import { bandColours, criterionGroups, groupItems, pointsBadge, scoreBand } from './scorePresentation';
+import { scoreInputOf } from './scoreInputOf';
+
+interface SeoAuditPageProps {
+  text: Dictionary;
+  articles: Article[];
+  activeId: string | null;
+  onSelect: (id: string) => void;
+  onBack: () => void;
+}
+
+export function SeoAuditPage({ text, articles, activeId, onSelect, onBack }: SeoAuditPageProps) {
+  const shown = articles.find((article) => article.id === activeId) ?? articles[0];
+  const score = useMemo(() => (shown ? scoreArticle(scoreInputOf(shown)) : null), [shown]);
+  const scores = useMemo(() => articles.map((article) => scoreArticle(scoreInputOf(article)).totalScore), [articles]);
+  const mean = scores.length === 0 ? 0 : Math.round(scores.reduce((sum, value) => sum + value, 0) / scores.length);
+  const figures = [
+    { label: text.seoAudit.statsTotalArticles, value: String(articles.length), caption: 'Đã kiểm toán On-Page' },
+    { label: text.seoAudit.statsAvgScore, value: `${mean}/100`, caption: 'Trung bình toàn bộ dự án' },
+    { label: text.seoAudit.statsExcellentCount, value: String(scores.filter((value) => value >= 80).length), caption: 'Điểm chất lượng ≥ 80đ' },
+    { label: text.seoAudit.statsNeedsWorkCount, value: String(scores.filter((value) => value < 60).length), caption: 'Cần bổ sung từ khóa & nội dung' },
+  ];
+  const band = scoreBand(score?.totalScore ?? 0);
+  const bandLabel = { excellent: text.seoAudit.excellent, good: text.seoAudit.good, 'needs-work': text.seoAudit.needsWork }[band];
+
+  return (
+    <main data-testid="page-seo-audit" className="h-full overflow-y-auto bg-slate-50 px-8 py-7">
+      <header className="flex flex-wrap items-end justify-between gap-4">
+        <div className="flex items-center gap-3">
+          <span className="flex h-11 w-11 items-center justify-center rounded-2xl bg-indigo-600 text-white"><FileSearch size={20} /></span>
+          <div>
+            <h1 className="text-2xl font-extrabold text-slate-900">{text.seoAudit.pageTitle}</h1>
+            <p className="text-sm text-slate-500">{text.seoAudit.pageSubtitle}</p>
+          </div>
+        </div>
+        <div className="flex flex-wrap items-center gap-2">
+          <label className="flex items-center gap-2 text-sm font-semibold text-slate-600">
+            {text.seoAudit.selectArticle}
+            <select
+              data-testid="select-audit-article"
+              value={shown?.id ?? ''}
+              onChange={(event) => onSelect(event.target.value)}
+              className="max-w-72 rounded-xl border border-slate-200 bg-white px-3 py-2 text-sm text-slate-800"
+            >
+              {articles.map((article) => (
+                <option key={article.id} value={article.id}>
+                  {`${article.title || 'Chưa đặt tiêu đề'} (#${article.focusKeyword || 'chưa có từ khóa'})`}
+                </option>
+              ))}
+            </select>
+          </label>
+          <button type="button" data-testid="btn-jump-to-workspace" onClick={onBack} className="flex items-center gap-1.5 rounded-xl bg-indigo-600 px-3 py-2 text-sm font-bold text-white hover:bg-indigo-700">
+            <ArrowLeft size={15} /> {text.seoAudit.openInEditorToOptimize}
+          </button>
+        </div>
+      </header>
+
+      <section className="mt-6 grid grid-cols-2 gap-4 xl:grid-cols-4">
+        {figures.map((figure) => (
+          <div key={figure.caption} className="rounded-2xl border border-slate-200 bg-white p-4">
+            <p className="text-xs font-bold uppercase tracking-wide text-slate-400">{figure.label}</p>
+            <p className="mt-1 text-2xl font-extrabold text-slate-900">{figure.value}</p>
+            <p className="text-xs text-slate-500">{figure.caption}</p>
+          </div>
+        ))}
+      </section>
+
+      {shown && score && (
+        <>
+          <section className="mt-6 grid gap-4 lg:grid-cols-[280px_1fr]">
+            <div className="flex flex-col items-center gap-3 rounded-2xl border border-slate-200 bg-white p-5">
+              <p className="flex w-full items-center justify-between text-sm font-bold text-slate-800">
+                {text.seoAudit.overallScore}
+                <span className="rounded bg-emerald-100 px-1.5 py-0.5 text-[10px] font-bold text-emerald-700">Live Score</span>
+              </p>
+              <ScoreDonut score={score.totalScore} radius={42} size={150} track="#f1f5f9" transition="stroke-dashoffset 0.8s ease">
+                <span className="text-3xl font-extrabold text-slate-900">{score.totalScore}</span>
+                <span className="text-xs font-semibold text-slate-400">/ 100</span>
+              </ScoreDonut>
+              <span className={`rounded-full px-3 py-1 text-xs font-bold ${bandColours[band].badge}`}>{bandLabel}</span>
+              <p className="text-center text-sm text-slate-600">Bài viết: <strong className="text-slate-900">{shown.title}</strong></p>
+              <p className="text-sm text-slate-600">Từ khóa chính: #{shown.focusKeyword || 'chưa có'}</p>
+              <button type="button" onClick={onBack} className="w-full rounded-xl bg-slate-900 py-2 text-sm font-bold text-white hover:bg-slate-800">
+                Mở Trong Workspace Để Tối Ưu
+              </button>
+            </div>
+            <div className="rounded-2xl border border-slate-200 bg-white p-5">
+              <p className="flex flex-wrap items-center justify-between gap-2 text-sm font-bold text-slate-800">
+                Ma Trận Tiêu Chuẩn Kiểm Toán On-Page (Checklist)
+                <span className="text-xs font-semibold text-slate-500">
+                  Đạt {score.checklist.filter((item) => item.passed).length}/{score.checklist.length} tiêu chí
+                </span>
+              </p>
+              {[
+                { heading: text.seoAudit.onPageGroup, ids: criterionGroups.onPage },
+                { heading: text.seoAudit.contentGroup, ids: criterionGroups.content },
+                { heading: text.seoAudit.densityGroup, ids: criterionGroups.density },
+              ].map((group) => (
+                <div key={group.heading} className="mt-4">
+                  <p className="mb-2 text-xs font-bold uppercase tracking-wide text-slate-500">{group.heading}</p>
+                  <div className="grid gap-2 md:grid-cols-2">
+                    {groupItems(score.checklist, group.ids).map((item) => (
+                      <CheckCard key={item.id} item={item} />
+                    ))}
+                  </div>
+                </div>
+              ))}
+            </div>
+          </section>
+
+          <section className="mt-6 rounded-2xl border border-slate-200 bg-white p-5">
+            <p className="text-sm font-bold text-slate-800">{text.seoAudit.recommendationsTitle}</p>
+            <div className="mt-3 grid gap-3 md:grid-cols-2">
+              {recommendations(shown.focusKeyword).map((card) => (
+                <div key={card.heading} className="rounded-xl bg-indigo-50/60 p-4">
+                  <p className="text-sm font-bold text-indigo-900">{card.heading}</p>
+                  <p className="mt-1 text-xs leading-relaxed text-slate-600">{card.text}</p>
+                </div>
+              ))}
+            </div>
+          </section>
+        </>
+      )}
+    </main>
+  );
+}
+
+function CheckCard({ item }: { item: SeoCheckItem }) {
+  return (
+    <div className={`flex gap-2.5 rounded-xl border p-3 ${item.passed ? 'border-emerald-200 bg-emerald-50/60' : 'border-rose-200 bg-rose-50/60'}`}>
+      <span className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${item.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}>
+        {item.passed ? <Check size={12} /> : <X size={12} />}
+      </span>
+      <div className="min-w-0">
+        <p className="flex items-start justify-between gap-2 text-xs font-bold text-slate-800">
+          <span>{item.title}</span>
+          <span className={item.passed ? 'text-emerald-700' : 'text-rose-700'}>{pointsBadge(item)}</span>
+        </p>
+        <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{item.feedback}</p>
+      </div>
+    </div>
+  );
+}
+
+function recommendations(focusKeyword: string) {
+  return [
+    {
+      heading: '1. Đưa từ khóa vào 100 từ đầu tiên',
+      text: `Đoạn mở bài cần nhắc đến từ khóa chính "${focusKeyword || 'từ khóa'}" một cách tự nhiên để bot tìm kiếm hiểu ngay chủ đề bài viết.`,
+    },
+    {
+      heading: '2. Bổ sung từ khóa vào ít nhất 1 thẻ H2',
+      text: 'Google đánh giá rất cao các phân đoạn nội dung H2 có chứa từ khóa chính hoặc các biến thể LSI tự nhiên.',
+    },
+    {
+      heading: '3. Bổ sung phần Câu hỏi thường gặp (FAQ)',
+      text: 'Phần FAQ với 2-3 câu hỏi giải đáp trực tiếp giúp bài viết có cơ hội được hiển thị trên Google Rich Snippets và People Also Ask.',
+    },
+    {
+      heading: '4. Giữ mật độ từ khóa ở mức vàng 1.0% - 2.5%',
+      text: 'Tránh nhồi nhét từ khóa (Keyword Stuffing) gây phạt thuật toán Helpful Content. Sử dụng từ đồng nghĩa và từ khóa ngữ nghĩa LSI.',
+    },
+  ];
+}

@@ -1,0 +1,48 @@
+import { Check, X } from 'lucide-react';
+import type { SeoScoreResult } from '../engine';
+import { pointsBadge } from './scorePresentation';
+
+export function SeoDetailsModal({ score, onClose }: { score: SeoScoreResult; onClose: () => void }) {
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/50 p-6" role="presentation">
+      <section data-testid="modal-seo-details" role="dialog" aria-modal="true" aria-labelledby="seo-details-title" className="flex max-h-[86vh] w-[640px] flex-col gap-4 rounded-2xl bg-white p-6 shadow-2xl">
+        <header className="flex items-center justify-between">
+          <h2 id="seo-details-title" className="text-lg font-extrabold text-slate-900">Chi Tiết Kiểm Toán SEO On-Page</h2>
+          <button type="button" data-testid="btn-close-seo-details" aria-label="Đóng" onClick={onClose} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+            <X size={18} />
+          </button>
+        </header>
+        <div className="flex items-center justify-between rounded-xl bg-emerald-50 px-5 py-4">
+          <div>
+            <p className="text-2xl font-extrabold text-emerald-700">{score.totalScore}/100</p>
+            <p className="text-xs font-medium text-emerald-800">Tổng điểm chất lượng On-Page</p>
+          </div>
+          <span className="rounded-full bg-emerald-500 px-3 py-1 text-xs font-bold text-white">
+            {score.totalScore >= 80 ? 'Chuẩn SEO Xuất Sắc' : 'Khá Tốt'}
+          </span>
+        </div>
+        <ul className="flex flex-col gap-2 overflow-y-auto">
+          {score.checklist.map((item) => (
+            <li key={item.id} className={`flex gap-3 rounded-xl border px-4 py-3 ${item.passed ? 'border-emerald-200 bg-emerald-50/60' : 'border-rose-200 bg-rose-50/60'}`}>
+              <span className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${item.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}>
+                {item.passed ? <Check size={12} /> : <X size={12} />}
+              </span>
+              <div className="min-w-0 flex-1">
+                <p className="flex items-center justify-between gap-2 text-sm font-bold text-slate-800">
+                  <span>{item.title}</span>
+                  <span className={`shrink-0 text-xs ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>{pointsBadge(item)}</span>
+                </p>
+                <p className="mt-0.5 text-xs leading-relaxed text-slate-600">{item.feedback}</p>
+              </div>
+            </li>
+          ))}
+        </ul>
+        <div className="flex justify-end">
+          <button type="button" data-testid="btn-close-seo-details-bottom" onClick={onClose} className="rounded-xl bg-slate-900 px-5 py-2 text-sm font-bold text-white hover:bg-slate-800">
+            Đóng
+          </button>
+        </div>
+      </section>
+    </div>
+  );
+}

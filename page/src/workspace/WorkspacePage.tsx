@@ -1,0 +1,201 @@
+// The writing workspace: the top bar over the outline column, the editor canvas
+// and the SEO auditor column, with the two AI workflows.
+import { useCallback, useMemo, useRef, useState } from 'react';
+import { PenLine, Plus } from 'lucide-react';
+import { isRelayProvider } from '../ai/relayClient';
+import { scoreArticle } from '../engine';
+import type { Dictionary } from '../i18n/dictionary';
+import { SeoAuditorPanel } from '../seo/SeoAuditorPanel';
+import { SeoDetailsModal } from '../seo/SeoDetailsModal';
+import { scoreInputOf } from '../seo/scoreInputOf';
+import { WorkspaceTopBar, type WorkspaceTab } from '../shell/WorkspaceTopBar';
+import { EditorCanvas } from './editor/EditorCanvas';
+import { updateActiveArticle } from './model/library';
+import type { AppSettings, Article } from './model/types';
+import { autoWriteArticle, generateOutline, type WorkflowContext, type WriteProgress } from './outline/aiWorkflows';
+import { OutlinePanel } from './outline/OutlinePanel';
+import type { ProjectSession, SaveStatus } from './persistence/projectSession';
+import type { ProjectStore } from './persistence/projectStore';
+import { SaveHistoryDialog } from './persistence/SaveHistoryDialog';
+import { WritingProgress } from './WritingProgress';
+
+interface WorkspacePageProps {
+  session: ProjectSession;
+  store: ProjectStore;
+  text: Dictionary;
+  language: string;
+  article: Article | undefined;
+  saveStatus: SaveStatus;
+  libraryCount: number;
+  settings: AppSettings;
+  onCreate: () => void;
+  onDelete: (id: string) => void;
+  onRestore: (articles: Article[]) => void;
+  onOpenSettings: () => void;
+  onExportBackup: () => void;
+  onImportBackup: () => void;
+  onUnavailable: (title: string) => void;
+}
+
+export function WorkspacePage(props: WorkspacePageProps) {
+  const { session, store, text, language, article, saveStatus, libraryCount, settings } = props;
+  const [tab, setTab] = useState<WorkspaceTab>('all');
+  const [outlineCollapsed, setOutlineCollapsed] = useState(false);
+  const [seoCollapsed, setSeoCollapsed] = useState(false);
+  const [aiWriting, setAiWriting] = useState(false);
+  const [outlineGenerating, setOutlineGenerating] = useState(false);
+  const [progress, setProgress] = useState<WriteProgress | null>(null);
+  const [copied, setCopied] = useState(false);
+  const [historyOpen, setHistoryOpen] = useState(false);
+  const [detailsOpen, setDetailsOpen] = useState(false);
+  const copiedTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+
+  const patchArticle = useCallback(
+    (id: string, patch: Partial<Article>) => session.setData((data) => updateActiveArticle(data, id, patch)),
+    [session],
+  );
+  const patchActive = useCallback((patch: Partial<Article>) => article && patchArticle(article.id, patch), [article, patchArticle]);
+
+  const workflows = useMemo<WorkflowContext>(
+    () => ({
+      library: () => session.data,
+      patchArticle,
+      checkpoint: () => session.checkpoint(),
+      rotateKey: (nextIndex, nextKey) =>
+        session.setSettings((current) => ({ ...current, activeKeyIndex: nextIndex, geminiApiKey: nextKey })),
+      openSettings: props.onOpenSettings,
+      alert: (message) => window.alert(message),
+      confirm: (question) => window.confirm(question),
+    }),
+    [session, patchArticle, props.onOpenSettings],
+  );
+
+  const setWriting = useCallback(
+    (on: boolean) => {
+      session.aiBusy = on;
+      setAiWriting(on);
+    },
+    [session],
+  );
+  const autoWrite = useCallback(() => autoWriteArticle(workflows, article?.id, setWriting, setProgress), [workflows, article?.id, setWriting]);
+  const makeOutline = useCallback(() => generateOutline(workflows, article?.id, setOutlineGenerating), [workflows, article?.id]);
+
+  // The five fields the score reads; anything else does not recompute it.
+  const title = article?.title;
+  const metaDescription = article?.metaDescription;
+  const focusKeyword = article?.focusKeyword;
+  const lsiKeywords = article?.lsiKeywords;
+  const content = article?.content;
+  const hasArticle = article !== undefined;
+  const score = useMemo(
+    () => (hasArticle ? scoreArticle(scoreInputOf({ title, metaDescription, focusKeyword, lsiKeywords, content })) : null),
+    [hasArticle, title, metaDescription, focusKeyword, lsiKeywords, content],
+  );
+
+  const copyMarkdown = useCallback(async () => {
+    if (!article?.content) return;
+    try {
+      await navigator.clipboard.writeText(article.content);
+      setCopied(true);
+      clearTimeout(copiedTimer.current);
+      copiedTimer.current = setTimeout(() => setCopied(false), 2000);
+    } catch {
+      window.alert('Không thể sao chép vào bộ nhớ tạm.');
+    }
+  }, [article?.content]);
+
+  const chooseTab = (next: WorkspaceTab) => {
+    setTab(next);
+    setOutlineCollapsed(next === 'editor');
+    setSeoCollapsed(next === 'editor');
+  };
+
+  const publishTitle = 'Xuất Bản CMS';
+  const repurposeTitle = 'Biến Tấu Đa Kênh';
+
+  return (
+    <div className="flex h-full flex-col">
+      <WorkspaceTopBar
+        text={text}
+        language={language}
+        tab={tab}
+        outlineCollapsed={outlineCollapsed}
+        modelId={settings.geminiModel}
+        relayInUse={isRelayProvider()}
+        saveStatus={saveStatus}
+        aiWriting={aiWriting}
+        exportRunning={false}
+        copied={copied}
+        hasContent={Boolean(article?.content)}
+        actions={{
+          toggleOutline: () => setOutlineCollapsed((collapsed) => !collapsed),
+          openHistory: () => setHistoryOpen(true),
+          chooseTab,
+          deleteActive: () => article && libraryCount > 1 && props.onDelete(article.id),
+          chooseModel: (id) => session.setSettings((current) => ({ ...current, geminiModel: id })),
+          openSettings: props.onOpenSettings,
+          autoWrite,
+          openRepurpose: () => props.onUnavailable(repurposeTitle),
+          openPublish: () => props.onUnavailable(publishTitle),
+          exportDocx: () => article?.content && props.onUnavailable(text.workspace.exportDocx),
+          copyMarkdown,
+          exportBackup: props.onExportBackup,
+          importBackup: props.onImportBackup,
+        }}
+      />
+      {progress && <WritingProgress progress={progress} />}
+      {article ? (
+        <div className="flex min-h-0 flex-1 gap-0 bg-slate-100">
+          <OutlinePanel
+            article={article}
+            collapsed={outlineCollapsed}
+            onCollapsedChange={setOutlineCollapsed}
+            patch={patchActive}
+            outlineGenerating={outlineGenerating}
+            onGenerateOutline={makeOutline}
+            aiWriting={aiWriting}
+            onAutoWrite={autoWrite}
+          />
+          <div className="flex min-w-0 flex-1 p-4">
+            <EditorCanvas
+              key={article.id}
+              article={article}
+              patch={patchActive}
+              onAutoWrite={autoWrite}
+              aiWriting={aiWriting}
+              saveStatus={saveStatus}
+              language={language}
+            />
+          </div>
+          <SeoAuditorPanel
+            score={score}
+            collapsed={seoCollapsed}
+            onToggle={() => setSeoCollapsed((collapsed) => !collapsed)}
+            onOpenDetails={() => setDetailsOpen(true)}
+            onPublish={() => props.onUnavailable(publishTitle)}
+          />
+        </div>
+      ) : (
+        <div className="flex flex-1 items-center justify-center bg-slate-100 p-8">
+          <div className="flex flex-col items-center gap-4 rounded-3xl bg-white px-12 py-10 text-center shadow-sm">
+            <PenLine size={32} className="text-slate-300" />
+            <p className="text-base font-bold text-slate-700">{text.workspace.noArticleSelected}</p>
+            <button type="button" data-testid="btn-create-first-article" onClick={props.onCreate} className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2.5 text-sm font-bold text-white hover:bg-indigo-700">
+              <Plus size={16} /> {text.workspace.createNewArticle}
+            </button>
+          </div>
+        </div>
+      )}
+      {historyOpen && (
+        <SaveHistoryDialog
+          language={language}
+          readHistory={() => store.history()}
+          checkpoint={() => session.checkpoint()}
+          restore={props.onRestore}
+          onClose={() => setHistoryOpen(false)}
+        />
+      )}
+      {detailsOpen && score && <SeoDetailsModal score={score} onClose={() => setDetailsOpen(false)} />}
+    </div>
+  );
+}

@@ -1,0 +1,138 @@
+// The middle column: title, meta description, featured image and the body as
+// rich text, kept in step with the article's stored Markdown.
+import { useEffect, useRef, useState } from 'react';
+import { EditorContent, useEditor, useEditorState } from '@tiptap/react';
+import StarterKit from '@tiptap/starter-kit';
+import Highlight from '@tiptap/extension-highlight';
+import { Placeholder } from '@tiptap/extensions';
+import { Check } from 'lucide-react';
+import { countEditorWords, htmlToMarkdown, markdownToHtml, readingTimeMinutes } from '../../engine';
+import { saveStatusText } from '../../shell/SaveStatusLabel';
+import type { Article } from '../model/types';
+import type { SaveStatus } from '../persistence/projectSession';
+import { EditorToolbar } from './EditorToolbar';
+
+const placeholder = 'Bắt đầu viết nội dung bài viết của bạn tại đây, hoặc bấm nút "AI Viết Bài Tự Động" bên dưới...';
+const fallbackPicture = 'https://images.unsplash.com/photo-1455390582262-044cdead277a?auto=format&fit=crop&w=1200&q=80';
+
+interface EditorCanvasProps {
+  article: Article;
+  patch: (patch: Partial<Article>) => void;
+  onAutoWrite?: () => void;
+  aiWriting: boolean;
+  saveStatus: SaveStatus;
+  language: string;
+}
+
+export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatus, language }: EditorCanvasProps) {
+  const patchRef = useRef(patch);
+  patchRef.current = patch;
+
+  const editor = useEditor({
+    extensions: [
+      StarterKit.configure({ link: { autolink: true, openOnClick: false } }),
+      Highlight.configure({ multicolor: true }),
+      Placeholder.configure({ placeholder }),
+    ],
+    content: markdownToHtml(article.content),
+    editorProps: { attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' } },
+    onUpdate: ({ editor: changed }) => patchRef.current({ content: htmlToMarkdown(changed.getHTML()) }),
+  });
+
+  // Text written from outside (auto-write, a restored version) replaces the
+  // document; the user's own typing already equals the stored Markdown.
+  useEffect(() => {
+    if (!editor) return;
+    if (htmlToMarkdown(editor.getHTML()).trim() !== article.content.trim()) {
+      editor.commands.setContent(markdownToHtml(article.content), { emitUpdate: false });
+    }
+  }, [editor, article.content]);
+
+  const history = useEditorState({
+    editor,
+    selector: ({ editor: current }) => ({ canUndo: current?.can().undo() ?? false, canRedo: current?.can().redo() ?? false }),
+  });
+
+  const words = countEditorWords(article.content);
+  const sections = article.outline?.outline.length ?? 0;
+  const showBanner = Boolean(onAutoWrite) && sections > 0 && article.content.trim().length < 50;
+
+  return (
+    <section data-testid="editor-workspace-panel" className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-2xl border border-slate-200 bg-white shadow-sm">
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        <div className="px-10 pt-8">
+          <input
+            data-testid="input-article-title"
+            value={article.title}
+            onChange={(event) => patch({ title: event.target.value })}
+            placeholder="Nhập tiêu đề bài viết (H1)..."
+            className="w-full border-none text-3xl font-extrabold tracking-tight text-slate-900 outline-none placeholder:text-slate-300"
+          />
+          <textarea
+            data-testid="input-article-subtitle"
+            rows={2}
+            value={article.metaDescription}
+            onChange={(event) => patch({ metaDescription: event.target.value })}
+            placeholder="Lời dẫn mào đầu bài viết / Meta description..."
+            className="mt-3 w-full resize-none border-none text-base leading-relaxed text-slate-500 outline-none placeholder:text-slate-300"
+          />
+          {article.featuredImage && <FeaturedImage key={article.featuredImage} source={article.featuredImage} title={article.title} />}
+        </div>
+        <EditorToolbar
+          editor={editor}
+          canUndo={history?.canUndo ?? false}
+          canRedo={history?.canRedo ?? false}
+          onImage={(address) => patch({ featuredImage: address })}
+          onAutoWrite={onAutoWrite}
+          aiWriting={aiWriting}
+        />
+        {showBanner && (
+          <div data-testid="banner-ai-write-prompt" className="mx-10 mt-5 flex items-center gap-4 rounded-2xl border border-indigo-200 bg-gradient-to-r from-indigo-50 to-violet-50 px-5 py-4">
+            <div className="flex-1 text-sm">
+              <p className="font-bold text-indigo-900">Dàn ý đã sẵn sàng ({sections} đề mục H2/H3)</p>
+              <p className="mt-0.5 text-indigo-700">
+                Chủ đề: {article.focusKeyword || article.title}. Bấm nút bên phải để AI tự động hoàn thiện toàn bộ bài viết!
+              </p>
+            </div>
+            <button
+              type="button"
+              data-testid="btn-banner-ai-write"
+              disabled={aiWriting}
+              onClick={onAutoWrite}
+              className="shrink-0 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white shadow-md shadow-indigo-200 hover:bg-indigo-700 disabled:opacity-60"
+            >
+              {aiWriting ? 'AI Đang Viết Bài...' : '✨ Bắt Đầu AI Viết Bài'}
+            </button>
+          </div>
+        )}
+        <div className="px-10 pb-10 pt-5">
+          <EditorContent editor={editor} />
+        </div>
+      </div>
+      <footer className="flex items-center justify-between border-t border-slate-100 px-6 py-2.5 text-xs">
+        <span data-testid="editor-footer-stats" className="font-medium text-slate-500">
+          Words: {words.toLocaleString(language === 'en' ? 'en-US' : 'vi-VN')} | Read time: ~{readingTimeMinutes(words)} min
+        </span>
+        <span
+          data-testid="editor-save-status"
+          className={`flex items-center gap-1 font-semibold ${saveStatus === 'saved' ? 'text-emerald-600' : saveStatus === 'error' ? 'text-red-600' : 'text-amber-600'}`}
+        >
+          {saveStatus === 'saved' && <Check size={13} />}
+          {saveStatusText(saveStatus, language === 'vi' ? 'vi' : 'en')}
+        </span>
+      </footer>
+    </section>
+  );
+}
+
+function FeaturedImage({ source, title }: { source: string; title: string }) {
+  const [failed, setFailed] = useState(false);
+  return (
+    <img
+      src={failed ? fallbackPicture : source}
+      alt={title || 'Featured Image'}
+      onError={() => setFailed(true)}
+      className="mt-4 h-48 w-full rounded-2xl object-cover lg:h-56"
+    />
+  );
+}

@@ -1,0 +1,210 @@
+import { useCallback, useRef, useState, type ReactNode } from 'react';
+import type { Editor } from '@tiptap/react';
+import { useEditorState } from '@tiptap/react';
+import {
+  AlignCenter,
+  AlignLeft,
+  Bold,
+  ChevronDown,
+  Highlighter,
+  Image,
+  Italic,
+  Link,
+  List,
+  ListOrdered,
+  MoreHorizontal,
+  Quote,
+  Redo2,
+  Strikethrough,
+  Table,
+  Undo2,
+} from 'lucide-react';
+import { useDismiss } from '../../shell/useDismiss';
+
+interface EditorToolbarProps {
+  editor: Editor | null;
+  canUndo: boolean;
+  canRedo: boolean;
+  onImage: (address: string) => void;
+  onAutoWrite?: () => void;
+  aiWriting: boolean;
+}
+
+function blockLabel(editor: Editor | null): string {
+  for (const level of [1, 2, 3] as const) if (editor?.isActive('heading', { level })) return `Heading ${level}`;
+  return 'Normal';
+}
+
+export function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting }: EditorToolbarProps) {
+  const [blockMenuOpen, setBlockMenuOpen] = useState(false);
+  const menuButton = useRef<HTMLButtonElement>(null);
+  const menu = useRef<HTMLDivElement>(null);
+  const closeMenu = useCallback(() => setBlockMenuOpen(false), []);
+  useDismiss(blockMenuOpen, closeMenu, menuButton, menu);
+
+  const active = useEditorState({
+    editor,
+    selector: ({ editor: current }) => ({
+      block: blockLabel(current),
+      bold: current?.isActive('bold') ?? false,
+      italic: current?.isActive('italic') ?? false,
+      highlight: current?.isActive('highlight') ?? false,
+      strike: current?.isActive('strike') ?? false,
+      bulletList: current?.isActive('bulletList') ?? false,
+      orderedList: current?.isActive('orderedList') ?? false,
+      blockquote: current?.isActive('blockquote') ?? false,
+    }),
+  });
+
+  const chain = () => editor?.chain().focus();
+  const focusOnly = () => editor?.commands.focus();
+  const separator = <span className="mx-1 h-5 w-px bg-slate-200" />;
+
+  return (
+    <div className="sticky top-0 z-20 mx-6 mt-4 flex items-center gap-0.5 rounded-xl border border-slate-200 bg-white/95 px-2 py-1.5 shadow-sm backdrop-blur">
+      <div className="relative">
+        <button
+          ref={menuButton}
+          type="button"
+          data-testid="btn-scribe-heading-dropdown"
+          title="Chọn định dạng đoạn văn"
+          onMouseDown={(event) => event.preventDefault()}
+          onClick={() => setBlockMenuOpen((open) => !open)}
+          className="flex w-28 items-center justify-between gap-1 rounded-lg px-2 py-1.5 text-xs font-bold text-slate-700 hover:bg-slate-100"
+        >
+          {active?.block ?? 'Normal'} <ChevronDown size={13} />
+        </button>
+        {blockMenuOpen && (
+          <div ref={menu} role="menu" className="absolute left-0 top-9 z-30 w-48 rounded-xl border border-slate-200 bg-white p-1.5 shadow-xl">
+            {[
+              { testId: 'btn-scribe-format-paragraph', label: 'Normal (Văn bản)', run: () => chain()?.setParagraph().run() },
+              { testId: 'btn-scribe-format-h1', label: 'Heading 1 (H1)', run: () => chain()?.toggleHeading({ level: 1 }).run() },
+              { testId: 'btn-scribe-format-h2', label: 'Heading 2 (H2)', run: () => chain()?.toggleHeading({ level: 2 }).run() },
+              { testId: 'btn-scribe-format-h3', label: 'Heading 3 (H3)', run: () => chain()?.toggleHeading({ level: 3 }).run() },
+            ].map((entry) => (
+              <button
+                key={entry.testId}
+                type="button"
+                role="menuitem"
+                data-testid={entry.testId}
+                onMouseDown={(event) => event.preventDefault()}
+                onClick={() => {
+                  entry.run();
+                  setBlockMenuOpen(false);
+                }}
+                className="block w-full rounded-lg px-3 py-2 text-left text-sm text-slate-700 hover:bg-slate-100"
+              >
+                {entry.label}
+              </button>
+            ))}
+          </div>
+        )}
+      </div>
+      {separator}
+      <ToolButton testId="btn-scribe-undo" title="Hoàn tác (Undo)" disabled={!canUndo} onClick={() => chain()?.undo().run()}>
+        <Undo2 size={15} />
+      </ToolButton>
+      <ToolButton testId="btn-scribe-redo" title="Làm lại (Redo)" disabled={!canRedo} onClick={() => chain()?.redo().run()}>
+        <Redo2 size={15} />
+      </ToolButton>
+      {separator}
+      <ToolButton testId="btn-scribe-bold" title="In đậm (Bold)" active={active?.bold} onClick={() => chain()?.toggleBold().run()}>
+        <Bold size={15} />
+      </ToolButton>
+      <ToolButton testId="btn-scribe-italic" title="In nghiêng (Italic)" active={active?.italic} onClick={() => chain()?.toggleItalic().run()}>
+        <Italic size={15} />
+      </ToolButton>
+      <ToolButton testId="btn-scribe-highlight" title="Đánh dấu nổi bật (Highlight)" active={active?.highlight} tone="amber" onClick={() => chain()?.toggleHighlight().run()}>
+        <Highlighter size={15} />
+      </ToolButton>
+      <ToolButton testId="btn-scribe-strike" title="Gạch ngang (Strikethrough)" active={active?.strike} onClick={() => chain()?.toggleStrike().run()}>
+        <Strikethrough size={15} />
+      </ToolButton>
+      {separator}
+      {/* The stored Markdown has no alignment, links or tables: these only give the focus back. */}
+      <ToolButton title="Căn trái" onClick={focusOnly}>
+        <AlignLeft size={15} />
+      </ToolButton>
+      <ToolButton title="Căn giữa" onClick={focusOnly}>
+        <AlignCenter size={15} />
+      </ToolButton>
+      <ToolButton testId="btn-scribe-bullet-list" title="Danh sách gạch đầu dòng" active={active?.bulletList} onClick={() => chain()?.toggleBulletList().run()}>
+        <List size={15} />
+      </ToolButton>
+      <ToolButton testId="btn-scribe-ordered-list" title="Danh sách đánh số" active={active?.orderedList} onClick={() => chain()?.toggleOrderedList().run()}>
+        <ListOrdered size={15} />
+      </ToolButton>
+      {separator}
+      <ToolButton
+        title="Chèn liên kết"
+        onClick={() => {
+          window.prompt('Nhập đường dẫn URL:');
+          focusOnly();
+        }}
+      >
+        <Link size={15} />
+      </ToolButton>
+      <ToolButton
+        title="Chèn hình ảnh đại diện"
+        onClick={() => {
+          const address = window.prompt('Nhập URL hình ảnh:');
+          if (address) onImage(address);
+          focusOnly();
+        }}
+      >
+        <Image size={15} />
+      </ToolButton>
+      <ToolButton testId="btn-scribe-quote" title="Trích dẫn (Quote)" active={active?.blockquote} onClick={() => chain()?.toggleBlockquote().run()}>
+        <Quote size={15} />
+      </ToolButton>
+      <ToolButton title="Chèn bảng" onClick={focusOnly}>
+        <Table size={15} />
+      </ToolButton>
+      <span className="flex-1" />
+      {onAutoWrite && (
+        <button
+          type="button"
+          data-testid="btn-scribe-ai-write"
+          title="Bấm để AI tự động viết toàn bộ bài viết theo dàn ý"
+          disabled={aiWriting}
+          onClick={onAutoWrite}
+          className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-indigo-700 disabled:opacity-60"
+        >
+          {aiWriting ? 'Đang viết bài...' : '✨ AI Viết Bài'}
+        </button>
+      )}
+      <ToolButton title="Thao tác khác" onClick={focusOnly}>
+        <MoreHorizontal size={15} />
+      </ToolButton>
+    </div>
+  );
+}
+
+interface ToolButtonProps {
+  testId?: string;
+  title: string;
+  active?: boolean;
+  tone?: 'indigo' | 'amber';
+  disabled?: boolean;
+  onClick: () => void;
+  children: ReactNode;
+}
+
+function ToolButton({ testId, title, active = false, tone = 'indigo', disabled = false, onClick, children }: ToolButtonProps) {
+  const activeClass = tone === 'amber' ? 'bg-amber-100 text-amber-700' : 'bg-indigo-100 text-indigo-700';
+  return (
+    <button
+      type="button"
+      data-testid={testId}
+      title={title}
+      aria-label={title}
+      aria-pressed={active}
+      disabled={disabled}
+      onMouseDown={(event) => event.preventDefault()}
+      onClick={onClick}
+      className={`rounded-lg p-1.5 ${active ? activeClass : 'text-slate-600 hover:bg-slate-100'} disabled:cursor-default disabled:opacity-35 disabled:hover:bg-transparent`}
+    >
+      {children}
+    </button>
+  );
+}
