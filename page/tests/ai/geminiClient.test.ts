@@ -1,4 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadEngine } from '../../src/engine';
 import {
   generateWithGemini,
   geminiMessages,
@@ -9,6 +10,8 @@ import {
   testGeminiKey,
   type KeyRotatedDetail,
 } from '../../src/ai/geminiClient';
+
+beforeAll(() => loadEngine());
 
 const fetchMock = vi.fn();
 const events: KeyRotatedDetail[] = [];

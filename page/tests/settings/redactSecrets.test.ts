@@ -1,5 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { loadEngine } from '../../src/engine';
 import { redactSecrets } from '../../src/settings/redactSecrets';
+
+beforeAll(() => loadEngine());
 
 describe('redactSecrets', () => {
   it.each<[string, string, Array<string | null | undefined>, string]>([
