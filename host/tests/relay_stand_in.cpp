@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -80,6 +81,8 @@ RelayStandIn::Answer RelayStandIn::json_answer(int status, const std::string& bo
 
 RelayStandIn::RelayStandIn(const std::string& certificate, const std::string& key, Handler handler)
     : handler_(std::move(handler)) {
+  // A client that hangs up mid-answer must fail the write, not end the test.
+  std::signal(SIGPIPE, SIG_IGN);
   if (!certificate.empty()) {
     tls_ = SSL_CTX_new(TLS_server_method());
     if (!tls_ || SSL_CTX_use_certificate_chain_file(tls_, certificate.c_str()) != 1 ||
