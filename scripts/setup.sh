@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # tests: a virtual display, the web view's WebDriver, Chromium, a private keyring
   xvfb xauth xdotool iproute2 webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
-  openssl libssl-dev fonts-dejavu-core
+  openssl libssl-dev fonts-dejavu-core fonts-noto-color-emoji
 )
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
