@@ -50,7 +50,7 @@ export function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onP
   const toggle = (name: SectionName) => setOpenSection((current) => (current === name ? null : name));
 
   return (
-    <aside id="seo-auditor-panel" data-testid="seo-auditor-panel" className="flex w-72 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80">
+    <aside id="seo-auditor-panel" data-testid="seo-auditor-panel" className="flex w-64 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80">
       <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
         <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">
           <BarChart3 size={16} className="text-indigo-500" /> SEO Auditor
@@ -71,7 +71,7 @@ export function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onP
           <div className="min-w-0">
             <p className={`text-base font-extrabold ${bandColours[band].text}`}>{bandLines[band].label}</p>
             <p className="text-xs text-slate-500">{bandLines[band].line}</p>
-            <button type="button" data-testid="btn-view-seo-details" onClick={onOpenDetails} className="mt-2 rounded-lg bg-slate-100 px-2.5 py-1 text-xs font-bold text-slate-700 hover:bg-slate-200">
+            <button type="button" data-testid="btn-view-seo-details" onClick={onOpenDetails} className="mt-2 whitespace-nowrap rounded-lg bg-slate-100 px-2.5 py-1 text-xs font-bold text-slate-700 hover:bg-slate-200">
               View Details
             </button>
           </div>

@@ -58,11 +58,11 @@ export function Sidebar({ text, page, articleCount, onOpen, onNewProject }: Side
             data-testid={testId}
             onClick={() => onOpen(target)}
             aria-current={page === target ? 'page' : undefined}
-            className={`flex items-center gap-3 rounded-xl px-3 py-2.5 text-left text-sm font-semibold ${
+            className={`flex items-center gap-3 whitespace-nowrap rounded-xl px-3 py-2.5 text-left text-[13px] font-semibold ${
               page === target ? 'bg-slate-800 text-white' : 'hover:bg-slate-800/60 hover:text-white'
             }`}
           >
-            <Icon size={17} className={page === target ? 'text-indigo-400' : ''} />
+            <Icon size={17} className={`shrink-0 ${page === target ? 'text-indigo-400' : ''}`} />
             <span className="flex-1 leading-tight">{label}</span>
             {badge !== undefined && (
               <span className="rounded-full bg-slate-700 px-2 py-0.5 text-[11px] font-bold text-slate-200">{badge}</span>

@@ -71,12 +71,12 @@ export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
     if (!keepOpen) setMoreOpen(false);
   };
   const tabClass = (active: boolean) =>
-    `flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-bold ${active ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-500 hover:text-slate-800'}`;
+    `flex items-center gap-1.5 whitespace-nowrap rounded-lg px-3 py-1.5 text-xs font-bold ${active ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-500 hover:text-slate-800'}`;
   const menuItem = 'flex w-full items-center gap-2.5 rounded-lg px-3 py-2 text-left text-sm font-medium text-slate-700 hover:bg-slate-100 disabled:opacity-50';
 
   return (
     <header className="flex h-14 shrink-0 items-center justify-between gap-3 border-b border-slate-200 bg-white px-4">
-      <div className="flex min-w-0 items-center gap-2">
+      <div className="flex shrink-0 items-center gap-2">
         <button
           type="button"
           data-testid="btn-topbar-toggle-outline"
@@ -84,7 +84,7 @@ export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
           onClick={actions.toggleOutline}
           className="flex items-center gap-2 rounded-lg px-2.5 py-1.5 text-xs font-bold text-slate-600 hover:bg-slate-100"
         >
-          <Menu size={16} /> <span className="hidden xl:inline">{text.workspace.outlineAndIntent}</span>
+          <Menu size={16} /> <span className="hidden whitespace-nowrap 2xl:inline">{text.workspace.outlineAndIntent}</span>
         </button>
         <button type="button" title={text.workspace.history} aria-label={text.workspace.history} onClick={actions.openHistory} className="rounded-lg p-2 text-slate-500 hover:bg-slate-100">
           <Clock size={16} />
@@ -117,12 +117,12 @@ export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
             type="button"
             data-testid="btn-model-picker"
             disabled={relayInUse}
-            title={relayInUse ? 'Model AI do quản trị viên cấu hình trên CMS Talvera' : text.workspace.selectAiModel}
+            title={relayInUse ? 'Model AI do quản trị viên cấu hình trên CMS Talvera' : `${text.workspace.selectAiModel}: ${modelLabel(modelId)}`}
             onClick={() => setModelOpen((open) => !open)}
             className="flex items-center gap-1.5 rounded-full border border-indigo-200 bg-indigo-50 px-3 py-1.5 text-xs font-bold text-indigo-700 hover:bg-indigo-100 disabled:cursor-default disabled:opacity-80"
           >
             <Sparkles size={13} />
-            <span className="max-w-36 truncate">{relayInUse ? 'AI Talvera' : modelLabel(modelId)}</span>
+            <span className="hidden max-w-36 truncate lg:inline">{relayInUse ? 'AI Talvera' : modelLabel(modelId)}</span>
             {!relayInUse && <ChevronDown size={13} />}
           </button>
           {modelOpen && !relayInUse && (
@@ -154,7 +154,7 @@ export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
           )}
         </div>
 
-        <span data-testid="save-status" className="hidden items-center gap-1.5 text-xs font-semibold text-slate-500 lg:flex">
+        <span data-testid="save-status" className="hidden items-center gap-1.5 whitespace-nowrap text-xs font-semibold text-slate-500 lg:flex">
           <span className={`h-2 w-2 rounded-full ${saveStatusColour[saveStatus]}`} />
           {saveStatusText(saveStatus, language)}
         </span>
@@ -165,7 +165,7 @@ export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
           disabled={aiWriting}
           title="Bấm để AI viết toàn bộ bài viết theo dàn ý"
           onClick={actions.autoWrite}
-          className="flex items-center gap-1.5 rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-3 py-2 text-xs font-bold text-white shadow-md shadow-indigo-200 hover:from-indigo-500 hover:to-violet-500 disabled:opacity-60"
+          className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-3 py-2 text-xs font-bold text-white shadow-md shadow-indigo-200 hover:from-indigo-500 hover:to-violet-500 disabled:opacity-60"
         >
           {aiWriting ? 'Đang Viết Bài...' : '✨ AI Viết Bài Tự Động'}
         </button>
@@ -174,16 +174,16 @@ export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
           data-testid="btn-topbar-repurpose"
           title="Biến tấu nội dung 100% Unique & Chuyển đổi kịch bản đa kênh (TikTok, Facebook, Email)"
           onClick={actions.openRepurpose}
-          className="hidden items-center gap-1.5 rounded-xl border border-slate-200 px-3 py-2 text-xs font-bold text-slate-700 hover:bg-slate-50 xl:flex"
+          className="flex items-center gap-1.5 whitespace-nowrap rounded-xl border border-slate-200 px-2.5 py-2 text-xs font-bold text-slate-700 hover:bg-slate-50"
         >
-          <Layers size={14} /> Biến Tấu Đa Kênh
+          <Layers size={14} /> <span className="hidden 2xl:inline">Biến Tấu Đa Kênh</span>
         </button>
         <button
           type="button"
           data-testid="btn-topbar-publish"
           title="Xuất bản trực tiếp lên WordPress, Haravan hoặc LadiPage Webhook"
           onClick={actions.openPublish}
-          className="flex items-center gap-1.5 rounded-xl bg-slate-900 px-3 py-2 text-xs font-bold text-white hover:bg-slate-800"
+          className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-slate-900 px-3 py-2 text-xs font-bold text-white hover:bg-slate-800"
         >
           <Send size={14} /> <span className="hidden lg:inline">Xuất Bản CMS</span>
         </button>

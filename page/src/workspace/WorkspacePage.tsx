@@ -41,7 +41,8 @@ export function WorkspacePage(props: WorkspacePageProps) {
   const { session, store, text, language, article, saveStatus, libraryCount, settings } = props;
   const [tab, setTab] = useState<WorkspaceTab>('all');
   const [outlineCollapsed, setOutlineCollapsed] = useState(false);
-  const [seoCollapsed, setSeoCollapsed] = useState(false);
+  // On a narrow window the editor needs the room: the SEO column starts as its strip there.
+  const [seoCollapsed, setSeoCollapsed] = useState(() => window.innerWidth < 1200);
   const [aiWriting, setAiWriting] = useState(false);
   const [outlineGenerating, setOutlineGenerating] = useState(false);
   const [progress, setProgress] = useState<WriteProgress | null>(null);

@@ -60,13 +60,14 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
   return (
     <section data-testid="editor-workspace-panel" className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-2xl border border-slate-200 bg-white shadow-sm">
       <div className="min-h-0 flex-1 overflow-y-auto">
-        <div className="px-10 pt-8">
-          <input
+        <div className="px-6 pt-7 xl:px-8">
+          <textarea
             data-testid="input-article-title"
+            rows={1}
             value={article.title}
-            onChange={(event) => patch({ title: event.target.value })}
+            onChange={(event) => patch({ title: event.target.value.replace(/\n/g, ' ') })}
             placeholder="Nhập tiêu đề bài viết (H1)..."
-            className="w-full border-none text-3xl font-extrabold tracking-tight text-slate-900 outline-none placeholder:text-slate-300"
+            className="w-full resize-none border-none text-2xl font-extrabold xl:text-3xl leading-tight tracking-tight text-slate-900 outline-none [field-sizing:content] placeholder:text-slate-300"
           />
           <textarea
             data-testid="input-article-subtitle"
@@ -87,8 +88,8 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
           aiWriting={aiWriting}
         />
         {showBanner && (
-          <div data-testid="banner-ai-write-prompt" className="mx-10 mt-5 flex items-center gap-4 rounded-2xl border border-indigo-200 bg-gradient-to-r from-indigo-50 to-violet-50 px-5 py-4">
-            <div className="flex-1 text-sm">
+          <div data-testid="banner-ai-write-prompt" className="mx-6 mt-5 flex flex-wrap xl:mx-8 items-center gap-3 rounded-2xl border border-indigo-200 bg-gradient-to-r from-indigo-50 to-violet-50 px-5 py-4">
+            <div className="min-w-48 flex-1 text-sm">
               <p className="font-bold text-indigo-900">Dàn ý đã sẵn sàng ({sections} đề mục H2/H3)</p>
               <p className="mt-0.5 text-indigo-700">
                 Chủ đề: {article.focusKeyword || article.title}. Bấm nút bên phải để AI tự động hoàn thiện toàn bộ bài viết!
@@ -105,11 +106,11 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
             </button>
           </div>
         )}
-        <div className="px-10 pb-10 pt-5">
+        <div className="px-6 pb-10 pt-5 xl:px-8">
           <EditorContent editor={editor} />
         </div>
       </div>
-      <footer className="flex items-center justify-between border-t border-slate-100 px-6 py-2.5 text-xs">
+      <footer className="flex items-center justify-between gap-3 whitespace-nowrap border-t border-slate-100 px-6 py-2.5 text-xs">
         <span data-testid="editor-footer-stats" className="font-medium text-slate-500">
           Words: {words.toLocaleString(language === 'en' ? 'en-US' : 'vi-VN')} | Read time: ~{readingTimeMinutes(words)} min
         </span>

@@ -61,7 +61,7 @@ export function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, 
   const separator = <span className="mx-1 h-5 w-px bg-slate-200" />;
 
   return (
-    <div className="sticky top-0 z-20 mx-6 mt-4 flex items-center gap-0.5 rounded-xl border border-slate-200 bg-white/95 px-2 py-1.5 shadow-sm backdrop-blur">
+    <div className="sticky top-0 z-20 mx-6 mt-4 flex flex-wrap items-center gap-0.5 rounded-xl border border-slate-200 bg-white/95 px-2 py-1.5 shadow-sm backdrop-blur">
       <div className="relative">
         <button
           ref={menuButton}
@@ -70,7 +70,7 @@ export function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, 
           title="Chọn định dạng đoạn văn"
           onMouseDown={(event) => event.preventDefault()}
           onClick={() => setBlockMenuOpen((open) => !open)}
-          className="flex w-28 items-center justify-between gap-1 rounded-lg px-2 py-1.5 text-xs font-bold text-slate-700 hover:bg-slate-100"
+          className="flex w-26 items-center justify-between gap-1 whitespace-nowrap rounded-lg px-2 py-1.5 text-xs font-bold text-slate-700 hover:bg-slate-100"
         >
           {active?.block ?? 'Normal'} <ChevronDown size={13} />
         </button>
