@@ -83,6 +83,9 @@ struct CheckCase {
   std::string_view message;  // empty: the request reaches the relay
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const CheckCase& test_case, std::ostream* out) { *out << test_case.label; }
+
 class RelayChecks : public RelayCommand, public testing::WithParamInterface<CheckCase> {};
 
 TEST_P(RelayChecks, RefuseBeforeAnyConnectionInTheirOrder) {
@@ -188,6 +191,9 @@ struct ReplyCase {
   Answer answer;
   std::string reply;  // the reply text the page receives
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const ReplyCase& test_case, std::ostream* out) { *out << test_case.label; }
 
 class RelayReplies : public RelayCommand, public testing::WithParamInterface<ReplyCase> {};
 

@@ -21,6 +21,9 @@ struct OriginCase {
   bool own;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const OriginCase& test_case, std::ostream* out) { *out << test_case.url; }
+
 class OwnOrigin : public testing::TestWithParam<OriginCase> {};
 
 TEST_P(OwnOrigin, ComparesSchemeAndHostOfTheParsedUrl) { EXPECT_EQ(is_own_origin(GetParam().url), GetParam().own); }

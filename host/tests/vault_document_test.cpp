@@ -17,6 +17,9 @@ struct ParseCase {
   bool accepted;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const ParseCase& test_case, std::ostream* out) { *out << test_case.label; }
+
 class ParseStored : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseStored, AcceptsOnlyTheExactShape) {

@@ -121,6 +121,9 @@ struct StoredCase {
   std::function<void(Keychain&)> store;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const StoredCase& test_case, std::ostream* out) { *out << test_case.label; }
+
 class RefusedStoredItem : public KeyringVault, public testing::WithParamInterface<StoredCase> {};
 
 TEST_P(RefusedStoredItem, FailsReadsAndWritesAndIsNeverOverwritten) {

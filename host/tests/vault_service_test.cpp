@@ -104,6 +104,9 @@ struct RefusalCase {
   std::vector<std::string> calls;  // what reached the lock file and the keychain
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const RefusalCase& test_case, std::ostream* out) { *out << test_case.label; }
+
 class VaultRefusals : public VaultServiceTest, public testing::WithParamInterface<RefusalCase> {};
 
 void found(VaultServiceTest& test, std::string text) { test.store_item(std::move(text)); }
