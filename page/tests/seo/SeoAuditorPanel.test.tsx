@@ -1,0 +1,83 @@
+// @vitest-environment jsdom
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { loadEngine, type SeoCheckItem, type SeoScoreResult } from '../../src/engine';
+import { SeoAuditorPanel } from '../../src/seo/SeoAuditorPanel';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+let root: Root | null = null;
+let host: HTMLDivElement;
+
+beforeAll(() => loadEngine());
+afterEach(() => {
+  act(() => root?.unmount());
+  host?.remove();
+});
+
+const ids = ['TITLE_KEYWORD', 'META_LENGTH', 'HEADING_H1', 'HEADING_H2_KEYWORD', 'FIRST_100_WORDS', 'CONTENT_LENGTH', 'FAQ_SECTION', 'KEYWORD_DENSITY', 'LSI_COVERAGE'] as const;
+
+function result(totalScore: number, passed: readonly string[]): SeoScoreResult {
+  const checklist = ids.map((id) => ({ id, title: `Tiêu chí ${id}`, passed: passed.includes(id), weight: 10, points: 0, feedback: `Nhận xét ${id}` })) as SeoCheckItem[];
+  return { totalScore, checklist };
+}
+
+function render(score: SeoScoreResult | null, collapsed = false) {
+  host = document.createElement('div');
+  document.body.append(host);
+  root = createRoot(host);
+  act(() => root!.render(<SeoAuditorPanel score={score} collapsed={collapsed} onToggle={() => {}} onOpenDetails={() => {}} onPublish={() => {}} />));
+}
+
+const byTestId = (id: string) => host.querySelector(`[data-testid="${id}"]`) as HTMLElement;
+
+describe('SeoAuditorPanel', () => {
+  it.each<[number, string, string]>([
+    [59, 'Needs Work', 'text-amber-600'],
+    [60, 'Good Quality', 'text-indigo-600'],
+    [79, 'Good Quality', 'text-indigo-600'],
+    [80, 'Excellent!', 'text-emerald-600'],
+  ])('a score of %i reads %j in its band colour', (total, label, colour) => {
+    render(result(total, []));
+    expect(byTestId('seo-donut-score').textContent).toBe(String(total));
+    const heading = [...host.querySelectorAll('p')].find((element) => element.textContent === label);
+    expect(heading?.className).toContain(colour);
+  });
+
+  it.each<[number, string]>([
+    [59, 'bg-amber-100'],
+    [79, 'bg-indigo-100'],
+    [80, 'bg-emerald-100'],
+  ])('the collapsed strip badge for %i uses %s', (total, colour) => {
+    render(result(total, []), true);
+    const badge = byTestId('seo-collapsed-strip').querySelector('span.rounded-full');
+    expect(badge?.textContent).toBe(String(total));
+    expect(badge?.className).toContain(colour);
+  });
+
+  it('counts each section from its group, and readability from the single H1 rule', () => {
+    render(result(40, ['TITLE_KEYWORD', 'META_LENGTH', 'CONTENT_LENGTH', 'LSI_COVERAGE']));
+    const counts = ['btn-toggle-seo-onpage', 'btn-toggle-seo-content', 'btn-toggle-seo-readability', 'btn-toggle-seo-density'].map(
+      (id) => byTestId(id).textContent?.match(/\d+\/\d+/)?.[0],
+    );
+    expect(counts).toEqual(['2/4', '1/3', '0/1', '1/2']);
+  });
+
+  it('opens one section at a time; density items show their feedback', () => {
+    render(result(40, ['KEYWORD_DENSITY']));
+    act(() => byTestId('btn-toggle-seo-density').click());
+    expect(host.textContent).toContain('Nhận xét KEYWORD_DENSITY');
+    expect(host.textContent).toContain('Cần tối ưu');
+    act(() => byTestId('btn-toggle-seo-onpage').click());
+    expect(host.textContent).not.toContain('Nhận xét KEYWORD_DENSITY');
+    expect(host.textContent).toContain('Chưa đạt');
+  });
+
+  it('shows 0 and the default totals without a score', () => {
+    render(null);
+    expect(byTestId('seo-donut-score').textContent).toBe('0');
+    expect(byTestId('btn-toggle-seo-onpage').textContent).toContain('0/4');
+    expect(byTestId('btn-toggle-seo-density').textContent).toContain('0/2');
+  });
+});
