@@ -1,0 +1,162 @@
+// Google Benchmark of the engine's functions on generated Vietnamese articles of
+// 1,000, 5,000 and 20,000 words. Keystroke benchmarks change one token per iteration,
+// as an edit does, so that nothing can be reused between runs. Doubling the input
+// should roughly double the time: every function is linear.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quillora/answers/channels.hpp"
+#include "quillora/answers/outline.hpp"
+#include "quillora/markdown/convert.hpp"
+#include "quillora/secrets/redact.hpp"
+#include "quillora/seo/score.hpp"
+#include "quillora/text/lower.hpp"
+#include "quillora/text/utf.hpp"
+#include "quillora/wordpress/blocks.hpp"
+
+namespace {
+
+using namespace quillora;
+
+const char* const kWords[] = {"cà",   "phê",  "phin", "Việt", "Nam",   "hương", "vị",    "đậm",  "đà",   "người",
+                              "pha",  "nước", "sôi",  "hạt",  "rang",  "xay",   "thơm",  "ngon", "sáng", "uống",
+                              "đường", "sữa",  "đặc",  "đá",   "quán",  "truyền", "thống", "Đà",  "Lạt",  "Buôn"};
+
+// A deterministic article: an H1, sections of about 150 words with H2 headings, a
+// list in every third section, bold words, and a closing FAQ.
+std::string article(std::size_t words) {
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % (sizeof kWords / sizeof *kWords);
+  };
+  std::string out = "# Hướng dẫn pha cà phê phin ngon tại nhà\n\n";
+  std::size_t written = 0, section = 0;
+  while (written < words) {
+    out += "## Phần " + std::to_string(++section) + " về cà phê phin\n\n";
+    for (std::size_t i = 0; i < 150 && written < words; ++i, ++written) {
+      if (i > 0) out += (i % 25 == 0) ? "\n\n" : " ";
+      const std::string word = kWords[next()];
+      out += (i % 40 == 7) ? "**" + word + "**" : word;
+    }
+    out += "\n\n";
+    if (section % 3 == 0) out += "- Chọn hạt rang vừa\n- Ủ cà phê 30 giây\n- Rót nước thật chậm\n\n";
+  }
+  out += "## Câu hỏi thường gặp\n\nCà phê phin có đắng không? Tùy cách pha.";
+  return out;
+}
+
+std::u16string article16(std::size_t words) { return text::u16(article(words)); }
+
+// Replaces the token at a rotating position, as a keystroke would.
+void change_token(std::u16string& text, std::size_t iteration) {
+  const std::size_t at = (iteration * 7919) % (text.size() - 8) + 4;
+  text[at] = text[at] == u'x' ? u'y' : u'x';
+}
+
+void BM_HtmlToMarkdownKeystroke(benchmark::State& state) {
+  std::u16string html = markdown::markdown_to_html(article16(static_cast<std::size_t>(state.range(0))));
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    change_token(html, iteration++);
+    benchmark::DoNotOptimize(markdown::html_to_markdown(html));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size() * 2));
+}
+
+void BM_ScoreArticleKeystroke(benchmark::State& state) {
+  seo::SeoScoreInput input{u"Hướng dẫn pha cà phê phin ngon tại nhà cho người mới", u"Mô tả cà phê phin",
+                           u"cà phê phin", {u"hạt rang", u"sữa đặc", u"đá"}, article16(static_cast<std::size_t>(state.range(0)))};
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    change_token(input.content, iteration++);
+    benchmark::DoNotOptimize(seo::score_article(input));
+  }
+}
+
+void BM_PerKeystrokeWork(benchmark::State& state) {
+  std::u16string html = markdown::markdown_to_html(article16(static_cast<std::size_t>(state.range(0))));
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    change_token(html, iteration++);
+    const std::u16string markdown = markdown::html_to_markdown(html);
+    benchmark::DoNotOptimize(seo::score_article({u"Hướng dẫn pha cà phê phin ngon tại nhà cho người mới",
+                                                 u"Mô tả cà phê phin", u"cà phê phin", {u"hạt rang"}, markdown}));
+  }
+}
+
+template <std::u16string (*Function)(std::u16string_view)>
+void BM_Text(benchmark::State& state) {
+  std::u16string input = article16(static_cast<std::size_t>(state.range(0)));
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    change_token(input, iteration++);
+    benchmark::DoNotOptimize(Function(input));
+  }
+}
+
+void BM_ParseOutlineTruncated(benchmark::State& state) {
+  std::u16string answer = u"{\"searchIntent\":\"S\",\"titles\":[\"a\",\"b\"],\"outline\":[";
+  for (int i = 0; i < state.range(0) / 20; ++i) {
+    answer += u"{\"heading\":\"## Mục cà phê phin\",\"level\":2,\"keyPoints\":[\"Ý chính một\",\"Ý chính hai\"]},";
+  }
+  answer += u"{\"heading\":\"## Cắt ngang";
+  for (auto _ : state) benchmark::DoNotOptimize(answers::parse_outline_response(answer));
+}
+
+void BM_RedactSecrets(benchmark::State& state) {
+  const std::u16string input = article16(static_cast<std::size_t>(state.range(0)));
+  const std::vector<std::u16string> secrets = {u"AIzaSyA-secret-key-123", u"mật khẩu ứng dụng", u"abcd efgh ijkl"};
+  for (auto _ : state) benchmark::DoNotOptimize(secrets::redact_secrets(input, secrets));
+}
+
+// Pathological inputs at two sizes each: the time should grow about twofold.
+void BM_PathologicalBrackets(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::u16string input = std::u16string(n, u'[') + u"a" + std::u16string(n, u']');
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(seo::strip_markdown(input));
+    benchmark::DoNotOptimize(answers::parse_outline_response(input));
+  }
+}
+
+void BM_PathologicalAngles(benchmark::State& state) {
+  const std::u16string input(static_cast<std::size_t>(state.range(0)), u'<');
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(markdown::html_to_markdown(input));
+    benchmark::DoNotOptimize(markdown::markdown_to_html(input));
+  }
+}
+
+void BM_PathologicalHashLines(benchmark::State& state) {
+  std::u16string input;
+  for (std::int64_t i = 0; i < state.range(0); ++i) input += u"# \n";
+  for (auto _ : state) benchmark::DoNotOptimize(markdown::markdown_to_html(input));
+}
+
+void BM_PathologicalOpenTags(benchmark::State& state) {
+  std::u16string input;
+  for (std::int64_t i = 0; i < state.range(0); ++i) input += u"<p><strong><h1 a=\"";
+  for (auto _ : state) benchmark::DoNotOptimize(markdown::html_to_markdown(input));
+}
+
+}  // namespace
+
+#define ARTICLE_SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_HtmlToMarkdownKeystroke) ARTICLE_SIZES;
+BENCHMARK(BM_ScoreArticleKeystroke) ARTICLE_SIZES;
+BENCHMARK(BM_PerKeystrokeWork) ARTICLE_SIZES;
+BENCHMARK(BM_Text<markdown::markdown_to_html>)->Name("BM_MarkdownToHtml") ARTICLE_SIZES;
+BENCHMARK(BM_Text<wordpress::to_wordpress_blocks>)->Name("BM_ToWordPressBlocks") ARTICLE_SIZES;
+BENCHMARK(BM_Text<seo::strip_markdown>)->Name("BM_StripMarkdown") ARTICLE_SIZES;
+BENCHMARK(BM_Text<text::to_lower>)->Name("BM_ToLower") ARTICLE_SIZES;
+BENCHMARK(BM_Text<answers::parse_video_script>)->Name("BM_ParseVideoScriptProse") ARTICLE_SIZES;
+BENCHMARK(BM_ParseOutlineTruncated) ARTICLE_SIZES;
+BENCHMARK(BM_RedactSecrets) ARTICLE_SIZES;
+BENCHMARK(BM_PathologicalBrackets)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathologicalAngles)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathologicalHashLines)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathologicalOpenTags)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "quillora/answers/channels.hpp"
+#include "quillora/answers/outline.hpp"
+#include "quillora/json/json.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace quillora::answers;
+using quillora::testing_support::S;
+using quillora::testing_support::U;
+
+struct RepairCase {
+  const char* input;
+  const char* expected;
+};
+class Repair : public testing::TestWithParam<RepairCase> {};
+TEST_P(Repair, ClosesWhatWasOpen) { EXPECT_EQ(S(repair_truncated_json(U(GetParam().input))), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(
+    Table, Repair,
+    testing::Values(RepairCase{"no brace", "{}"}, RepairCase{"  text {\"a\":1", "{\"a\":1}"},
+                    RepairCase{"{\"a\":[1,2,", "{\"a\":[1,2]}"}, RepairCase{"{\"a\":\"cut", "{\"a\":\"cut\"}"},
+                    RepairCase{"{\"a\":\"x\\\"", "{\"a\":\"x\\\"\"}"}, RepairCase{"{\"a\":[1,  ]}", "{\"a\":[1]}"},
+                    // A closing bracket that does not match stays and is not popped.
+                    RepairCase{"{\"a\":]", "{\"a\":]}"},
+                    // A key without its value stays invalid: salvage takes over.
+                    RepairCase{"{\"a\":", "{\"a\":}"}));
+
+TEST(Outline, FencedAnswerParsesLikeBareJson) {
+  const char* json = "{\"searchIntent\":\"S\",\"titles\":[\"T\"],\"outline\":[],\"faq\":[]}";
+  EXPECT_EQ(S(outline_to_json(parse_outline_response(U(std::string("```JSON\n") + json + "\n```")))),
+            S(outline_to_json(parse_outline_response(U(json)))));
+}
+
+TEST(Outline, CutInsideTheThirdSectionKeepsEverythingBeforeTheCut) {
+  const auto outline = parse_outline_response(
+      U("{\"searchIntent\":\"S\",\"titles\":[\"A\",\"B\"],\"metaDescription\":\"M\",\"outline\":[{\"heading\":\"## 1\","
+        "\"level\":2,\"keyPoints\":[\"a\"]},{\"heading\":\"## 2\",\"level\":2,\"keyPoints\":[]},{\"heading\":\"### 3\","
+        "\"level\":3,\"keyPoints\":[\"x\",\"y đang vi"));
+  ASSERT_EQ(outline.outline.size(), 3u);
+  EXPECT_EQ(S(outline.outline[2].heading), "### 3");
+  EXPECT_EQ(outline.outline[2].level, 3);
+  ASSERT_EQ(outline.outline[2].key_points.size(), 2u);
+  EXPECT_EQ(S(outline.outline[2].key_points[1]), "y đang vi");
+  EXPECT_EQ(outline.titles.size(), 2u);
+}
+
+TEST(Outline, PlainProseGivesTheSalvageDefaults) {
+  const auto outline = parse_outline_response(u"Tôi không hiểu yêu cầu.");
+  EXPECT_EQ(outline.search_intent, kSalvageSearchIntent);
+  EXPECT_TRUE(outline.titles.empty());
+  EXPECT_TRUE(outline.outline.empty());
+}
+
+TEST(Outline, ValuesThatAreNotStringsBecomeStrings) {
+  const auto outline = parse_outline_response(
+      u"{\"outline\":[{\"heading\":12,\"keyPoints\":[1.5,false,[1],{\"a\":1},\"x\"]},{\"heading\":\"\",\"level\":1e400}],"
+      u"\"faq\":[{\"question\":true,\"answer\":{\"a\":1}}]}");
+  ASSERT_EQ(outline.outline.size(), 2u);
+  EXPECT_EQ(S(outline.outline[0].heading), "12");
+  ASSERT_EQ(outline.outline[0].key_points.size(), 3u);
+  EXPECT_EQ(S(outline.outline[0].key_points[0]), "1.5");
+  EXPECT_EQ(S(outline.outline[0].key_points[1]), "false");
+  EXPECT_EQ(S(outline.outline[1].heading), "Mục nội dung");
+  EXPECT_EQ(S(outline.faq[0].question), "true");
+  EXPECT_EQ(S(outline.faq[0].answer), "");
+  // Infinity travels as 1e999, which JSON.parse reads back as Infinity.
+  EXPECT_NE(S(outline_to_json(outline)).find("\"level\":1e999"), std::string::npos);
+}
+
+TEST(Salvage, KeysInAnyCaseAndOnlyEscapedQuotesUndone) {
+  const auto outline = salvage_outline_fields(
+      u"\"SEARCHINTENT\" : \"a \\\"b\\\" \\n c\", \"Heading\":\"H\" ... \"LEVEL\": 3 \"heading\":\"no level\"");
+  EXPECT_EQ(S(outline.search_intent), "a \"b\" \\n c");
+  ASSERT_EQ(outline.outline.size(), 1u);
+  EXPECT_EQ(outline.outline[0].level, 3);
+}
+
+TEST(Salvage, FaqPairsAreTakenUntrimmed) {
+  const auto outline = salvage_outline_fields(u"\"question\":\" Q \",\"answer\":\" A \",\"question\":\"Q2\"");
+  ASSERT_EQ(outline.faq.size(), 1u);
+  EXPECT_EQ(S(outline.faq[0].question), " Q ");
+  EXPECT_EQ(S(outline.faq[0].answer), " A ");
+}
+
+TEST(Channels, NeverFailOnHostileInput) {
+  const std::u16string brackets(50000, u'{');
+  const std::u16string surrogates{0xD800, u'{', 0xDC00, u'}'};
+  for (const auto& answer : {brackets, surrogates, std::u16string(u"```"), std::u16string()}) {
+    for (auto parse : {parse_video_script, parse_social_post, parse_email_newsletter}) {
+      EXPECT_TRUE(quillora::json::Document::parse(parse(answer)).has_value());
+    }
+    (void)parse_outline_response(answer);
+  }
+}
+
+TEST(Json, ParsesLikeJsonParse) {
+  using quillora::json::Document;
+  for (const char* valid : {"0", "-0.5e+3", "\"\\ud800\"", "[[],{}]", " {\"a\":1,\"a\":2} ", "1e400", "null"}) {
+    EXPECT_TRUE(Document::parse(U(valid)).has_value()) << valid;
+  }
+  for (const char* invalid : {"", "01", "1.", ".5", "[1,]", "{\"a\":1,}", "'a'", "\"\t\"", "nul", "[1] 2", "\"\\x\""}) {
+    EXPECT_FALSE(Document::parse(U(invalid)).has_value()) << invalid;
+  }
+  EXPECT_EQ(Document::parse(u"{\"a\":1,\"a\":2}")->root().member(u"a").number(), 2);
+  const std::u16string deep = std::u16string(50000, u'[') + std::u16string(50000, u']');
+  EXPECT_TRUE(Document::parse(deep).has_value());
+}
+
+TEST(Json, NumbersAsJavaScriptWritesThem) {
+  using quillora::json::number_to_string;
+  EXPECT_EQ(number_to_string(1), u"1");
+  EXPECT_EQ(number_to_string(2.5), u"2.5");
+  EXPECT_EQ(number_to_string(0.1 + 0.2), u"0.30000000000000004");
+  EXPECT_EQ(number_to_string(1e21), u"1e+21");
+  EXPECT_EQ(number_to_string(123456789012345680000.0), u"123456789012345680000");
+  EXPECT_EQ(number_to_string(0.000001), u"0.000001");
+  EXPECT_EQ(number_to_string(1e-7), u"1e-7");
+  EXPECT_EQ(number_to_string(-0.0), u"0");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// quillora-cli end to end: exit codes, front matter, options and the JSON document.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "quillora/json/json.hpp"
+#include "support.hpp"
+
+namespace {
+
+using quillora::testing_support::U;
+
+struct CliRun {
+  int status;
+  std::string out;
+};
+
+CliRun run(const std::string& arguments) {
+  const std::string command = std::string(QUILLORA_CLI) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), read);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+const std::string kData = QUILLORA_TEST_DATA "/cli/";
+
+TEST(Cli, ScoresWithFrontMatterAsJson) {
+  const CliRun result = run("seo " + kData + "article.md --json");
+  ASSERT_EQ(result.status, 0) << result.out;
+  const auto document = quillora::json::Document::parse(U(result.out));
+  ASSERT_TRUE(document.has_value()) << result.out;
+  const auto root = document->root();
+  EXPECT_EQ(root.member(u"checklist").size(), 9u);
+  // Title from the front matter: 48 units with the keyword.
+  EXPECT_EQ(root.member(u"checklist").element(0).member(u"points").number(), 15);
+  // Meta without the keyword; one of the two secondary keywords found.
+  EXPECT_EQ(root.member(u"checklist").element(1).member(u"points").number(), 0);
+  EXPECT_EQ(root.member(u"checklist").element(8).member(u"feedback").string(), U("Độ phủ LSI đạt 50%."));
+}
+
+TEST(Cli, OptionsOverrideTheFrontMatter) {
+  const CliRun result = run("seo " + kData + "article.md --json --keyword 'không có' --lsi 'zz1, zz2'");
+  const auto document = quillora::json::Document::parse(U(result.out));
+  ASSERT_TRUE(document.has_value()) << result.out;
+  EXPECT_EQ(document->root().member(u"checklist").element(8).member(u"points").number(), 4);
+}
+
+TEST(Cli, ExitCodes) {
+  EXPECT_EQ(run("seo " + kData + "plain.md --min-score 90").status, 1);
+  EXPECT_EQ(run("seo " + kData + "plain.md --min-score 4").status, 0);
+  EXPECT_EQ(run("seo " + kData + "missing.md").status, 2);
+  EXPECT_EQ(run("seo").status, 2);
+  EXPECT_EQ(run("seo " + kData + "plain.md --min-score abc").status, 2);
+  EXPECT_EQ(run("frobnicate").status, 2);
+}
+
+TEST(Cli, ReadableReportHasAChecklistAndASummary) {
+  const CliRun result = run("seo " + kData + "article.md " + kData + "plain.md");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("Độ phủ LSI đạt 50%."), std::string::npos);
+  EXPECT_NE(result.out.find("plain.md"), std::string::npos);
+  EXPECT_NE(result.out.find("Điểm"), std::string::npos);
+}
+
+TEST(Cli, ConvertsStandardInputAndFiles) {
+  EXPECT_EQ(run("md2html < " + kData + "plain.md").out, "<h1>Không front matter</h1><p>Nội dung ngắn.</p>\n");
+  EXPECT_EQ(run("md2html " + kData + "plain.md").out, "<h1>Không front matter</h1><p>Nội dung ngắn.</p>\n");
+  EXPECT_EQ(run("html2md < " + kData + "fragment.html").out, "## A\n\nb\n");
+  EXPECT_NE(run("wp-blocks " + kData + "plain.md").out.find("<!-- wp:heading {\"level\":1} -->"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "quillora/markdown/convert.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace quillora::markdown;
+using quillora::testing_support::S;
+using quillora::testing_support::U;
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+// Level-1 split rules of Part 4.4, step 5, with lengths that sit on the limits.
+class HeadingOneSplit : public testing::TestWithParam<Case> {};
+TEST_P(HeadingOneSplit, FollowsStepFive) { EXPECT_EQ(S(markdown_to_html(U(GetParam().input))), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadingOneSplit,
+    testing::Values(
+        // A year mark ends the start; short and without "." or "?", no split.
+        Case{"# Xu hướng năm 2025 Tiếp theo", "<h1>Xu hướng năm 2025 Tiếp theo</h1>"},
+        // Over 60 units, the year mark splits.
+        Case{"# Xu hướng thiết kế website bán hàng nổi bật nhất năm 2025 Cập nhật mới từ chuyên gia",
+             "<h1>Xu hướng thiết kế website bán hàng nổi bật nhất năm 2025</h1><p>Cập nhật mới từ chuyên gia</p>"},
+        // The question mark is removed from a level-1 heading.
+        Case{"# Có nên học SEO? Câu trả lời", "<h1>Có nên học SEO</h1><p>Câu trả lời</p>"},
+        // Over 80 units without sentence marks: the longest start of 20..70 units before a capital.
+        Case{"# hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo cho người mới bắt đầu Học từ cơ bản đến nâng cao trong vài tuần",
+             // "đ" is a heading letter too, so the longest start ends before "đầu".
+             "<h1>hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo cho người mới bắt</h1><p>đầu Học từ cơ bản đến nâng "
+             "cao trong vài tuần</p>"},
+        // 80 units or fewer: the long-title rule does not apply.
+        Case{"# hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo Học từ cơ bản",
+             "<h1>hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo Học từ cơ bản</h1>"},
+        // Step 3 puts an empty line after the heading line, so the next line is a paragraph of its own.
+        Case{"# Tiêu đề. Câu một\ncâu hai", "<h1>Tiêu đề</h1><p>Câu một</p><p>câu hai</p>"}));
+
+class GluedText : public testing::TestWithParam<Case> {};
+TEST_P(GluedText, IsSeparatedBeforeRendering) {
+  EXPECT_EQ(S(markdown_to_html(U(GetParam().input))), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Table, GluedText,
+                         testing::Values(Case{"Kết thúc câu.## Mục mới", "<p>Kết thúc câu.</p><h2>Mục mới</h2>"},
+                                         Case{"văn bản # Tiêu đề", "<p>văn bản</p><h1>Tiêu đề</h1>"},
+                                         Case{"a ####### b", "<p>a ####### b</p>"},
+                                         Case{"## Hai\nthân bài", "<h2>Hai</h2><p>thân bài</p>"},
+                                         Case{"## Hai\n## Ba", "<h2>Hai</h2><h2>Ba</h2>"},
+                                         Case{"giá 5 #1 tốt", "<p>giá 5 #1 tốt</p>"}));
+
+TEST(HardBreak, BecomesALineFeedAndReopensAsOneParagraph) {
+  const std::u16string markdown = html_to_markdown(u"<p>một<br/>hai<BR >ba</p>");
+  EXPECT_EQ(S(markdown), "một\nhai\nba");
+  EXPECT_EQ(S(markdown_to_html(markdown)), "<p>một hai ba</p>");
+}
+
+TEST(LiteralCharacters, SurviveTheRoundTrip) {
+  // "<" typed in the editor arrives as "&lt;", is stored as "<" and shown as "<" again.
+  EXPECT_EQ(S(html_to_markdown(u"<p>a &lt; b &amp;&amp; c</p>")), "a < b && c");
+  EXPECT_EQ(S(markdown_to_html(u"a < b && c")), "<p>a &lt; b &amp;&amp; c</p>");
+  // Literal asterisks become marks the next time the text opens.
+  EXPECT_EQ(S(markdown_to_html(html_to_markdown(u"<p>*x*</p>"))), "<p><em>x</em></p>");
+}
+
+TEST(Elements, MatchInAnyCaseWithAttributes) {
+  EXPECT_EQ(S(html_to_markdown(u"<P CLASS=\"a\">x</P><Ul><LI>y</li></uL>")), "x\n\n- y");
+  // A name that merely starts like a known one is not that element.
+  EXPECT_EQ(S(inline_html_to_markdown(u"<bold>x</bold><iframe>y</iframe>")), "xy");
+}
+
+// Text generated from the subset's grammar, already in normal form, comes back unchanged.
+TEST(RoundTrip, GeneratedSubsetTextKeepsItsNormalForm) {
+  std::mt19937 random(20251220);
+  const std::vector<std::string> words = {"cà", "phê", "Đà", "Lạt", "SEO", "bài", "viết", "&", "<", ">", "\"", "'", "100%"};
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  auto phrase = [&](std::size_t max_words, bool marks) {
+    std::string out;
+    const std::size_t count = 1 + pick(max_words);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) out += ' ';
+      std::string word = words[pick(words.size())];
+      if (marks && pick(6) == 0) word = "**" + word + "**";
+      if (marks && pick(6) == 0) word = "*" + word + "*";
+      out += word;
+    }
+    return out;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string doc;
+    const std::size_t blocks = 1 + pick(6);
+    for (std::size_t b = 0; b < blocks; ++b) {
+      if (b > 0) doc += "\n\n";
+      switch (pick(6)) {
+        case 0: doc += std::string(1 + pick(3), '#') + " " + phrase(5, false); break;
+        case 1: doc += phrase(12, true); break;
+        case 2:
+          for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) doc += (i ? "\n- " : "- ") + phrase(4, true);
+          break;
+        case 3:
+          for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) {
+            doc += (i ? "\n" : "") + std::to_string(i + 1) + ". " + phrase(4, true);
+          }
+          break;
+        case 4: doc += "> " + phrase(6, true); break;
+        default: doc += phrase(3, false); break;
+      }
+    }
+    ASSERT_EQ(S(html_to_markdown(markdown_to_html(U(doc)))), doc);
+  }
+}
+
+// Inputs that would be quadratic for a naive scanner; ctest's time limit (see
+// CMakeLists.txt) bounds the whole suite, and the benchmark shows the linear growth.
+TEST(Pathological, FinishesOnLargeInputs) {
+  const std::u16string brackets = std::u16string(50000, u'[') + u"a" + std::u16string(50000, u']');
+  const std::u16string angles(100000, u'<');
+  const std::u16string long_line(1 << 20, u'x');
+  std::u16string hashes;
+  for (int i = 0; i < 10000; ++i) hashes += u"# \n";
+  std::u16string open_tags;
+  for (int i = 0; i < 20000; ++i) open_tags += u"<p><h1 a=\"";
+  for (const std::u16string* input : std::initializer_list<const std::u16string*>{&brackets, &angles, &long_line, &hashes, &open_tags}) {
+    EXPECT_FALSE(markdown_to_html(*input).empty());
+    (void)html_to_markdown(*input);
+  }
+  // A "<" that opens no tag is text.
+  EXPECT_EQ(html_to_markdown(angles).size(), angles.size());
+  EXPECT_EQ(markdown_to_html(long_line).size(), long_line.size() + 7);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// quillora-cli: the engine in a terminal, for articles kept as Markdown in Git.
+//
+//   quillora-cli seo FILE.md... [--keyword K] [--title T] [--meta M] [--lsi "a, b"] [--json] [--min-score N]
+//   quillora-cli md2html [FILE]     quillora-cli html2md [FILE]     quillora-cli wp-blocks [FILE]
+//
+// Exit status: 0 done; 1 a file scored below --min-score; 2 bad usage or an unreadable file.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quillora/json/json.hpp"
+#include "quillora/markdown/convert.hpp"
+#include "quillora/seo/score.hpp"
+#include "quillora/text/space.hpp"
+#include "quillora/text/utf.hpp"
+#include "quillora/wordpress/blocks.hpp"
+
+namespace {
+
+using namespace quillora;
+
+constexpr int kBelowMinimum = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText =
+    "Cách dùng:\n"
+    "  quillora-cli seo TỆP.md... [--keyword K] [--title T] [--meta M] [--lsi \"a, b\"] [--json] [--min-score N]\n"
+    "  quillora-cli md2html [TỆP]   (Markdown -> HTML)\n"
+    "  quillora-cli html2md [TỆP]   (HTML -> Markdown)\n"
+    "  quillora-cli wp-blocks [TỆP] (Markdown -> khối WordPress)\n"
+    "Không có TỆP thì đọc đầu vào chuẩn. Tiêu đề, mô tả, từ khóa chính và từ khóa phụ lấy từ tùy chọn hoặc\n"
+    "từ khối front matter đầu tệp (title:, description:, keyword:, keywords:); tùy chọn được ưu tiên.\n"
+    "Với --json, một tệp cho một đối tượng JSON, nhiều tệp cho một mảng.\n"
+    "Mã thoát: 0 xong; 1 có tệp dưới --min-score; 2 sai cách dùng hoặc không đọc được tệp.\n";
+
+struct UsageError {
+  std::string message;
+};
+
+std::optional<std::string> read_all(const std::string& path) {
+  if (path == "-") {
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::stringstream buffer;
+  buffer << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return buffer.str();
+}
+
+std::string trim_ascii(const std::string& text) {
+  return text::u8(text::trim(text::u16(text)));
+}
+
+// "value", 'value' or value.
+std::string unquote(std::string value) {
+  value = trim_ascii(value);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+std::vector<std::u16string> keyword_list(const std::string& text) {
+  std::vector<std::u16string> out;
+  std::string piece;
+  std::stringstream stream(text);
+  while (std::getline(stream, piece, ',')) {
+    const std::string entry = unquote(piece);
+    if (!entry.empty()) out.push_back(text::u16(entry));
+  }
+  return out;
+}
+
+struct Article {
+  std::optional<std::string> title, meta, keyword, keywords;
+  std::string body;
+};
+
+// A "---" line, "key: value" lines, a closing "---" line; only at the very top.
+Article split_front_matter(const std::string& text) {
+  Article article;
+  article.body = text;
+  std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  auto line_at = [&](std::size_t from, std::size_t& next) {
+    std::size_t end = text.find('\n', from);
+    next = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(from, (end == std::string::npos ? text.size() : end) - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  };
+  std::size_t next = 0;
+  if (line_at(start, next) != "---") return article;
+  Article parsed;
+  for (std::size_t at = next; at < text.size();) {
+    const std::string line = line_at(at, next);
+    if (line == "---" || line == "...") {
+      parsed.body = text.substr(next);
+      return parsed;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      const std::string key = trim_ascii(line.substr(0, colon));
+      std::string value = line.substr(colon + 1);
+      if (key == "keywords" && trim_ascii(value).rfind('[', 0) == 0) {
+        value = trim_ascii(value);
+        value = value.substr(1, value.find(']') == std::string::npos ? std::string::npos : value.find(']') - 1);
+      }
+      if (key == "title") parsed.title = unquote(value);
+      if (key == "description") parsed.meta = unquote(value);
+      if (key == "keyword") parsed.keyword = unquote(value);
+      if (key == "keywords") parsed.keywords = value;
+    }
+    at = next;
+  }
+  return article;  // no closing line: not front matter
+}
+
+const char* band_name(int score) {
+  switch (seo::score_band(score)) {
+    case seo::ScoreBand::kExcellent: return "tốt";
+    case seo::ScoreBand::kGood: return "khá";
+    case seo::ScoreBand::kNeedsWork: return "cần cải thiện";
+  }
+  return "";
+}
+
+struct SeoOptions {
+  std::vector<std::string> files;
+  std::optional<std::string> title, meta, keyword, lsi;
+  bool json = false;
+  std::optional<int> min_score;
+};
+
+SeoOptions parse_seo_options(const std::vector<std::string>& args) {
+  SeoOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw UsageError{"Tùy chọn " + arg + " cần một giá trị."};
+      return args[++i];
+    };
+    if (arg == "--keyword") {
+      options.keyword = value();
+    } else if (arg == "--title") {
+      options.title = value();
+    } else if (arg == "--meta") {
+      options.meta = value();
+    } else if (arg == "--lsi") {
+      options.lsi = value();
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--min-score") {
+      const std::string text = value();
+      std::size_t used = 0;
+      int number = -1;
+      try {
+        number = std::stoi(text, &used);
+      } catch (...) {
+        used = 0;
+      }
+      if (used != text.size() || number < 0 || number > 100) {
+        throw UsageError{"--min-score cần một số nguyên từ 0 đến 100, không phải \"" + text + "\"."};
+      }
+      options.min_score = number;
+    } else if (arg.rfind("--", 0) == 0) {
+      throw UsageError{"Không có tùy chọn " + arg + "."};
+    } else {
+      options.files.push_back(arg);
+    }
+  }
+  if (options.files.empty()) throw UsageError{"Lệnh seo cần ít nhất một tệp Markdown."};
+  return options;
+}
+
+std::u16string file_json(const std::string& file, const seo::SeoScoreResult& result) {
+  std::u16string out = u"{\"file\":";
+  json::append_string(out, text::u16(file));
+  std::u16string body = seo::score_to_json(result);
+  return out + u"," + body.substr(1);
+}
+
+void print_checklist(const std::string& file, const seo::SeoScoreResult& result) {
+  std::cout << file << ": " << result.total_score << "/100 (" << band_name(result.total_score) << ")\n";
+  for (const auto& item : result.checklist) {
+    std::printf("  [%s] %2d/%-2d %s\n", item.passed ? "x" : " ", item.points, item.weight, text::u8(item.title).c_str());
+    std::printf("          %s\n", text::u8(item.feedback).c_str());
+  }
+  std::cout << "\n";
+}
+
+int run_seo(const std::vector<std::string>& args) {
+  const SeoOptions options = parse_seo_options(args);
+  struct Scored {
+    std::string file;
+    seo::SeoScoreResult result;
+  };
+  std::vector<Scored> scored;
+  for (const auto& file : options.files) {
+    const auto text = read_all(file);
+    if (!text) {
+      std::cerr << "quillora-cli: Không đọc được tệp \"" << file << "\".\n";
+      return kUsage;
+    }
+    const Article article = split_front_matter(*text);
+    const std::string title = options.title.value_or(article.title.value_or(""));
+    const std::string meta = options.meta.value_or(article.meta.value_or(""));
+    const std::string keyword = options.keyword.value_or(article.keyword.value_or(""));
+    const std::string lsi = options.lsi.value_or(article.keywords.value_or(""));
+    scored.push_back({file, seo::score_article({text::u16(title), text::u16(meta), text::u16(keyword), keyword_list(lsi),
+                                                text::u16(article.body)})});
+  }
+  bool below = false;
+  for (const auto& entry : scored) below = below || (options.min_score && entry.result.total_score < *options.min_score);
+
+  if (options.json) {
+    std::u16string out = scored.size() == 1 ? u"" : u"[";
+    for (std::size_t i = 0; i < scored.size(); ++i) {
+      if (i > 0) out += u",";
+      out += file_json(scored[i].file, scored[i].result);
+    }
+    if (scored.size() != 1) out += u"]";
+    std::cout << text::u8(out) << "\n";
+  } else {
+    for (const auto& entry : scored) print_checklist(entry.file, entry.result);
+    std::cout << "Điểm  Mức            Tệp\n";
+    for (const auto& entry : scored) {
+      std::printf("%4d  %-14s %s%s\n", entry.result.total_score, band_name(entry.result.total_score), entry.file.c_str(),
+                  options.min_score && entry.result.total_score < *options.min_score ? "  (dưới ngưỡng)" : "");
+    }
+  }
+  return below ? kBelowMinimum : 0;
+}
+
+int run_conversion(const std::string& command, const std::vector<std::string>& args) {
+  if (args.size() > 1) throw UsageError{"Lệnh " + command + " nhận nhiều nhất một tệp."};
+  const std::string path = args.empty() ? "-" : args[0];
+  const auto text = read_all(path);
+  if (!text) {
+    std::cerr << "quillora-cli: Không đọc được tệp \"" << path << "\".\n";
+    return kUsage;
+  }
+  const std::u16string input = text::u16(*text);
+  std::u16string output;
+  if (command == "md2html") output = markdown::markdown_to_html(input);
+  if (command == "html2md") output = markdown::html_to_markdown(input);
+  if (command == "wp-blocks") output = wordpress::to_wordpress_blocks(input);
+  std::cout << text::u8(output) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> all(argv + 1, argv + argc);
+  try {
+    if (all.empty()) throw UsageError{"Thiếu lệnh."};
+    const std::string command = all[0];
+    const std::vector<std::string> args(all.begin() + 1, all.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+      std::cout << kUsageText;
+      return 0;
+    }
+    if (command == "seo") return run_seo(args);
+    if (command == "md2html" || command == "html2md" || command == "wp-blocks") return run_conversion(command, args);
+    throw UsageError{"Không có lệnh \"" + command + "\"."};
+  } catch (const UsageError& error) {
+    std::cerr << "quillora-cli: " << error.message << "\n\n" << kUsageText;
+    return kUsage;
+  }
+}
