@@ -127,12 +127,14 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
 }
 
 function FeaturedImage({ source, title }: { source: string; title: string }) {
-  const [failed, setFailed] = useState(false);
+  // The picture, else the fallback picture, else nothing (offline, both fail).
+  const [attempt, setAttempt] = useState(0);
+  if (attempt > 1) return null;
   return (
     <img
-      src={failed ? fallbackPicture : source}
+      src={attempt === 0 ? source : fallbackPicture}
       alt={title || 'Featured Image'}
-      onError={() => setFailed(true)}
+      onError={() => setAttempt((count) => count + 1)}
       className="mt-4 h-48 w-full rounded-2xl object-cover lg:h-56"
     />
   );

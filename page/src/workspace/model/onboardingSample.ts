@@ -8,11 +8,11 @@ const searchIntent = 'Người dùng muốn nắm vững quy trình viết bài 
 // Taken once, when the page starts: resetting twice gives the same timestamps.
 const startedAt = Date.now();
 
-const content = `Chào mừng bạn đến với **Quillora**, trợ lý giúp bạn lập dàn ý, viết bài và tối ưu On-Page SEO cho từng bài viết ngay trên máy tính của mình.
+const content = `Chào mừng bạn đến với **Quillora**, trợ lý giúp bạn viết bài chuẩn SEO: lập dàn ý, viết từng phần và tối ưu On-Page ngay trên máy tính của mình.
 
 ## Giới Thiệu Về Nền Tảng Quillora
 
-Quillora kết hợp mô hình Google Gemini với bộ chấm điểm SEO trực tiếp, để bạn đi từ một từ khóa chính đến một bài viết hoàn chỉnh, rõ ràng và đúng ý định tìm kiếm.
+Quillora kết hợp mô hình Google Gemini với bộ chấm điểm SEO trực tiếp, để bạn đi từ một từ khóa chính đến một bài viết hoàn chỉnh, rõ ràng và đúng ý định tìm kiếm. Viết bài chuẩn SEO không còn là việc của riêng chuyên gia.
 
 ## Quy Trình 3 Bước Lập Dàn Ý Và Viết Bài Tự Động
 
