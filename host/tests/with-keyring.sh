@@ -15,7 +15,7 @@ fi
 (($#)) || { echo "usage: $0 [--no-secret-service] command [args...]" >&2; exit 2; }
 
 if [[ -z ${QUILLORA_KEYRING_SESSION:-} ]]; then
-  root=$(mktemp -d "${TMPDIR:-/tmp}/quillora-keyring.XXXXXX")
+  root=$(mktemp -d -t quillora-keyring.XXXXXX)
   trap 'rm -rf "$root"' EXIT
   mkdir -m 700 "$root/run" "$root/home"
   # A session bus with no service directories: nothing is activated behind the test's back.
