@@ -174,3 +174,14 @@ TEST(Dispatch, OnlyTableCommandsTakeHandlers) {
 }
 
 }  // namespace
+
+TEST(ParseCall, RefusesDeeplyNestedArgumentsWithoutRecursingIntoThem) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const auto call = R"({"key":")" + kKey + R"(","kind":"invoke","name":"write_secret_vault","args":{"data":)" + deep + "}}";
+  auto parsed = parse_call(call, kKey);
+  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+  EXPECT_EQ(std::get<std::string>(parsed), "Yêu cầu gửi tới ứng dụng không hợp lệ.");
+  // Brackets inside strings do not count, and ordinary nesting passes.
+  const auto text = R"({"key":")" + kKey + R"(","kind":"invoke","name":"x","args":{"a":")" + std::string(1000, '[') + R"(","b":[[[{"c":1}]]]}})";
+  EXPECT_TRUE(std::holds_alternative<BridgeCall>(parse_call(text, kKey)));
+}

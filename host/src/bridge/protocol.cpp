@@ -26,9 +26,35 @@ std::string dump(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The JSON reader and the values it builds recurse once per nesting level, so a
+// deeply nested message from the page could exhaust the main thread's stack.
+// No command needs more than a few levels; 64 leaves room for any vault section.
+constexpr int kMaxNesting = 64;
+
+bool nesting_within_limit(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::string_view load_key) {
+  if (!nesting_within_limit(message)) return std::string(kBadMessage);
   const auto parsed = nlohmann::json::parse(message, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return std::string(kBadMessage);
 
