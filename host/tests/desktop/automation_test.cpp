@@ -1,5 +1,6 @@
 // WebDriver can drive the program only when it was started with --automation.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "desktop_program.hpp"
 
@@ -10,6 +11,19 @@ TEST(Automation, IsOffWithoutTheSwitch) {
   Profile profile;
   const RunRecord record(profile.home() / "run-without-automation");
   std::filesystem::create_directories(record.folder());
+  // Whatever happens below, no program outlives the test.
+  struct EndProgram {
+    const RunRecord& record;
+    ~EndProgram() {
+      if (record.status()) return;
+      try {
+        kill(record.pid(1s), SIGTERM);
+        record.wait_for_status(10s);
+      } catch (const std::exception&) {
+        // it never started
+      }
+    }
+  } end_program{record};
   {
     WebDriverProcess driver(launch_environment(profile, record));
     // With the switch a session comes in well under a second; without it the

@@ -8,8 +8,9 @@ namespace quillora::desktop {
 namespace {
 
 // Registers a close listener that counts the requests and, if asked, keeps the
-// window. The bridge call after it reaches the host only once the host holds
-// the listener, so a key pressed afterwards finds it registered.
+// window. The bridge call after it (a name outside the table, answered at once)
+// reaches the host only once the host holds the listener, so a key pressed
+// afterwards finds it registered.
 void listen_for_close(DesktopProgram& program, bool keep_window) {
   program.run(R"(
     window.__closeRequests = 0;
@@ -20,7 +21,7 @@ void listen_for_close(DesktopProgram& program, bool keep_window) {
           if (keep) request.preventDefault();
         })
         .then((unlisten) => { window.__unlistenClose = unlisten; })
-        .then(() => window.__QUILLORA_HOST__.invoke('read_secret_vault').catch(() => {}))
+        .then(() => window.__QUILLORA_HOST__.invoke('round_trip').catch(() => {}))
         .then(() => true);)",
               {keep_window});
 }
@@ -56,7 +57,7 @@ TEST(CloseWithoutKeeping, ClosesTheWindowAndEndsTheProgram) {
          listen_for_close(program, true);
          program.run(R"(
            window.__unlistenClose();
-           return window.__QUILLORA_HOST__.invoke('read_secret_vault').catch(() => {}).then(() => true);)");
+           return window.__QUILLORA_HOST__.invoke('round_trip').catch(() => {}).then(() => true);)");
        }},
   };
   for (const auto& scenario : cases) {

@@ -203,16 +203,17 @@ TEST_F(ContentPolicy, KeepsTheViewOnItsOwnOrigin) {
     const char* name;
     const char* script;
   } attempts[] = {
-      {"link", "location.href = arguments[0];"},
+      {"location", "location.href = arguments[0];"},
       {"new window", "window.__opened = window.open(arguments[0]);"},
   };
   for (const auto& attempt : attempts) {
     SCOPED_TRACE(attempt.name);
-    // The view asks the host about a navigation before the next timer task; the
-    // bridge call after it reaches the host behind that question.
+    // The view asks the host about a navigation before the next timer task; a
+    // bridge call after it (a name outside the table, answered at once) reaches
+    // the host behind that question.
     program->run(std::string("window.__beforeNavigation = true; ") + attempt.script +
                      " return new Promise((resolve) => setTimeout(resolve, 0))"
-                     ".then(() => window.__QUILLORA_HOST__.invoke('read_secret_vault').catch(() => {}))"
+                     ".then(() => window.__QUILLORA_HOST__.invoke('round_trip').catch(() => {}))"
                      ".then(() => true);",
                  {on("127.0.0.1", "/elsewhere")});
     // A refused navigation leaves the very same document, so its marker stays.
