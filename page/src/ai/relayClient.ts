@@ -1,11 +1,12 @@
 // Model calls through the hosted relay ("AI Talvera"): the relay holds the model
 // account and charges every call to a budget it reports back.
-import { isRunningInHost, invoke } from '../host/bridge';
+import { isRunningInHost } from '../host/bridge';
+import { relayChatAction, requestTalveraRelay, type RelayHttpResponse } from '../host/commands';
 import { settingsStore } from '../settings/settingsStore';
 import type { AiBudget, RelaySettings } from '../settings/vaultTypes';
 import type { GenerateOptions } from './generateOptions';
 
-export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? 'https://relay.quillora.app';
+export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? 'https://relay.talvera.ai';
 export const relayJsonInstruction =
   'Chỉ trả về JSON hợp lệ theo schema được yêu cầu, không markdown. Viết ngắn gọn để hoàn thành JSON trong 2048 token.';
 
@@ -29,11 +30,6 @@ export const relayMessages = {
   unfinished: (status: number) =>
     `AI Talvera chưa hoàn tất yêu cầu (HTTP ${status}). Hãy kiểm tra số dư trước khi gửi lại.`,
 } as const;
-
-export interface RelayHttpResponse {
-  status: number;
-  body: unknown;
-}
 
 const isAmount = (value: unknown): value is number =>
   typeof value === 'number' && Number.isFinite(value) && value >= 0;
@@ -66,9 +62,9 @@ export function requireRelaySession(): string {
 export async function relayRequest(action: string, body: unknown, credential: string): Promise<RelayHttpResponse> {
   if (!credential) throw new Error(relayMessages.noSession);
   if (isRunningInHost()) {
-    return invoke<RelayHttpResponse>('request_talvera_relay', { action, body, sessionToken: credential });
+    return requestTalveraRelay(action, body, credential);
   }
-  const response = await fetch(`${relayBaseUrl}/api/v1/client/${action === 'ai-chat' ? 'ai/chat' : action}`, {
+  const response = await fetch(`${relayBaseUrl}/api/v1/client/${action === relayChatAction ? 'ai/chat' : action}`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${credential}` },
     body: JSON.stringify(body),
@@ -127,7 +123,7 @@ export async function generateWithRelay(prompt: string, options: GenerateOptions
 
   let response: RelayHttpResponse;
   try {
-    response = await relayRequest('ai-chat', body, credential);
+    response = await relayRequest(relayChatAction, body, credential);
   } catch {
     throw new Error(relayMessages.noResult);
   }

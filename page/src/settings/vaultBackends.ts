@@ -1,11 +1,10 @@
-import { invoke } from '../host/bridge';
-import type { VaultBackend, VaultDocument, VaultSections } from './vaultTypes';
+import { readSecretVault, writeSecretVault } from '../host/commands';
+import type { VaultBackend, VaultDocument } from './vaultTypes';
 
 // Inside the desktop program: the host keeps the vault in the system keyring.
 export const hostVaultBackend: VaultBackend = {
-  read: () => invoke<VaultDocument>('read_secret_vault'),
-  write: (data: VaultSections, expectedRevision: number) =>
-    invoke<VaultDocument>('write_secret_vault', { data, expectedRevision }),
+  read: readSecretVault,
+  write: writeSecretVault,
 };
 
 // Browser preview mode: the vault lives in page memory and is gone on reload.
