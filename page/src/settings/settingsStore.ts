@@ -52,6 +52,7 @@ function checkDocument(document: unknown): VaultDocument {
 export class SettingsStore {
   private document: VaultDocument | null = null;
   private queue: Promise<unknown> = Promise.resolve();
+  private readonly listeners = new Set<() => void>();
 
   constructor(private readonly backend: VaultBackend) {}
 
@@ -78,6 +79,14 @@ export class SettingsStore {
     );
     this.queue = step.catch(() => undefined);
     return step;
+  }
+
+  // Views of a stored section (the relay budget) follow every save at once.
+  subscribe(listener: () => void): () => void {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
   }
 
   // Moves credentials from older storage into the vault where it has none.
@@ -115,6 +124,7 @@ export class SettingsStore {
       throw new Error(vaultSaveFailedMessage);
     }
     this.document = structuredClone(written);
+    for (const listener of this.listeners) listener();
   }
 }
 

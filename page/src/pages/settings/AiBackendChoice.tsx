@@ -1,0 +1,46 @@
+import { useState } from 'react';
+import { Bot, KeyRound } from 'lucide-react';
+import { chooseAiProvider } from '../../ai/relayClient';
+import type { Language } from '../../workspace/model/types';
+
+const labels = {
+  vi: { title: 'Nguồn AI', standalone: 'Gemini API Key riêng', talvera: 'AI Talvera' },
+  en: { title: 'AI source', standalone: 'Your own Gemini API keys', talvera: 'AI Talvera' },
+} as const;
+
+// Which backend every model call goes to; the clients read it at each call.
+export function AiBackendChoice({ relayIsBackend, language }: { relayIsBackend: boolean; language: Language }) {
+  const text = labels[language];
+  const [failure, setFailure] = useState('');
+  const choose = (provider: 'talvera' | 'standalone') => {
+    setFailure('');
+    chooseAiProvider(provider).catch((error: unknown) => setFailure(error instanceof Error ? error.message : String(error)));
+  };
+  const options = [
+    { provider: 'standalone' as const, active: !relayIsBackend, label: text.standalone, icon: KeyRound },
+    { provider: 'talvera' as const, active: relayIsBackend, label: text.talvera, icon: Bot },
+  ];
+  return (
+    <div className="flex flex-wrap items-center gap-3">
+      <span className="text-xs font-bold uppercase tracking-wide text-slate-400">{text.title}</span>
+      <div role="radiogroup" aria-label={text.title} className="inline-flex rounded-xl border border-slate-200 bg-white p-1 shadow-sm">
+        {options.map(({ provider, active, label, icon: Icon }) => (
+          <button
+            key={provider}
+            type="button"
+            role="radio"
+            aria-checked={active}
+            data-testid={`ai-provider-${provider}`}
+            onClick={() => !active && choose(provider)}
+            className={`flex items-center gap-2 rounded-lg px-3 py-1.5 text-xs font-semibold transition-colors ${
+              active ? 'bg-indigo-600 text-white shadow-sm' : 'text-slate-600 hover:bg-slate-100'
+            }`}
+          >
+            <Icon size={14} /> {label}
+          </button>
+        ))}
+      </div>
+      {failure && <p className="w-full text-xs font-medium text-rose-600">{failure}</p>}
+    </div>
+  );
+}

@@ -1,0 +1,209 @@
+// The relay panel of the Gemini tab: budget figures, a connection test, and
+// where a relay session is pasted with the figures its administrator gave.
+import { useState } from 'react';
+import { Bot, CircleAlert, LoaderCircle, PlugZap, Wallet } from 'lucide-react';
+import { generateText } from '../../ai/generateText';
+import { connectRelaySession, readBudget } from '../../ai/relayClient';
+import type { RelaySettings } from '../../settings/vaultTypes';
+import type { Language } from '../../workspace/model/types';
+import { AiBackendChoice } from './AiBackendChoice';
+import { Card, CardTitle, ResultLine } from './Card';
+
+export const talveraTestPrompt = 'Trả lời ngắn gọn bằng tiếng Việt: Kết nối AI Talvera thành công.';
+const noConnectionMessage = 'Chưa kết nối được AI Talvera.';
+
+const texts = {
+  vi: {
+    intro:
+      'Dàn ý, viết bài và nội dung đa kênh dùng hạn mức AI của Talvera. Bạn không cần Gemini API Key; mô hình AI do quản trị viên Talvera lựa chọn.',
+    quota: 'Quota',
+    used: 'Đã dùng',
+    remaining: 'Còn lại',
+    noBudget: 'Chưa có số liệu hạn mức AI Talvera. Hãy dán mã phiên và hạn mức được cấp ở bên dưới.',
+    test: 'Kiểm tra kết nối AI',
+    testNote: 'Gửi một yêu cầu ngắn, sử dụng hạn mức AI. Yêu cầu không được tự động gửi lại.',
+    sessionTitle: 'Phiên AI Talvera',
+    sessionDesc: 'Dán mã phiên và số liệu hạn mức (USD) do quản trị viên Talvera cấp. Mã phiên được giữ cùng các thông tin bảo mật khác và không hiển thị lại.',
+    sessionStored: 'Đã có mã phiên. Dán mã mới để thay thế.',
+    token: 'Mã phiên',
+    quotaInput: 'Hạn mức (USD)',
+    usedInput: 'Đã dùng (USD)',
+    connect: 'Kết Nối Phiên',
+    connected: 'Đã kết nối phiên AI Talvera.',
+    notANumber: 'Vui lòng nhập hạn mức và số đã dùng bằng số USD không âm.',
+    usedOverQuota: 'Số đã dùng không được lớn hơn hạn mức.',
+  },
+  en: {
+    intro:
+      'Outlines, article writing and multi-channel content use your Talvera AI budget. No Gemini API key is needed; the Talvera administrator chooses the AI model.',
+    quota: 'Quota',
+    used: 'Used',
+    remaining: 'Remaining',
+    noBudget: 'No AI Talvera budget figures are known yet. Paste the session and the budget you were given below.',
+    test: 'Test AI connection',
+    testNote: 'Sends one short request using your AI budget. Requests are not automatically retried.',
+    sessionTitle: 'AI Talvera session',
+    sessionDesc: 'Paste the session code and the budget figures (USD) from your Talvera administrator. The session code is kept with your other credentials and never shown again.',
+    sessionStored: 'A session code is stored. Paste a new one to replace it.',
+    token: 'Session code',
+    quotaInput: 'Quota (USD)',
+    usedInput: 'Used (USD)',
+    connect: 'Connect Session',
+    connected: 'AI Talvera session connected.',
+    notANumber: 'Enter the quota and the amount used as US dollar amounts of zero or more.',
+    usedOverQuota: 'The amount used cannot exceed the quota.',
+  },
+} as const;
+
+const dollars = (amount: number) => `$${amount.toFixed(4)}`;
+
+// Accepts a decimal comma as well, as Vietnamese figures are written.
+function parseAmount(input: string): number | undefined {
+  const cleaned = input.trim().replace(',', '.');
+  if (!/^\d+(\.\d+)?$/.test(cleaned)) return undefined;
+  return Number(cleaned);
+}
+
+const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+export function TalveraSection({ relay, language }: { relay: RelaySettings; language: Language }) {
+  const text = texts[language];
+  const budget = readBudget(relay.aiBudget);
+  const [testing, setTesting] = useState(false);
+  const [status, setStatus] = useState<{ success: boolean; message: string } | null>(null);
+
+  const test = async () => {
+    setTesting(true);
+    setStatus(null);
+    try {
+      setStatus({ success: true, message: await generateText(talveraTestPrompt) });
+    } catch (error) {
+      setStatus({ success: false, message: (error instanceof Error && error.message) || noConnectionMessage });
+    } finally {
+      setTesting(false);
+    }
+  };
+
+  return (
+    <div data-testid="talvera-ai-settings" className="flex flex-col gap-4">
+      <AiBackendChoice relayIsBackend language={language} />
+      <Card>
+        <CardTitle icon={Bot} title="AI Talvera" />
+        <p className="mt-3 text-sm leading-relaxed text-slate-600">{text.intro}</p>
+        {budget ? (
+          <div data-testid="talvera-budget" className="mt-4 grid grid-cols-3 gap-3">
+            {[
+              { label: text.quota, amount: budget.aiQuotaUsd, tone: 'text-slate-900' },
+              { label: text.used, amount: budget.aiUsedUsd, tone: 'text-amber-600' },
+              { label: text.remaining, amount: budget.aiRemainingUsd, tone: 'text-emerald-600' },
+            ].map(({ label, amount, tone }) => (
+              <div key={label} className="min-w-0 rounded-xl border border-slate-200 bg-slate-50 px-3 py-3">
+                <p className="text-xs font-semibold text-slate-500">{label}</p>
+                <p className={`mt-1 break-all font-mono text-base font-bold ${tone}`}>{dollars(amount)}</p>
+              </div>
+            ))}
+          </div>
+        ) : (
+          <p data-testid="talvera-no-budget" className="mt-4 flex gap-2 rounded-xl border border-amber-200 bg-amber-50 px-3 py-2.5 text-sm text-amber-800">
+            <CircleAlert size={16} className="mt-0.5 shrink-0" />
+            <span>{text.noBudget}</span>
+          </p>
+        )}
+        <div className="mt-4 flex flex-col items-start gap-2">
+          <button
+            type="button"
+            data-testid="check-talvera-ai"
+            disabled={testing}
+            onClick={() => void test()}
+            className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white shadow-sm hover:bg-indigo-700 disabled:opacity-60"
+          >
+            {testing ? <LoaderCircle size={16} className="animate-spin" /> : <PlugZap size={16} />} {text.test}
+          </button>
+          <p className="text-xs text-slate-500">{text.testNote}</p>
+          {status && <ResultLine success={status.success} message={status.message} testId="talvera-ai-status" />}
+        </div>
+      </Card>
+      <SessionForm language={language} hasSession={Boolean(relay.sessionToken)} ocrReservationUsd={budget?.ocrReservationUsd ?? 0} />
+    </div>
+  );
+}
+
+function SessionForm({ language, hasSession, ocrReservationUsd }: { language: Language; hasSession: boolean; ocrReservationUsd: number }) {
+  const text = texts[language];
+  const [token, setToken] = useState('');
+  const [quota, setQuota] = useState('');
+  const [used, setUsed] = useState('');
+  const [busy, setBusy] = useState(false);
+  const [result, setResult] = useState<{ success: boolean; message: string } | null>(null);
+
+  const connect = async () => {
+    const aiQuotaUsd = parseAmount(quota);
+    const aiUsedUsd = parseAmount(used);
+    if (aiQuotaUsd === undefined || aiUsedUsd === undefined) {
+      setResult({ success: false, message: text.notANumber });
+      return;
+    }
+    if (aiUsedUsd > aiQuotaUsd) {
+      setResult({ success: false, message: text.usedOverQuota });
+      return;
+    }
+    setBusy(true);
+    setResult(null);
+    try {
+      await connectRelaySession(token, { aiQuotaUsd, aiUsedUsd, ocrReservationUsd });
+      setToken('');
+      setResult({ success: true, message: text.connected });
+    } catch (error) {
+      setResult({ success: false, message: messageOf(error) });
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const field = 'w-full rounded-xl border border-slate-200 bg-white px-3 py-2 text-sm text-slate-800 outline-none focus:border-indigo-400 focus:ring-2 focus:ring-indigo-100';
+  return (
+    <Card testId="talvera-session-form">
+      <CardTitle icon={Wallet} title={text.sessionTitle} />
+      <p className="mt-3 text-xs leading-relaxed text-slate-500">{hasSession ? `${text.sessionDesc} ${text.sessionStored}` : text.sessionDesc}</p>
+      <form
+        className="mt-4 grid grid-cols-1 gap-3 @2xl:grid-cols-2"
+        onSubmit={(event) => {
+          event.preventDefault();
+          void connect();
+        }}
+      >
+        <label className="flex flex-col gap-1.5 @2xl:col-span-2">
+          <span className="text-xs font-semibold text-slate-600">{text.token}</span>
+          <input
+            data-testid="input-talvera-session"
+            type="password"
+            autoComplete="off"
+            spellCheck={false}
+            value={token}
+            onChange={(event) => setToken(event.target.value)}
+            className={`${field} font-mono`}
+          />
+        </label>
+        <label className="flex flex-col gap-1.5">
+          <span className="text-xs font-semibold text-slate-600">{text.quotaInput}</span>
+          <input data-testid="input-talvera-quota" inputMode="decimal" value={quota} onChange={(event) => setQuota(event.target.value)} placeholder="5.00" className={field} />
+        </label>
+        <label className="flex flex-col gap-1.5">
+          <span className="text-xs font-semibold text-slate-600">{text.usedInput}</span>
+          <input data-testid="input-talvera-used" inputMode="decimal" value={used} onChange={(event) => setUsed(event.target.value)} placeholder="0.00" className={field} />
+        </label>
+        <div className="flex flex-wrap items-center justify-between gap-3 @2xl:col-span-2">
+          <div className="min-w-0 flex-1">{result && <ResultLine success={result.success} message={result.message} testId="talvera-session-result" />}</div>
+          <button
+            type="submit"
+            data-testid="btn-connect-talvera"
+            disabled={busy}
+            className="flex items-center gap-2 rounded-xl bg-slate-900 px-4 py-2 text-sm font-semibold text-white shadow-sm hover:bg-slate-800 disabled:opacity-60"
+          >
+            {busy && <LoaderCircle size={16} className="animate-spin" />} {text.connect}
+          </button>
+        </div>
+      </form>
+    </Card>
+  );
+}

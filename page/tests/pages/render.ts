@@ -1,0 +1,74 @@
+// A small DOM harness over react-dom: render, find by test id, click and type
+// the way a user's events reach React.
+import { act, type ReactElement } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach } from 'vitest';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+const mounted: Array<{ root: Root; container: HTMLElement }> = [];
+
+afterEach(() => {
+  for (const { root, container } of mounted.splice(0)) {
+    act(() => root.unmount());
+    container.remove();
+  }
+});
+
+export interface Rendered {
+  container: HTMLElement;
+  get(testId: string): HTMLElement;
+  query(testId: string): HTMLElement | null;
+  rerender(element: ReactElement): void;
+}
+
+export function render(element: ReactElement): Rendered {
+  const container = document.createElement('div');
+  document.body.append(container);
+  const root = createRoot(container);
+  mounted.push({ root, container });
+  act(() => root.render(element));
+  const query = (testId: string) => container.querySelector<HTMLElement>(`[data-testid="${testId}"]`);
+  return {
+    container,
+    query,
+    get(testId) {
+      const element = query(testId);
+      if (!element) throw new Error(`no element with data-testid "${testId}"`);
+      return element;
+    },
+    rerender: (next) => act(() => root.render(next)),
+  };
+}
+
+export async function click(element: HTMLElement): Promise<void> {
+  await act(async () => {
+    element.click();
+  });
+}
+
+// Through the native setter, so React's value tracking sees a change.
+export function type(element: HTMLElement, value: string): void {
+  const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+  act(() => {
+    Object.getOwnPropertyDescriptor(prototype, 'value')!.set!.call(element, value);
+    element.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+export async function chooseFile(input: HTMLInputElement, file: File | null): Promise<void> {
+  Object.defineProperty(input, 'files', { value: file ? [file] : [], configurable: true });
+  await act(async () => {
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+}
+
+// Lets pending promises (fetch stand-ins, store saves) settle inside act.
+export async function settle(): Promise<void> {
+  await act(async () => {
+    for (let round = 0; round < 5; round += 1) await new Promise((resolve) => setTimeout(resolve, 0));
+  });
+}
+
+export const buttonByText = (container: HTMLElement, text: string) =>
+  [...container.querySelectorAll('button')].find((button) => button.textContent?.trim() === text);
