@@ -1,29 +1,12 @@
 // The saved library and its records. Field names are the stored keys: do not
 // rename them without a migration.
+import type { ArticleOutline } from '../../engine/types';
+
+// The outline records are the engine's: its parser produces them.
+export type { ArticleOutline, FaqItem, OutlineSection } from '../../engine/types';
 
 export const contentTypes = ['blog', 'tiktok', 'youtube', 'pr'] as const;
 export type ContentType = (typeof contentTypes)[number];
-
-export interface FaqItem {
-  question: string;
-  answer: string;
-}
-
-export interface OutlineSection {
-  // May carry leading "#" marks, which every reader strips.
-  heading: string;
-  // 3 is a sub-heading (H3); every other value is written as H2.
-  level: number;
-  keyPoints: string[];
-}
-
-export interface ArticleOutline {
-  searchIntent: string;
-  titles: string[];
-  metaDescription: string;
-  outline: OutlineSection[];
-  faq: FaqItem[];
-}
 
 export interface Article {
   id: string;
