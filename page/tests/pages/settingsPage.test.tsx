@@ -252,6 +252,15 @@ describe('the model cards and the scan', () => {
     expect(page.lastCommit()).toMatchObject({ geminiModel: 'custom', customModelId: committed });
   });
 
+  it('takes the custom model id typed under the custom card', async () => {
+    const page = renderPage();
+    expect(page.query('input-custom-model-id')).toBeNull();
+    await click(page.get('model-card-custom'));
+    type(page.get('input-custom-model-id'), ' gemini-exp-1206 ');
+    expect(page.lastCommit()).toMatchObject({ geminiModel: 'custom', customModelId: 'gemini-exp-1206' });
+    expect((page.get('input-custom-model-id') as HTMLInputElement).value).toBe(' gemini-exp-1206 ');
+  });
+
   it('replaces the cards by the scanned models plus custom and moves only the page selection', async () => {
     fetchMock.mockResolvedValueOnce(new Response(JSON.stringify(listing), { status: 200 }));
     const page = renderPage({}, { activeKeyIndex: 1, geminiApiKey: 'AIzaSecond-0002' });
@@ -271,12 +280,12 @@ describe('the model cards and the scan', () => {
     expect(fetchMock.mock.calls[1]![0]).toMatch(/\/models\/gemini-exp-flash:generateContent$/);
   });
 
-  it('keeps a selection that is among the scanned models', async () => {
+  it.each<[string]>([['gemini-exp-pro'], ['custom']])('keeps the selection %s, which is still on the grid after a scan', async (model) => {
     fetchMock.mockResolvedValueOnce(new Response(JSON.stringify(listing), { status: 200 }));
-    const page = renderPage({}, { geminiModel: 'gemini-exp-pro' });
+    const page = renderPage({}, { geminiModel: model });
     await click(page.get('btn-scan-models'));
     await settle();
-    expect(page.get('model-card-gemini-exp-pro').getAttribute('aria-pressed')).toBe('true');
+    expect(page.get(`model-card-${model}`).getAttribute('aria-pressed')).toBe('true');
   });
 
   it.each<[string, () => Promise<Response>, string]>([

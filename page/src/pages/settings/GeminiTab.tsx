@@ -40,7 +40,9 @@ export function GeminiTab({ text, language, choices, onCommit, onSelect }: Gemin
         keys={choices.keys}
         activeIndex={choices.activeIndex}
         selected={choices.model}
+        customModelId={choices.customModelId}
         onChoose={(model) => onCommit({ model })}
+        onCustomModelId={(customModelId) => onCommit({ customModelId })}
         onScanMoved={(model) => onSelect({ model })}
       />
     </div>

@@ -25,13 +25,15 @@ interface ModelCardsProps {
   keys: string[];
   activeIndex: number;
   selected: string;
+  customModelId: string;
   onChoose(model: string): void;
+  onCustomModelId(id: string): void;
   onScanMoved(model: string): void;
 }
 
 const customEntry = geminiModelCatalogue.find((entry) => entry.id === customModelId)!;
 
-export function ModelCards({ text, keys, activeIndex, selected, onChoose, onScanMoved }: ModelCardsProps) {
+export function ModelCards({ text, keys, activeIndex, selected, customModelId: customId, onChoose, onCustomModelId, onScanMoved }: ModelCardsProps) {
   const [cards, setCards] = useState<readonly ModelEntry[]>(geminiModelCatalogue);
   const [scanning, setScanning] = useState(false);
   const [message, setMessage] = useState<{ success: boolean; text: string } | null>(null);
@@ -105,6 +107,20 @@ export function ModelCards({ text, keys, activeIndex, selected, onChoose, onScan
           );
         })}
       </div>
+      {selected === customModelId && (
+        <label className="mt-4 flex flex-col gap-1.5">
+          <span className="text-xs font-semibold text-slate-600">Model ID</span>
+          <input
+            data-testid="input-custom-model-id"
+            value={customId}
+            onChange={(event) => onCustomModelId(event.target.value)}
+            placeholder="gemini-exp-1206"
+            autoComplete="off"
+            spellCheck={false}
+            className="rounded-xl border border-slate-200 bg-white px-3 py-2 font-mono text-sm text-slate-800 outline-none focus:border-indigo-400 focus:ring-2 focus:ring-indigo-100"
+          />
+        </label>
+      )}
     </Card>
   );
 }
