@@ -32,7 +32,7 @@ export function AiBackendChoice({ relayIsBackend, language }: { relayIsBackend: 
             aria-checked={active}
             data-testid={`ai-provider-${provider}`}
             onClick={() => !active && choose(provider)}
-            className={`flex items-center gap-2 rounded-lg px-3 py-1.5 text-xs font-semibold transition-colors ${
+            className={`flex items-center gap-2 rounded-lg px-3 py-1.5 text-xs font-semibold transition-colors motion-reduce:transition-none ${
               active ? 'bg-indigo-600 text-white shadow-sm' : 'text-slate-600 hover:bg-slate-100'
             }`}
           >

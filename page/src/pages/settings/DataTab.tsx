@@ -30,7 +30,7 @@ export function DataTab({ text, language, articles, settings, onExportBackup, on
     }
   };
 
-  const button = 'flex w-full items-center justify-center gap-2 rounded-xl px-4 py-3 text-sm font-semibold shadow-sm transition-colors';
+  const button = 'flex w-full items-center justify-center gap-2 rounded-xl px-4 py-3 text-sm font-semibold shadow-sm transition-colors motion-reduce:transition-none';
   return (
     <Card>
       <CardTitle icon={Database} title={text.settings.dataTitle} />

@@ -23,7 +23,7 @@ export function LanguageTab({ text, chosen, onChoose }: { text: Dictionary; chos
               data-testid={`lang-option-${language}`}
               aria-pressed={isChosen}
               onClick={() => onChoose(language)}
-              className={`relative flex items-start gap-3 rounded-xl border p-4 text-left transition-colors ${
+              className={`relative flex items-start gap-3 rounded-xl border p-4 text-left transition-colors motion-reduce:transition-none ${
                 isChosen ? 'border-indigo-400 bg-indigo-50 ring-1 ring-indigo-200' : 'border-slate-200 bg-white hover:border-indigo-200'
               }`}
             >

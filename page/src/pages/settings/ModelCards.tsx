@@ -93,7 +93,7 @@ export function ModelCards({ text, keys, activeIndex, selected, customModelId: c
               data-testid={`model-card-${entry.id}`}
               aria-pressed={isSelected}
               onClick={() => onChoose(entry.id)}
-              className={`relative flex flex-col gap-1.5 rounded-xl border p-3.5 text-left transition-colors ${
+              className={`relative flex flex-col gap-1.5 rounded-xl border p-3.5 text-left transition-colors motion-reduce:transition-none ${
                 isSelected ? 'border-indigo-400 bg-indigo-50 ring-1 ring-indigo-200' : 'border-slate-200 bg-white hover:border-indigo-200'
               }`}
             >

@@ -88,7 +88,7 @@ export function SettingsPage(props: SettingsPageProps) {
               data-testid={testId}
               aria-pressed={tab === id}
               onClick={() => setTab(id)}
-              className={`flex items-center gap-2.5 rounded-xl border px-3 py-2.5 text-left text-sm font-semibold leading-snug transition-colors ${
+              className={`flex items-center gap-2.5 rounded-xl border px-3 py-2.5 text-left text-sm font-semibold leading-snug transition-colors motion-reduce:transition-none ${
                 tab === id
                   ? 'border-indigo-200 bg-indigo-600 text-white shadow-md shadow-indigo-200'
                   : 'border-slate-200 bg-white text-slate-600 hover:border-indigo-200 hover:text-indigo-700'
