@@ -1,7 +1,11 @@
 // Debian's Chromium, driven by Playwright. Only loopback is reachable: every
 // other request is aborted before it leaves the browser.
 import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll } from 'vitest';
 import { chromium, type Browser, type Page } from 'playwright-core';
+import { productionPolicy, serveBuiltPage, type StaticServer } from './static-server';
 
 function chromiumPath(): string {
   if (process.env.QUILLORA_CHROMIUM) return process.env.QUILLORA_CHROMIUM;
@@ -33,4 +37,25 @@ export async function openPage(browser: Browser): Promise<Page> {
     (route) => route.abort(),
   );
   return context.newPage();
+}
+
+// One Chromium and one server of the built page for a test file.
+export function useBuiltPage(): { browser: Browser; server: StaticServer } {
+  const shared = {} as { browser: Browser; server: StaticServer };
+  beforeAll(async () => {
+    shared.browser = await launchChromium();
+    shared.server = await serveBuiltPage(await productionPolicy());
+  });
+  afterAll(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+// Where the tests leave their screenshots (not kept in the repository).
+export function screenshotPath(name: string): string {
+  const folder = fileURLToPath(new URL('../test-results/', import.meta.url));
+  mkdirSync(folder, { recursive: true });
+  return `${folder}${name}.png`;
 }

@@ -1,11 +1,7 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
-import { launchChromium, openPage } from './browser';
+import { launchChromium, openPage, screenshotPath } from './browser';
 import { productionPolicy, serveBuiltPage, serveScript, type StaticServer } from './static-server';
-
-const screenshots = fileURLToPath(new URL('../test-results/', import.meta.url));
 
 let browser: Browser;
 let policy: string;
@@ -13,7 +9,6 @@ let policy: string;
 beforeAll(async () => {
   browser = await launchChromium();
   policy = await productionPolicy();
-  mkdirSync(screenshots, { recursive: true });
 });
 
 afterAll(async () => {
@@ -40,10 +35,10 @@ describe('the built page in Chromium, preview mode', () => {
       await page.goto(`${server.origin}/index.html`);
       await expect.poll(() => page.evaluate(() => document.documentElement.dataset.engine)).toBe('ready');
       expect(await page.title()).toBe('Quillora - AI SEO & Multi-Channel Script Writer');
-      expect(await page.getByRole('heading', { name: 'Quillora' }).isVisible()).toBe(true);
+      expect(await page.getByTestId('sidebar-brand-header').isVisible()).toBe(true);
       expect(await page.evaluate(() => window.__QUILLORA_IN_HOST__)).toBeUndefined();
       expect(violations).toEqual([]);
-      await page.screenshot({ path: `${screenshots}preview.png` });
+      await page.screenshot({ path: screenshotPath('preview') });
       await page.close();
     });
   });

@@ -4,7 +4,7 @@ import { escapeHtml, loadEngine } from '../engine';
 import { settingsStore } from '../settings/settingsStore';
 import { ProjectLoader } from '../workspace/persistence/ProjectLoader';
 import { ProjectStore } from '../workspace/persistence/projectStore';
-import { LibraryHome } from './LibraryHome';
+import { AppShell } from '../shell/AppShell';
 
 const projectStore = new ProjectStore();
 
@@ -41,7 +41,7 @@ export function App() {
   if (engineState === 'ready') {
     return (
       <ProjectLoader store={projectStore} settings={settingsStore} storage={window.localStorage}>
-        {(loaded) => <LibraryHome store={projectStore} loaded={loaded} />}
+        {(loaded) => <AppShell store={projectStore} loaded={loaded} />}
       </ProjectLoader>
     );
   }

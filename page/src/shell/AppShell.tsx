@@ -1,0 +1,214 @@
+// The main window once the library is open: the sidebar and one of five pages.
+// Screen state lives here and is forgotten on restart.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { dictionaryFor } from '../i18n/dictionary';
+import { AboutPage } from '../pages/about/AboutPage';
+import { SettingsPage } from '../pages/settings/SettingsPage';
+import { SeoAuditPage } from '../seo/SeoAuditPage';
+import { settingsStore } from '../settings/settingsStore';
+import {
+  activeArticle,
+  createBlankArticle,
+  deleteArticle,
+  deleteCheckpointFailedMessage,
+  mergeImportedArticles,
+  resetCheckpointFailedMessage,
+  resetToSample,
+  sampleRestoredMessage,
+} from '../workspace/model/library';
+import type { AppSettings, Article } from '../workspace/model/types';
+import { exportBackup, importBackup } from '../workspace/persistence/backupTransfer';
+import { ProjectSession } from '../workspace/persistence/projectSession';
+import type { LoadResult, ProjectStore } from '../workspace/persistence/projectStore';
+import { StorageNotice } from '../workspace/persistence/StorageNotice';
+import { useLeaveProtection } from '../workspace/persistence/useLeaveProtection';
+import { useProjectSession } from '../workspace/persistence/useProjectSession';
+import { WorkspacePage } from '../workspace/WorkspacePage';
+import { KeyRotationToast } from './KeyRotationToast';
+import { Sidebar, type PageName } from './Sidebar';
+import { UnavailableDialog } from './UnavailableDialog';
+
+export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadResult }) {
+  const session = useMemo(
+    () =>
+      new ProjectSession({
+        store,
+        data: loaded.data,
+        revision: loaded.revision,
+        saveGeminiKeys: ({ geminiApiKey, geminiApiKeys }) => settingsStore.save('gemini', { geminiApiKey, geminiApiKeys }),
+      }),
+    [store, loaded],
+  );
+  const { data, status, error } = useProjectSession(session);
+  useLeaveProtection(session);
+
+  const [page, setPage] = useState<PageName>('workspace');
+  const [workspaceVisit, setWorkspaceVisit] = useState(0);
+  const [activeId, setActiveId] = useState<string | null>(loaded.data.articles[0]?.id ?? null);
+  const [unavailable, setUnavailable] = useState<string | null>(null);
+  const picker = useRef<HTMLInputElement>(null);
+
+  const language = data.settings.language ?? 'vi';
+  const text = dictionaryFor(language);
+  const active = activeArticle(data, activeId);
+
+  const open = useCallback((next: PageName) => {
+    setPage((current) => {
+      if (next === 'workspace' && current !== 'workspace') setWorkspaceVisit((visit) => visit + 1);
+      return next;
+    });
+  }, []);
+
+  const newProject = useCallback(() => {
+    session.setData((current) => {
+      const created = createBlankArticle(current);
+      setActiveId(created.activeId);
+      return created.project;
+    });
+    open('workspace');
+  }, [session, open]);
+
+  const removeArticle = useCallback(
+    async (id: string) => {
+      try {
+        await session.checkpoint();
+      } catch {
+        window.alert(deleteCheckpointFailedMessage);
+        return;
+      }
+      session.setData((current) => {
+        const next = deleteArticle(current, activeId, id);
+        setActiveId(next.activeId);
+        return next.project;
+      });
+    },
+    [session, activeId],
+  );
+
+  const resetLibrary = useCallback(async () => {
+    try {
+      await session.checkpoint();
+    } catch {
+      window.alert(resetCheckpointFailedMessage);
+      return;
+    }
+    session.setData((current) => {
+      const next = resetToSample(current);
+      setActiveId(next.activeId);
+      return next.project;
+    });
+    window.alert(sampleRestoredMessage);
+  }, [session]);
+
+  const importText = useCallback(
+    (backupText: string) =>
+      importBackup(backupText, window, (articles: Article[]) =>
+        session.setData((current) => mergeImportedArticles(current, articles).project),
+      ),
+    [session],
+  );
+
+  const onPicked = async (file: File | undefined) => {
+    if (picker.current) picker.current.value = '';
+    if (file) importText(await file.text());
+  };
+
+  const saveSettings = useCallback((next: AppSettings) => session.setSettings(next), [session]);
+  const onKeyRotated = useCallback(
+    (nextIndex: number, nextKey: string) =>
+      session.setSettings((settings) => ({ ...settings, activeKeyIndex: nextIndex, geminiApiKey: nextKey })),
+    [session],
+  );
+
+  // A restore from the history makes its first article active.
+  const restoreArticles = useCallback(
+    (articles: Article[]) => {
+      session.setArticles(articles);
+      setActiveId(articles[0]?.id ?? null);
+    },
+    [session],
+  );
+
+  useEffect(() => {
+    document.documentElement.lang = language;
+  }, [language]);
+
+  return (
+    <div className="flex h-full">
+      <Sidebar text={text} page={page} articleCount={data.articles.length} onOpen={open} onNewProject={newProject} />
+      <div className="flex min-w-0 flex-1 flex-col">
+        <StorageNotice
+          status={status}
+          error={error}
+          recovered={loaded.recovered}
+          language={language}
+          onDownloadBackup={() => exportBackup(session.data.articles)}
+          onRetry={() => session.retry().catch(() => undefined)}
+        />
+        <div className="min-h-0 flex-1">
+          {page === 'workspace' && (
+            <WorkspacePage
+              key={workspaceVisit}
+              session={session}
+              store={store}
+              text={text}
+              language={language}
+              article={active}
+              saveStatus={status}
+              libraryCount={data.articles.length}
+              settings={data.settings}
+              onCreate={newProject}
+              onDelete={removeArticle}
+              onRestore={restoreArticles}
+              onOpenSettings={() => open('settings')}
+              onExportBackup={() => exportBackup(session.data.articles)}
+              onImportBackup={() => picker.current?.click()}
+              onUnavailable={setUnavailable}
+            />
+          )}
+          {page === 'articles' && (
+            <PlaceholderPage title={text.sidebar.myArticles} language={language} onBack={() => open('workspace')} backLabel={text.common.backToWorkspace} />
+          )}
+          {page === 'audit' && (
+            <SeoAuditPage
+              text={text}
+              articles={data.articles}
+              activeId={active?.id ?? null}
+              onSelect={setActiveId}
+              onBack={() => open('workspace')}
+            />
+          )}
+          {page === 'settings' && (
+            <SettingsPage
+              initialTab="gemini"
+              settings={data.settings}
+              onSaveSettings={saveSettings}
+              articles={data.articles}
+              onExportBackup={() => exportBackup(session.data.articles)}
+              onImportBackup={importText}
+              onResetToSample={resetLibrary}
+            />
+          )}
+          {page === 'about' && <AboutPage language={language} onBack={() => open('workspace')} />}
+        </div>
+      </div>
+      <input ref={picker} type="file" accept=".json,application/json" hidden onChange={(event) => onPicked(event.target.files?.[0])} />
+      <KeyRotationToast onRotated={onKeyRotated} />
+      {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}
+    </div>
+  );
+}
+
+function PlaceholderPage({ title, language, onBack, backLabel }: { title: string; language: string; onBack: () => void; backLabel: string }) {
+  return (
+    <main className="flex h-full flex-col items-center justify-center gap-4 bg-slate-50 p-10 text-center">
+      <h1 className="text-2xl font-extrabold text-slate-900">{title}</h1>
+      <p className="text-sm text-slate-500">
+        {language === 'en' ? 'This screen is not available in this version yet.' : 'Màn hình này chưa có trong phiên bản này.'}
+      </p>
+      <button type="button" onClick={onBack} className="rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700">
+        {backLabel}
+      </button>
+    </main>
+  );
+}
