@@ -20,6 +20,14 @@ bool is_own_page(const char* address) {
   return own;
 }
 
+// A file the page made itself (a blob: address of its own origin), such as a
+// backup or an exported article: it is saved as a download, never shown in
+// place of the page.
+bool is_own_file(const char* address) {
+  constexpr std::string_view kPrefix = "blob:";
+  return address && std::string_view(address).starts_with(kPrefix) && is_own_page(address + kPrefix.size());
+}
+
 // Other sites open in the user's browser, and only when the user clicked.
 void open_outside(WebKitNavigationAction* action, GtkWindow* parent) {
   if (!webkit_navigation_action_is_user_gesture(action)) return;
@@ -185,6 +193,10 @@ gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
   const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_page(address)) {
     webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_file(address)) {
+    webkit_policy_decision_download(decision);
     return TRUE;
   }
   // The view never leaves its own page, and never opens a second one.

@@ -1,7 +1,12 @@
-// The web view's data lives in the per-user data folder and survives a restart.
+// What the program keeps in the user's folders: the web view's data, which
+// survives a restart, and the files the page hands over as downloads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
 
 #include "desktop_program.hpp"
 
@@ -48,6 +53,62 @@ TEST(Storage, KeepsIndexedDbDataAcrossARestart) {
   ASSERT_TRUE(second.wait_for_page());
   EXPECT_EQ(second.run(kStore, {"readonly", nullptr}), note);
   EXPECT_EQ(second.close(), "exit 0");
+}
+
+// Name and text of every file in `folder`.
+std::map<std::string, std::string> files_in(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code missing;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
+    std::ifstream file(entry.path());
+    std::stringstream text;
+    text << file.rdbuf();
+    files[entry.path().filename().string()] = text.str();
+  }
+  return files;
+}
+
+using Downloads = DesktopTest;
+
+TEST_F(Downloads, SavesThePagesFilesIntoTheDownloadsFolderWithoutOverwriting) {
+  const auto folder = profile.home() / "Downloads";
+  const struct {
+    const char* name;  // suggested by the page; null: a plain navigation to the file
+    const char* text;
+    const char* saved_as;
+  } files[] = {
+      {"bài viết.md", "một", "bài viết.md"},
+      {"bài viết.md", "hai", "bài viết (1).md"},
+      {"../../thoát.txt", "ba", "thoát.txt"},
+      {nullptr, "bốn", "download"},
+  };
+  std::map<std::string, std::string> expected;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.saved_as);
+    // As the page's file-save helper does: a blob address of its own, opened.
+    program->run(R"(
+      const [name, text] = arguments;
+      const address = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+      window.__beforeDownload = true;
+      if (name === null) {
+        location.href = address;
+      } else {
+        const link = Object.assign(document.createElement('a'), {href: address, download: name});
+        document.body.append(link);
+        link.click();
+        link.remove();
+      })",
+                 {file.name ? json(file.name) : json(nullptr), file.text});
+    expected[file.saved_as] = file.text;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (files_in(folder) != expected && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(files_in(folder), expected);
+    // The page stays where it was.
+    EXPECT_EQ(program->run("return [location.href, window.__beforeDownload === true];"),
+              json({"quillora://localhost/index.html", true}));
+  }
 }
 
 }  // namespace
