@@ -12,7 +12,7 @@ const content = `Chào mừng bạn đến với **Quillora**, trợ lý giúp b
 
 ## Giới Thiệu Về Nền Tảng Quillora
 
-Quillora kết hợp mô hình Google Gemini với bộ chấm điểm SEO trực tiếp, để bạn đi từ một từ khóa chính đến một bài viết hoàn chỉnh, rõ ràng và đúng ý định tìm kiếm. Viết bài chuẩn SEO không còn là việc của riêng chuyên gia.
+Quillora kết hợp mô hình Google Gemini với bộ chấm điểm SEO trực tiếp, để bạn đi từ một từ khóa chính đến một bài viết hoàn chỉnh, rõ ràng và đúng ý định tìm kiếm.
 
 ## Quy Trình 3 Bước Lập Dàn Ý Và Viết Bài Tự Động
 
