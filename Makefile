@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup run test bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop clean
+.PHONY: setup run test bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop clean cli fuzz bench-engine
 
 setup:
 	@scripts/setup.sh
@@ -51,6 +51,26 @@ test-desktop: host
 # --- the rest --------------------------------------------------------------------
 bench: host
 	@scripts/bench.sh
+	@scripts/bench-engine.sh
+
+# --- engine extras -----------------------------------------------------------------
+# quillora-cli, the SEO audit and converters for the terminal, optimised: build/bin/quillora-cli.
+cli: setup
+	@cmake -S core -B $(BUILD)/core-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)/core-release -j$(JOBS) --target quillora-cli
+	@mkdir -p $(BUILD)/bin && cp $(BUILD)/core-release/quillora-cli $(BUILD)/bin/
+
+# libFuzzer harnesses (clang, AddressSanitizer, UBSan), each run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 3
+fuzz: setup
+	@cmake -S core -B $(BUILD)/core-fuzz -DQUILLORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD)/core-fuzz -j$(JOBS)
+	@core/fuzz/run.sh $(BUILD)/core-fuzz $(FUZZ_SECONDS)
+
+# The engine's part of `make bench` alone.
+bench-engine: engine-wasm
+	@scripts/bench-engine.sh
 
 # The page alone in a browser (preview mode): no host, an in-memory vault.
 preview: engine-wasm

@@ -5,19 +5,29 @@
 //
 //   node bench/engine-vs-js.mjs [--quick]
 // Run from the repository root after `make engine-wasm` and `npm ci` in page/.
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const require = createRequire(`${root}page/package.json`);
-const { default: createEngine } = await import(`${root}build/core-wasm/quillora_engine.mjs`);
+
+// The engine is measured through the page's own typed module (page/src/engine), so
+// the figures include what the page pays to move texts in and out of WebAssembly.
+const typescript = require('typescript');
+const wrapper = typescript.transpileModule(readFileSync(`${root}page/src/engine/index.ts`, 'utf8'), {
+  compilerOptions: { module: typescript.ModuleKind.ESNext, target: typescript.ScriptTarget.ES2022 },
+}).outputText.replace("'@quillora/engine-wasm'", JSON.stringify(pathToFileURL(`${root}build/core-wasm/quillora_engine.mjs`).href));
+mkdirSync(`${root}build/bench`, { recursive: true });
+writeFileSync(`${root}build/bench/engine.mjs`, wrapper);
+const engine = await import(pathToFileURL(`${root}build/bench/engine.mjs`).href);
+await engine.loadEngine();
 const { marked } = require('marked');
 const TurndownService = require('turndown');
 const yoast = require('yoastseo');
 const YoastResearcher = require('yoastseo/build/languageProcessing/languages/_default/Researcher').default;
 
 const quick = process.argv.includes('--quick');
-const engine = await createEngine();
 
 const words = ['cà', 'phê', 'phin', 'Việt', 'Nam', 'hương', 'vị', 'đậm', 'đà', 'người', 'pha', 'nước', 'sôi', 'hạt', 'rang',
   'xay', 'thơm', 'ngon', 'sáng', 'uống', 'đường', 'sữa', 'đặc', 'đá', 'quán', 'truyền', 'thống', 'Đà', 'Lạt', 'Buôn'];
@@ -85,7 +95,8 @@ const yoastScore = (html) => {
   assessor.assess(paper);
   return assessor.calculateOverallScore();
 };
-const engineScore = (markdown) => JSON.parse(engine.scoreArticle(title, meta, keyword, JSON.stringify(lsi), markdown));
+const engineScore = (markdown) =>
+  engine.scoreArticle({ title, metaDescription: meta, focusKeyword: keyword, lsiKeywords: lsi, content: markdown });
 
 const rows = [];
 for (const size of [1000, 5000, 20000]) {

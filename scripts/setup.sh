@@ -11,6 +11,8 @@ packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev brotli nlohmann-json3-dev
   libsecret-1-dev libcurl4-openssl-dev unicode-data
   libgtest-dev libgmock-dev libbenchmark-dev
+  # engine fuzzers (make fuzz): clang with libFuzzer
+  clang libclang-rt-14-dev
   # tests: a virtual display, the web view's WebDriver, Chromium, a private keyring
   xvfb xauth xdotool iproute2 webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
   openssl libssl-dev fonts-dejavu-core fonts-noto-color-emoji

@@ -1,14 +1,19 @@
 // The engine's surface for the page, used only by page/src/engine/index.ts.
 //
-// Strings cross as std::u16string, so the page's UTF-16 code units arrive exactly,
-// unpaired surrogates included. On the way back embind decodes with TextDecoder,
-// which would turn an unpaired surrogate into U+FFFD; a result that holds one is kept
-// in a slot whose code units the wrapper reads instead (lastResultUnits). Lists and
-// records cross as JSON text.
+// Texts cross exactly, as UTF-16 code units. The fast way in: the wrapper encodes a
+// well-formed string as UTF-8 straight into inputBuffer() (TextEncoder.encodeInto) and
+// passes the byte count; a string with an unpaired surrogate goes the exact, slower way
+// as std::u16string. The way out: every text result stays in one slot and the call
+// returns a view of its UTF-16 bytes, which the wrapper decodes with TextDecoder, or
+// unit by unit when lastResultWasIllFormed(). Both views are valid until the next call.
+// Lists and records cross as JSON text.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +44,22 @@ Slot& slot() {
   static Slot value;
   return value;
 }
+std::string& input() {
+  static std::string bytes;
+  return bytes;
+}
 
 bool has_unpaired_surrogate(const Text& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Skips four units at a time while none of them is a surrogate.
+  std::size_t start = 0;
+  while (start + 4 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + start, sizeof word);
+    const std::uint64_t x = (word & 0xF800F800F800F800ull) ^ 0xD800D800D800D800ull;
+    if (((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0) break;
+    start += 4;
+  }
+  for (std::size_t i = start; i < text.size(); ++i) {
     if (text::is_high_surrogate(text[i]) && i + 1 < text.size() && text::is_low_surrogate(text[i + 1])) {
       ++i;
     } else if (text[i] >= 0xD800 && text[i] <= 0xDFFF) {
@@ -51,22 +69,22 @@ bool has_unpaired_surrogate(const Text& text) {
   return false;
 }
 
-Text give(Text result) {
+// Keeps the result and hands out a view of its bytes.
+val give(Text result) {
   Slot& kept = slot();
   kept.ill_formed = has_unpaired_surrogate(result);
-  if (kept.ill_formed) {
-    kept.units = result;
-  } else {
-    kept.units.clear();
-  }
-  return result;
+  kept.units = std::move(result);
+  return val(emscripten::typed_memory_view(kept.units.size() * 2,
+                                           reinterpret_cast<const unsigned char*>(kept.units.data())));
 }
 
 bool last_result_was_ill_formed() { return slot().ill_formed; }
-val last_result_units() {
-  const Text& units = slot().units;
-  return val(emscripten::typed_memory_view(units.size(), reinterpret_cast<const std::uint16_t*>(units.data())));
+
+val input_buffer(std::size_t bytes) {
+  input().resize(bytes);
+  return val(emscripten::typed_memory_view(bytes, reinterpret_cast<unsigned char*>(input().data())));
 }
+Text take(std::size_t used) { return text::utf8_to_utf16(std::string_view(input()).substr(0, used)); }
 
 std::vector<Text> string_list(const Text& json_text) {
   std::vector<Text> out;
@@ -95,69 +113,120 @@ prompts::SectionInput section_input(const Text& json_text) {
   return input;
 }
 
-// --- text functions ---------------------------------------------------------------
-Text escape_html(const Text& text) { return give(markdown::escape_html(text)); }
-Text decode_html_entities(const Text& text) { return give(markdown::decode_html_entities(text)); }
-Text markdown_to_html(const Text& text) { return give(markdown::markdown_to_html(text)); }
-Text render_inline_markdown(const Text& text) { return give(markdown::render_inline_markdown(text)); }
-Text html_to_markdown(const Text& text) { return give(markdown::html_to_markdown(text)); }
-Text inline_html_to_markdown(const Text& text) { return give(markdown::inline_html_to_markdown(text)); }
-Text to_wordpress_blocks(const Text& text) { return give(wordpress::to_wordpress_blocks(text)); }
-Text escape_wp_text(const Text& text) { return give(wordpress::escape_wp_text(text)); }
-Text render_wp_inline(const Text& text) { return give(wordpress::render_wp_inline(text)); }
-Text strip_markdown(const Text& text) { return give(seo::strip_markdown(text)); }
-Text lower_case(const Text& text) { return give(text::to_lower(text)); }
-Text strip_leading_heading(const Text& text) { return give(prompts::strip_leading_heading(text)); }
-Text repair_truncated_json(const Text& text) { return give(answers::repair_truncated_json(text)); }
-Text extract_json_block(const Text& text) { return give(answers::extract_json_block(text)); }
-Text word_export_file_name(const Text& text) { return give(counts::word_export_file_name(text)); }
-Text redact_secrets(const Text& text, const Text& secrets) {
-  return give(secrets::redact_secrets(text, string_list(secrets)));
+// --- functions of one text ----------------------------------------------------------
+using TextFunction = Text (*)(std::u16string_view);
+struct NamedText {
+  const char* name;
+  TextFunction function;
+};
+Text outline_json(std::u16string_view answer) {
+  return answers::outline_to_json(answers::parse_outline_response(answer));
+}
+Text salvage_json(std::u16string_view answer) {
+  return answers::outline_to_json(answers::salvage_outline_fields(answer));
+}
+Text docx_inline_runs(std::u16string_view text);
+Text docx_body_lines(std::u16string_view body);
+
+constexpr NamedText kTextFunctions[] = {
+    {"escapeHtml", markdown::escape_html},
+    {"decodeHtmlEntities", markdown::decode_html_entities},
+    {"markdownToHtml", markdown::markdown_to_html},
+    {"renderInlineMarkdown", markdown::render_inline_markdown},
+    {"htmlToMarkdown", markdown::html_to_markdown},
+    {"inlineHtmlToMarkdown", markdown::inline_html_to_markdown},
+    {"toWordPressBlocks", wordpress::to_wordpress_blocks},
+    {"escapeWpText", wordpress::escape_wp_text},
+    {"renderWpInline", wordpress::render_wp_inline},
+    {"stripMarkdown", seo::strip_markdown},
+    {"lowerCase", text::to_lower},
+    {"stripLeadingHeading", prompts::strip_leading_heading},
+    {"repairTruncatedJson", answers::repair_truncated_json},
+    {"extractJsonBlock", answers::extract_json_block},
+    {"wordExportFileName", counts::word_export_file_name},
+    {"parseOutlineResponse", outline_json},
+    {"salvageOutlineFields", salvage_json},
+    {"parseVideoScript", answers::parse_video_script},
+    {"parseSocialPost", answers::parse_social_post},
+    {"parseEmailNewsletter", answers::parse_email_newsletter},
+    {"docxInlineRuns", docx_inline_runs},
+    {"docxBodyLines", docx_body_lines},
+};
+
+using CountFunction = std::size_t (*)(std::u16string_view);
+struct NamedCount {
+  const char* name;
+  CountFunction function;
+};
+constexpr NamedCount kCountFunctions[] = {
+    {"countWords", seo::count_words},
+    {"countListWords", counts::count_list_words},
+    {"countEditorWords", counts::count_editor_words},
+    {"countPublishWords", counts::count_publish_words},
+    {"countRewriteWords", counts::count_rewrite_words},
+};
+
+// Function names to ids, as one JSON object, read once by the wrapper.
+std::string function_ids() {
+  std::string out = "{\"text\":{";
+  for (std::size_t i = 0; i < std::size(kTextFunctions); ++i) {
+    out += (i ? ",\"" : "\"") + std::string(kTextFunctions[i].name) + "\":" + std::to_string(i);
+  }
+  out += "},\"count\":{";
+  for (std::size_t i = 0; i < std::size(kCountFunctions); ++i) {
+    out += (i ? ",\"" : "\"") + std::string(kCountFunctions[i].name) + "\":" + std::to_string(i);
+  }
+  return out + "}}";
 }
 
-double count_words(const Text& text) { return static_cast<double>(seo::count_words(text)); }
-double count_list_words(const Text& text) { return static_cast<double>(counts::count_list_words(text)); }
-double count_editor_words(const Text& text) { return static_cast<double>(counts::count_editor_words(text)); }
-double count_publish_words(const Text& text) { return static_cast<double>(counts::count_publish_words(text)); }
-double count_rewrite_words(const Text& text) { return static_cast<double>(counts::count_rewrite_words(text)); }
+val run_text(std::size_t id, std::size_t used) {
+  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(take(used)) : Text());
+}
+val run_text_exact(std::size_t id, const Text& value) {
+  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(value) : Text());
+}
+double count_text(std::size_t id, std::size_t used) {
+  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(take(used))) : 0;
+}
+double count_text_exact(std::size_t id, const Text& value) {
+  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(value)) : 0;
+}
 double reading_time_minutes(double words) {
   return static_cast<double>(counts::reading_time_minutes(words > 0 ? static_cast<std::size_t>(words) : 0));
 }
+val redact_secrets(const Text& value, const Text& secrets) {
+  return give(secrets::redact_secrets(value, string_list(secrets)));
+}
 
 // --- records as JSON text ---------------------------------------------------------
-Text score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, const Text& content) {
-  return give(seo::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), content})));
+Text score_json(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, Text content) {
+  return seo::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), std::move(content)}));
 }
-Text analyze_keyword(const Text& content, const Text& keyword, const Text& lsi) {
+val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, std::size_t used) {
+  return give(score_json(title, meta, keyword, lsi, take(used)));
+}
+val score_article_exact(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, const Text& content) {
+  return give(score_json(title, meta, keyword, lsi, content));
+}
+val analyze_keyword(const Text& content, const Text& keyword, const Text& lsi) {
   return give(seo::analysis_to_json(seo::analyze_keyword(content, keyword, string_list(lsi))));
 }
-Text score_band(int total) {
+std::string score_band(int total) {
   switch (seo::score_band(total)) {
-    case seo::ScoreBand::kExcellent: return u"excellent";
-    case seo::ScoreBand::kGood: return u"good";
-    case seo::ScoreBand::kNeedsWork: return u"needs-work";
+    case seo::ScoreBand::kExcellent: return "excellent";
+    case seo::ScoreBand::kGood: return "good";
+    case seo::ScoreBand::kNeedsWork: return "needs-work";
   }
-  return u"needs-work";
-}
-
-Text parse_outline_response(const Text& answer) {
-  return give(answers::outline_to_json(answers::parse_outline_response(answer)));
-}
-Text salvage_outline_fields(const Text& answer) {
-  return give(answers::outline_to_json(answers::salvage_outline_fields(answer)));
+  return "needs-work";
 }
 // "null" where the JavaScript normaliser throws.
-Text normalize_outline(const Text& value_json) {
+val normalize_outline(const Text& value_json) {
   const auto document = json::Document::parse(value_json);
-  if (!document) return u"null";
-  const auto outline = answers::normalize_outline(document->root());
+  const auto outline = document ? answers::normalize_outline(document->root()) : std::nullopt;
   return give(outline ? answers::outline_to_json(*outline) : Text(u"null"));
 }
-Text parse_video_script(const Text& answer) { return give(answers::parse_video_script(answer)); }
-Text parse_social_post(const Text& answer) { return give(answers::parse_social_post(answer)); }
-Text parse_email_newsletter(const Text& answer) { return give(answers::parse_email_newsletter(answer)); }
 
-Text docx_inline_runs(const Text& text) {
+Text docx_inline_runs(std::u16string_view text) {
   Text out = u"[";
   const auto runs = counts::docx_inline_runs(text);
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -166,9 +235,9 @@ Text docx_inline_runs(const Text& text) {
     json::append_string(out, runs[i].text);
     out += runs[i].bold ? u",\"bold\":true}" : u",\"bold\":false}";
   }
-  return give(out + u"]");
+  return out + u"]";
 }
-Text docx_body_lines(const Text& body) {
+Text docx_body_lines(std::u16string_view body) {
   static constexpr const char16_t* kKinds[] = {u"heading1", u"heading2", u"heading3", u"bullet", u"normal"};
   Text out = u"[";
   const auto lines = counts::docx_body_lines(body);
@@ -180,31 +249,31 @@ Text docx_body_lines(const Text& body) {
     json::append_string(out, lines[i].text);
     out += u'}';
   }
-  return give(out + u"]");
+  return out + u"]";
 }
 
 // --- prompts ------------------------------------------------------------------------
-Text build_outline_prompt(const Text& keyword, const Text& targets, const Text& tone, const Text& audience) {
+val build_outline_prompt(const Text& keyword, const Text& targets, const Text& tone, const Text& audience) {
   return give(prompts::build_outline_prompt(keyword, string_list(targets), tone, audience));
 }
-Text build_section_prompt(const Text& input, int word_count) {
+val build_section_prompt(const Text& input, int word_count) {
   return give(prompts::build_section_prompt(section_input(input), word_count));
 }
-Text build_section_part_prompt(const Text& input, int part, const Text& previous) {
+val build_section_part_prompt(const Text& input, int part, const Text& previous) {
   return give(prompts::build_section_part_prompt(section_input(input), part, previous));
 }
-Text join_section_parts(const Text& answers) { return give(prompts::join_section_parts(string_list(answers))); }
-Text section_system_instruction() { return Text(prompts::kSectionSystemInstruction); }
-Text build_rewrite_prompt(const Text& content, const Text& keyword, const Text& tone) {
+val join_section_parts(const Text& answers) { return give(prompts::join_section_parts(string_list(answers))); }
+val section_system_instruction() { return give(Text(prompts::kSectionSystemInstruction)); }
+val build_rewrite_prompt(const Text& content, const Text& keyword, const Text& tone) {
   return give(prompts::build_rewrite_prompt(content, keyword, tone));
 }
-Text build_video_script_prompt(const Text& content, const Text& keyword, double seconds) {
+val build_video_script_prompt(const Text& content, const Text& keyword, double seconds) {
   return give(prompts::build_video_script_prompt(content, keyword, seconds));
 }
-Text build_social_post_prompt(const Text& content, const Text& keyword, const Text& platform) {
+val build_social_post_prompt(const Text& content, const Text& keyword, const Text& platform) {
   return give(prompts::build_social_post_prompt(content, keyword, platform));
 }
-Text build_email_prompt(const Text& content, const Text& keyword) {
+val build_email_prompt(const Text& content, const Text& keyword) {
   return give(prompts::build_email_prompt(content, keyword));
 }
 
@@ -213,43 +282,20 @@ Text build_email_prompt(const Text& content, const Text& keyword) {
 EMSCRIPTEN_BINDINGS(quillora_engine) {
   using emscripten::function;
   function("lastResultWasIllFormed", &last_result_was_ill_formed);
-  function("lastResultUnits", &last_result_units);
-
-  function("escapeHtml", &escape_html);
-  function("decodeHtmlEntities", &decode_html_entities);
-  function("markdownToHtml", &markdown_to_html);
-  function("renderInlineMarkdown", &render_inline_markdown);
-  function("htmlToMarkdown", &html_to_markdown);
-  function("inlineHtmlToMarkdown", &inline_html_to_markdown);
-  function("toWordPressBlocks", &to_wordpress_blocks);
-  function("escapeWpText", &escape_wp_text);
-  function("renderWpInline", &render_wp_inline);
-  function("stripMarkdown", &strip_markdown);
-  function("lowerCase", &lower_case);
-  function("stripLeadingHeading", &strip_leading_heading);
-  function("repairTruncatedJson", &repair_truncated_json);
-  function("extractJsonBlock", &extract_json_block);
-  function("wordExportFileName", &word_export_file_name);
+  function("inputBuffer", &input_buffer);
+  function("functionIds", &function_ids);
+  function("runText", &run_text);
+  function("runTextExact", &run_text_exact);
+  function("countText", &count_text);
+  function("countTextExact", &count_text_exact);
+  function("readingTimeMinutes", &reading_time_minutes);
   function("redactSecrets", &redact_secrets);
 
-  function("countWords", &count_words);
-  function("countListWords", &count_list_words);
-  function("countEditorWords", &count_editor_words);
-  function("countPublishWords", &count_publish_words);
-  function("countRewriteWords", &count_rewrite_words);
-  function("readingTimeMinutes", &reading_time_minutes);
-
   function("scoreArticle", &score_article);
+  function("scoreArticleExact", &score_article_exact);
   function("analyzeKeyword", &analyze_keyword);
   function("scoreBand", &score_band);
-  function("parseOutlineResponse", &parse_outline_response);
-  function("salvageOutlineFields", &salvage_outline_fields);
   function("normalizeOutline", &normalize_outline);
-  function("parseVideoScript", &parse_video_script);
-  function("parseSocialPost", &parse_social_post);
-  function("parseEmailNewsletter", &parse_email_newsletter);
-  function("docxInlineRuns", &docx_inline_runs);
-  function("docxBodyLines", &docx_body_lines);
 
   function("buildOutlinePrompt", &build_outline_prompt);
   function("buildSectionPrompt", &build_section_prompt);

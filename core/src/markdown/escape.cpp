@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "quillora/text/search.hpp"
+
 namespace quillora::markdown {
 
 std::u16string escape_html(std::u16string_view text) {
@@ -34,7 +36,14 @@ std::u16string decode_html_entities(std::u16string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == u'&') {
+    const std::size_t amp = text::find_unit(text, u'&', i);
+    if (amp == std::u16string_view::npos) {
+      out.append(text.substr(i));
+      break;
+    }
+    out.append(text.substr(i, amp - i));
+    i = amp;
+    {
       bool decoded = false;
       for (const auto& entity : kEntities) {
         if (text.substr(i, entity.name.size()) == entity.name) {

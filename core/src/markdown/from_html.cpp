@@ -1,10 +1,11 @@
 #include <array>
-#include <functional>
+#include <optional>
 #include <initializer_list>
 #include <vector>
 
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/escape.hpp"
+#include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::markdown {
@@ -58,7 +59,7 @@ class ElementScanner {
     if (after >= text_.size()) return npos;
     if (text_[after] == u'>') return after + 1;
     if (!text::is_space(text_[after])) return npos;
-    const std::size_t gt = gt_.get(after, [this](std::size_t from) { return text_.find(u'>', from); });
+    const std::size_t gt = gt_.get(after, [this](std::size_t from) { return text::find_unit(text_, u'>', from); });
     return gt == npos ? npos : gt + 1;
   }
   std::size_t closer(std::size_t from) {
@@ -68,7 +69,8 @@ class ElementScanner {
 
  private:
   std::size_t find_closer(std::size_t from) const {
-    for (std::size_t i = text_.find(u"</", from); i != npos; i = text_.find(u"</", i + 1)) {
+    for (std::size_t i = text::find_unit(text_, u'<', from); i != npos; i = text::find_unit(text_, u'<', i + 1)) {
+      if (i + 1 >= text_.size() || text_[i + 1] != u'/') continue;
       if (equals_ignoring_case(text_, i + 2, name_) && i + 2 + name_.size() < text_.size() &&
           text_[i + 2 + name_.size()] == u'>') {
         return i;
@@ -84,42 +86,47 @@ class ElementScanner {
 };
 
 // Replaces every element of the given names (shortest match, any letter case) by
-// replace(index of the name, content); the rest of the text is kept or, with
-// keep_outside false, dropped.
+// replace(index of the name, content, out); the rest of the text is kept or, with
+// keep_outside false, dropped. Text between tags is copied in bulk.
+template <typename Replace>
 std::u16string replace_elements(std::u16string_view text, std::initializer_list<std::u16string_view> names,
-                                const std::function<void(std::size_t, std::u16string_view, std::u16string&)>& replace,
-                                bool keep_outside = true) {
-  std::vector<ElementScanner> scanners;
-  scanners.reserve(names.size());
-  for (auto name : names) scanners.emplace_back(text, name);
+                                Replace&& replace, bool keep_outside = true) {
+  if (text::find_unit(text, u'<') == npos) return keep_outside ? std::u16string(text) : std::u16string();
+  std::array<std::optional<ElementScanner>, 3> scanners;
+  std::size_t count = 0;
+  for (auto name : names) scanners[count++].emplace(text, name);
   std::u16string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 64);
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == u'<') {
-      bool replaced = false;
-      for (std::size_t k = 0; k < scanners.size() && !replaced; ++k) {
-        const std::size_t content = scanners[k].opening_end(i);
-        if (content == npos) continue;
-        const std::size_t close = scanners[k].closer(content);
-        if (close == npos) continue;
-        replace(k, text.substr(content, close - content), out);
-        i = close + scanners[k].closer_size();
-        replaced = true;
-      }
-      if (replaced) continue;
+    const std::size_t lt = text::find_unit(text, u'<', i);
+    const std::size_t end = lt == npos ? text.size() : lt;
+    if (keep_outside) out.append(text.substr(i, end - i));
+    if (lt == npos) break;
+    bool replaced = false;
+    for (std::size_t k = 0; k < count && !replaced; ++k) {
+      const std::size_t content = scanners[k]->opening_end(lt);
+      if (content == npos) continue;
+      const std::size_t close = scanners[k]->closer(content);
+      if (close == npos) continue;
+      replace(k, text.substr(content, close - content), out);
+      i = close + scanners[k]->closer_size();
+      replaced = true;
     }
-    if (keep_outside) out += text[i];
-    ++i;
+    if (replaced) continue;
+    if (keep_outside) out += u'<';
+    i = lt + 1;
   }
   return out;
 }
 
 // A tag at `at`: its name in lower case, whether it closes, and its end.
 struct Tag {
-  std::u16string name;
+  std::array<char16_t, 12> buffer{};
+  std::size_t length = 0;
   bool closing = false;
   std::size_t end = npos;
+  bool is(std::u16string_view name) const { return name == std::u16string_view(buffer.data(), length); }
 };
 
 Tag read_tag(std::u16string_view text, std::size_t at, ForwardCache& gt) {
@@ -129,9 +136,11 @@ Tag read_tag(std::u16string_view text, std::size_t at, ForwardCache& gt) {
     tag.closing = true;
     ++i;
   }
-  const std::size_t name_start = i;
-  while (i < text.size() && is_name_char(text[i]) && i - name_start < 16) tag.name += ascii_lower(text[i++]);
-  if (tag.name.empty() || i >= text.size()) return Tag{};
+  while (i < text.size() && is_name_char(text[i])) {
+    if (tag.length == tag.buffer.size()) return Tag{};  // no name of interest is this long
+    tag.buffer[tag.length++] = ascii_lower(text[i++]);
+  }
+  if (tag.length == 0 || i >= text.size()) return Tag{};
   if (text[i] != u'>' && text[i] != u'/' && !text::is_space(text[i])) return Tag{};
   const std::size_t close = gt.get(i, [text](std::size_t from) { return text.find(u'>', from); });
   if (close == npos) return Tag{};
@@ -151,24 +160,29 @@ std::u16string bring_into_subset(std::u16string_view html) {
   std::size_t pre_depth = 0;
   std::size_t i = 0;
   while (i < html.size()) {
-    const char16_t c = html[i];
-    if (c != u'<') {
-      if (c == u'\n' && pre_depth > 0) {
-        out += u"<br>";
-      } else {
-        out += c;
+    const std::size_t lt = text::find_unit(html, u'<', i);
+    const std::size_t end = lt == npos ? html.size() : lt;
+    if (pre_depth > 0) {
+      for (std::size_t k = i; k < end; ++k) {
+        if (html[k] == u'\n') {
+          out += u"<br>";
+        } else {
+          out += html[k];
+        }
       }
-      ++i;
-      continue;
+    } else {
+      out.append(html.substr(i, end - i));
     }
+    if (lt == npos) break;
+    i = lt;
     const Tag tag = read_tag(html, i, gt);
     if (tag.end == npos) {
-      out += c;
+      out += u'<';
       ++i;
       continue;
     }
     const std::u16string_view original = html.substr(i, tag.end - i);
-    const std::u16string& name = tag.name;
+    const std::u16string_view name(tag.buffer.data(), tag.length);
     i = tag.end;
     if (name == u"h4" || name == u"h5" || name == u"h6") {
       out += tag.closing ? u"</h3>" : u"<h3>";
@@ -189,9 +203,9 @@ std::u16string bring_into_subset(std::u16string_view html) {
           out += u"</li>";
           item_open = false;
         }
-        lists.push_back(name);
+        lists.emplace_back(name);
       } else if (!lists.empty()) {
-        const std::u16string outer = lists.front();
+        const std::u16string outer = lists.front();  // copied: the pop may drop it
         lists.pop_back();
         if (lists.empty()) {
           if (item_open) out += u"</li>";
@@ -236,19 +250,25 @@ std::u16string bring_into_subset(std::u16string_view html) {
 std::u16string replace_line_breaks(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == u'<' && equals_ignoring_case(text, i + 1, u"br")) {
-      std::size_t j = i + 3;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t lt = text::find_unit(text, u'<', i);
+    if (lt == npos) break;
+    if (equals_ignoring_case(text, lt + 1, u"br")) {
+      std::size_t j = lt + 3;
       while (j < text.size() && text::is_space(text[j])) ++j;
       if (j < text.size() && text[j] == u'/') ++j;
       if (j < text.size() && text[j] == u'>') {
+        out.append(text.substr(i, lt - i));
         out += u'\n';
         i = j + 1;
         continue;
       }
     }
-    out += text[i++];
+    out.append(text.substr(i, lt + 1 - i));
+    i = lt + 1;
   }
+  out.append(text.substr(std::min(i, text.size())));
   return out;
 }
 
@@ -256,20 +276,31 @@ void append_trimmed_inline(std::u16string_view content, std::u16string& out) {
   out += text::trim(inline_html_to_markdown(content));
 }
 
+// Runs of three or more line feeds become two; then trims.
 std::u16string collapse_and_trim(std::u16string_view text) {
+  text = text::trim(text);
   std::u16string out;
   out.reserve(text.size());
-  std::size_t run = 0;
-  for (char16_t c : text) {
-    run = c == u'\n' ? run + 1 : 0;
-    if (run <= 2) out += c;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t feed = text::find_unit(text, u'\n', i);
+    if (feed == npos) {
+      out.append(text.substr(i));
+      break;
+    }
+    std::size_t end = feed;
+    while (end < text.size() && text[end] == u'\n') ++end;
+    out.append(text.substr(i, feed - i));
+    out.append(std::min<std::size_t>(end - feed, 2), u'\n');
+    i = end;
   }
-  return std::u16string(text::trim(out));
+  return out;
 }
 
 }  // namespace
 
 std::u16string inline_html_to_markdown(std::u16string_view fragment) {
+  if (text::find_unit(fragment, u'<') == npos) return std::u16string(fragment);
   const std::u16string bold = replace_elements(
       fragment, {u"strong", u"b"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
         out += u"**";

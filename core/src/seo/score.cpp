@@ -58,6 +58,26 @@ Headings scan_headings(std::u16string_view content, std::u16string_view keyword)
   return result;
 }
 
+// The FAQ test on the lower case of the raw content, without building it: the three
+// phrases hold no character that a longer mapping (İ) or Final_Sigma could produce, so
+// comparing each unit's own lower case is the same test. Each phrase is at most 18
+// units, so the scan stays linear.
+bool mentions_faq(std::u16string_view content) {
+  static constexpr std::u16string_view kPhrases[] = {u"faq", u"câu hỏi thường gặp", u"thắc mắc"};
+  const std::size_t n = content.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t first = static_cast<char16_t>(content[i] | 0x20);
+    if (first != u'f' && first != u'c' && first != u't') continue;
+    for (const auto phrase : kPhrases) {
+      if (phrase[0] != first || i + phrase.size() > n) continue;
+      std::size_t k = 1;
+      while (k < phrase.size() && text::simple_lower(content[i + k]) == phrase[k]) ++k;
+      if (k == phrase.size()) return true;
+    }
+  }
+  return false;
+}
+
 SeoCheckItem item(std::u16string_view id, std::u16string_view title, int weight, bool passed, int points,
                   std::u16string feedback) {
   return SeoCheckItem{std::u16string(id), std::u16string(title), passed, weight, points, std::move(feedback)};
@@ -188,9 +208,7 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
                       words >= 600 ? u"Bài viết có dung lượng tốt (" + number(words) + u" từ)."
                                    : u"Bài viết hiện tại (" + number(words) + u" từ) còn ngắn so với tiêu chuẩn bài chuyên sâu."));
 
-  const std::u16string lower_content = to_lower(input.content);
-  const bool faq = contains(lower_content, u"faq") || contains(lower_content, u"câu hỏi thường gặp") ||
-                   contains(lower_content, u"thắc mắc");
+  const bool faq = mentions_faq(input.content);
   list.push_back(item(u"FAQ_SECTION", u"Có phần Câu Hỏi Thường Gặp (FAQ / Q&A)", 5, faq, faq ? 5 : 0,
                       faq ? u"Có phần FAQ giúp mở rộng Search Intent." : u"Nên bổ sung 2-3 câu hỏi thường gặp ở cuối bài."));
 

@@ -1,4 +1,3 @@
-#include <vector>
 
 #include "quillora/seo/score.hpp"
 #include "quillora/text/space.hpp"
@@ -10,54 +9,73 @@ namespace {
 // JavaScript's multiline "^" matches after any line terminator.
 bool is_line_terminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 
-// Step 1: "#"-runs followed by white space at a line start go, with that white space.
-std::u16string strip_heading_marks(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+bool is_emphasis(char16_t c) { return c == u'*' || c == u'_' || c == u'~' || c == u'`'; }
+
+// Steps 1 and 2 in one pass over the original text: "#"-runs followed by white space at
+// a line start go with that white space; "*", "_", "~" and backticks go everywhere.
+std::u16string strip_marks(std::u16string_view text) {
+  const std::size_t n = text.size();
+  std::u16string out(n, u'\0');  // the result is never longer
+  std::size_t w = 0;
   std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == u'#' && (i == 0 || is_line_terminator(text[i - 1]))) {
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c == u'#' && (i == 0 || is_line_terminator(text[i - 1]))) {
       std::size_t j = i;
-      while (j < text.size() && text[j] == u'#') ++j;
-      if (j < text.size() && text::is_space(text[j])) {
-        while (j < text.size() && text::is_space(text[j])) ++j;
-        i = j;
-        continue;
+      while (j < n && text[j] == u'#') ++j;
+      if (j < n && text::is_space(text[j])) {
+        while (j < n && text::is_space(text[j])) ++j;
+      } else {
+        for (std::size_t k = i; k < j; ++k) out[w++] = u'#';
       }
-      out.append(text.substr(i, j - i));
       i = j;
       continue;
     }
-    out += text[i++];
+    out[w] = c;
+    w += static_cast<std::size_t>(!is_emphasis(c));
+    ++i;
   }
+  out.resize(w);
   return out;
 }
 
-// Step 3: "[text](target)" becomes "text". The next "]" and ")" of every position are
-// precomputed so that a run of "[" cannot make the scan quadratic.
-std::u16string replace_links(std::u16string_view text) {
+// Step 3: "[text](target)" becomes "text". Searches for the next "]" and ")" remember
+// their answer, so that a run of "[" cannot make the scan quadratic.
+std::u16string replace_links(std::u16string text) {
+  if (text.find(u'[') == std::u16string::npos) return text;
   const std::size_t n = text.size();
-  std::vector<std::size_t> next_bracket(n + 1, n), next_paren(n + 1, n);
-  for (std::size_t i = n; i-- > 0;) {
-    next_bracket[i] = text[i] == u']' ? i : next_bracket[i + 1];
-    next_paren[i] = text[i] == u')' ? i : next_paren[i + 1];
-  }
+  std::size_t bracket_from = 0, bracket = 0, paren_from = 0, paren = 0;
+  bool bracket_known = false, paren_known = false;
+  auto next = [&](char16_t wanted, std::size_t from, std::size_t& cached_from, std::size_t& cached, bool& known) {
+    if (!known || from < cached_from || (cached != std::u16string::npos && cached < from)) {
+      cached = text.find(wanted, from);
+      cached_from = from;
+      known = true;
+    }
+    return cached;
+  };
   std::u16string out;
   out.reserve(n);
   std::size_t i = 0;
   while (i < n) {
-    if (text[i] == u'[' && i + 1 < n) {
-      const std::size_t close = next_bracket[i + 1];
-      if (close < n && close > i + 1 && close + 2 < n && text[close + 1] == u'(') {
-        const std::size_t end = next_paren[close + 2];
-        if (end < n && end > close + 2) {
-          out.append(text.substr(i + 1, close - i - 1));
-          i = end + 1;
-          continue;
-        }
+    const std::size_t open = text.find(u'[', i);
+    if (open == std::u16string::npos) {
+      out.append(text, i, std::u16string::npos);
+      break;
+    }
+    out.append(text, i, open - i);
+    i = open;
+    const std::size_t close = open + 1 < n ? next(u']', open + 1, bracket_from, bracket, bracket_known) : std::u16string::npos;
+    if (close != std::u16string::npos && close > open + 1 && close + 2 < n && text[close + 1] == u'(') {
+      const std::size_t end = next(u')', close + 2, paren_from, paren, paren_known);
+      if (end != std::u16string::npos && end > close + 2) {
+        out.append(text, open + 1, close - open - 1);
+        i = end + 1;
+        continue;
       }
     }
-    out += text[i++];
+    out += u'[';
+    ++i;
   }
   return out;
 }
@@ -65,13 +83,8 @@ std::u16string replace_links(std::u16string_view text) {
 }  // namespace
 
 std::u16string strip_markdown(std::u16string_view content) {
-  std::u16string without_marks = strip_heading_marks(content);
-  std::u16string without_emphasis;
-  without_emphasis.reserve(without_marks.size());
-  for (char16_t c : without_marks) {
-    if (c != u'*' && c != u'_' && c != u'~' && c != u'`') without_emphasis += c;
-  }
-  return std::u16string(text::trim(replace_links(without_emphasis)));
+  const std::u16string linked = replace_links(strip_marks(content));
+  return std::u16string(text::trim(linked));
 }
 
 std::size_t count_words(std::u16string_view text) { return text::count_words(text); }

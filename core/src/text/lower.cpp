@@ -79,16 +79,6 @@ bool is_final_sigma(std::u16string_view text, std::size_t at) {
   return true;
 }
 
-void append_code_point(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
-  } else {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  }
-}
-
 }  // namespace
 
 bool is_cased(char32_t cp) { return in_ranges(kCased, cp); }
@@ -102,33 +92,37 @@ char32_t simple_lower(char32_t cp) {
 }
 
 std::u16string to_lower(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+  // Written into a buffer of the input's size; only İ maps to two units and grows it.
   const std::size_t n = text.size();
+  std::u16string out(n, u'\0');
+  std::size_t w = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t unit = text[i];
     if (unit < 0x80) {
-      out += (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
+      out[w++] = (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
       continue;
     }
     if (is_high_surrogate(unit) && i + 1 < n && is_low_surrogate(text[i + 1])) {
-      const char32_t cp = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-      append_code_point(out, supplementary_lower(cp));
+      char32_t cp = supplementary_lower(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
+      cp -= 0x10000;
+      out[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      out[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
       ++i;
       continue;
     }
     if (unit == 0x03A3) {
-      out += is_final_sigma(text, i) ? u'\u03C2' : u'\u03C3';
+      out[w++] = is_final_sigma(text, i) ? u'\u03C2' : u'\u03C3';
       continue;
     }
     const std::int32_t delta = kBmpDeltas[kBmpStage1[unit >> 8]][unit & 0xFF];
     if (delta == kSpecialMarker) {
       const auto* it = std::find_if(std::begin(kSpecial), std::end(kSpecial),
                                     [unit](const SpecialMapping& m) { return m.from == unit; });
-      for (std::size_t k = 0; k < it->length; ++k) out += static_cast<char16_t>(it->units[k]);
+      out.resize(out.size() + it->length - 1);
+      for (std::size_t k = 0; k < it->length; ++k) out[w++] = static_cast<char16_t>(it->units[k]);
       continue;
     }
-    out += static_cast<char16_t>(static_cast<std::int32_t>(unit) + delta);
+    out[w++] = static_cast<char16_t>(static_cast<std::int32_t>(unit) + delta);
   }
   return out;
 }

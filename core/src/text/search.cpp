@@ -1,6 +1,29 @@
 #include "quillora/text/search.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quillora::text {
+
+std::size_t find_unit(std::u16string_view text, char16_t unit, std::size_t from) {
+  const std::size_t n = text.size();
+  const char16_t* data = text.data();
+  std::size_t i = from;
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+  constexpr std::uint64_t kHighs = 0x8000800080008000ull;
+  const std::uint64_t pattern = kOnes * unit;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    const std::uint64_t x = word ^ pattern;
+    // A lane is zero exactly where the unit is; this flags the first such lane exactly.
+    if (((x - kOnes) & ~x & kHighs) != 0) break;
+  }
+  for (; i < n; ++i) {
+    if (data[i] == unit) return i;
+  }
+  return std::u16string_view::npos;
+}
 
 Searcher::Searcher(std::u16string_view pattern) : pattern_(pattern), failure_(pattern.size(), 0) {
   std::size_t k = 0;
@@ -15,6 +38,10 @@ std::size_t Searcher::find(std::u16string_view text, std::size_t from) const {
   if (pattern_.empty()) return from <= text.size() ? from : std::u16string_view::npos;
   std::size_t k = 0;
   for (std::size_t i = from; i < text.size(); ++i) {
+    if (k == 0) {
+      i = find_unit(text, pattern_[0], i);
+      if (i == std::u16string_view::npos) return i;
+    }
     while (k > 0 && text[i] != pattern_[k]) k = failure_[k - 1];
     if (text[i] == pattern_[k]) ++k;
     if (k == pattern_.size()) return i + 1 - k;
@@ -27,6 +54,10 @@ std::size_t Searcher::count_non_overlapping(std::u16string_view text) const {
   std::size_t count = 0;
   std::size_t k = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (k == 0) {
+      i = find_unit(text, pattern_[0], i);
+      if (i == std::u16string_view::npos) break;
+    }
     while (k > 0 && text[i] != pattern_[k]) k = failure_[k - 1];
     if (text[i] == pattern_[k]) ++k;
     if (k == pattern_.size()) {

@@ -17,11 +17,14 @@ std::u16string_view trim_end(std::u16string_view text) {
 std::u16string_view trim(std::u16string_view text) { return trim_end(trim_start(text)); }
 
 std::size_t count_words(std::u16string_view text) {
+  // Counts the starts of pieces: a non-space unit after a space (or at the start).
   std::size_t count = 0;
-  for_each_word(text, [&](std::u16string_view) {
-    ++count;
-    return true;
-  });
+  bool in_word = false;
+  for (const char16_t c : text) {
+    const bool word = !is_space(c);
+    count += static_cast<std::size_t>(word && !in_word);
+    in_word = word;
+  }
   return count;
 }
 

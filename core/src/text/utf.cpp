@@ -1,33 +1,32 @@
 #include "quillora/text/utf.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace quillora::text {
 
-namespace {
-
-void append_code_point(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
-  } else {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  }
-}
-
-}  // namespace
 
 std::u16string utf8_to_utf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+  // Written into a buffer of the input's size: never more units than bytes.
+  std::u16string out(utf8.size(), u'\0');
+  std::size_t w = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
   std::size_t i = 0;
   while (i < size) {
+    // Eight ASCII bytes at a time: the usual case for Markdown and HTML.
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      if (word & 0x8080808080808080ull) break;
+      for (std::size_t k = 0; k < 8; ++k) out[w + k] = static_cast<char16_t>(bytes[i + k]);
+      w += 8;
+      i += 8;
+    }
+    if (i >= size) break;
     const unsigned char lead = bytes[i];
     if (lead < 0x80) {
-      out += static_cast<char16_t>(lead);
+      out[w++] = static_cast<char16_t>(lead);
       ++i;
       continue;
     }
@@ -50,7 +49,7 @@ std::u16string utf8_to_utf16(std::string_view utf8) {
       if (lead == 0xF0) lower = 0x90;
       if (lead == 0xF4) upper = 0x8F;
     } else {
-      out += u'\uFFFD';
+      out[w++] = u'\uFFFD';
       ++i;
       continue;
     }
@@ -65,14 +64,18 @@ std::u16string utf8_to_utf16(std::string_view utf8) {
       lower = 0x80;
       upper = 0xBF;
     }
-    if (!ok) {
-      out += u'\uFFFD';
-      i = j;
-      continue;
-    }
-    append_code_point(out, cp);
     i = j;
+    if (!ok) {
+      out[w++] = u'\uFFFD';
+    } else if (cp < 0x10000) {
+      out[w++] = static_cast<char16_t>(cp);
+    } else {
+      cp -= 0x10000;
+      out[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      out[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
   }
+  out.resize(w);
   return out;
 }
 

@@ -20,30 +20,50 @@ import type {
 
 export type * from './types';
 
-let engine: QuilloraEngineModule | null = null;
+interface Loaded {
+  module: QuilloraEngineModule;
+  textIds: Record<string, number>;
+  countIds: Record<string, number>;
+}
+
+let engine: Loaded | null = null;
 let loading: Promise<void> | null = null;
 
 export function loadEngine(): Promise<void> {
   // With synchronous compilation (the page's security policy refuses the async path)
   // the factory hands back the module itself rather than a promise.
   loading ??= Promise.resolve(createQuilloraEngine()).then((module) => {
-    engine = module;
+    const ids = JSON.parse(module.functionIds()) as { text: Record<string, number>; count: Record<string, number> };
+    engine = { module, textIds: ids.text, countIds: ids.count };
   });
   return loading;
 }
 
-function loaded(): QuilloraEngineModule {
+function loaded(): Loaded {
   if (!engine) throw new Error('Công cụ xử lý nội dung chưa được nạp.');
   return engine;
 }
 
+const utf8 = new TextEncoder();
+const utf16 = new TextDecoder('utf-16le');
+const unpairedSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
 const decodeChunk = 8192;
 
-// The decoder of the way back turns an unpaired surrogate into U+FFFD; such a result
-// is read again from its code units. Well-formed results (the usual case) pass as they are.
-function exact(module: QuilloraEngineModule, result: string): string {
-  if (!result.includes('\uFFFD') || !module.lastResultWasIllFormed()) return result;
-  const units = module.lastResultUnits();
+function isWellFormed(value: string): boolean {
+  const native = (value as { isWellFormed?: () => boolean }).isWellFormed;
+  return typeof native === 'function' ? native.call(value) : !unpairedSurrogate.test(value);
+}
+
+// Writes a well-formed text as UTF-8 into the engine's input buffer; the byte count,
+// or null when the text needs the exact way (an unpaired surrogate has no UTF-8 form).
+function send(module: QuilloraEngineModule, value: string): number | null {
+  if (!isWellFormed(value)) return null;
+  return utf8.encodeInto(value, module.inputBuffer(value.length * 3)).written;
+}
+
+function receive(module: QuilloraEngineModule, bytes: Uint8Array): string {
+  if (!module.lastResultWasIllFormed()) return utf16.decode(bytes);
+  const units = new Uint16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2);
   let text = '';
   for (let start = 0; start < units.length; start += decodeChunk) {
     text += String.fromCharCode(...units.subarray(start, start + decodeChunk));
@@ -51,40 +71,63 @@ function exact(module: QuilloraEngineModule, result: string): string {
   return text;
 }
 
-function text(call: (module: QuilloraEngineModule) => string): string {
-  const module = loaded();
-  return exact(module, call(module));
+function text(call: (module: QuilloraEngineModule) => Uint8Array): string {
+  const { module } = loaded();
+  return receive(module, call(module));
 }
 
-function record<T>(call: (module: QuilloraEngineModule) => string): T {
+function record<T>(call: (module: QuilloraEngineModule) => Uint8Array): T {
   return JSON.parse(text(call)) as T;
 }
 
+function runText(name: string, value: string): string {
+  const { module, textIds } = loaded();
+  const id = textIds[name]!;
+  const used = send(module, value);
+  return receive(module, used === null ? module.runTextExact(id, value) : module.runText(id, used));
+}
+
+function runRecord<T>(name: string, value: string): T {
+  return JSON.parse(runText(name, value)) as T;
+}
+
+function countText(name: string, value: string): number {
+  const { module, countIds } = loaded();
+  const id = countIds[name]!;
+  const used = send(module, value);
+  return used === null ? module.countTextExact(id, value) : module.countText(id, used);
+}
+
 // --- Part 4.4 -----------------------------------------------------------------------
-export const escapeHtml = (value: string): string => text((m) => m.escapeHtml(value));
-export const decodeHtmlEntities = (value: string): string => text((m) => m.decodeHtmlEntities(value));
-export const markdownToHtml = (markdown: string): string => text((m) => m.markdownToHtml(markdown));
-export const renderInlineMarkdown = (line: string): string => text((m) => m.renderInlineMarkdown(line));
-export const htmlToMarkdown = (html: string): string => text((m) => m.htmlToMarkdown(html));
-export const inlineHtmlToMarkdown = (fragment: string): string => text((m) => m.inlineHtmlToMarkdown(fragment));
+export const escapeHtml = (value: string): string => runText('escapeHtml', value);
+export const decodeHtmlEntities = (value: string): string => runText('decodeHtmlEntities', value);
+export const markdownToHtml = (markdown: string): string => runText('markdownToHtml', markdown);
+export const renderInlineMarkdown = (line: string): string => runText('renderInlineMarkdown', line);
+export const htmlToMarkdown = (html: string): string => runText('htmlToMarkdown', html);
+export const inlineHtmlToMarkdown = (fragment: string): string => runText('inlineHtmlToMarkdown', fragment);
 
 // --- Part 5.1 -----------------------------------------------------------------------
-export const scoreArticle = (input: SeoScoreInput): SeoScoreResult =>
-  record((m) =>
-    m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, JSON.stringify(input.lsiKeywords), input.content),
-  );
+export function scoreArticle(input: SeoScoreInput): SeoScoreResult {
+  return record((m) => {
+    const lsi = JSON.stringify(input.lsiKeywords);
+    const used = send(m, input.content);
+    return used === null
+      ? m.scoreArticleExact(input.title, input.metaDescription, input.focusKeyword, lsi, input.content)
+      : m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, lsi, used);
+  });
+}
 export const analyzeKeyword = (content: string, focusKeyword: string, lsiKeywords: readonly string[]): KeywordAnalysis =>
   record((m) => m.analyzeKeyword(content, focusKeyword, JSON.stringify(lsiKeywords)));
-export const stripMarkdown = (content: string): string => text((m) => m.stripMarkdown(content));
-export const countWords = (value: string): number => loaded().countWords(value);
-export const scoreBand = (totalScore: number): ScoreBand => loaded().scoreBand(totalScore) as ScoreBand;
+export const stripMarkdown = (content: string): string => runText('stripMarkdown', content);
+export const countWords = (value: string): number => countText('countWords', value);
+export const scoreBand = (totalScore: number): ScoreBand => loaded().module.scoreBand(totalScore) as ScoreBand;
 // The Unicode default lower-case mapping the scorer uses (as toLowerCase, from the engine's table).
-export const lowerCase = (value: string): string => text((m) => m.lowerCase(value));
+export const lowerCase = (value: string): string => runText('lowerCase', value);
 
 // --- Part 6.1 -----------------------------------------------------------------------
-export const toWordPressBlocks = (markdown: string): string => text((m) => m.toWordPressBlocks(markdown));
-export const escapeWpText = (value: string): string => text((m) => m.escapeWpText(value));
-export const renderWpInline = (value: string): string => text((m) => m.renderWpInline(value));
+export const toWordPressBlocks = (markdown: string): string => runText('toWordPressBlocks', markdown);
+export const escapeWpText = (value: string): string => runText('escapeWpText', value);
+export const renderWpInline = (value: string): string => runText('renderWpInline', value);
 
 // --- Part 3.3 -----------------------------------------------------------------------
 export const sectionSystemInstruction =
@@ -105,10 +148,10 @@ export const buildSectionPartPrompt = (input: SectionInput, part: number, previo
   text((m) => m.buildSectionPartPrompt(JSON.stringify(input), part, previousAnswer));
 export const joinSectionParts = (answers: readonly string[]): string =>
   text((m) => m.joinSectionParts(JSON.stringify(answers)));
-export const stripLeadingHeading = (value: string): string => text((m) => m.stripLeadingHeading(value));
-export const parseOutlineResponse = (answer: string): ArticleOutline => record((m) => m.parseOutlineResponse(answer));
-export const repairTruncatedJson = (value: string): string => text((m) => m.repairTruncatedJson(value));
-export const salvageOutlineFields = (answer: string): ArticleOutline => record((m) => m.salvageOutlineFields(answer));
+export const stripLeadingHeading = (value: string): string => runText('stripLeadingHeading', value);
+export const parseOutlineResponse = (answer: string): ArticleOutline => runRecord('parseOutlineResponse', answer);
+export const repairTruncatedJson = (value: string): string => runText('repairTruncatedJson', value);
+export const salvageOutlineFields = (answer: string): ArticleOutline => runRecord('salvageOutlineFields', answer);
 // Throws where Part 3.3's normaliser throws (a null root or element).
 export function normalizeOutline(value: unknown): ArticleOutline {
   const json = JSON.stringify(value === undefined ? null : value);
@@ -126,21 +169,21 @@ export const buildSocialPostPrompt = (originalContent: string, focusKeyword: str
   text((m) => m.buildSocialPostPrompt(originalContent, focusKeyword, platform));
 export const buildEmailPrompt = (originalContent: string, focusKeyword: string): string =>
   text((m) => m.buildEmailPrompt(originalContent, focusKeyword));
-export const extractJsonBlock = (answer: string): string => text((m) => m.extractJsonBlock(answer));
-export const parseVideoScript = (answer: string): VideoScript => record((m) => m.parseVideoScript(answer));
-export const parseSocialPost = (answer: string): SocialPost => record((m) => m.parseSocialPost(answer));
-export const parseEmailNewsletter = (answer: string): EmailNewsletter => record((m) => m.parseEmailNewsletter(answer));
+export const extractJsonBlock = (answer: string): string => runText('extractJsonBlock', answer);
+export const parseVideoScript = (answer: string): VideoScript => runRecord('parseVideoScript', answer);
+export const parseSocialPost = (answer: string): SocialPost => runRecord('parseSocialPost', answer);
+export const parseEmailNewsletter = (answer: string): EmailNewsletter => runRecord('parseEmailNewsletter', answer);
 
 // --- Part 2.1 -----------------------------------------------------------------------
 export const redactSecrets = (value: string, secrets: ReadonlyArray<string | null | undefined>): string =>
   text((m) => m.redactSecrets(value, JSON.stringify(secrets.filter((secret): secret is string => !!secret))));
 
 // --- counts and names of Parts 4.5, 4.6, 6.3, 7.2 ---------------------------------------
-export const countListWords = (body: string): number => loaded().countListWords(body);
-export const countEditorWords = (body: string): number => loaded().countEditorWords(body);
-export const readingTimeMinutes = (words: number): number => loaded().readingTimeMinutes(words);
-export const countPublishWords = (body: string): number => loaded().countPublishWords(body);
-export const countRewriteWords = (value: string): number => loaded().countRewriteWords(value);
-export const wordExportFileName = (title: string): string => text((m) => m.wordExportFileName(title));
-export const docxInlineRuns = (value: string): DocxRun[] => record((m) => m.docxInlineRuns(value));
-export const docxBodyLines = (body: string): DocxLine[] => record((m) => m.docxBodyLines(body));
+export const countListWords = (body: string): number => countText('countListWords', body);
+export const countEditorWords = (body: string): number => countText('countEditorWords', body);
+export const readingTimeMinutes = (words: number): number => loaded().module.readingTimeMinutes(words);
+export const countPublishWords = (body: string): number => countText('countPublishWords', body);
+export const countRewriteWords = (value: string): number => countText('countRewriteWords', value);
+export const wordExportFileName = (title: string): string => runText('wordExportFileName', title);
+export const docxInlineRuns = (value: string): DocxRun[] => runRecord('docxInlineRuns', value);
+export const docxBodyLines = (body: string): DocxLine[] => runRecord('docxBodyLines', body);

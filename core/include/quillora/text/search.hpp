@@ -6,6 +6,11 @@
 
 namespace quillora::text {
 
+// Position of the first `unit` at or after `from`, or npos. Reads four code units per
+// 64-bit word (SWAR), which is several times faster than a unit-by-unit loop natively
+// and in WebAssembly alike.
+std::size_t find_unit(std::u16string_view text, char16_t unit, std::size_t from = 0);
+
 // Knuth-Morris-Pratt, so that searching stays linear whatever the pattern
 // (std::u16string_view::find is O(n*m) on runs like "aaaa…b").
 class Searcher {

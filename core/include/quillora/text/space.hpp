@@ -8,7 +8,7 @@
 // the set String.prototype.trim removes.
 namespace quillora::text {
 
-constexpr bool is_space(char16_t c) {
+constexpr bool is_space_slow(char16_t c) {
   switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
     case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
@@ -17,6 +17,18 @@ constexpr bool is_space(char16_t c) {
       return c >= 0x2000 && c <= 0x200A;
   }
 }
+
+// Units below U+2000 (ASCII and the Vietnamese letters) are answered by a table, so
+// that word counting does not branch on every character.
+struct SpaceTable {
+  bool below_2000[0x2000];
+  constexpr SpaceTable() : below_2000() {
+    for (char16_t c = 0; c < 0x2000; ++c) below_2000[c] = is_space_slow(c);
+  }
+};
+inline constexpr SpaceTable kSpaceTable{};
+
+constexpr bool is_space(char16_t c) { return c < 0x2000 ? kSpaceTable.below_2000[c] : is_space_slow(c); }
 
 std::u16string_view trim(std::u16string_view text);
 std::u16string_view trim_start(std::u16string_view text);
