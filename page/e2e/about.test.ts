@@ -1,0 +1,88 @@
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { launchChromium, openPage } from './browser';
+import { productionPolicy, serveBuiltPage, type StaticServer } from './static-server';
+
+const screenshots = fileURLToPath(new URL('../test-results/', import.meta.url));
+mkdirSync(screenshots, { recursive: true });
+
+let browser: Browser;
+let server: StaticServer;
+
+beforeAll(async () => {
+  browser = await launchChromium();
+  server = await serveBuiltPage(await productionPolicy());
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Elements holding text whose text leaves their box or the page.
+function clippedTexts(page: Page) {
+  return page.evaluate(() => {
+    const root = document.querySelector('[data-testid="page-about"]')!;
+    const bounds = root.getBoundingClientRect();
+    const clipped: string[] = [];
+    for (const element of root.querySelectorAll<HTMLElement>('*')) {
+      if (element.closest('svg')) continue;
+      const ownText = [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.textContent!.trim() !== '');
+      if (!ownText) continue;
+      const box = element.getBoundingClientRect();
+      const overflows = element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1;
+      if ((overflows && element.clientWidth > 0) || box.left < bounds.left - 1 || box.right > bounds.right + 1) {
+        clipped.push(element.textContent!.trim().slice(0, 60));
+      }
+    }
+    return clipped;
+  });
+}
+
+describe('the About page in preview mode', () => {
+  it('shows the product, its Ctrl shortcuts and goes back to the workspace', async () => {
+    const page = await openPage(browser);
+    await page.goto(`${server.origin}/index.html`);
+    await page.getByTestId('btn-about').click();
+    const about = page.getByTestId('page-about');
+    await about.waitFor();
+    expect(await about.locator('h1').textContent()).toBe('Giới Thiệu Quillora Desktop');
+    expect(await page.getByTestId('about-version').textContent()).toBe('Phiên bản 0.1.7');
+    expect(await page.getByTestId('about-shortcuts').locator('kbd').allTextContents()).toEqual([
+      'Ctrl + B',
+      'Ctrl + I',
+      'Ctrl + Alt + 1',
+      'Ctrl + Alt + 2',
+      'Ctrl + Alt + 3',
+      'Ctrl + Z',
+      'Ctrl + Y',
+      'Ctrl + S',
+    ]);
+    await page.getByTestId('btn-about-back').click();
+    await expect.poll(() => about.count()).toBe(0);
+    await page.close();
+  });
+
+  it('keeps every text inside its box in both languages at 960×640 and 1280×800', async () => {
+    const page = await openPage(browser);
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await page.goto(`${server.origin}/index.html`);
+    for (const language of ['vi', 'en']) {
+      await page.getByTestId('btn-settings').click();
+      await page.getByTestId('tab-language-config').click();
+      await page.getByTestId(`lang-option-${language}`).click();
+      await page.getByTestId('btn-about').click();
+      for (const [width, height] of [
+        [960, 640],
+        [1280, 800],
+      ] as const) {
+        await page.setViewportSize({ width, height });
+        expect(await clippedTexts(page), `${language} ${width}`).toEqual([]);
+        await page.screenshot({ path: `${screenshots}about-${language}-${width}.png`, fullPage: true });
+      }
+    }
+    await page.close();
+  });
+});
