@@ -1,6 +1,6 @@
 // The middle column: title, meta description, featured image and the body as
 // rich text, kept in step with the article's stored Markdown.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { EditorContent, useEditor, useEditorState } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import Highlight from '@tiptap/extension-highlight';
@@ -27,6 +27,22 @@ interface EditorCanvasProps {
 export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatus, language }: EditorCanvasProps) {
   const patchRef = useRef(patch);
   patchRef.current = patch;
+  const titleField = useRef<HTMLTextAreaElement>(null);
+
+  // A long title wraps onto more lines instead of scrolling out of sight.
+  useLayoutEffect(() => {
+    const field = titleField.current;
+    if (!field) return;
+    const fit = () => {
+      field.style.height = 'auto';
+      field.style.height = `${field.scrollHeight}px`;
+    };
+    fit();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(fit);
+    observer.observe(field);
+    return () => observer.disconnect();
+  }, [article.title]);
 
   const editor = useEditor({
     extensions: [
@@ -62,12 +78,13 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
       <div className="min-h-0 flex-1 overflow-y-auto">
         <div className="px-6 pt-7 xl:px-8">
           <textarea
+            ref={titleField}
             data-testid="input-article-title"
             rows={1}
             value={article.title}
             onChange={(event) => patch({ title: event.target.value.replace(/\n/g, ' ') })}
             placeholder="Nhập tiêu đề bài viết (H1)..."
-            className="w-full resize-none border-none text-2xl font-extrabold xl:text-3xl leading-tight tracking-tight text-slate-900 outline-none [field-sizing:content] placeholder:text-slate-300"
+            className="w-full resize-none overflow-hidden border-none text-2xl font-extrabold leading-tight tracking-tight text-slate-900 outline-none placeholder:text-slate-300 xl:text-3xl"
           />
           <textarea
             data-testid="input-article-subtitle"
