@@ -6,7 +6,7 @@
 set -euo pipefail
 (($#)) || { echo "usage: $0 command [args...]" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-display.XXXXXX")
+work=$(mktemp -d -t quillora-display.XXXXXX)
 xvfb_pid=
 command_pid=
 cleanup() {
