@@ -52,6 +52,7 @@ test-desktop: host
 bench: host
 	@scripts/bench.sh
 	@scripts/bench-engine.sh
+	@cd page && npx vitest run --config vitest.bench.config.ts
 
 # --- engine extras -----------------------------------------------------------------
 # quillora-cli, the SEO audit and converters for the terminal, optimised: build/bin/quillora-cli.
