@@ -3,6 +3,7 @@
 #include <random>
 
 #include "quillora/markdown/convert.hpp"
+#include "quillora/markdown/detail.hpp"
 #include "support.hpp"
 
 namespace {
@@ -130,6 +131,62 @@ TEST(Pathological, FinishesOnLargeInputs) {
   // A "<" that opens no tag is text.
   EXPECT_EQ(html_to_markdown(angles).size(), angles.size());
   EXPECT_EQ(markdown_to_html(long_line).size(), long_line.size() + 7);
+}
+
+}  // namespace
+
+namespace {
+
+using quillora::markdown::detail::html_to_markdown_general;
+using quillora::markdown::detail::html_to_markdown_simple;
+
+// The one-walk conversion takes the editor's usual output and agrees with the passes.
+class SimplePath : public testing::TestWithParam<const char*> {};
+TEST_P(SimplePath, AcceptsEditorOutputAndAgrees) {
+  const std::u16string html = U(GetParam());
+  const auto simple = html_to_markdown_simple(html);
+  ASSERT_TRUE(simple.has_value()) << GetParam();
+  EXPECT_EQ(S(*simple), S(html_to_markdown_general(html)));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Editor, SimplePath,
+    testing::Values("<h1>Tiêu đề</h1><p>Đoạn <strong>đậm</strong> và <em>nghiêng</em></p>",
+                    "<H2 class=\"x\">Hai</H2><h3>Ba &amp; bốn</h3>",
+                    "<ul><li><p>một</p></li><li><p>hai</p><p>tiếp</p></li></ul><ol><li><p>ba</p></li></ol>",
+                    "<blockquote><p> trích<br>dòng hai </p></blockquote>", "<p>a</p><p></p><p>&nbsp;b&nbsp;</p>",
+                    "<p><mark data-color=\"#ff0\">tô</mark> <s>gạch</s> <u>chân</u> <code>mã</code> <a href=\"u\">l</a></p>",
+                    "<p><em><strong>x</strong></em> <strong>a<em>b</em></strong></p>", "<p>&amp;l<span>t;</span></p>",
+                    "<p>dòng<br/>hai<br />ba</p>", "text <p>x</p> more"));
+
+class SimplePathDeclines : public testing::TestWithParam<const char*> {};
+TEST_P(SimplePathDeclines, LeavesOtherShapesToThePasses) {
+  EXPECT_FALSE(html_to_markdown_simple(U(GetParam())).has_value()) << GetParam();
+}
+INSTANTIATE_TEST_SUITE_P(
+    Unusual, SimplePathDeclines,
+    testing::Values("<h4>x</h4>", "<ul><li>a<ul><li>b</li></ul></li></ul>", "<blockquote><p>a</p><p>b</p></blockquote>",
+                    "<p><strong><b>x</b></strong></p>", "<p><em>x</p></em>", "<p>a < b</p>", "<p>x", "<pre>x</pre>",
+                    "<p>a</p ><p>b</p>", "<!-- c --><p>x</p>", "<hr>", "<p><br class=\"x\"></p>",
+                    // Found by the differential fuzzer: the passes turn a "<br>" among attributes into a line break.
+                    "<h2 c<Br>x>t</h2>"));
+
+TEST(SimplePath, AgreesOnTheGeneratedCorpus) {
+  std::mt19937 random(7);
+  const std::vector<std::string> pieces = {"<p>",       "</p>",  "<strong>", "</strong>", "<em>", "</em>", "<ul>",
+                                           "</ul>",     "<li>",  "</li>",    "<h2>",      "</h2>", "x y",   " ",
+                                           "&amp;lt;", "<br>",  "<ol>",     "</ol>",     "đ",     "<blockquote>",
+                                           "</blockquote>", "<span>", "</span>", "*"};
+  std::size_t accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string html;
+    for (std::size_t k = 0, n = 1 + random() % 12; k < n; ++k) html += pieces[random() % pieces.size()];
+    const std::u16string input = U(html);
+    if (const auto simple = html_to_markdown_simple(input)) {
+      ++accepted;
+      ASSERT_EQ(S(*simple), S(html_to_markdown_general(input))) << html;
+    }
+  }
+  EXPECT_GT(accepted, 100u);
 }
 
 }  // namespace

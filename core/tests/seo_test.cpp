@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "quillora/seo/score.hpp"
+#include "quillora/text/lower.hpp"
+#include "quillora/text/search.hpp"
+#include "quillora/text/space.hpp"
 #include "support.hpp"
 
 namespace {
@@ -226,6 +229,27 @@ TEST(Score, Bands) {
   EXPECT_EQ(score_band(79), ScoreBand::kGood);
   EXPECT_EQ(score_band(60), ScoreBand::kGood);
   EXPECT_EQ(score_band(59), ScoreBand::kNeedsWork);
+}
+
+}  // namespace
+
+namespace {
+
+// The one-pass scan and the three separate steps agree, including the inputs that
+// leave the one pass (links, "Σ", "İ", surrogates).
+TEST(ContentScan, AgreesWithTheSeparateSteps) {
+  using quillora::seo::analyze_keyword;
+  using quillora::testing_support::U;
+  for (const char* content :
+       {"# Tiêu đề\n\n**Đậm** _nghiêng_ ~x~ `m`\n## HAI  seo", "  ΟΔΟΣ ΟΔΟΣ seo ", "İSTANBUL seo", "[liên kết](x) seo",
+        "#\n\n#### Bốn\n#không\n seo 🚀 𐐀", "seo\u2028# x\r# y", "", "   \n"}) {
+    const std::u16string text = U(content);
+    const std::u16string stripped = quillora::seo::strip_markdown(text);
+    const auto analysis = analyze_keyword(text, u"seo", {});
+    EXPECT_EQ(analysis.total_words, quillora::text::count_words(stripped)) << content;
+    const auto lower = quillora::text::to_lower(stripped);
+    EXPECT_EQ(analysis.occurrences, quillora::text::Searcher(u"seo").count_non_overlapping(lower)) << content;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "quillora/seo/score.hpp"
 
+#include "../text/lower_table.hpp"
+#include "scan.hpp"
+
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
@@ -46,7 +49,7 @@ Headings scan_headings(std::u16string_view content, std::u16string_view keyword)
   Headings result;
   std::size_t start = 0;
   while (start <= content.size()) {
-    std::size_t end = content.find(u'\n', start);
+    std::size_t end = text::find_unit(content, u'\n', start);
     if (end == std::u16string_view::npos) end = content.size();
     const std::u16string_view line = trim(content.substr(start, end - start));
     if (line.starts_with(u"# ")) ++result.h1;
@@ -71,7 +74,7 @@ bool mentions_faq(std::u16string_view content) {
     for (const auto phrase : kPhrases) {
       if (phrase[0] != first || i + phrase.size() > n) continue;
       std::size_t k = 1;
-      while (k < phrase.size() && text::simple_lower(content[i + k]) == phrase[k]) ++k;
+      while (k < phrase.size() && text::table::lower_bmp(content[i + k]) == phrase[k]) ++k;
       if (k == phrase.size()) return true;
     }
   }
@@ -114,10 +117,11 @@ ScoreBand score_band(int total_score) {
 KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view focus_keyword,
                                 const std::vector<std::u16string>& lsi_keywords) {
   KeywordAnalysis result;
-  const std::u16string stripped = strip_markdown(content);
-  const std::u16string lower = to_lower(stripped);
+  const ContentScan scan = scan_content(content);
+  const std::u16string& stripped = scan.stripped;
+  const std::u16string& lower = scan.lower;
   const std::u16string keyword = to_lower(trim(focus_keyword));
-  result.total_words = text::count_words(stripped);
+  result.total_words = scan.words;
   result.occurrences = keyword.empty() ? 1 : text::Searcher(keyword).count_non_overlapping(lower);
   result.keyword_words = text::count_words(keyword);
   const std::uint64_t divisor = result.total_words > 0 ? result.total_words : 1;

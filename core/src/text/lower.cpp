@@ -3,27 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "lower_table.hpp"
 #include "quillora/text/utf.hpp"
 
 namespace quillora::text {
 
 namespace {
 
-struct SupplementaryMapping {
-  std::uint32_t from;
-  std::uint32_t to;
-};
-struct SpecialMapping {
-  std::uint16_t from;
-  std::uint8_t length;
-  std::uint16_t units[3];
-};
-struct CodePointRange {
-  std::uint32_t first;
-  std::uint32_t last;
-};
-
-#include "lower_table.inc"
+using namespace table;
 
 template <std::size_t N>
 bool in_ranges(const CodePointRange (&ranges)[N], char32_t cp) {

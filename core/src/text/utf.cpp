@@ -30,6 +30,18 @@ std::u16string utf8_to_utf16(std::string_view utf8) {
       ++i;
       continue;
     }
+    // Well-formed two- and three-byte sequences (all Vietnamese letters) directly.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+      out[w++] = static_cast<char16_t>(((lead & 0x1Fu) << 6) | (bytes[i + 1] & 0x3Fu));
+      i += 2;
+      continue;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80 &&
+        (bytes[i + 2] & 0xC0) == 0x80) {
+      out[w++] = static_cast<char16_t>(((lead & 0x0Fu) << 12) | ((bytes[i + 1] & 0x3Fu) << 6) | (bytes[i + 2] & 0x3Fu));
+      i += 3;
+      continue;
+    }
     // Bounds of the second byte per the WHATWG decoder, which rule out overlong
     // forms and surrogates; a failed byte ends the maximal subpart.
     std::size_t needed = 0;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The two ways html_to_markdown works, exposed for the tests and the differential
+// fuzzer that keep them equal.
+namespace quillora::markdown::detail {
+
+// The passes of Part 4.4, one after another, for any input.
+std::u16string html_to_markdown_general(std::u16string_view html);
+
+// One walk over the tags, for well-formed editor output: headings 1-3, paragraphs,
+// flat lists, one-paragraph quotes and properly nested inline elements. Gives
+// exactly what the general way gives, or nullopt for anything else.
+std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html);
+
+}  // namespace quillora::markdown::detail
