@@ -1,8 +1,10 @@
-// Closing the window: a close request (Ctrl+W, Ctrl+Q) goes to the page when it
-// listens, and the page destroys the window itself; otherwise the window closes.
+// Closing the window: a close request (Ctrl+W, Ctrl+Q, the title bar's close
+// button) goes to the page when it listens, and the page destroys the window
+// itself; otherwise the window closes.
 #include <gtest/gtest.h>
 
 #include "desktop_program.hpp"
+#include "title_bar.hpp"
 
 namespace quillora::desktop {
 namespace {
@@ -26,14 +28,22 @@ void listen_for_close(DesktopProgram& program, bool keep_window) {
               {keep_window});
 }
 
+struct Gesture {
+  const char* name;
+  void (*perform)(pid_t);
+};
+const Gesture kCtrlW{"Ctrl+W", [](pid_t pid) { press_keys(pid, "ctrl+w"); }};
+const Gesture kCtrlQ{"Ctrl+Q", [](pid_t pid) { press_keys(pid, "ctrl+q"); }};
+const Gesture kTitleBar{"title bar", [](pid_t pid) { click_title_bar_close(visible_window(pid)); }};
+
 using CloseRequest = DesktopTest;
 
 TEST_F(CloseRequest, ReachesAListeningPageWhichKeepsTheWindowUntilItDestroysIt) {
   listen_for_close(*program, true);
   int expected = 0;
-  for (const char* keys : {"ctrl+w", "ctrl+w", "ctrl+q"}) {
-    SCOPED_TRACE(keys);
-    press_keys(program->pid(), keys);
+  for (const Gesture& gesture : {kCtrlW, kCtrlW, kCtrlQ, kTitleBar}) {
+    SCOPED_TRACE(gesture.name);
+    gesture.perform(program->pid());
     ++expected;
     EXPECT_TRUE(program->wait_until("window.__closeRequests === " + std::to_string(expected)));
     EXPECT_FALSE(program->record().status().has_value());
@@ -46,13 +56,14 @@ TEST_F(CloseRequest, ReachesAListeningPageWhichKeepsTheWindowUntilItDestroysIt) 
 TEST(CloseWithoutKeeping, ClosesTheWindowAndEndsTheProgram) {
   const struct {
     const char* name;
-    const char* keys;
+    Gesture gesture;
     void (*prepare)(DesktopProgram&);
   } cases[] = {
-      {"no listener, Ctrl+W", "ctrl+w", [](DesktopProgram&) {}},
-      {"no listener, Ctrl+Q", "ctrl+q", [](DesktopProgram&) {}},
-      {"a listener that lets it close", "ctrl+w", [](DesktopProgram& program) { listen_for_close(program, false); }},
-      {"a listener removed again", "ctrl+w",
+      {"no listener", kCtrlW, [](DesktopProgram&) {}},
+      {"no listener", kCtrlQ, [](DesktopProgram&) {}},
+      {"no listener", kTitleBar, [](DesktopProgram&) {}},
+      {"a listener that lets it close", kCtrlW, [](DesktopProgram& program) { listen_for_close(program, false); }},
+      {"a listener removed again", kCtrlW,
        [](DesktopProgram& program) {
          listen_for_close(program, true);
          program.run(R"(
@@ -61,12 +72,12 @@ TEST(CloseWithoutKeeping, ClosesTheWindowAndEndsTheProgram) {
        }},
   };
   for (const auto& scenario : cases) {
-    SCOPED_TRACE(scenario.name);
+    SCOPED_TRACE(std::string(scenario.name) + ", " + scenario.gesture.name);
     Profile profile;
     DesktopProgram program(profile);
     ASSERT_TRUE(program.wait_for_page());
     scenario.prepare(program);
-    press_keys(program.pid(), scenario.keys);
+    scenario.gesture.perform(program.pid());
     EXPECT_EQ(program.wait_for_exit(), "exit 0");
   }
 }
