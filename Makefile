@@ -37,7 +37,7 @@ test-core: engine
 	@ctest --test-dir $(BUILD)/core --output-on-failure
 
 test-page: engine-wasm
-	@cd page && npx vitest run
+	@cd page && npm run --silent lint && npx tsc --noEmit && npx vitest run
 
 test-host: host
 	@ctest --test-dir $(BUILD)/host --output-on-failure -LE desktop

@@ -1,9 +1,9 @@
 // Keystroke latency of the editor in Chromium: from the key press to the next
 // painted frame, with the article converted, saved and scored on the way.
 import { expect, it } from 'vitest';
-import { openPage, useBuiltPage } from '../e2e/browser';
+import { openPage, shareBuiltPage } from '../e2e/browser';
 
-const built = useBuiltPage();
+const built = shareBuiltPage();
 
 // A Vietnamese article of about `words` words in sections of paragraphs.
 function articleBody(words: number): string {

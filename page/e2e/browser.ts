@@ -40,7 +40,7 @@ export async function openPage(browser: Browser): Promise<Page> {
 }
 
 // One Chromium and one server of the built page for a test file.
-export function useBuiltPage(): { browser: Browser; server: StaticServer } {
+export function shareBuiltPage(): { browser: Browser; server: StaticServer } {
   const shared = {} as { browser: Browser; server: StaticServer };
   beforeAll(async () => {
     shared.browser = await launchChromium();

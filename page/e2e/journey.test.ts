@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { Page, Route } from 'playwright-core';
-import { openPage, screenshotPath, useBuiltPage } from './browser';
+import { openPage, screenshotPath, shareBuiltPage } from './browser';
 
-const built = useBuiltPage();
+const built = shareBuiltPage();
 
 const outlineAnswer = {
   searchIntent: 'Informational: người đọc muốn biết cách chăm sóc cây cảnh trong nhà.',

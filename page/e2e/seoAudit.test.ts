@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { openPage, screenshotPath, useBuiltPage } from './browser';
+import { openPage, screenshotPath, shareBuiltPage } from './browser';
 
-const built = useBuiltPage();
+const built = shareBuiltPage();
 
 describe('the SEO screens', () => {
   it('shows the live score in detail and audits the library', async () => {
