@@ -12,6 +12,7 @@
 #include "bridge/command_table.hpp"
 #include "document_scheme.hpp"
 #include "downloads.hpp"
+#include "embedded_logo.hpp"
 #include "gobject_ptr.hpp"
 #include "main_window.hpp"
 #include "native_commands.hpp"
@@ -72,9 +73,9 @@ gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
 
 void show_about(DesktopApp& app) {
   GtkWindow* parent = app.window ? gtk_application_get_active_window(app.application) : nullptr;
+  auto logo = embedded_logo();
   gtk_show_about_dialog(parent, "program-name", "Quillora", "version", std::string(kVersion).c_str(), "comments",
-                        "AI SEO & Multi-Channel Script Writer", "logo-icon-name", "accessories-text-editor",
-                        nullptr);
+                        "AI SEO & Multi-Channel Script Writer", "logo", logo.get(), nullptr);
 }
 
 void on_startup(GApplication*, gpointer data) {

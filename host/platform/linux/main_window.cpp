@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/identity.hpp"
-#include "assets/document_table.hpp"
 #include "gobject_ptr.hpp"
+#include "embedded_logo.hpp"
 #include "menu_bar.hpp"
 
 namespace quillora::host {
@@ -36,19 +36,6 @@ void open_outside(WebKitNavigationAction* action, GtkWindow* parent) {
   const std::string_view kind = scheme ? scheme.get() : "";
   if (kind != "https" && kind != "http" && kind != "mailto") return;
   gtk_show_uri_on_window(parent, address, GDK_CURRENT_TIME, nullptr);
-}
-
-gobject_ptr<GdkPixbuf> logo_picture() {
-  const EmbeddedDocument* logo = find_document(embedded_documents(), "/assets/feather-logo.png");
-  auto bytes = logo ? decompress(*logo) : std::nullopt;
-  if (!bytes) return nullptr;
-  gobject_ptr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
-  if (!gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes->data()), bytes->size(), nullptr) ||
-      !gdk_pixbuf_loader_close(loader.get(), nullptr)) {
-    return nullptr;
-  }
-  GdkPixbuf* picture = gdk_pixbuf_loader_get_pixbuf(loader.get());
-  return gobject_ptr<GdkPixbuf>(picture ? GDK_PIXBUF(g_object_ref(picture)) : nullptr);
 }
 
 }  // namespace
@@ -84,7 +71,7 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, c
   gtk_window_set_resizable(window_, TRUE);
   gtk_window_set_decorated(window_, TRUE);
   gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
-  if (auto logo = logo_picture()) gtk_window_set_icon(window_, logo.get());
+  if (auto logo = embedded_logo()) gtk_window_set_icon(window_, logo.get());
 
   GtkWidget* menu_bar = build_menu_bar(application);
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
