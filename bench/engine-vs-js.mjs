@@ -55,9 +55,18 @@ function article(count) {
   return `${out}## Câu hỏi thường gặp\n\nCà phê phin có đắng không? Tùy cách pha.`;
 }
 
-// A keystroke: one letter of the text changes, at a position that moves every time.
+// A keystroke: one letter of a word changes, at a position that moves every time; tags
+// and entities are left alone, as typing in the editor leaves them.
 function keystroke(text, iteration) {
-  const at = ((iteration * 7919) % (text.length - 8)) + 4;
+  let at = ((iteration * 7919) % (text.length - 8)) + 4;
+  for (;;) {
+    const tagOpen = text.lastIndexOf('<', at);
+    const insideTag = tagOpen !== -1 && text.lastIndexOf('>', at - 1) < tagOpen;
+    const entityOpen = text.lastIndexOf('&', at);
+    const insideEntity = entityOpen !== -1 && entityOpen > text.lastIndexOf(';', at - 1) && at - entityOpen < 8;
+    if (!insideTag && !insideEntity && /\p{L}/u.test(text[at])) break;
+    at = (at + 1) % text.length;
+  }
   const letter = text[at] === 'x' ? 'y' : 'x';
   return text.slice(0, at) + letter + text.slice(at + 1);
 }

@@ -51,9 +51,21 @@ std::string article(std::size_t words) {
 
 std::u16string article16(std::size_t words) { return text::u16(article(words)); }
 
-// Replaces the token at a rotating position, as a keystroke would.
+// Changes one letter of a word at a rotating position, as a keystroke would; tags and
+// entities are left alone, as typing in the editor leaves them.
 void change_token(std::u16string& text, std::size_t iteration) {
-  const std::size_t at = (iteration * 7919) % (text.size() - 8) + 4;
+  std::size_t at = (iteration * 7919) % (text.size() - 8) + 4;
+  auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0xC0; };
+  for (;;) {
+    const std::size_t open = text.rfind(u'<', at);
+    const bool in_tag = open != std::u16string::npos && (text.rfind(u'>', at - 1) == std::u16string::npos ||
+                                                         text.rfind(u'>', at - 1) < open);
+    const std::size_t amp = text.rfind(u'&', at);
+    const std::size_t semi = text.rfind(u';', at - 1);
+    const bool in_entity = amp != std::u16string::npos && (semi == std::u16string::npos || amp > semi) && at - amp < 8;
+    if (!in_tag && !in_entity && letter(text[at])) break;
+    at = (at + 1) % text.size();
+  }
   text[at] = text[at] == u'x' ? u'y' : u'x';
 }
 

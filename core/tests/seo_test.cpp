@@ -253,3 +253,23 @@ TEST(ContentScan, AgreesWithTheSeparateSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FaqCase {
+  const char* content;
+  bool found;
+};
+class FaqPhrases : public testing::TestWithParam<FaqCase> {};
+TEST_P(FaqPhrases, FoundInAnyCaseAtAnyPosition) {
+  const auto result = quillora::seo::score_article({u"", u"", u"", {}, quillora::testing_support::U(GetParam().content)});
+  EXPECT_EQ(result.checklist[7].passed, GetParam().found) << GetParam().content;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaqPhrases,
+    testing::Values(FaqCase{"FAQ", true}, FaqCase{"xFaQ", true}, FaqCase{"ab faq", true}, FaqCase{"fa q", false},
+                    FaqCase{"CÂU HỎI THƯỜNG GẶP", true}, FaqCase{"một câu hỏi thường gặp.", true},
+                    FaqCase{"câu hỏi thường gặ", false}, FaqCase{"thắc thắc mắc", true}, FaqCase{"THẮC MẮC", true},
+                    FaqCase{"thắc  mắc", false}, FaqCase{"q", false}, FaqCase{"ặ ắ", false}));
+
+}  // namespace

@@ -208,6 +208,12 @@ val score_article(const Text& title, const Text& meta, const Text& keyword, cons
 val score_article_exact(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, const Text& content) {
   return give(score_json(title, meta, keyword, lsi, content));
 }
+// The content is the text the last call returned (the page scores the Markdown that
+// htmlToMarkdown just gave it), so it need not cross again.
+val score_article_from_last_result(const Text& title, const Text& meta, const Text& keyword, const Text& lsi) {
+  Text content = std::move(slot().units);
+  return give(score_json(title, meta, keyword, lsi, std::move(content)));
+}
 val analyze_keyword(const Text& content, const Text& keyword, const Text& lsi) {
   return give(seo::analysis_to_json(seo::analyze_keyword(content, keyword, string_list(lsi))));
 }
@@ -293,6 +299,7 @@ EMSCRIPTEN_BINDINGS(quillora_engine) {
 
   function("scoreArticle", &score_article);
   function("scoreArticleExact", &score_article_exact);
+  function("scoreArticleFromLastResult", &score_article_from_last_result);
   function("analyzeKeyword", &analyze_keyword);
   function("scoreBand", &score_band);
   function("normalizeOutline", &normalize_outline);

@@ -23,38 +23,38 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   ContentScan scan;
   scan.stripped.resize(n);
   scan.lower.resize(n);
-  char16_t* stripped = scan.stripped.data();
-  char16_t* lower = scan.lower.data();
+  char16_t* __restrict stripped = scan.stripped.data();
+  char16_t* __restrict lower = scan.lower.data();
   std::size_t w = 0, words = 0;
   bool in_word = false;
-  auto emit = [&](char16_t unit, char16_t lowered) {
-    stripped[w] = unit;
-    lower[w++] = lowered;
-    const bool word = !text::is_space(unit);
-    words += static_cast<std::size_t>(word && !in_word);
-    in_word = word;
-  };
   for (std::size_t i = 0; i < n;) {
     const char16_t c = content[i];
-    if (c == u'#' && (i == 0 || is_line_terminator(content[i - 1]))) {
-      std::size_t j = i;
-      while (j < n && content[j] == u'#') ++j;
-      if (j < n && text::is_space(content[j])) {
-        while (j < n && text::is_space(content[j])) ++j;
-      } else {
-        for (std::size_t k = i; k < j; ++k) emit(u'#', u'#');
-      }
-      i = j;
-      continue;
-    }
-    ++i;
+    char16_t lowered;
     if (c < 0x80) {
-      if (!is_emphasis(c)) emit(c, (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c);
-      continue;
-    }
-    if (c == 0x03A3) return std::nullopt;
-    if (text::is_high_surrogate(c) && i < n && text::is_low_surrogate(content[i])) {
-      const char16_t low = content[i++];
+      ++i;
+      if (c == u'#' && (i == 1 || is_line_terminator(content[i - 2]))) {
+        std::size_t j = i;
+        while (j < n && content[j] == u'#') ++j;
+        if (j < n && text::is_space(content[j])) {
+          while (j < n && text::is_space(content[j])) ++j;
+          i = j;
+          continue;
+        }
+        // Not a heading mark: the "#"-run stays as text.
+        for (; i < j; ++i) {
+          stripped[w] = u'#';
+          lower[w++] = u'#';
+        }
+        lowered = u'#';
+      } else if (is_emphasis(c)) {
+        continue;
+      } else {
+        lowered = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+      }
+    } else if (c == 0x03A3 || c == 0x0130) {
+      return std::nullopt;  // "Σ" depends on its neighbours in S; "İ" becomes two units
+    } else if (text::is_high_surrogate(c) && i + 1 < n && text::is_low_surrogate(content[i + 1])) {
+      const char16_t low = content[i + 1];
       char32_t cp = text::simple_lower(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00u));
       cp -= 0x10000;
       stripped[w] = c;
@@ -63,10 +63,18 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
       lower[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
       words += static_cast<std::size_t>(!in_word);
       in_word = true;
+      i += 2;
       continue;
+    } else {
+      ++i;
+      lowered = text::table::lower_bmp(c);
     }
-    if (c == 0x0130) return std::nullopt;  // "İ": two units in lower case
-    emit(c, text::table::lower_bmp(c));
+    const char16_t unit = c == u'#' ? u'#' : c;
+    stripped[w] = unit;
+    lower[w++] = lowered;
+    const bool word = !text::is_space(unit);
+    words += static_cast<std::size_t>(word && !in_word);
+    in_word = word;
   }
   // Trimming S trims its lower case by the same units (lower-casing keeps white space).
   std::size_t end = w;

@@ -1,5 +1,7 @@
 #include "quillora/seo/score.hpp"
 
+#include <cstring>
+
 #include "../text/lower_table.hpp"
 #include "scan.hpp"
 
@@ -63,20 +65,48 @@ Headings scan_headings(std::u16string_view content, std::u16string_view keyword)
 
 // The FAQ test on the lower case of the raw content, without building it: the three
 // phrases hold no character that a longer mapping (İ) or Final_Sigma could produce, so
-// comparing each unit's own lower case is the same test. Each phrase is at most 18
-// units, so the scan stays linear.
+// comparing each unit's own lower case is the same test. Each phrase is anchored on a
+// letter that is rare in Vietnamese text ("q", "ặ", "ắ"), found four units at a time;
+// only there is the phrase compared, so the scan stays linear and cheap.
+bool phrase_at(std::u16string_view content, std::size_t at, std::u16string_view phrase) {
+  if (at + phrase.size() > content.size()) return false;
+  for (std::size_t k = 0; k < phrase.size(); ++k) {
+    if (text::table::lower_bmp(content[at + k]) != phrase[k]) return false;
+  }
+  return true;
+}
+
 bool mentions_faq(std::u16string_view content) {
-  static constexpr std::u16string_view kPhrases[] = {u"faq", u"câu hỏi thường gặp", u"thắc mắc"};
-  const std::size_t n = content.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t first = static_cast<char16_t>(content[i] | 0x20);
-    if (first != u'f' && first != u'c' && first != u't') continue;
-    for (const auto phrase : kPhrases) {
-      if (phrase[0] != first || i + phrase.size() > n) continue;
-      std::size_t k = 1;
-      while (k < phrase.size() && text::table::lower_bmp(content[i + k]) == phrase[k]) ++k;
-      if (k == phrase.size()) return true;
+  struct Anchored {
+    std::u16string_view phrase;
+    std::size_t anchor;  // index of the anchor letter in the phrase
+  };
+  static constexpr Anchored kPhrases[] = {{u"faq", 2}, {u"câu hỏi thường gặp", 16}, {u"thắc mắc", 2}};
+  auto check = [&](std::size_t at) {
+    const char16_t lower = text::table::lower_bmp(content[at]);
+    for (const auto& [phrase, anchor] : kPhrases) {
+      if (lower == phrase[anchor] && at >= anchor && phrase_at(content, at - anchor, phrase)) return true;
     }
+    return false;
+  };
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  const std::size_t n = content.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, content.data() + i, sizeof word);
+    const std::uint64_t ascii = word | (kOnes * 0x20);
+    const std::uint64_t paired = word | kOnes;
+    if (!has_zero(ascii ^ (kOnes * u'q')) && !has_zero(paired ^ (kOnes * 0x1EB7)) && !has_zero(paired ^ (kOnes * 0x1EAF))) {
+      continue;
+    }
+    for (std::size_t k = i; k < i + 4; ++k) {
+      if (check(k)) return true;
+    }
+  }
+  for (; i < n; ++i) {
+    if (check(i)) return true;
   }
   return false;
 }

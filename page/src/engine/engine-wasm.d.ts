@@ -22,6 +22,8 @@ export interface QuilloraEngineModule {
 
   scoreArticle(title: string, metaDescription: string, focusKeyword: string, lsiJson: string, contentBytes: number): Uint8Array;
   scoreArticleExact(title: string, metaDescription: string, focusKeyword: string, lsiJson: string, content: string): Uint8Array;
+  // Scores the text the previous call returned, which stays in the engine.
+  scoreArticleFromLastResult(title: string, metaDescription: string, focusKeyword: string, lsiJson: string): Uint8Array;
   analyzeKeyword(content: string, focusKeyword: string, lsiJson: string): Uint8Array;
   scoreBand(totalScore: number): string;
   normalizeOutline(valueJson: string): Uint8Array;

@@ -61,8 +61,13 @@ function send(module: QuilloraEngineModule, value: string): number | null {
   return utf8.encodeInto(value, module.inputBuffer(value.length * 3)).written;
 }
 
+// The text the engine returned last, still held in its result slot: scoring the
+// Markdown that htmlToMarkdown just produced then needs no second copy into the engine.
+let lastResult: string | null = null;
+
 function receive(module: QuilloraEngineModule, bytes: Uint8Array): string {
-  if (!module.lastResultWasIllFormed()) return utf16.decode(bytes);
+  lastResult = null;
+  if (!module.lastResultWasIllFormed()) return (lastResult = utf16.decode(bytes));
   const units = new Uint16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2);
   let text = '';
   for (let start = 0; start < units.length; start += decodeChunk) {
@@ -110,6 +115,9 @@ export const inlineHtmlToMarkdown = (fragment: string): string => runText('inlin
 export function scoreArticle(input: SeoScoreInput): SeoScoreResult {
   return record((m) => {
     const lsi = JSON.stringify(input.lsiKeywords);
+    if (lastResult !== null && input.content === lastResult) {
+      return m.scoreArticleFromLastResult(input.title, input.metaDescription, input.focusKeyword, lsi);
+    }
     const used = send(m, input.content);
     return used === null
       ? m.scoreArticleExact(input.title, input.metaDescription, input.focusKeyword, lsi, input.content)
