@@ -68,7 +68,9 @@ function keystroke(text, iteration) {
     at = (at + 1) % text.length;
   }
   const letter = text[at] === 'x' ? 'y' : 'x';
-  return text.slice(0, at) + letter + text.slice(at + 1);
+  // Flattened, as the editor's serialiser hands out flat strings; every contender gets
+  // the same flat input, outside the timing.
+  return Buffer.from(text.slice(0, at) + letter + text.slice(at + 1), 'utf16le').toString('utf16le');
 }
 
 function measure(run, input, iterations) {

@@ -21,9 +21,9 @@ namespace {
 
 using namespace quillora;
 
-const char* const kWords[] = {"cà",   "phê",  "phin", "Việt", "Nam",   "hương", "vị",    "đậm",  "đà",   "người",
-                              "pha",  "nước", "sôi",  "hạt",  "rang",  "xay",   "thơm",  "ngon", "sáng", "uống",
-                              "đường", "sữa",  "đặc",  "đá",   "quán",  "truyền", "thống", "Đà",  "Lạt",  "Buôn"};
+const char* const kWords[] = {"cà",    "phê",  "phin", "Việt", "Nam",  "hương",  "vị",    "đậm",  "đà",   "người",
+                              "pha",   "nước", "sôi",  "hạt",  "rang", "xay",    "thơm",  "ngon", "sáng", "uống",
+                              "đường", "sữa",  "đặc",  "đá",   "quán", "truyền", "thống", "Đà",   "Lạt",  "Buôn"};
 
 // A deterministic article: an H1, sections of about 150 words with H2 headings, a
 // list in every third section, bold words, and a closing FAQ.
@@ -58,8 +58,8 @@ void change_token(std::u16string& text, std::size_t iteration) {
   auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0xC0; };
   for (;;) {
     const std::size_t open = text.rfind(u'<', at);
-    const bool in_tag = open != std::u16string::npos && (text.rfind(u'>', at - 1) == std::u16string::npos ||
-                                                         text.rfind(u'>', at - 1) < open);
+    const bool in_tag = open != std::u16string::npos &&
+                        (text.rfind(u'>', at - 1) == std::u16string::npos || text.rfind(u'>', at - 1) < open);
     const std::size_t amp = text.rfind(u'&', at);
     const std::size_t semi = text.rfind(u';', at - 1);
     const bool in_entity = amp != std::u16string::npos && (semi == std::u16string::npos || amp > semi) && at - amp < 8;
@@ -80,8 +80,11 @@ void BM_HtmlToMarkdownKeystroke(benchmark::State& state) {
 }
 
 void BM_ScoreArticleKeystroke(benchmark::State& state) {
-  seo::SeoScoreInput input{u"Hướng dẫn pha cà phê phin ngon tại nhà cho người mới", u"Mô tả cà phê phin",
-                           u"cà phê phin", {u"hạt rang", u"sữa đặc", u"đá"}, article16(static_cast<std::size_t>(state.range(0)))};
+  seo::SeoScoreInput input{u"Hướng dẫn pha cà phê phin ngon tại nhà cho người mới",
+                           u"Mô tả cà phê phin",
+                           u"cà phê phin",
+                           {u"hạt rang", u"sữa đặc", u"đá"},
+                           article16(static_cast<std::size_t>(state.range(0)))};
   std::size_t iteration = 0;
   for (auto _ : state) {
     change_token(input.content, iteration++);
@@ -96,7 +99,10 @@ void BM_PerKeystrokeWork(benchmark::State& state) {
     change_token(html, iteration++);
     const std::u16string markdown = markdown::html_to_markdown(html);
     benchmark::DoNotOptimize(seo::score_article({u"Hướng dẫn pha cà phê phin ngon tại nhà cho người mới",
-                                                 u"Mô tả cà phê phin", u"cà phê phin", {u"hạt rang"}, markdown}));
+                                                 u"Mô tả cà phê phin",
+                                                 u"cà phê phin",
+                                                 {u"hạt rang"},
+                                                 markdown}));
   }
 }
 

@@ -17,15 +17,16 @@ struct RepairCase {
 };
 class Repair : public testing::TestWithParam<RepairCase> {};
 TEST_P(Repair, ClosesWhatWasOpen) { EXPECT_EQ(S(repair_truncated_json(U(GetParam().input))), GetParam().expected); }
-INSTANTIATE_TEST_SUITE_P(
-    Table, Repair,
-    testing::Values(RepairCase{"no brace", "{}"}, RepairCase{"  text {\"a\":1", "{\"a\":1}"},
-                    RepairCase{"{\"a\":[1,2,", "{\"a\":[1,2]}"}, RepairCase{"{\"a\":\"cut", "{\"a\":\"cut\"}"},
-                    RepairCase{"{\"a\":\"x\\\"", "{\"a\":\"x\\\"\"}"}, RepairCase{"{\"a\":[1,  ]}", "{\"a\":[1]}"},
-                    // A closing bracket that does not match stays and is not popped.
-                    RepairCase{"{\"a\":]", "{\"a\":]}"},
-                    // A key without its value stays invalid: salvage takes over.
-                    RepairCase{"{\"a\":", "{\"a\":}"}));
+INSTANTIATE_TEST_SUITE_P(Table, Repair,
+                         testing::Values(RepairCase{"no brace", "{}"}, RepairCase{"  text {\"a\":1", "{\"a\":1}"},
+                                         RepairCase{"{\"a\":[1,2,", "{\"a\":[1,2]}"},
+                                         RepairCase{"{\"a\":\"cut", "{\"a\":\"cut\"}"},
+                                         RepairCase{"{\"a\":\"x\\\"", "{\"a\":\"x\\\"\"}"},
+                                         RepairCase{"{\"a\":[1,  ]}", "{\"a\":[1]}"},
+                                         // A closing bracket that does not match stays and is not popped.
+                                         RepairCase{"{\"a\":]", "{\"a\":]}"},
+                                         // A key without its value stays invalid: salvage takes over.
+                                         RepairCase{"{\"a\":", "{\"a\":}"}));
 
 TEST(Outline, FencedAnswerParsesLikeBareJson) {
   const char* json = "{\"searchIntent\":\"S\",\"titles\":[\"T\"],\"outline\":[],\"faq\":[]}";
@@ -55,7 +56,8 @@ TEST(Outline, PlainProseGivesTheSalvageDefaults) {
 
 TEST(Outline, ValuesThatAreNotStringsBecomeStrings) {
   const auto outline = parse_outline_response(
-      u"{\"outline\":[{\"heading\":12,\"keyPoints\":[1.5,false,[1],{\"a\":1},\"x\"]},{\"heading\":\"\",\"level\":1e400}],"
+      u"{\"outline\":[{\"heading\":12,\"keyPoints\":[1.5,false,[1],{\"a\":1},\"x\"]},{\"heading\":\"\",\"level\":1e400}"
+      u"],"
       u"\"faq\":[{\"question\":true,\"answer\":{\"a\":1}}]}");
   ASSERT_EQ(outline.outline.size(), 2u);
   EXPECT_EQ(S(outline.outline[0].heading), "12");

@@ -1,10 +1,10 @@
 // quillora-cli end to end: exit codes, front matter, options and the JSON document.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "quillora/json/json.hpp"
 #include "support.hpp"

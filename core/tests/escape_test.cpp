@@ -1,6 +1,7 @@
+#include "quillora/markdown/escape.hpp"
+
 #include <gtest/gtest.h>
 
-#include "quillora/markdown/escape.hpp"
 #include "support.hpp"
 
 namespace {
@@ -19,19 +20,19 @@ class EscapeHtml : public testing::TestWithParam<Case> {};
 
 TEST_P(EscapeHtml, ReplacesTheFourCharacters) { EXPECT_EQ(S(escape_html(U(GetParam().input))), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EscapeHtml,
-    testing::Values(Case{"", ""}, Case{"plain text", "plain text"}, Case{"a & b", "a &amp; b"},
-                    Case{"<b>", "&lt;b&gt;"}, Case{"say \"hi\"", "say &quot;hi&quot;"},
-                    // The single quote is not replaced.
-                    Case{"it's", "it's"},
-                    // "&" goes first, so an existing entity is escaped again, not kept.
-                    Case{"&lt;", "&amp;lt;"},
-                    Case{"Đường <đi> & \"Hà Nội\"", "Đường &lt;đi&gt; &amp; &quot;Hà Nội&quot;"}));
+INSTANTIATE_TEST_SUITE_P(Cases, EscapeHtml,
+                         testing::Values(Case{"", ""}, Case{"plain text", "plain text"}, Case{"a & b", "a &amp; b"},
+                                         Case{"<b>", "&lt;b&gt;"}, Case{"say \"hi\"", "say &quot;hi&quot;"},
+                                         // The single quote is not replaced.
+                                         Case{"it's", "it's"},
+                                         // "&" goes first, so an existing entity is escaped again, not kept.
+                                         Case{"&lt;", "&amp;lt;"},
+                                         Case{"Đường <đi> & \"Hà Nội\"", "Đường &lt;đi&gt; &amp; &quot;Hà Nội&quot;"}));
 
 TEST(EscapeHtmlUnits, KeepsNulAndUnpairedSurrogates) {
   const std::u16string input{u'\xD800', u'<', u'\0', u'>', u'\xDC00'};
-  EXPECT_EQ(escape_html(input), (std::u16string{u'\xD800', u'&', u'l', u't', u';', u'\0', u'&', u'g', u't', u';', u'\xDC00'}));
+  EXPECT_EQ(escape_html(input),
+            (std::u16string{u'\xD800', u'&', u'l', u't', u';', u'\0', u'&', u'g', u't', u';', u'\xDC00'}));
 }
 
 class DecodeEntities : public testing::TestWithParam<Case> {};

@@ -1,3 +1,5 @@
+#include "quillora/text/lower.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "quillora/text/lower.hpp"
 #include "quillora/text/space.hpp"
 #include "quillora/text/utf.hpp"
 #include "support.hpp"
@@ -52,12 +53,13 @@ struct Case {
 };
 class LowerCaseTable : public testing::TestWithParam<Case> {};
 TEST_P(LowerCaseTable, AsJavaScriptToLowerCase) { EXPECT_EQ(S(to_lower(U(GetParam().input))), GetParam().expected); }
-INSTANTIATE_TEST_SUITE_P(
-    Table, LowerCaseTable,
-    testing::Values(Case{"ĐẶNG VĂN LÂM", "đặng văn lâm"}, Case{"İstanbul", "i̇stanbul"}, Case{"ΣΊΣΥΦΟΣ", "σίσυφος"},
-                    Case{"Σ", "σ"}, Case{"ΑΣ", "ας"}, Case{"ΑΣ.", "ας."}, Case{"ΑΣΑ", "ασα"}, Case{"ΑΣ'Α", "ασ'α"},
-                    Case{"ΑΣ'", "ας'"}, Case{"'Σ", "'σ"}, Case{"Ω K Å", "ω k å"}, Case{"𐐀𞤀", "𐐨𞤢"},
-                    Case{"ẞ", "ß"}, Case{"ǅ", "ǆ"}, Case{"Ⅻ", "ⅻ"}, Case{"Ⓐ", "ⓐ"}));
+INSTANTIATE_TEST_SUITE_P(Table, LowerCaseTable,
+                         testing::Values(Case{"ĐẶNG VĂN LÂM", "đặng văn lâm"}, Case{"İstanbul", "i̇stanbul"},
+                                         Case{"ΣΊΣΥΦΟΣ", "σίσυφος"}, Case{"Σ", "σ"}, Case{"ΑΣ", "ας"},
+                                         Case{"ΑΣ.", "ας."}, Case{"ΑΣΑ", "ασα"}, Case{"ΑΣ'Α", "ασ'α"},
+                                         Case{"ΑΣ'", "ας'"}, Case{"'Σ", "'σ"}, Case{"Ω K Å", "ω k å"},
+                                         Case{"𐐀𞤀", "𐐨𞤢"}, Case{"ẞ", "ß"}, Case{"ǅ", "ǆ"}, Case{"Ⅻ", "ⅻ"},
+                                         Case{"Ⓐ", "ⓐ"}));
 
 TEST(LowerCase, KeepsUnpairedSurrogates) {
   const std::u16string input{u'A', 0xD800, u'B', 0xDC00};
@@ -84,14 +86,15 @@ TEST(LowerCaseTable, IsTheGeneratorsOutput) {
 }
 
 TEST(WhiteSpace, IsExactlyThePartsSet) {
-  const std::u16string expected = u"\t\n\v\f\r \u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
-                                  u"\u200A\u2028\u2029\u202F\u205F\u3000\uFEFF";
+  const std::u16string expected =
+      u"\t\n\v\f\r \u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
+      u"\u200A\u2028\u2029\u202F\u205F\u3000\uFEFF";
   std::u16string found;
   for (char32_t c = 0; c <= 0xFFFF; ++c) {
     if (is_space(static_cast<char16_t>(c))) found += static_cast<char16_t>(c);
   }
   EXPECT_EQ(found, expected);
-  EXPECT_FALSE(is_space(0x85));   // NEL is not JavaScript white space
+  EXPECT_FALSE(is_space(0x85));    // NEL is not JavaScript white space
   EXPECT_FALSE(is_space(0x180E));  // nor is the Mongolian vowel separator any more
 }
 

@@ -31,10 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The question mark is removed from a level-1 heading.
         Case{"# Có nên học SEO? Câu trả lời", "<h1>Có nên học SEO</h1><p>Câu trả lời</p>"},
         // Over 80 units without sentence marks: the longest start of 20..70 units before a capital.
-        Case{"# hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo cho người mới bắt đầu Học từ cơ bản đến nâng cao trong vài tuần",
-             // "đ" is a heading letter too, so the longest start ends before "đầu".
-             "<h1>hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo cho người mới bắt</h1><p>đầu Học từ cơ bản đến nâng "
-             "cao trong vài tuần</p>"},
+        Case{
+            "# hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo cho người mới bắt đầu Học từ cơ bản đến nâng cao "
+            "trong vài tuần",
+            // "đ" is a heading letter too, so the longest start ends before "đầu".
+            "<h1>hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo cho người mới bắt</h1><p>đầu Học từ cơ bản đến nâng "
+            "cao trong vài tuần</p>"},
         // 80 units or fewer: the long-title rule does not apply.
         Case{"# hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo Học từ cơ bản",
              "<h1>hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo Học từ cơ bản</h1>"},
@@ -76,7 +78,8 @@ TEST(Elements, MatchInAnyCaseWithAttributes) {
 // Text generated from the subset's grammar, already in normal form, comes back unchanged.
 TEST(RoundTrip, GeneratedSubsetTextKeepsItsNormalForm) {
   std::mt19937 random(20251220);
-  const std::vector<std::string> words = {"cà", "phê", "Đà", "Lạt", "SEO", "bài", "viết", "&", "<", ">", "\"", "'", "100%"};
+  const std::vector<std::string> words = {"cà", "phê", "Đà", "Lạt", "SEO", "bài", "viết",
+                                          "&",  "<",   ">",  "\"",  "'",   "100%"};
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
   auto phrase = [&](std::size_t max_words, bool marks) {
     std::string out;
@@ -124,7 +127,8 @@ TEST(Pathological, FinishesOnLargeInputs) {
   for (int i = 0; i < 10000; ++i) hashes += u"# \n";
   std::u16string open_tags;
   for (int i = 0; i < 20000; ++i) open_tags += u"<p><h1 a=\"";
-  for (const std::u16string* input : std::initializer_list<const std::u16string*>{&brackets, &angles, &long_line, &hashes, &open_tags}) {
+  for (const std::u16string* input :
+       std::initializer_list<const std::u16string*>{&brackets, &angles, &long_line, &hashes, &open_tags}) {
     EXPECT_FALSE(markdown_to_html(*input).empty());
     (void)html_to_markdown(*input);
   }
@@ -150,13 +154,14 @@ TEST_P(SimplePath, AcceptsEditorOutputAndAgrees) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Editor, SimplePath,
-    testing::Values("<h1>Tiêu đề</h1><p>Đoạn <strong>đậm</strong> và <em>nghiêng</em></p>",
-                    "<H2 class=\"x\">Hai</H2><h3>Ba &amp; bốn</h3>",
-                    "<ul><li><p>một</p></li><li><p>hai</p><p>tiếp</p></li></ul><ol><li><p>ba</p></li></ol>",
-                    "<blockquote><p> trích<br>dòng hai </p></blockquote>", "<p>a</p><p></p><p>&nbsp;b&nbsp;</p>",
-                    "<p><mark data-color=\"#ff0\">tô</mark> <s>gạch</s> <u>chân</u> <code>mã</code> <a href=\"u\">l</a></p>",
-                    "<p><em><strong>x</strong></em> <strong>a<em>b</em></strong></p>", "<p>&amp;l<span>t;</span></p>",
-                    "<p>dòng<br/>hai<br />ba</p>", "text <p>x</p> more"));
+    testing::Values(
+        "<h1>Tiêu đề</h1><p>Đoạn <strong>đậm</strong> và <em>nghiêng</em></p>",
+        "<H2 class=\"x\">Hai</H2><h3>Ba &amp; bốn</h3>",
+        "<ul><li><p>một</p></li><li><p>hai</p><p>tiếp</p></li></ul><ol><li><p>ba</p></li></ol>",
+        "<blockquote><p> trích<br>dòng hai </p></blockquote>", "<p>a</p><p></p><p>&nbsp;b&nbsp;</p>",
+        "<p><mark data-color=\"#ff0\">tô</mark> <s>gạch</s> <u>chân</u> <code>mã</code> <a href=\"u\">l</a></p>",
+        "<p><em><strong>x</strong></em> <strong>a<em>b</em></strong></p>", "<p>&amp;l<span>t;</span></p>",
+        "<p>dòng<br/>hai<br />ba</p>", "text <p>x</p> more"));
 
 class SimplePathDeclines : public testing::TestWithParam<const char*> {};
 TEST_P(SimplePathDeclines, LeavesOtherShapesToThePasses) {
@@ -172,10 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SimplePath, AgreesOnTheGeneratedCorpus) {
   std::mt19937 random(7);
-  const std::vector<std::string> pieces = {"<p>",       "</p>",  "<strong>", "</strong>", "<em>", "</em>", "<ul>",
-                                           "</ul>",     "<li>",  "</li>",    "<h2>",      "</h2>", "x y",   " ",
-                                           "&amp;lt;", "<br>",  "<ol>",     "</ol>",     "đ",     "<blockquote>",
-                                           "</blockquote>", "<span>", "</span>", "*"};
+  const std::vector<std::string> pieces = {
+      "<p>",  "</p>",  "<strong>", "</strong>",    "<em>",          "</em>",  "<ul>",     "</ul>",
+      "<li>", "</li>", "<h2>",     "</h2>",        "x y",           " ",      "&amp;lt;", "<br>",
+      "<ol>", "</ol>", "đ",        "<blockquote>", "</blockquote>", "<span>", "</span>",  "*"};
   std::size_t accepted = 0;
   for (int round = 0; round < 20000; ++round) {
     std::string html;

@@ -1,9 +1,10 @@
+#include "quillora/prompts/prompts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "quillora/prompts/prompts.hpp"
 #include "support.hpp"
 
 namespace {
@@ -44,8 +45,8 @@ void expect_golden(const std::u16string& prompt, const std::string& name) {
 const std::string kArticle = "# Cà phê Việt Nam\n\nĐoạn mở đầu về **cà phê**.\n\n- Ý một\n- Ý hai";
 
 TEST(OutlinePrompt, MatchesGolden) {
-  expect_golden(build_outline_prompt(u"cà phê phin", {U("cà phê sữa"), U("cà phê đen")}, U("Chuyên gia phân tích sâu sắc"),
-                                     U("Độc giả tìm kiếm thông tin")),
+  expect_golden(build_outline_prompt(u"cà phê phin", {U("cà phê sữa"), U("cà phê đen")},
+                                     U("Chuyên gia phân tích sâu sắc"), U("Độc giả tìm kiếm thông tin")),
                 "outline.txt");
   EXPECT_EQ(lines_of(S(build_outline_prompt(u"k", {}, u"t", u"a"))).size(), 42u);
 }
@@ -77,7 +78,8 @@ TEST(SectionPrompt, NoSummaryLeavesTwoEmptyLinesAndDefaultPoints) {
 TEST(SectionParts, TwoPointsGoToPartsOneAndTwo) {
   const auto input = section({"Chọn hạt", "Tỷ lệ nước"});
   const std::string first = S(build_section_part_prompt(input, 1, u""));
-  EXPECT_NE(first.find("\"Chọn hạt; Giải thích ý chính và lợi ích; Đây là phần 1/3 của cùng một mục."), std::string::npos);
+  EXPECT_NE(first.find("\"Chọn hạt; Giải thích ý chính và lợi ích; Đây là phần 1/3 của cùng một mục."),
+            std::string::npos);
   expect_golden(build_section_part_prompt(input, 2, u"  trả lời phần một  "), "section-relay-part2.txt");
   const std::string third = S(build_section_part_prompt(input, 3, u"x"));
   EXPECT_NE(third.find("\"Các bước áp dụng và lưu ý; Đây là phần 3/3"), std::string::npos);
@@ -97,9 +99,7 @@ TEST(SectionParts, SevenPointsSplitThreeThreeOne) {
   EXPECT_NE(S(build_section_part_prompt(input, 3, u"x")).find("\"p7; Các"), std::string::npos);
 }
 
-TEST(SectionParts, JoinTrimsEachAnswer) {
-  EXPECT_EQ(S(join_section_parts({u" a \n", u"b", u"\nc"})), "a\n\nb\n\nc");
-}
+TEST(SectionParts, JoinTrimsEachAnswer) { EXPECT_EQ(S(join_section_parts({u" a \n", u"b", u"\nc"})), "a\n\nb\n\nc"); }
 
 struct StripCase {
   const char* input;
@@ -111,8 +111,8 @@ TEST_P(StripLeadingHeading, RemovesOneHeadingLine) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, StripLeadingHeading,
                          testing::Values(StripCase{"## Tiêu đề\n\nNội dung", "Nội dung"},
-                                         StripCase{"Nội dung\n## Sau", "Nội dung\n## Sau"},
-                                         StripCase{"#Dính\nb", "b"}, StripCase{"## Chỉ tiêu đề", ""},
+                                         StripCase{"Nội dung\n## Sau", "Nội dung\n## Sau"}, StripCase{"#Dính\nb", "b"},
+                                         StripCase{"## Chỉ tiêu đề", ""},
                                          StripCase{" ## có khoảng trắng", " ## có khoảng trắng"}));
 
 TEST(ChannelPrompts, MatchGolden) {
@@ -126,8 +126,10 @@ TEST(ChannelPrompts, RewriteStylesAndDefault) {
   EXPECT_NE(S(build_rewrite_prompt(u"x", u"k", u"expert")).find("3. PHONG CÁCH DIỄN ĐẠT: Góc nhìn chuyên gia uy tín"),
             std::string::npos);
   EXPECT_NE(S(build_rewrite_prompt(u"x", u"k", u"comparison")).find("Khách quan so sánh đa chiều"), std::string::npos);
-  EXPECT_NE(S(build_rewrite_prompt(u"x", u"k", u"action_driven")).find("Trực diện, đánh trúng tâm lý"), std::string::npos);
-  EXPECT_NE(S(build_rewrite_prompt(u"x", u"k", u"expert")).find("5. NGÔN NGỮ: Tiếng Việt chuẩn mực"), std::string::npos);
+  EXPECT_NE(S(build_rewrite_prompt(u"x", u"k", u"action_driven")).find("Trực diện, đánh trúng tâm lý"),
+            std::string::npos);
+  EXPECT_NE(S(build_rewrite_prompt(u"x", u"k", u"expert")).find("5. NGÔN NGỮ: Tiếng Việt chuẩn mực"),
+            std::string::npos);
   EXPECT_EQ(lines_of(S(build_video_script_prompt(u"x", u"k", 60))).size(), 28u);
   EXPECT_NE(S(build_video_script_prompt(u"x", u"k", 30)).find("\"targetDuration\": \"30 giây\","), std::string::npos);
 }

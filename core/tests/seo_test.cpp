@@ -113,9 +113,7 @@ TEST(Density, MultiWordKeywordCountsEachWord) {
   EXPECT_EQ(S(format_hundredths(analysis.density_hundredths)), "2");
 }
 
-TEST(Density, OverlappingOccurrencesAreNotCounted) {
-  EXPECT_EQ(analyze_keyword(u"aaaa", u"aa", {}).occurrences, 2u);
-}
+TEST(Density, OverlappingOccurrencesAreNotCounted) { EXPECT_EQ(analyze_keyword(u"aaaa", u"aa", {}).occurrences, 2u); }
 
 TEST(Density, MissingKeywordInLongBodyIsOptimalWithTheNote) {
   const auto check = item(score("", "", "vắng", body(50, 0)), "KEYWORD_DENSITY");
@@ -128,9 +126,10 @@ TEST(Density, MissingKeywordInLongBodyIsOptimalWithTheNote) {
 }
 
 TEST(Density, StuffingMessageCarriesTheDensity) {
-  EXPECT_EQ(S(item(score("", "", "seo", body(3, 1)), "KEYWORD_DENSITY").feedback),
-            "Mật độ từ khóa quá cao (33.33%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - 2.5% để tránh bị Google "
-            "phạt lỗi nhồi nhét từ khóa (Keyword Stuffing).");
+  EXPECT_EQ(
+      S(item(score("", "", "seo", body(3, 1)), "KEYWORD_DENSITY").feedback),
+      "Mật độ từ khóa quá cao (33.33%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - 2.5% để tránh bị Google "
+      "phạt lỗi nhồi nhét từ khóa (Keyword Stuffing).");
 }
 
 TEST(FirstHundredWords, KeywordBrokenOverALineStillPassesButIsNotCounted) {
@@ -158,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ContentLength,
                          testing::Values(WordsCase{299, 0}, WordsCase{300, 5}, WordsCase{599, 5}, WordsCase{600, 10}));
 
 TEST(ContentLength, Messages) {
-  EXPECT_EQ(S(item(score("", "", "", body(600, 0)), "CONTENT_LENGTH").feedback), "Bài viết có dung lượng tốt (600 từ).");
+  EXPECT_EQ(S(item(score("", "", "", body(600, 0)), "CONTENT_LENGTH").feedback),
+            "Bài viết có dung lượng tốt (600 từ).");
 }
 
 struct CoverageCase {
@@ -176,13 +176,16 @@ TEST_P(Coverage, PassesAtExactlyHalf) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, Coverage,
-    testing::Values(CoverageCase{{"phin", "x", "y"}, false, 4, "Độ phủ LSI mới đạt 33%, cần bổ sung thêm các từ khóa liên quan."},
-                    CoverageCase{{"phin", "sữa", "x", "y"}, true, 10, "Độ phủ LSI đạt 50%."},
-                    CoverageCase{{"PHIN", "q1", "q2", "q3", "q4", "q5", "q6", "q7"}, false, 4,
-                                 "Độ phủ LSI mới đạt 13%, cần bổ sung thêm các từ khóa liên quan."},
-                    CoverageCase{{" ", "x"}, true, 10, "Độ phủ LSI đạt 50%."},
-                    CoverageCase{{"phin", "phin", "x"}, true, 10, "Độ phủ LSI đạt 67%."},
-                    CoverageCase{{}, true, 10, "Độ phủ LSI đạt 100%."}));
+    testing::Values(
+        CoverageCase{{"phin", "x", "y"}, false, 4, "Độ phủ LSI mới đạt 33%, cần bổ sung thêm các từ khóa liên quan."},
+        CoverageCase{{"phin", "sữa", "x", "y"}, true, 10, "Độ phủ LSI đạt 50%."},
+        CoverageCase{{"PHIN", "q1", "q2", "q3", "q4", "q5", "q6", "q7"},
+                     false,
+                     4,
+                     "Độ phủ LSI mới đạt 13%, cần bổ sung thêm các từ khóa liên quan."},
+        CoverageCase{{" ", "x"}, true, 10, "Độ phủ LSI đạt 50%."},
+        CoverageCase{{"phin", "phin", "x"}, true, 10, "Độ phủ LSI đạt 67%."},
+        CoverageCase{{}, true, 10, "Độ phủ LSI đạt 100%."}));
 
 struct HeadingCase {
   const char* content;
@@ -215,8 +218,8 @@ TEST(Faq, AnyOfTheThreeWordsAnywhere) {
 
 TEST(Score, PerfectArticleScores100) {
   std::string content = "# SEO là gì\n\n" + body(600, 10) + "\n\n## SEO cho người mới\n\n## Câu hỏi thường gặp";
-  const auto result = score(std::string("SEO ") + std::string(40, 'x'), "seo " + std::string(130, 'y'), "SEO", content,
-                            {"chữ"});
+  const auto result =
+      score(std::string("SEO ") + std::string(40, 'x'), "seo " + std::string(130, 'y'), "SEO", content, {"chữ"});
   EXPECT_EQ(result.total_score, 100);
   EXPECT_EQ(result.checklist.size(), 9u);
   int weights = 0;
@@ -262,14 +265,15 @@ struct FaqCase {
 };
 class FaqPhrases : public testing::TestWithParam<FaqCase> {};
 TEST_P(FaqPhrases, FoundInAnyCaseAtAnyPosition) {
-  const auto result = quillora::seo::score_article({u"", u"", u"", {}, quillora::testing_support::U(GetParam().content)});
+  const auto result =
+      quillora::seo::score_article({u"", u"", u"", {}, quillora::testing_support::U(GetParam().content)});
   EXPECT_EQ(result.checklist[7].passed, GetParam().found) << GetParam().content;
 }
-INSTANTIATE_TEST_SUITE_P(
-    Table, FaqPhrases,
-    testing::Values(FaqCase{"FAQ", true}, FaqCase{"xFaQ", true}, FaqCase{"ab faq", true}, FaqCase{"fa q", false},
-                    FaqCase{"CÂU HỎI THƯỜNG GẶP", true}, FaqCase{"một câu hỏi thường gặp.", true},
-                    FaqCase{"câu hỏi thường gặ", false}, FaqCase{"thắc thắc mắc", true}, FaqCase{"THẮC MẮC", true},
-                    FaqCase{"thắc  mắc", false}, FaqCase{"q", false}, FaqCase{"ặ ắ", false}));
+INSTANTIATE_TEST_SUITE_P(Table, FaqPhrases,
+                         testing::Values(FaqCase{"FAQ", true}, FaqCase{"xFaQ", true}, FaqCase{"ab faq", true},
+                                         FaqCase{"fa q", false}, FaqCase{"CÂU HỎI THƯỜNG GẶP", true},
+                                         FaqCase{"một câu hỏi thường gặp.", true}, FaqCase{"câu hỏi thường gặ", false},
+                                         FaqCase{"thắc thắc mắc", true}, FaqCase{"THẮC MẮC", true},
+                                         FaqCase{"thắc  mắc", false}, FaqCase{"q", false}, FaqCase{"ặ ắ", false}));
 
 }  // namespace

@@ -62,7 +62,8 @@ bool matches(Value actual, Value expected, std::string& where) {
   if (expected.is_array()) {
     if (!actual.is_array() || actual.size() != expected.size()) return where = "list length", false;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      if (!matches(actual.element(i), expected.element(i), where)) return where = std::to_string(i) + "." + where, false;
+      if (!matches(actual.element(i), expected.element(i), where))
+        return where = std::to_string(i) + "." + where, false;
     }
     return true;
   }
@@ -126,10 +127,10 @@ const std::map<std::string, Function>& functions() {
        [](Value a) {
          const Value input = a.element(0);
          return seo::score_to_json(seo::score_article({std::u16string(input.member(u"title").string()),
-                                                        std::u16string(input.member(u"metaDescription").string()),
-                                                        std::u16string(input.member(u"focusKeyword").string()),
-                                                        strings(input.member(u"lsiKeywords")),
-                                                        std::u16string(input.member(u"content").string())}));
+                                                       std::u16string(input.member(u"metaDescription").string()),
+                                                       std::u16string(input.member(u"focusKeyword").string()),
+                                                       strings(input.member(u"lsiKeywords")),
+                                                       std::u16string(input.member(u"content").string())}));
        }},
   };
   return table;
@@ -163,13 +164,12 @@ TEST_P(SharedCases, NativeEngineGivesTheExpectedValue) {
   const auto actual = json::Document::parse(actual_text);
   ASSERT_TRUE(actual.has_value()) << S(actual_text);
   std::string where;
-  EXPECT_TRUE(matches(actual->root(), expected, where)) << where << "\n  input: " << S(entry.element(0).source())
-                                                        << "\n  actual: " << S(actual_text);
+  EXPECT_TRUE(matches(actual->root(), expected, where))
+      << where << "\n  input: " << S(entry.element(0).source()) << "\n  actual: " << S(actual_text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SharedCases, testing::ValuesIn(all_cases()), [](const auto& info) {
-  return info.param.function + "_" + std::to_string(info.param.index);
-});
+INSTANTIATE_TEST_SUITE_P(Table, SharedCases, testing::ValuesIn(all_cases()),
+                         [](const auto& info) { return info.param.function + "_" + std::to_string(info.param.index); });
 
 TEST(SharedCases, RoundTripGivesTheNormalFormBack) {
   const Value list = cases().root().member(u"roundTrip");

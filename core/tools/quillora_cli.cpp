@@ -54,9 +54,7 @@ std::optional<std::string> read_all(const std::string& path) {
   return buffer.str();
 }
 
-std::string trim_ascii(const std::string& text) {
-  return text::u8(text::trim(text::u16(text)));
-}
+std::string trim_ascii(const std::string& text) { return text::u8(text::trim(text::u16(text))); }
 
 // "value", 'value' or value.
 std::string unquote(std::string value) {
@@ -189,7 +187,8 @@ std::u16string file_json(const std::string& file, const seo::SeoScoreResult& res
 void print_checklist(const std::string& file, const seo::SeoScoreResult& result) {
   std::cout << file << ": " << result.total_score << "/100 (" << band_name(result.total_score) << ")\n";
   for (const auto& item : result.checklist) {
-    std::printf("  [%s] %2d/%-2d %s\n", item.passed ? "x" : " ", item.points, item.weight, text::u8(item.title).c_str());
+    std::printf("  [%s] %2d/%-2d %s\n", item.passed ? "x" : " ", item.points, item.weight,
+                text::u8(item.title).c_str());
     std::printf("          %s\n", text::u8(item.feedback).c_str());
   }
   std::cout << "\n";
@@ -213,11 +212,12 @@ int run_seo(const std::vector<std::string>& args) {
     const std::string meta = options.meta.value_or(article.meta.value_or(""));
     const std::string keyword = options.keyword.value_or(article.keyword.value_or(""));
     const std::string lsi = options.lsi.value_or(article.keywords.value_or(""));
-    scored.push_back({file, seo::score_article({text::u16(title), text::u16(meta), text::u16(keyword), keyword_list(lsi),
-                                                text::u16(article.body)})});
+    scored.push_back({file, seo::score_article({text::u16(title), text::u16(meta), text::u16(keyword),
+                                                keyword_list(lsi), text::u16(article.body)})});
   }
   bool below = false;
-  for (const auto& entry : scored) below = below || (options.min_score && entry.result.total_score < *options.min_score);
+  for (const auto& entry : scored)
+    below = below || (options.min_score && entry.result.total_score < *options.min_score);
 
   if (options.json) {
     std::u16string out = scored.size() == 1 ? u"" : u"[";
@@ -231,7 +231,8 @@ int run_seo(const std::vector<std::string>& args) {
     for (const auto& entry : scored) print_checklist(entry.file, entry.result);
     std::cout << "Điểm  Mức            Tệp\n";
     for (const auto& entry : scored) {
-      std::printf("%4d  %-14s %s%s\n", entry.result.total_score, band_name(entry.result.total_score), entry.file.c_str(),
+      std::printf("%4d  %-14s %s%s\n", entry.result.total_score, band_name(entry.result.total_score),
+                  entry.file.c_str(),
                   options.min_score && entry.result.total_score < *options.min_score ? "  (dưới ngưỡng)" : "");
     }
   }

@@ -74,8 +74,8 @@ val give(Text result) {
   Slot& kept = slot();
   kept.ill_formed = has_unpaired_surrogate(result);
   kept.units = std::move(result);
-  return val(emscripten::typed_memory_view(kept.units.size() * 2,
-                                           reinterpret_cast<const unsigned char*>(kept.units.data())));
+  return val(
+      emscripten::typed_memory_view(kept.units.size() * 2, reinterpret_cast<const unsigned char*>(kept.units.data())));
 }
 
 bool last_result_was_ill_formed() { return slot().ill_formed; }
@@ -205,7 +205,8 @@ Text score_json(const Text& title, const Text& meta, const Text& keyword, const 
 val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, std::size_t used) {
   return give(score_json(title, meta, keyword, lsi, take(used)));
 }
-val score_article_exact(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, const Text& content) {
+val score_article_exact(const Text& title, const Text& meta, const Text& keyword, const Text& lsi,
+                        const Text& content) {
   return give(score_json(title, meta, keyword, lsi, content));
 }
 // The content is the text the last call returned (the page scores the Markdown that

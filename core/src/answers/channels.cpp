@@ -129,8 +129,9 @@ std::u16string parse_email_newsletter(std::u16string_view answer) {
         .text_or(u"previewText", root.member(u"previewText"), u"")
         .text_or(u"greeting", root.member(u"greeting"), u"Chào bạn,")
         .text_or(u"body", root.member(u"body"), u"")
-        .raw(u"callToAction", call.truthy() ? std::u16string(call.source())
-                                            : std::u16string(u"{\"buttonText\":\"Đọc chi tiết\",\"targetUrlHint\":\"#\"}"))
+        .raw(u"callToAction", call.truthy()
+                                  ? std::u16string(call.source())
+                                  : std::u16string(u"{\"buttonText\":\"Đọc chi tiết\",\"targetUrlHint\":\"#\"}"))
         .text_or(u"signOff", root.member(u"signOff"), u"Chúc bạn một ngày làm việc hiệu quả!")
         .done();
   }

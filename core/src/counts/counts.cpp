@@ -55,7 +55,8 @@ std::vector<DocxRun> docx_inline_runs(std::u16string_view text) {
   auto piece = [&](std::u16string_view part) {
     if (part.empty()) return;
     if (part.starts_with(u"**") && part.ends_with(u"**")) {
-      runs.push_back({std::u16string(part.size() >= 4 ? part.substr(2, part.size() - 4) : std::u16string_view()), true});
+      runs.push_back(
+          {std::u16string(part.size() >= 4 ? part.substr(2, part.size() - 4) : std::u16string_view()), true});
     } else {
       runs.push_back({std::u16string(part), false});
     }

@@ -26,12 +26,8 @@ std::u16string decode_html_entities(std::u16string_view text) {
     std::u16string_view name;
     char16_t value;
   };
-  static constexpr std::array<Entity, 6> kEntities{{{u"&amp;", u'&'},
-                                                     {u"&lt;", u'<'},
-                                                     {u"&gt;", u'>'},
-                                                     {u"&quot;", u'"'},
-                                                     {u"&#039;", u'\''},
-                                                     {u"&nbsp;", u' '}}};
+  static constexpr std::array<Entity, 6> kEntities{
+      {{u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&#039;", u'\''}, {u"&nbsp;", u' '}}};
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;

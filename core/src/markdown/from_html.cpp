@@ -1,8 +1,8 @@
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
-#include <initializer_list>
 #include <vector>
 
 #include "quillora/markdown/convert.hpp"
@@ -304,8 +304,8 @@ std::u16string collapse_and_trim(std::u16string_view text) {
 
 std::u16string inline_html_to_markdown(std::u16string_view fragment) {
   if (text::find_unit(fragment, u'<') == npos) return std::u16string(fragment);
-  const std::u16string bold = replace_elements(
-      fragment, {u"strong", u"b"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
+  const std::u16string bold =
+      replace_elements(fragment, {u"strong", u"b"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
         out += u"**";
         out += content;
         out += u"**";
@@ -316,8 +316,9 @@ std::u16string inline_html_to_markdown(std::u16string_view fragment) {
         out += content;
         out += u'*';
       });
-  const std::u16string plain = replace_elements(
-      italic, {u"span", u"mark"}, [](std::size_t, std::u16string_view content, std::u16string& out) { out += content; });
+  const std::u16string plain =
+      replace_elements(italic, {u"span", u"mark"},
+                       [](std::size_t, std::u16string_view content, std::u16string& out) { out += content; });
   std::u16string out;
   out.reserve(plain.size());
   for (std::size_t i = 0; i < plain.size();) {
@@ -336,12 +337,13 @@ namespace detail {
 
 std::u16string html_to_markdown_general(std::u16string_view html) {
   std::u16string text = replace_line_breaks(bring_into_subset(html));
-  text = replace_elements(text, {u"h1", u"h2", u"h3"}, [](std::size_t level, std::u16string_view content, std::u16string& out) {
-    out.append(level + 1, u'#');
-    out += u' ';
-    out += inline_html_to_markdown(content);
-    out += u"\n\n";
-  });
+  text = replace_elements(text, {u"h1", u"h2", u"h3"},
+                          [](std::size_t level, std::u16string_view content, std::u16string& out) {
+                            out.append(level + 1, u'#');
+                            out += u' ';
+                            out += inline_html_to_markdown(content);
+                            out += u"\n\n";
+                          });
   for (const std::u16string_view list : {u"ul", u"ol"}) {
     const bool numbered = list == u"ol";
     text = replace_elements(text, {list}, [numbered](std::size_t, std::u16string_view items, std::u16string& out) {
@@ -408,7 +410,7 @@ std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) 
   std::u16string out;
   out.reserve(html.size());
   Block block = Block::kNone;
-  char16_t level = 0;              // heading digit
+  char16_t level = 0;  // heading digit
   bool numbered = false;
   std::size_t items = 0, paragraphs = 0, start = 0;
   std::array<std::size_t, 8> open{};  // indices into kInlineTags

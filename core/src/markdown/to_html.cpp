@@ -223,8 +223,8 @@ class Renderer {
   void heading_one(std::u16string_view heading) {
     Split split = shortest_split(heading, true);
     if (split.rest == npos && heading.size() > 80) split = long_title_split(heading);
-    const bool splits = split.rest != npos && (heading.size() > 60 || heading.find(u'?') != npos ||
-                                               heading.find(u'.') != npos);
+    const bool splits =
+        split.rest != npos && (heading.size() > 60 || heading.find(u'?') != npos || heading.find(u'.') != npos);
     if (!splits) {
       emit_heading(1, heading);
       return;

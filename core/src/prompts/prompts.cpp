@@ -59,8 +59,9 @@ std::u16string upper_ascii(std::u16string_view text) {
 
 }  // namespace
 
-std::u16string build_outline_prompt(std::u16string_view focus_keyword, const std::vector<std::u16string>& target_keywords,
-                                    std::u16string_view tone, std::u16string_view target_audience) {
+std::u16string build_outline_prompt(std::u16string_view focus_keyword,
+                                    const std::vector<std::u16string>& target_keywords, std::u16string_view tone,
+                                    std::u16string_view target_audience) {
   const std::u16string keywords =
       target_keywords.empty() ? std::u16string(u"Tự động mở rộng từ khóa liên quan") : join(target_keywords, u", ");
   return fill(kOutlineLines, {{u"focusKeyword", focus_keyword},
@@ -95,8 +96,8 @@ std::u16string build_section_part_prompt(const SectionInput& input, int part, st
   const std::size_t share = std::max<std::size_t>(1, (count + 2) / 3);
   SectionInput part_input = input;
   part_input.key_points.clear();
-  for (std::size_t i = (static_cast<std::size_t>(part) - 1) * share; i < static_cast<std::size_t>(part) * share && i < count;
-       ++i) {
+  for (std::size_t i = (static_cast<std::size_t>(part) - 1) * share;
+       i < static_cast<std::size_t>(part) * share && i < count; ++i) {
     part_input.key_points.push_back(input.key_points[i]);
   }
   part_input.key_points.emplace_back(kFocus[part - 1]);
@@ -104,7 +105,8 @@ std::u16string build_section_part_prompt(const SectionInput& input, int part, st
                                   u"/3 của cùng một mục. Chỉ viết phần này, nối mạch và không lặp lại các phần trước.");
   if (part > 1) {
     const std::u16string_view trimmed = text::trim(previous_answer);
-    part_input.previous_context_summary = std::u16string(trimmed.substr(trimmed.size() > 600 ? trimmed.size() - 600 : 0));
+    part_input.previous_context_summary =
+        std::u16string(trimmed.substr(trimmed.size() > 600 ? trimmed.size() - 600 : 0));
   }
   return build_section_prompt(part_input, 100);
 }
@@ -147,9 +149,9 @@ std::u16string build_rewrite_prompt(std::u16string_view original_content, std::u
 std::u16string build_video_script_prompt(std::u16string_view original_content, std::u16string_view focus_keyword,
                                          double duration_seconds) {
   const std::u16string duration = json::number_to_string(duration_seconds);
-  return fill(kVideoLines, {{u"durationSeconds", duration},
-                            {u"focusKeyword", focus_keyword},
-                            {u"originalContent", original_content}});
+  return fill(
+      kVideoLines,
+      {{u"durationSeconds", duration}, {u"focusKeyword", focus_keyword}, {u"originalContent", original_content}});
 }
 
 std::u16string build_social_post_prompt(std::u16string_view original_content, std::u16string_view focus_keyword,

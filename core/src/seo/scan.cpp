@@ -1,9 +1,8 @@
 #include "scan.hpp"
 
-#include "../text/lower_table.hpp"
-
 #include <optional>
 
+#include "../text/lower_table.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "../text/lower_table.hpp"
-#include "scan.hpp"
-
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
+#include "scan.hpp"
 
 namespace quillora::seo {
 
@@ -98,7 +97,8 @@ bool mentions_faq(std::u16string_view content) {
     std::memcpy(&word, content.data() + i, sizeof word);
     const std::uint64_t ascii = word | (kOnes * 0x20);
     const std::uint64_t paired = word | kOnes;
-    if (!has_zero(ascii ^ (kOnes * u'q')) && !has_zero(paired ^ (kOnes * 0x1EB7)) && !has_zero(paired ^ (kOnes * 0x1EAF))) {
+    if (!has_zero(ascii ^ (kOnes * u'q')) && !has_zero(paired ^ (kOnes * 0x1EB7)) &&
+        !has_zero(paired ^ (kOnes * 0x1EAF))) {
       continue;
     }
     for (std::size_t k = i; k < i + 4; ++k) {
@@ -167,8 +167,8 @@ KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view
                             u"lỗi nhồi nhét từ khóa (Keyword Stuffing).";
   } else if (result.density_hundredths < 80 && result.occurrences > 0) {
     result.status = DensityStatus::kWarningLow;
-    result.recommendation = u"Mật độ từ khóa hơi thấp (" + density +
-                            u"%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên.";
+    result.recommendation =
+        u"Mật độ từ khóa hơi thấp (" + density + u"%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên.";
   } else {
     result.recommendation = u"Mật độ từ khóa đạt chuẩn SEO lý tưởng.";
   }
@@ -196,9 +196,10 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
     const bool has_keyword = !keyword.empty() && contains(to_lower(trim(input.title)), keyword);
     const bool in_band = length >= 35 && length <= 70;
     const std::u16string len = number(length);
-    std::u16string feedback = has_keyword && in_band ? u"Tuyệt vời! Tiêu đề đạt " + len + u" ký tự và chứa từ khóa chính."
-                              : has_keyword ? u"Độ dài tiêu đề (" + len + u" ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."
-                                            : u"Tiêu đề chưa chứa từ khóa chính.";
+    std::u16string feedback =
+        has_keyword && in_band ? u"Tuyệt vời! Tiêu đề đạt " + len + u" ký tự và chứa từ khóa chính."
+        : has_keyword ? u"Độ dài tiêu đề (" + len + u" ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."
+                      : u"Tiêu đề chưa chứa từ khóa chính.";
     list.push_back(item(u"TITLE_KEYWORD", u"Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)", 15,
                         has_keyword && in_band, has_keyword ? (in_band ? 15 : 8) : 0, std::move(feedback)));
   }
@@ -227,24 +228,29 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
                       analysis.recommendation));
 
   const Headings headings = scan_headings(input.content, keyword);
-  list.push_back(item(u"HEADING_H1", u"Có duy nhất 1 thẻ Heading 1 (H1)", 10, headings.h1 == 1, headings.h1 == 1 ? 10 : 0,
-                      headings.h1 == 1   ? u"Đạt chuẩn cấu trúc phân cấp H1."
-                      : headings.h1 == 0 ? u"Bài viết đang thiếu thẻ H1."
-                                         : u"Phát hiện " + number(headings.h1) + u" thẻ H1 (chỉ nên có duy nhất 1 thẻ H1)."));
+  list.push_back(
+      item(u"HEADING_H1", u"Có duy nhất 1 thẻ Heading 1 (H1)", 10, headings.h1 == 1, headings.h1 == 1 ? 10 : 0,
+           headings.h1 == 1   ? u"Đạt chuẩn cấu trúc phân cấp H1."
+           : headings.h1 == 0 ? u"Bài viết đang thiếu thẻ H1."
+                              : u"Phát hiện " + number(headings.h1) + u" thẻ H1 (chỉ nên có duy nhất 1 thẻ H1)."));
   list.push_back(item(u"HEADING_H2_KEYWORD", u"Từ khóa chính xuất hiện trong ít nhất một thẻ H2", 10,
                       headings.h2_with_keyword, headings.h2_with_keyword ? 10 : 0,
                       headings.h2_with_keyword ? u"Rất tốt, thẻ H2 chứa từ khóa giúp bot tìm kiếm phân loại cấu trúc."
                                                : u"Nên thêm từ khóa chính vào ít nhất 1 tiêu đề H2."));
 
   const std::size_t words = analysis.total_words;
-  list.push_back(item(u"CONTENT_LENGTH", u"Độ dài bài viết chuyên sâu (> 600 từ)", 10, words >= 600,
-                      words >= 600 ? 10 : words >= 300 ? 5 : 0,
-                      words >= 600 ? u"Bài viết có dung lượng tốt (" + number(words) + u" từ)."
-                                   : u"Bài viết hiện tại (" + number(words) + u" từ) còn ngắn so với tiêu chuẩn bài chuyên sâu."));
+  list.push_back(
+      item(u"CONTENT_LENGTH", u"Độ dài bài viết chuyên sâu (> 600 từ)", 10, words >= 600,
+           words >= 600   ? 10
+           : words >= 300 ? 5
+                          : 0,
+           words >= 600 ? u"Bài viết có dung lượng tốt (" + number(words) + u" từ)."
+                        : u"Bài viết hiện tại (" + number(words) + u" từ) còn ngắn so với tiêu chuẩn bài chuyên sâu."));
 
   const bool faq = mentions_faq(input.content);
-  list.push_back(item(u"FAQ_SECTION", u"Có phần Câu Hỏi Thường Gặp (FAQ / Q&A)", 5, faq, faq ? 5 : 0,
-                      faq ? u"Có phần FAQ giúp mở rộng Search Intent." : u"Nên bổ sung 2-3 câu hỏi thường gặp ở cuối bài."));
+  list.push_back(
+      item(u"FAQ_SECTION", u"Có phần Câu Hỏi Thường Gặp (FAQ / Q&A)", 5, faq, faq ? 5 : 0,
+           faq ? u"Có phần FAQ giúp mở rộng Search Intent." : u"Nên bổ sung 2-3 câu hỏi thường gặp ở cuối bài."));
 
   const std::uint64_t found = analysis.lsi_found;
   const std::uint64_t total = analysis.lsi_total;

@@ -65,7 +65,8 @@ std::u16string replace_links(std::u16string text) {
     }
     out.append(text, i, open - i);
     i = open;
-    const std::size_t close = open + 1 < n ? next(u']', open + 1, bracket_from, bracket, bracket_known) : std::u16string::npos;
+    const std::size_t close =
+        open + 1 < n ? next(u']', open + 1, bracket_from, bracket, bracket_known) : std::u16string::npos;
     if (close != std::u16string::npos && close > open + 1 && close + 2 < n && text[close + 1] == u'(') {
       const std::size_t end = next(u')', close + 2, paren_from, paren, paren_known);
       if (end != std::u16string::npos && end > close + 2) {

@@ -15,9 +15,8 @@ using namespace table;
 template <std::size_t N>
 bool in_ranges(const CodePointRange (&ranges)[N], char32_t cp) {
   const auto* end = ranges + N;
-  const auto* it = std::upper_bound(ranges, end, cp, [](char32_t value, const CodePointRange& range) {
-    return value < range.first;
-  });
+  const auto* it = std::upper_bound(ranges, end, cp,
+                                    [](char32_t value, const CodePointRange& range) { return value < range.first; });
   return it != ranges && cp <= (it - 1)->last;
 }
 
@@ -90,7 +89,8 @@ std::u16string to_lower(std::u16string_view text) {
       continue;
     }
     if (is_high_surrogate(unit) && i + 1 < n && is_low_surrogate(text[i + 1])) {
-      char32_t cp = supplementary_lower(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
+      char32_t cp =
+          supplementary_lower(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
       cp -= 0x10000;
       out[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
       out[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));

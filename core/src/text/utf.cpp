@@ -5,7 +5,6 @@
 
 namespace quillora::text {
 
-
 std::u16string utf8_to_utf16(std::string_view utf8) {
   // Written into a buffer of the input's size: never more units than bytes.
   std::u16string out(utf8.size(), u'\0');

@@ -101,12 +101,14 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown) {
       opening += u"} -->";
       block(opening, body, u"<!-- /wp:heading -->");
     } else if (line.starts_with(u"- ") || line.starts_with(u"* ")) {
-      block(u"<!-- wp:list -->", u"<ul class=\"wp-block-list\">\n<li>" + render_wp_inline(after_marker(line, 1)) + u"</li>\n</ul>",
+      block(u"<!-- wp:list -->",
+            u"<ul class=\"wp-block-list\">\n<li>" + render_wp_inline(after_marker(line, 1)) + u"</li>\n</ul>",
             u"<!-- /wp:list -->");
     } else if (line.starts_with(u"> ")) {
-      block(u"<!-- wp:quote -->",
-            u"<blockquote class=\"wp-block-quote\"><p>" + render_wp_inline(after_marker(line, 1)) + u"</p></blockquote>",
-            u"<!-- /wp:quote -->");
+      block(
+          u"<!-- wp:quote -->",
+          u"<blockquote class=\"wp-block-quote\"><p>" + render_wp_inline(after_marker(line, 1)) + u"</p></blockquote>",
+          u"<!-- /wp:quote -->");
     } else {
       block(u"<!-- wp:paragraph -->", u"<p>" + render_wp_inline(line) + u"</p>", u"<!-- /wp:paragraph -->");
     }

@@ -68,7 +68,7 @@ class Document {
     Kind kind = Kind::kNull;
     double number = 0;
     std::uint32_t source_begin = 0, source_end = 0;
-    std::uint32_t string_index = 0;   // strings: index into strings_
+    std::uint32_t string_index = 0;    // strings: index into strings_
     std::uint32_t children_begin = 0;  // arrays and objects: range in children_
     std::uint32_t children_count = 0;
   };

@@ -7,8 +7,9 @@
 // Parts 3.3 and 7.1: the prompt texts. Pure; never throw except std::bad_alloc.
 namespace quillora::prompts {
 
-std::u16string build_outline_prompt(std::u16string_view focus_keyword, const std::vector<std::u16string>& target_keywords,
-                                    std::u16string_view tone, std::u16string_view target_audience);
+std::u16string build_outline_prompt(std::u16string_view focus_keyword,
+                                    const std::vector<std::u16string>& target_keywords, std::u16string_view tone,
+                                    std::u16string_view target_audience);
 
 struct SectionInput {
   std::u16string focus_keyword;
