@@ -34,7 +34,7 @@ TEST(ParseCall, ReadsEachKind) {
   auto no_args = parse_call(message({{"kind", "invoke"}, {"name", "x"}}), kKey);
   EXPECT_EQ(std::get<BridgeCall>(no_args).args, json::object());
 
-  for (const auto& [kind, expected] : {std::pair{"listen_close", CallKind::ListenClose},
+  for (const auto& [kind, expected] : {std::pair{"sync", CallKind::Sync}, std::pair{"listen_close", CallKind::ListenClose},
                                        std::pair{"unlisten_close", CallKind::UnlistenClose},
                                        std::pair{"destroy_window", CallKind::DestroyWindow}}) {
     auto call = parse_call(message({{"kind", kind}}), kKey);

@@ -109,6 +109,9 @@ void PageBridge::handle(const std::string& message, std::shared_ptr<PendingReply
       close_listener_.reset();
       reply->send(success_reply(nullptr));
       return;
+    case CallKind::Sync:
+      reply->send(success_reply(nullptr));
+      return;
     case CallKind::DestroyWindow:
       reply->send(success_reply(nullptr));
       // Let the reply leave before the view goes away.

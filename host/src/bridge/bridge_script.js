@@ -65,11 +65,13 @@
     if (typeof listener !== 'function') return Promise.reject('Trình nghe đóng cửa sổ phải là một hàm.');
     closeListeners.add(listener);
     listenForClose().catch((error) => console.error(error));
-    return Promise.resolve(() => {
+    const unlisten = () => {
       if (closeListeners.delete(listener) && closeListeners.size === 0) {
         send({ kind: 'unlisten_close' }).catch(() => {});
       }
-    });
+    };
+    // Resolves once the host holds the listener, so no close request slips past it.
+    return send({ kind: 'sync' }).then(() => unlisten);
   }
 
   const constant = (value) => ({ value, enumerable: false, configurable: false, writable: false });

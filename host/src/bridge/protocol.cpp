@@ -69,6 +69,7 @@ std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::
   if (kind_name == "listen_close") return BridgeCall{CallKind::ListenClose, {}, {}};
   if (kind_name == "unlisten_close") return BridgeCall{CallKind::UnlistenClose, {}, {}};
   if (kind_name == "destroy_window") return BridgeCall{CallKind::DestroyWindow, {}, {}};
+  if (kind_name == "sync") return BridgeCall{CallKind::Sync, {}, {}};
   if (kind_name != "invoke") return std::string(kBadMessage);
 
   const auto name = parsed.find("name");

@@ -10,7 +10,9 @@ namespace quillora::host {
 
 // Page -> host: one JSON text {key, kind, name, args}. Host -> page: one JSON
 // text {ok, value} or {ok, error}, given as the reply to that very message.
-enum class CallKind { Invoke, ListenClose, UnlistenClose, DestroyWindow };
+// Sync is answered at once: its reply tells the page that everything it sent
+// before has reached the host.
+enum class CallKind { Invoke, ListenClose, UnlistenClose, DestroyWindow, Sync };
 
 struct BridgeCall {
   CallKind kind;
