@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
@@ -275,5 +277,35 @@ INSTANTIATE_TEST_SUITE_P(Table, FaqPhrases,
                                          FaqCase{"một câu hỏi thường gặp.", true}, FaqCase{"câu hỏi thường gặ", false},
                                          FaqCase{"thắc thắc mắc", true}, FaqCase{"THẮC MẮC", true},
                                          FaqCase{"thắc  mắc", false}, FaqCase{"q", false}, FaqCase{"ặ ắ", false}));
+
+}  // namespace
+
+namespace {
+
+// The anchored search finds what a plain left-to-right scan finds, on texts made of a
+// few letters so that near-matches abound, and on a pathological run.
+TEST(Search, AgreesWithAPlainScan) {
+  std::mt19937 random(11);
+  const std::u16string letters = u"aàb ";
+  auto text_of = [&](std::size_t length) {
+    std::u16string out;
+    for (std::size_t i = 0; i < length; ++i) out += letters[random() % letters.size()];
+    return out;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    const std::u16string text = text_of(random() % 40);
+    const std::u16string pattern = text_of(1 + random() % 4);
+    std::size_t expected = 0;
+    for (std::size_t at = text.find(pattern); at != std::u16string::npos;
+         at = text.find(pattern, at + pattern.size())) {
+      ++expected;
+    }
+    const quillora::text::Searcher searcher(pattern);
+    ASSERT_EQ(searcher.count_non_overlapping(text), expected);
+    ASSERT_EQ(searcher.find(text, 3), text.find(pattern, 3));
+  }
+  const std::u16string run(200000, u'à');
+  EXPECT_EQ(quillora::text::Searcher(std::u16string(1000, u'à') + u"b").find(run), std::u16string::npos);
+}
 
 }  // namespace
