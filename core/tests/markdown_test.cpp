@@ -17,7 +17,7 @@ struct Case {
   const char* expected;
 };
 
-// Level-1 split rules of Part 4.4, step 5, with lengths that sit on the limits.
+// Level-1 heading split rules, with lengths that sit on the limits.
 class HeadingOneSplit : public testing::TestWithParam<Case> {};
 TEST_P(HeadingOneSplit, FollowsStepFive) { EXPECT_EQ(S(markdown_to_html(U(GetParam().input))), GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(

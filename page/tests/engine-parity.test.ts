@@ -136,7 +136,7 @@ describe('functions outside the table', () => {
     );
   });
 
-  it('normalises like Part 3.3 and throws on a null element', () => {
+  it('normalises like the page reads outlines and throws on a null element', () => {
     expect(engine.normalizeOutline({ outline: [{ keyPoints: [1, 'a', null] }] }).outline).toEqual([
       { heading: 'Mục nội dung', level: 2, keyPoints: ['1', 'a'] },
     ]);

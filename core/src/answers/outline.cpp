@@ -57,7 +57,7 @@ std::optional<ArticleOutline> parse_and_normalize(std::u16string_view text) {
   return normalize_outline(document->root());
 }
 
-// --- salvage: the patterns of Part 3.3 over the raw text --------------------------
+// --- salvage: field patterns over the raw text ------------------------------------
 
 bool is_line_terminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 

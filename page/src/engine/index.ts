@@ -103,7 +103,7 @@ function countText(name: string, value: string): number {
   return used === null ? module.countTextExact(id, value) : module.countText(id, used);
 }
 
-// --- Part 4.4 -----------------------------------------------------------------------
+// --- Markdown and HTML -------------------------------------------------------------------
 export const escapeHtml = (value: string): string => runText('escapeHtml', value);
 export const decodeHtmlEntities = (value: string): string => runText('decodeHtmlEntities', value);
 export const markdownToHtml = (markdown: string): string => runText('markdownToHtml', markdown);
@@ -111,7 +111,7 @@ export const renderInlineMarkdown = (line: string): string => runText('renderInl
 export const htmlToMarkdown = (html: string): string => runText('htmlToMarkdown', html);
 export const inlineHtmlToMarkdown = (fragment: string): string => runText('inlineHtmlToMarkdown', fragment);
 
-// --- Part 5.1 -----------------------------------------------------------------------
+// --- SEO score --------------------------------------------------------------------------
 export function scoreArticle(input: SeoScoreInput): SeoScoreResult {
   return record((m) => {
     const lsi = JSON.stringify(input.lsiKeywords);
@@ -132,12 +132,12 @@ export const scoreBand = (totalScore: number): ScoreBand => loaded().module.scor
 // The Unicode default lower-case mapping the scorer uses (as toLowerCase, from the engine's table).
 export const lowerCase = (value: string): string => runText('lowerCase', value);
 
-// --- Part 6.1 -----------------------------------------------------------------------
+// --- WordPress blocks -------------------------------------------------------------------
 export const toWordPressBlocks = (markdown: string): string => runText('toWordPressBlocks', markdown);
 export const escapeWpText = (value: string): string => runText('escapeWpText', value);
 export const renderWpInline = (value: string): string => runText('renderWpInline', value);
 
-// --- Part 3.3 -----------------------------------------------------------------------
+// --- article prompts -------------------------------------------------------------------
 export const sectionSystemInstruction =
   'Trả lời trực tiếp bằng nội dung hoàn chỉnh. Không giải thích cách viết, không thêm tiêu đề. Viết ngắn gọn theo dung lượng được yêu cầu.';
 
@@ -160,7 +160,7 @@ export const stripLeadingHeading = (value: string): string => runText('stripLead
 export const parseOutlineResponse = (answer: string): ArticleOutline => runRecord('parseOutlineResponse', answer);
 export const repairTruncatedJson = (value: string): string => runText('repairTruncatedJson', value);
 export const salvageOutlineFields = (answer: string): ArticleOutline => runRecord('salvageOutlineFields', answer);
-// Throws where Part 3.3's normaliser throws (a null root or element).
+// Throws where the outline normaliser throws (a null root or element).
 export function normalizeOutline(value: unknown): ArticleOutline {
   const json = JSON.stringify(value === undefined ? null : value);
   const outline = record<ArticleOutline | null>((m) => m.normalizeOutline(json));
@@ -168,7 +168,7 @@ export function normalizeOutline(value: unknown): ArticleOutline {
   return outline;
 }
 
-// --- Part 7.1 -----------------------------------------------------------------------
+// --- channel scripts -------------------------------------------------------------------
 export const buildRewritePrompt = (originalContent: string, focusKeyword: string, tone: RewriteStyle): string =>
   text((m) => m.buildRewritePrompt(originalContent, focusKeyword, tone));
 export const buildVideoScriptPrompt = (originalContent: string, focusKeyword: string, durationSeconds: number): string =>
@@ -182,11 +182,11 @@ export const parseVideoScript = (answer: string): VideoScript => runRecord('pars
 export const parseSocialPost = (answer: string): SocialPost => runRecord('parseSocialPost', answer);
 export const parseEmailNewsletter = (answer: string): EmailNewsletter => runRecord('parseEmailNewsletter', answer);
 
-// --- Part 2.1 -----------------------------------------------------------------------
+// --- redaction ------------------------------------------------------------------------
 export const redactSecrets = (value: string, secrets: ReadonlyArray<string | null | undefined>): string =>
   text((m) => m.redactSecrets(value, JSON.stringify(secrets.filter((secret): secret is string => !!secret))));
 
-// --- counts and names of Parts 4.5, 4.6, 6.3, 7.2 ---------------------------------------
+// --- counts and names ---------------------------------------------------------
 export const countListWords = (body: string): number => countText('countListWords', body);
 export const countEditorWords = (body: string): number => countText('countEditorWords', body);
 export const readingTimeMinutes = (words: number): number => loaded().module.readingTimeMinutes(words);

@@ -90,7 +90,7 @@ export interface VideoScene {
   soundEffect?: string;
 }
 
-// Values present in the answer are taken unchanged (Part 7.1), so a field may hold
+// Values present in the answer are taken unchanged, so a field may hold
 // whatever JSON the model wrote there; the types state what was asked for.
 export interface VideoScript {
   title: string;
@@ -119,7 +119,7 @@ export interface EmailNewsletter {
   previewText: string;
   greeting: string;
   body: string;
-  // Used as it comes when present, even when it is not such an object (Part 7.1).
+  // Used as it comes when present, even when it is not such an object.
   callToAction: EmailCallToAction;
   signOff: string;
 }

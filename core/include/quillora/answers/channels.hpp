@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Part 7.1: reading the channel answers. The records come back as JSON text with the
+// Reading the channel answers. The records come back as JSON text with the
 // field names of the Part: values present in the answer keep their own JSON text
 // (taken unchanged, as the Part says), defaults and fallbacks are filled in. Never
 // throw except std::bad_alloc; linear in the answer.

@@ -7,7 +7,7 @@
 
 #include "quillora/json/json.hpp"
 
-// Part 3.3: reading the outline answer of the model. Nothing here throws (except
+// Reading the outline answer of the model. Nothing here throws (except
 // std::bad_alloc) and everything is linear, whatever the answer holds.
 namespace quillora::answers {
 
@@ -36,13 +36,13 @@ ArticleOutline parse_outline_response(std::u16string_view answer);
 // Closes an answer cut off by the output limit; "{}" when it holds no "{".
 std::u16string repair_truncated_json(std::u16string_view text);
 // nullopt where the JavaScript normaliser would throw (a null element or root).
-// Unlike Part 3.3's "without validation", headings, key points and FAQ texts are made
-// strings (numbers and booleans as their text, other values dropped or defaulted),
-// so the outline always passes Part 4.1's saved-data check.
+// Headings, key points and FAQ texts become strings (numbers and booleans as their
+// text, other values dropped or defaulted), so the outline always passes the
+// library's saved-data check.
 std::optional<ArticleOutline> normalize_outline(json::Value value);
 ArticleOutline salvage_outline_fields(std::u16string_view text);
 
-// The outline as JSON text with the field names of Part 4.1.
+// The outline as JSON text with the field names the page stores.
 std::u16string outline_to_json(const ArticleOutline& outline);
 
 }  // namespace quillora::answers

@@ -5,23 +5,24 @@
 #include <string_view>
 #include <vector>
 
-// The word counts and Word-export naming rules of Parts 4.5, 4.6, 6.3 and 7.2,
+// The word counts and Word-export naming rules of the article list, the editor, the
+// publish dialog and the rewrite caption,
 // so that the page has one implementation of each. All linear; never throw
 // except std::bad_alloc.
 namespace quillora::counts {
 
-// Part 4.5: "#", "*", "`", "_", "~", ">" and "-" count as white space.
+// Article list: "#", "*", "`", "_", "~", ">" and "-" count as white space.
 std::size_t count_list_words(std::u16string_view body);
-// Part 4.6: "#", "*", "`", "_", "~", "[", "]", "(" and ")" count as white space.
+// Editor: "#", "*", "`", "_", "~", "[", "]", "(" and ")" count as white space.
 std::size_t count_editor_words(std::u16string_view body);
-// Part 4.6: the larger of 1 and words / 200 rounded up.
+// Editor: the larger of 1 and words / 200 rounded up.
 std::size_t reading_time_minutes(std::size_t words);
-// Part 6.3: the white-space separated pieces of the raw body.
+// Publish dialog: the white-space separated pieces of the raw body.
 std::size_t count_publish_words(std::u16string_view body);
-// Part 7.2: the white-space separated words of the rewrite.
+// Rewrite caption: the white-space separated words of the rewrite.
 std::size_t count_rewrite_words(std::u16string_view text);
 
-// Part 4.5: the title (or "Bai_Viet_SEO" when empty) with every code unit outside
+// Word export: the title (or "Bai_Viet_SEO" when empty) with every code unit outside
 // ASCII letters and digits, "_", U+00C0..U+024F and U+1EA0..U+1EF9 as "_", plus ".docx".
 std::u16string word_export_file_name(std::u16string_view title);
 
@@ -29,7 +30,7 @@ struct DocxRun {
   std::u16string text;
   bool bold = false;
 };
-// Part 4.5: "**…**" runs become bold runs, the pieces between them plain runs.
+// Word export: "**…**" runs become bold runs, the pieces between them plain runs.
 std::vector<DocxRun> docx_inline_runs(std::u16string_view text);
 
 enum class DocxLineKind { kHeading1, kHeading2, kHeading3, kBullet, kNormal };
@@ -37,7 +38,7 @@ struct DocxLine {
   DocxLineKind kind = DocxLineKind::kNormal;
   std::u16string text;  // without the marker; inline runs apply to bullets and normal lines
 };
-// Part 4.5: the body's non-empty trimmed lines, classified.
+// Word export: the body's non-empty trimmed lines, classified.
 std::vector<DocxLine> docx_body_lines(std::u16string_view body);
 
 }  // namespace quillora::counts

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Part 4.4: the Markdown subset of the article body <-> the editor's HTML.
+// The Markdown subset of the article body <-> the editor's HTML.
 // Both directions are linear in their input and never throw except std::bad_alloc.
 namespace quillora::markdown {
 

@@ -8,7 +8,7 @@
 // fuzzer that keep them equal.
 namespace quillora::markdown::detail {
 
-// The passes of Part 4.4, one after another, for any input.
+// The conversion passes, one after another, for any input.
 std::u16string html_to_markdown_general(std::u16string_view html);
 
 // One walk over the tags, for well-formed editor output: headings 1-3, paragraphs,

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-// Parts 3.3 and 7.1: the prompt texts. Pure; never throw except std::bad_alloc.
+// The prompt texts of the article and channel flows. Pure; never throw except std::bad_alloc.
 namespace quillora::prompts {
 
 std::u16string build_outline_prompt(std::u16string_view focus_keyword,

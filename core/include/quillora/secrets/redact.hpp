@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-// Part 2.1: hiding secrets in messages.
+// Hiding secrets in messages.
 namespace quillora::secrets {
 
 // encodeURIComponent: every code unit other than ASCII letters, digits and

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// Part 5.1: the on-page SEO score. Pure, linear in the content, never throws
+// The on-page SEO score. Pure, linear in the content, never throws
 // except std::bad_alloc.
 namespace quillora::seo {
 
@@ -64,7 +64,7 @@ ScoreBand score_band(int total_score);
 
 namespace quillora::seo {
 
-// The result as JSON text with the field names of Part 5.1 (totalScore, checklist).
+// The result as JSON text with the page's field names (totalScore, checklist).
 std::u16string score_to_json(const SeoScoreResult& result);
 // The keyword analysis as JSON text (density as a number, status by name).
 std::u16string analysis_to_json(const KeywordAnalysis& analysis);

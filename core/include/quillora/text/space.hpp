@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// White space is exactly the set of Part 5.1, which is also JavaScript's \s and
+// White space is exactly the scorer's set, which is also JavaScript's \s and
 // the set String.prototype.trim removes.
 namespace quillora::text {
 
@@ -59,7 +59,7 @@ void for_each_word(std::u16string_view text, Visit&& visit) {
   }
 }
 
-// countWords of Part 5.1: the non-empty pieces between runs of white space.
+// countWords: the non-empty pieces between runs of white space.
 std::size_t count_words(std::u16string_view text);
 
 }  // namespace quillora::text

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Part 6.1: the Markdown body as WordPress block-editor markup. Linear; never
+// The Markdown body as WordPress block-editor markup. Linear; never
 // throws except std::bad_alloc.
 namespace quillora::wordpress {
 
