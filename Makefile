@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup run test bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop clean cli fuzz bench-engine
+.PHONY: setup run test bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop test-fuzz clean cli fuzz bench-engine
 
 setup:
 	@scripts/setup.sh
@@ -31,7 +31,7 @@ host: page
 run: host
 	@$(BUILD)/host/quillora
 
-test: test-core test-page test-host test-e2e test-desktop
+test: test-core test-page test-host test-e2e test-desktop test-fuzz
 
 test-core: engine
 	@ctest --test-dir $(BUILD)/core --output-on-failure
@@ -44,6 +44,10 @@ test-host: host
 
 test-e2e: page
 	@cd page && npm run --silent e2e
+
+# Each fuzzer briefly: no crash, no sanitizer report on its seeds and what it finds in the time.
+test-fuzz:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=2
 
 test-desktop: host
 	@scripts/with-display.sh ctest --test-dir $(BUILD)/host --output-on-failure -L desktop
