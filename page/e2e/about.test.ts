@@ -1,25 +1,8 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium, openPage } from './browser';
-import { productionPolicy, serveBuiltPage, type StaticServer } from './static-server';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { openPage, screenshotPath, shareBuiltPage } from './browser';
 
-const screenshots = fileURLToPath(new URL('../test-results/', import.meta.url));
-mkdirSync(screenshots, { recursive: true });
-
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-  server = await serveBuiltPage(await productionPolicy());
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const built = shareBuiltPage();
 
 // Elements holding text whose text leaves their box or the page.
 function clippedTexts(page: Page) {
@@ -43,8 +26,8 @@ function clippedTexts(page: Page) {
 
 describe('the About page in preview mode', () => {
   it('shows the product, its Ctrl shortcuts and goes back to the workspace', async () => {
-    const page = await openPage(browser);
-    await page.goto(`${server.origin}/index.html`);
+    const page = await openPage(built.browser);
+    await page.goto(`${built.server.origin}/index.html`);
     await page.getByTestId('btn-about').click();
     const about = page.getByTestId('page-about');
     await about.waitFor();
@@ -66,9 +49,9 @@ describe('the About page in preview mode', () => {
   });
 
   it('keeps every text inside its box in both languages at 960×640 and 1280×800', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(built.browser);
     await page.emulateMedia({ reducedMotion: 'reduce' });
-    await page.goto(`${server.origin}/index.html`);
+    await page.goto(`${built.server.origin}/index.html`);
     for (const language of ['vi', 'en']) {
       await page.getByTestId('btn-settings').click();
       await page.getByTestId('tab-language-config').click();
@@ -80,7 +63,7 @@ describe('the About page in preview mode', () => {
       ] as const) {
         await page.setViewportSize({ width, height });
         expect(await clippedTexts(page), `${language} ${width}`).toEqual([]);
-        await page.screenshot({ path: `${screenshots}about-${language}-${width}.png`, fullPage: true });
+        await page.screenshot({ path: screenshotPath(`about-${language}-${width}`), fullPage: true });
       }
     }
     await page.close();

@@ -1,25 +1,8 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page, Route } from 'playwright-core';
-import { launchChromium, openPage } from './browser';
-import { productionPolicy, serveBuiltPage, type StaticServer } from './static-server';
+import { describe, expect, it } from 'vitest';
+import type { Page, Route } from 'playwright-core';
+import { openPage, screenshotPath, shareBuiltPage } from './browser';
 
-const screenshots = fileURLToPath(new URL('../test-results/', import.meta.url));
-mkdirSync(screenshots, { recursive: true });
-
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-  server = await serveBuiltPage(await productionPolicy());
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const built = shareBuiltPage();
 
 const firstKey = 'AIzaE2E-first-key-0001';
 const secondKey = 'AIzaE2E-second-key-0002';
@@ -41,7 +24,7 @@ async function geminiStandIn(route: Route) {
 }
 
 async function openSettings(page: Page) {
-  await page.goto(`${server.origin}/index.html`);
+  await page.goto(`${built.server.origin}/index.html`);
   await page.getByTestId('btn-settings').click();
   await page.getByTestId('page-settings').waitFor();
 }
@@ -67,7 +50,7 @@ function clippedTexts(page: Page, rootTestId: string) {
 
 describe('the settings page in preview mode', () => {
   it('manages the key pool, tests keys and scans the models a key may use', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(built.browser);
     await page.route('https://generativelanguage.googleapis.com/**', geminiStandIn);
     await openSettings(page);
     for (const key of [firstKey, secondKey]) {
@@ -89,7 +72,7 @@ describe('the settings page in preview mode', () => {
     await expect.poll(() => page.getByTestId('scan-models-message').textContent()).toBe('Tìm thấy 1 mô hình được cấp phép cho API Key này!');
     expect(await page.getByTestId('model-card-gemini-e2e-flash').getAttribute('aria-pressed')).toBe('true');
     expect(await page.getByTestId('model-card-gemini-2.5-pro').count()).toBe(0);
-    await page.screenshot({ path: `${screenshots}settings-keys.png` });
+    await page.screenshot({ path: screenshotPath(`settings-keys`) });
 
     // Preview mode keeps keys in page memory only: nothing in Web Storage, nothing after a reload.
     expect(await page.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }))).not.toContain('AIzaE2E');
@@ -103,7 +86,7 @@ describe('the settings page in preview mode', () => {
   });
 
   it('switches the whole interface to English at once', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(built.browser);
     await openSettings(page);
     await page.getByTestId('tab-language-config').click();
     await page.getByTestId('lang-option-en').click();
@@ -115,7 +98,7 @@ describe('the settings page in preview mode', () => {
   });
 
   it('backs up, restores from a file and resets to the guide article', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(built.browser);
     const dialogs: string[] = [];
     page.on('dialog', (dialog) => {
       dialogs.push(dialog.message());
@@ -149,7 +132,7 @@ describe('the settings page in preview mode', () => {
   });
 
   it('connects an AI Talvera session and tests it through the relay', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(built.browser);
     const sent: Array<{ authorization?: string; prompt: string }> = [];
     await page.route('**/api/v1/client/ai/chat', async (route) => {
       sent.push({ authorization: route.request().headers().authorization, prompt: JSON.parse(route.request().postData()!).prompt });
@@ -175,7 +158,7 @@ describe('the settings page in preview mode', () => {
       { authorization: 'Bearer e2e-session-credential', prompt: 'Trả lời ngắn gọn bằng tiếng Việt: Kết nối AI Talvera thành công.' },
     ]);
     expect(await page.content()).not.toContain('e2e-session-credential');
-    await page.screenshot({ path: `${screenshots}settings-talvera.png` });
+    await page.screenshot({ path: screenshotPath(`settings-talvera`) });
 
     await page.getByTestId('ai-provider-standalone').click();
     await page.getByTestId('key-pool-card').waitFor();
@@ -183,7 +166,7 @@ describe('the settings page in preview mode', () => {
   });
 
   it('keeps every text inside its box on each tab, in both languages, at 960×640 and 1280×800', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(built.browser);
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await openSettings(page);
     const tabs = ['gemini', 'language', 'wordpress', 'data'];
@@ -198,7 +181,7 @@ describe('the settings page in preview mode', () => {
         for (const tab of tabs) {
           await page.getByTestId(`tab-${tab}-config`).click();
           expect(await clippedTexts(page, 'page-settings'), `${tab} ${language} ${width}`).toEqual([]);
-          await page.screenshot({ path: `${screenshots}settings-${tab}-${language}-${width}.png` });
+          await page.screenshot({ path: screenshotPath(`settings-${tab}-${language}-${width}`) });
         }
       }
     }

@@ -144,6 +144,18 @@ export class ProjectStore {
       checkpoint,
       data: structuredClone(blankGeminiKeys(data)),
     };
+    await this.rewrite((previous, store) => {
+      const highestRevision = previous.reduce((highest, stored) => Math.max(highest, stored.revision), 0);
+      if (highestRevision !== expectedRevision) throw new Error(otherWindowMessage);
+      store.put(record);
+      for (const revision of revisionsToThin(previous)) store.delete(revision);
+    });
+    return record;
+  }
+
+  // One read-write transaction with strict durability over all stored records:
+  // `change` reads them and queues its puts and deletes; anything it throws aborts it.
+  private async rewrite(change: (records: StoredRecord[], store: IDBObjectStore) => void): Promise<void> {
     const database = await this.open();
     const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
     const { done, fail } = transactionDone(transaction, saveFailedMessage);
@@ -151,17 +163,12 @@ export class ProjectStore {
     const all = store.getAll();
     all.onsuccess = () => {
       try {
-        const previous = all.result as StoredRecord[];
-        const highestRevision = previous.reduce((highest, stored) => Math.max(highest, stored.revision), 0);
-        if (highestRevision !== expectedRevision) throw new Error(otherWindowMessage);
-        store.put(record);
-        for (const revision of revisionsToThin(previous)) store.delete(revision);
+        change(all.result as StoredRecord[], store);
       } catch (error) {
         fail(error);
       }
     };
     await done;
-    return record;
   }
 
   async history(): Promise<ProjectSnapshot[]> {
@@ -173,23 +180,13 @@ export class ProjectStore {
     return this.records();
   }
 
-  async scrubSecrets(): Promise<void> {
-    const database = await this.open();
-    const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
-    const { done, fail } = transactionDone(transaction, saveFailedMessage);
-    const store = transaction.objectStore(snapshotDatabase.store);
-    const all = store.getAll();
-    all.onsuccess = () => {
-      try {
-        for (const stored of all.result as StoredRecord[]) {
-          const data = stored.data;
-          if (!isPlainObject(data) || !isPlainObject(data.settings)) continue;
-          store.put({ ...stored, data: { ...data, settings: { ...data.settings, geminiApiKey: '', geminiApiKeys: [] } } });
-        }
-      } catch (error) {
-        fail(error);
+  scrubSecrets(): Promise<void> {
+    return this.rewrite((records, store) => {
+      for (const stored of records) {
+        const data = stored.data;
+        if (!isPlainObject(data) || !isPlainObject(data.settings)) continue;
+        store.put({ ...stored, data: { ...data, settings: { ...data.settings, geminiApiKey: '', geminiApiKeys: [] } } });
       }
-    };
-    await done;
+    });
   }
 }
