@@ -37,21 +37,9 @@ export XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config XDG_CACHE
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
 
 # A session bus with no service directories: nothing is started behind the tests' back.
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work/run</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-session=(dbus-run-session --config-file="$work/bus.conf" --)
+source "$(dirname "$0")/private-bus.sh"
+bus_config=$(write_private_bus_config "$work")
+session=(dbus-run-session --config-file="$bus_config" --)
 
 # As root a network namespace is enough; others need a user namespace around it.
 namespace=(unshare --net)

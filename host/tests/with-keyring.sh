@@ -19,26 +19,14 @@ if [[ -z ${QUILLORA_KEYRING_SESSION:-} ]]; then
   trap 'rm -rf "$root"' EXIT
   mkdir -m 700 "$root/run" "$root/home"
   # A session bus with no service directories: nothing is activated behind the test's back.
-  cat >"$root/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$root/run</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  source "$(dirname "$0")/../../scripts/private-bus.sh"
+  bus_config=$(write_private_bus_config "$root")
   export QUILLORA_KEYRING_SESSION=$root QUILLORA_KEYRING_SECRET_SERVICE=$secret_service
   export HOME=$root/home XDG_RUNTIME_DIR=$root/run
   export XDG_DATA_HOME=$root/home/data XDG_CONFIG_HOME=$root/home/config XDG_CACHE_HOME=$root/home/cache
   unset DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
   status=0
-  dbus-run-session --config-file="$root/bus.conf" -- "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
+  dbus-run-session --config-file="$bus_config" -- "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
   exit "$status"
 fi
 
