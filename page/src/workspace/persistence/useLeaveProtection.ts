@@ -3,6 +3,7 @@ import { destroyWindow, isRunningInHost, onCloseRequested } from '../../host/bri
 import type { ProjectSession } from './projectSession';
 
 const closeGuardFailed = 'Không thể bảo vệ khi đóng cửa sổ: ';
+const aiWritingLeaveMessage = 'AI đang trong tiến trình sinh văn bản. Bạn có chắc muốn đóng ứng dụng?';
 
 // Cmd/Ctrl+S writes a checkpoint; hiding the page retries a failed save; the
 // page and the desktop window do not go while a change is unsaved.
@@ -18,7 +19,12 @@ export function useLeaveProtection(session: ProjectSession): void {
       if (document.visibilityState === 'hidden') session.retry().catch(() => undefined);
     };
     const onUnload = (event: BeforeUnloadEvent) => {
-      if (session.hasUnsavedChanges) event.preventDefault();
+      if (session.aiBusy) {
+        event.preventDefault();
+        event.returnValue = aiWritingLeaveMessage;
+      } else if (session.hasUnsavedChanges) {
+        event.preventDefault();
+      }
     };
     window.addEventListener('keydown', onKey);
     document.addEventListener('visibilitychange', onHide);
