@@ -71,7 +71,8 @@ TEST(LowerCaseTable, IsTheGeneratorsOutput) {
 #if defined(QUILLORA_LOWER_TABLE_GENERATOR)
   std::ifstream probe("/usr/share/unicode/UnicodeData.txt");
   if (!probe) GTEST_SKIP() << "Unicode data files are not installed";
-  const std::string command = std::string(QUILLORA_LOWER_TABLE_GENERATOR) + " /usr/share/unicode > lower_table.fresh";
+  const std::string fresh = testing::TempDir() + "lower_table.fresh";
+  const std::string command = std::string(QUILLORA_LOWER_TABLE_GENERATOR) + " /usr/share/unicode > " + fresh;
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto read = [](const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -79,7 +80,7 @@ TEST(LowerCaseTable, IsTheGeneratorsOutput) {
     buffer << file.rdbuf();
     return buffer.str();
   };
-  EXPECT_TRUE(read("lower_table.fresh") == read(QUILLORA_LOWER_TABLE)) << "regenerate core/src/text/lower_table.inc";
+  EXPECT_TRUE(read(fresh) == read(QUILLORA_LOWER_TABLE)) << "regenerate core/src/text/lower_table.inc";
 #else
   GTEST_SKIP();
 #endif
