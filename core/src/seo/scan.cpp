@@ -1,5 +1,6 @@
 #include "scan.hpp"
 
+#include <cstdint>
 #include <optional>
 
 #include "../text/lower_table.hpp"
@@ -16,26 +17,70 @@ namespace {
 bool is_line_terminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 bool is_emphasis(char16_t c) { return c == u'*' || c == u'_' || c == u'~' || c == u'`'; }
 
+// Per unit: its simple lower case and its class, one load each in the scan's inner
+// loop instead of the two-stage lookup, the white-space test and the mark tests.
+constexpr std::uint8_t kSpace = 1, kSpecial = 2;
+struct UnitTable {
+  char16_t lower[0x10000];
+  std::uint8_t kind[0x10000];
+  UnitTable() {
+    for (std::uint32_t c = 0; c < 0x10000; ++c) {
+      const auto unit = static_cast<char16_t>(c);
+      lower[c] = text::table::lower_bmp(unit);
+      const bool special = unit == u'#' || unit == u'[' || is_emphasis(unit) || unit == 0x03A3 || unit == 0x0130 ||
+                           (unit >= 0xD800 && unit <= 0xDFFF);
+      kind[c] = static_cast<std::uint8_t>((text::is_space(unit) ? kSpace : 0) | (special ? kSpecial : 0));
+    }
+  }
+};
+const UnitTable& unit_table() {
+  static const UnitTable* const table = new UnitTable();  // never freed: used until exit
+  return *table;
+}
+
 std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
-  if (text::find_unit(content, u'[') != std::u16string_view::npos) return std::nullopt;
+  const UnitTable& table = unit_table();
   const std::size_t n = content.size();
   ContentScan scan;
   scan.stripped.resize(n);
   scan.lower.resize(n);
+  const char16_t* const in = content.data();
   char16_t* __restrict stripped = scan.stripped.data();
   char16_t* __restrict lower = scan.lower.data();
   std::size_t w = 0, words = 0;
-  bool in_word = false;
-  for (std::size_t i = 0; i < n;) {
-    const char16_t c = content[i];
-    char16_t lowered;
-    if (c < 0x80) {
+  // The kind of the unit written last, white space at the start: a word begins at a
+  // written non-space unit after a space. Kept as a kind, not a flag, so that the inner
+  // loop carries one register and no branch.
+  std::uint32_t previous = kSpace;
+  std::size_t i = 0;
+  while (i < n) {
+    // Plain units, the bulk of the text.
+    while (i < n) {
+      const char16_t c = in[i];
+      const std::uint32_t kind = table.kind[c];
+      if (kind & kSpecial) break;
+      stripped[w] = c;
+      lower[w++] = table.lower[c];
       ++i;
-      if (c == u'#' && (i == 1 || is_line_terminator(content[i - 2]))) {
+      words += previous & ~kind & kSpace;
+      previous = kind;
+    }
+    if (i >= n) break;
+    const char16_t c = in[i];
+    if (c == u'[' || c == 0x03A3 || c == 0x0130) {
+      return std::nullopt;  // links; "Σ" depends on its neighbours in S; "İ" becomes two units
+    }
+    if (is_emphasis(c)) {
+      ++i;
+      continue;
+    }
+    if (c == u'#') {
+      ++i;
+      if (i == 1 || is_line_terminator(in[i - 2])) {
         std::size_t j = i;
-        while (j < n && content[j] == u'#') ++j;
-        if (j < n && text::is_space(content[j])) {
-          while (j < n && text::is_space(content[j])) ++j;
+        while (j < n && in[j] == u'#') ++j;
+        if (j < n && text::is_space(in[j])) {
+          while (j < n && text::is_space(in[j])) ++j;
           i = j;
           continue;
         }
@@ -44,36 +89,30 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
           stripped[w] = u'#';
           lower[w++] = u'#';
         }
-        lowered = u'#';
-      } else if (is_emphasis(c)) {
-        continue;
-      } else {
-        lowered = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
       }
-    } else if (c == 0x03A3 || c == 0x0130) {
-      return std::nullopt;  // "Σ" depends on its neighbours in S; "İ" becomes two units
-    } else if (text::is_high_surrogate(c) && i + 1 < n && text::is_low_surrogate(content[i + 1])) {
-      const char16_t low = content[i + 1];
+      stripped[w] = u'#';
+      lower[w++] = u'#';
+      words += previous & kSpace;
+      previous = 0;
+      continue;
+    }
+    if (text::is_high_surrogate(c) && i + 1 < n && text::is_low_surrogate(in[i + 1])) {
+      const char16_t low = in[i + 1];
       char32_t cp = text::simple_lower(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00u));
       cp -= 0x10000;
       stripped[w] = c;
       lower[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
       stripped[w] = low;
       lower[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-      words += static_cast<std::size_t>(!in_word);
-      in_word = true;
       i += 2;
-      continue;
     } else {
+      // An unpaired surrogate: a unit of a word, lower-cased to itself.
+      stripped[w] = c;
+      lower[w++] = table.lower[c];
       ++i;
-      lowered = text::table::lower_bmp(c);
     }
-    const char16_t unit = c == u'#' ? u'#' : c;
-    stripped[w] = unit;
-    lower[w++] = lowered;
-    const bool word = !text::is_space(unit);
-    words += static_cast<std::size_t>(word && !in_word);
-    in_word = word;
+    words += previous & kSpace;
+    previous = 0;
   }
   // Trimming S trims its lower case by the same units (lower-casing keeps white space).
   std::size_t end = w;
