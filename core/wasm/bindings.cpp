@@ -1,12 +1,13 @@
 // The engine's surface for the page, used only by page/src/engine/index.ts.
 //
-// Texts cross exactly, as UTF-16 code units. The fast way in: the wrapper encodes a
-// well-formed string as UTF-8 straight into inputBuffer() (TextEncoder.encodeInto) and
-// passes the byte count; a string with an unpaired surrogate goes the exact, slower way
-// as std::u16string. The way out: every text result stays in one slot and the call
-// returns a view of its UTF-16 bytes, which the wrapper decodes with TextDecoder, or
-// unit by unit when lastResultWasIllFormed(). Both views are valid until the next call.
-// Lists and records cross as JSON text.
+// Texts cross exactly, as UTF-16 code units. The fast way in: the wrapper encodes the
+// string as UTF-8 straight into inputBuffer() (TextEncoder.encodeInto) and passes the
+// byte count. Encoding turns an unpaired surrogate into U+FFFD, so when the decoded
+// input holds a U+FFFD the call answers null (a count -1) and the wrapper sends the
+// string the exact, slower way as std::u16string. The way out: every text result stays
+// in one slot and the call returns a view of its UTF-16 bytes, which the wrapper
+// decodes with TextDecoder, or unit by unit when lastResultWasIllFormed(). Both views
+// are valid until the next call. Lists and records cross as JSON text.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -27,6 +28,7 @@
 #include "quillora/secrets/redact.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
+#include "quillora/text/search.hpp"
 #include "quillora/text/utf.hpp"
 #include "quillora/wordpress/blocks.hpp"
 
@@ -85,6 +87,8 @@ val input_buffer(std::size_t bytes) {
   return val(emscripten::typed_memory_view(bytes, reinterpret_cast<unsigned char*>(input().data())));
 }
 Text take(std::size_t used) { return text::utf8_to_utf16(std::string_view(input()).substr(0, used)); }
+// A U+FFFD in the decoded input may have been an unpaired surrogate before encoding.
+bool needs_exact_way(const Text& text) { return text::find_unit(text, u'\uFFFD') != std::u16string_view::npos; }
 
 std::vector<Text> string_list(const Text& json_text) {
   std::vector<Text> out;
@@ -180,13 +184,17 @@ std::string function_ids() {
 }
 
 val run_text(std::size_t id, std::size_t used) {
-  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(take(used)) : Text());
+  const Text value = take(used);
+  if (needs_exact_way(value)) return val::null();
+  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(value) : Text());
 }
 val run_text_exact(std::size_t id, const Text& value) {
   return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(value) : Text());
 }
 double count_text(std::size_t id, std::size_t used) {
-  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(take(used))) : 0;
+  const Text value = take(used);
+  if (needs_exact_way(value)) return -1;
+  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(value)) : 0;
 }
 double count_text_exact(std::size_t id, const Text& value) {
   return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(value)) : 0;
@@ -203,7 +211,9 @@ Text score_json(const Text& title, const Text& meta, const Text& keyword, const 
   return seo::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), std::move(content)}));
 }
 val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, std::size_t used) {
-  return give(score_json(title, meta, keyword, lsi, take(used)));
+  Text content = take(used);
+  if (needs_exact_way(content)) return val::null();
+  return give(score_json(title, meta, keyword, lsi, std::move(content)));
 }
 val score_article_exact(const Text& title, const Text& meta, const Text& keyword, const Text& lsi,
                         const Text& content) {

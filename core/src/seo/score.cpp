@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 #include "../text/lower_table.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
@@ -88,10 +92,25 @@ bool mentions_faq(std::u16string_view content) {
     }
     return false;
   };
-  constexpr std::uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
-  auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
   const std::size_t n = content.size();
   std::size_t i = 0;
+#if defined(__wasm_simd128__)
+  // Eight units per step in the WebAssembly build, the same three anchors.
+  const v128_t low_bit = wasm_i16x8_splat(1), case_bit = wasm_i16x8_splat(0x20);
+  const v128_t q = wasm_i16x8_splat(u'q'), a_dot = wasm_i16x8_splat(0x1EB7), a_breve = wasm_i16x8_splat(0x1EAF);
+  for (; i + 8 <= n; i += 8) {
+    const v128_t block = wasm_v128_load(content.data() + i);
+    const v128_t paired = wasm_v128_or(block, low_bit);
+    const v128_t hit = wasm_v128_or(wasm_i16x8_eq(wasm_v128_or(block, case_bit), q),
+                                    wasm_v128_or(wasm_i16x8_eq(paired, a_dot), wasm_i16x8_eq(paired, a_breve)));
+    if (!wasm_v128_any_true(hit)) continue;
+    for (std::size_t k = i; k < i + 8; ++k) {
+      if (check(k)) return true;
+    }
+  }
+#endif
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
   for (; i + 4 <= n; i += 4) {
     std::uint64_t word;
     std::memcpy(&word, content.data() + i, sizeof word);

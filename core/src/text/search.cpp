@@ -3,12 +3,24 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace quillora::text {
 
 std::size_t find_unit(std::u16string_view text, char16_t unit, std::size_t from) {
   const std::size_t n = text.size();
   const char16_t* data = text.data();
   std::size_t i = from;
+#if defined(__wasm_simd128__)
+  // Eight units per compare in the WebAssembly build; the mask names the first match.
+  const v128_t pattern = wasm_i16x8_splat(static_cast<std::int16_t>(unit));
+  for (; i + 8 <= n; i += 8) {
+    const std::uint32_t mask = wasm_i16x8_bitmask(wasm_i16x8_eq(wasm_v128_load(data + i), pattern));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#else
   constexpr std::uint64_t kOnes = 0x0001000100010001ull;
   constexpr std::uint64_t kHighs = 0x8000800080008000ull;
   const std::uint64_t pattern = kOnes * unit;
@@ -19,6 +31,7 @@ std::size_t find_unit(std::u16string_view text, char16_t unit, std::size_t from)
     // A lane is zero exactly where the unit is; this flags the first such lane exactly.
     if (((x - kOnes) & ~x & kHighs) != 0) break;
   }
+#endif
   for (; i < n; ++i) {
     if (data[i] == unit) return i;
   }

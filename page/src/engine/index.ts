@@ -46,18 +46,13 @@ function loaded(): Loaded {
 
 const utf8 = new TextEncoder();
 const utf16 = new TextDecoder('utf-16le');
-const unpairedSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
 const decodeChunk = 8192;
 
-function isWellFormed(value: string): boolean {
-  const native = (value as { isWellFormed?: () => boolean }).isWellFormed;
-  return typeof native === 'function' ? native.call(value) : !unpairedSurrogate.test(value);
-}
-
-// Writes a well-formed text as UTF-8 into the engine's input buffer; the byte count,
-// or null when the text needs the exact way (an unpaired surrogate has no UTF-8 form).
-function send(module: QuilloraEngineModule, value: string): number | null {
-  if (!isWellFormed(value)) return null;
+// Writes the text as UTF-8 into the engine's input buffer and gives the byte count. The
+// engine answers null (a count -1) when the text may have held an unpaired surrogate,
+// which has no UTF-8 form; the caller then sends it the exact way. No check here first:
+// a scan of the whole text on every call would cost more than the rare second trip.
+function send(module: QuilloraEngineModule, value: string): number {
   return utf8.encodeInto(value, module.inputBuffer(value.length * 3)).written;
 }
 
@@ -88,8 +83,7 @@ function record<T>(call: (module: QuilloraEngineModule) => Uint8Array): T {
 function runText(name: string, value: string): string {
   const { module, textIds } = loaded();
   const id = textIds[name]!;
-  const used = send(module, value);
-  return receive(module, used === null ? module.runTextExact(id, value) : module.runText(id, used));
+  return receive(module, module.runText(id, send(module, value)) ?? module.runTextExact(id, value));
 }
 
 function runRecord<T>(name: string, value: string): T {
@@ -99,8 +93,8 @@ function runRecord<T>(name: string, value: string): T {
 function countText(name: string, value: string): number {
   const { module, countIds } = loaded();
   const id = countIds[name]!;
-  const used = send(module, value);
-  return used === null ? module.countTextExact(id, value) : module.countText(id, used);
+  const count = module.countText(id, send(module, value));
+  return count >= 0 ? count : module.countTextExact(id, value);
 }
 
 // --- Markdown and HTML -------------------------------------------------------------------
@@ -118,10 +112,10 @@ export function scoreArticle(input: SeoScoreInput): SeoScoreResult {
     if (lastResult !== null && input.content === lastResult) {
       return m.scoreArticleFromLastResult(input.title, input.metaDescription, input.focusKeyword, lsi);
     }
-    const used = send(m, input.content);
-    return used === null
-      ? m.scoreArticleExact(input.title, input.metaDescription, input.focusKeyword, lsi, input.content)
-      : m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, lsi, used);
+    return (
+      m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, lsi, send(m, input.content)) ??
+      m.scoreArticleExact(input.title, input.metaDescription, input.focusKeyword, lsi, input.content)
+    );
   });
 }
 export const analyzeKeyword = (content: string, focusKeyword: string, lsiKeywords: readonly string[]): KeywordAnalysis =>
