@@ -6,29 +6,21 @@
 namespace quillora::text {
 
 std::u16string utf8_to_utf16(std::string_view utf8) {
-  // Written into a buffer of the input's size: never more units than bytes. Through a
-  // raw pointer: the string's own operator[] rechecks its short-string flag per unit.
-  std::u16string result(utf8.size(), u'\0');
-  char16_t* const out = result.data();
+  // Written into a buffer of the input's size: never more units than bytes.
+  std::u16string out(utf8.size(), u'\0');
   std::size_t w = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
   std::size_t i = 0;
   while (i < size) {
-    // Well-formed ASCII, two- and three-byte sequences (all Vietnamese letters), one
-    // unit per step without a branch on its length: in Vietnamese text the lengths
-    // alternate too irregularly to predict. Stops at anything else and near the end.
-    while (i + 3 <= size) {
-      const std::uint32_t lead = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
-      const bool one = lead < 0x80;
-      const bool two = lead - 0xC2u <= 0xDFu - 0xC2u && (b1 & 0xC0u) == 0x80u;
-      const bool three =
-          lead - 0xE1u <= 0xEFu - 0xE1u && lead != 0xEDu && (b1 & 0xC0u) == 0x80u && (b2 & 0xC0u) == 0x80u;
-      if (!(one | two | three)) break;
-      const std::uint32_t unit2 = ((lead & 0x1Fu) << 6) | (b1 & 0x3Fu);
-      const std::uint32_t unit3 = ((lead & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
-      out[w++] = static_cast<char16_t>(one ? lead : two ? unit2 : unit3);
-      i += 1 + static_cast<std::size_t>(two) + 2 * static_cast<std::size_t>(three);
+    // Eight ASCII bytes at a time: the usual case for Markdown and HTML.
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      if (word & 0x8080808080808080ull) break;
+      for (std::size_t k = 0; k < 8; ++k) out[w + k] = static_cast<char16_t>(bytes[i + k]);
+      w += 8;
+      i += 8;
     }
     if (i >= size) break;
     const unsigned char lead = bytes[i];
@@ -37,9 +29,16 @@ std::u16string utf8_to_utf16(std::string_view utf8) {
       ++i;
       continue;
     }
+    // Well-formed two- and three-byte sequences (all Vietnamese letters) directly.
     if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
       out[w++] = static_cast<char16_t>(((lead & 0x1Fu) << 6) | (bytes[i + 1] & 0x3Fu));
       i += 2;
+      continue;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80 &&
+        (bytes[i + 2] & 0xC0) == 0x80) {
+      out[w++] = static_cast<char16_t>(((lead & 0x0Fu) << 12) | ((bytes[i + 1] & 0x3Fu) << 6) | (bytes[i + 2] & 0x3Fu));
+      i += 3;
       continue;
     }
     // Bounds of the second byte per the WHATWG decoder, which rule out overlong
@@ -87,8 +86,8 @@ std::u16string utf8_to_utf16(std::string_view utf8) {
       out[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
   }
-  result.resize(w);
-  return result;
+  out.resize(w);
+  return out;
 }
 
 std::string utf16_to_utf8(std::u16string_view utf16) {
