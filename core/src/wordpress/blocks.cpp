@@ -1,5 +1,7 @@
 #include "quillora/wordpress/blocks.hpp"
 
+#include "quillora/markdown/escape.hpp"
+
 #include "quillora/text/space.hpp"
 
 namespace quillora::wordpress {
@@ -45,17 +47,16 @@ std::u16string_view after_marker(std::u16string_view line, std::size_t marker) {
 
 }  // namespace
 
+// The editor's escaping, plus the single quote that block attributes need.
 std::u16string escape_wp_text(std::u16string_view text) {
+  const std::u16string escaped = markdown::escape_html(text);
   std::u16string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&#039;"; break;
-      default: out += c;
+  out.reserve(escaped.size());
+  for (char16_t c : escaped) {
+    if (c == u'\'') {
+      out += u"&#039;";
+    } else {
+      out += c;
     }
   }
   return out;
