@@ -120,6 +120,9 @@ TEST(Json, NumbersAsJavaScriptWritesThem) {
   EXPECT_EQ(number_to_string(0.000001), u"0.000001");
   EXPECT_EQ(number_to_string(1e-7), u"1e-7");
   EXPECT_EQ(number_to_string(-0.0), u"0");
+  EXPECT_EQ(number_to_string(-42), u"-42");
+  EXPECT_EQ(number_to_string(9007199254740991.0), u"9007199254740991");
+  EXPECT_EQ(number_to_string(9007199254740992.0), u"9007199254740992");
 }
 
 }  // namespace

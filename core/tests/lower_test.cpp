@@ -108,4 +108,88 @@ TEST(Utf, DecodesLikeTextDecoder) {
   EXPECT_EQ(utf16_to_utf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx");
 }
 
+// The Encoding standard's UTF-8 decoder, byte by byte, as the reference for the fast one.
+std::u16string reference_decode(std::string_view input) {
+  std::u16string out;
+  char32_t cp = 0;
+  int needed = 0, seen = 0;
+  unsigned lower = 0x80, upper = 0xBF;
+  auto put = [&](char32_t c) {
+    if (c < 0x10000) {
+      out += static_cast<char16_t>(c);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  };
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(input[i]);
+    if (needed == 0) {
+      if (byte < 0x80) {
+        put(byte);
+      } else if (byte >= 0xC2 && byte <= 0xDF) {
+        needed = 1, cp = byte & 0x1F;
+      } else if (byte >= 0xE0 && byte <= 0xEF) {
+        lower = byte == 0xE0 ? 0xA0 : 0x80, upper = byte == 0xED ? 0x9F : 0xBF;
+        needed = 2, cp = byte & 0xF;
+      } else if (byte >= 0xF0 && byte <= 0xF4) {
+        lower = byte == 0xF0 ? 0x90 : 0x80, upper = byte == 0xF4 ? 0x8F : 0xBF;
+        needed = 3, cp = byte & 0x7;
+      } else {
+        put(0xFFFD);
+      }
+      continue;
+    }
+    if (byte < lower || byte > upper) {
+      cp = 0, needed = 0, seen = 0, lower = 0x80, upper = 0xBF;
+      put(0xFFFD);
+      --i;  // the byte starts over
+      continue;
+    }
+    lower = 0x80, upper = 0xBF;
+    cp = (cp << 6) | (byte & 0x3F);
+    if (++seen == needed) {
+      put(cp);
+      cp = 0, needed = 0, seen = 0;
+    }
+  }
+  if (needed != 0) put(0xFFFD);
+  return out;
+}
+
+TEST(Utf, FastDecoderAgreesWithTheReference) {
+  // Pieces that straddle the decoder's 16-byte blocks in every way: ASCII runs, Vietnamese
+  // letters of two and three bytes, a four-byte form, U+FFFD itself, and broken sequences.
+  const char* const pieces[] = {"a",
+                                "abcdefghijklmnopq",
+                                "<p>",
+                                " ",
+                                "\xC3\xA0",
+                                "\xE1\xBB\x87",
+                                "\xC4\x91",
+                                "\xF0\x9F\x9A\x80",
+                                "\xEF\xBF\xBD",
+                                "\xFF",
+                                "\xC3",
+                                "\xE1\xBB",
+                                "\xE0\x80",
+                                "\xED\xA0\x80",
+                                "\xF4\x90\x80\x80",
+                                "\x80",
+                                "\xC0\xAF"};
+  std::uint32_t seed = 7;
+  for (int round = 0; round < 3000; ++round) {
+    std::string input;
+    const int count = round % 40;
+    for (int k = 0; k < count; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      input += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    const std::u16string expected = reference_decode(input);
+    const DecodedUtf8 decoded = decode_utf8(input);
+    ASSERT_EQ(decoded.text, expected) << "round " << round;
+    ASSERT_EQ(decoded.has_replacement, expected.find(u'\uFFFD') != std::u16string::npos) << "round " << round;
+  }
+}
+
 }  // namespace

@@ -86,9 +86,13 @@ val input_buffer(std::size_t bytes) {
   input().resize(bytes);
   return val(emscripten::typed_memory_view(bytes, reinterpret_cast<unsigned char*>(input().data())));
 }
-Text take(std::size_t used) { return text::utf8_to_utf16(std::string_view(input()).substr(0, used)); }
-// A U+FFFD in the decoded input may have been an unpaired surrogate before encoding.
-bool needs_exact_way(const Text& text) { return text::find_unit(text, u'\uFFFD') != std::u16string_view::npos; }
+// The text in the input buffer, or nothing when it holds a U+FFFD: that may have been an
+// unpaired surrogate before encoding, so the text must come the exact way.
+std::optional<Text> take(std::size_t used) {
+  text::DecodedUtf8 decoded = text::decode_utf8(std::string_view(input()).substr(0, used));
+  if (decoded.has_replacement) return std::nullopt;
+  return std::move(decoded.text);
+}
 
 std::vector<Text> string_list(const Text& json_text) {
   std::vector<Text> out;
@@ -184,17 +188,17 @@ std::string function_ids() {
 }
 
 val run_text(std::size_t id, std::size_t used) {
-  const Text value = take(used);
-  if (needs_exact_way(value)) return val::null();
-  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(value) : Text());
+  const std::optional<Text> value = take(used);
+  if (!value) return val::null();
+  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(*value) : Text());
 }
 val run_text_exact(std::size_t id, const Text& value) {
   return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(value) : Text());
 }
 double count_text(std::size_t id, std::size_t used) {
-  const Text value = take(used);
-  if (needs_exact_way(value)) return -1;
-  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(value)) : 0;
+  const std::optional<Text> value = take(used);
+  if (!value) return -1;
+  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(*value)) : 0;
 }
 double count_text_exact(std::size_t id, const Text& value) {
   return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(value)) : 0;
@@ -211,9 +215,9 @@ Text score_json(const Text& title, const Text& meta, const Text& keyword, const 
   return seo::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), std::move(content)}));
 }
 val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, std::size_t used) {
-  Text content = take(used);
-  if (needs_exact_way(content)) return val::null();
-  return give(score_json(title, meta, keyword, lsi, std::move(content)));
+  std::optional<Text> content = take(used);
+  if (!content) return val::null();
+  return give(score_json(title, meta, keyword, lsi, std::move(*content)));
 }
 val score_article_exact(const Text& title, const Text& meta, const Text& keyword, const Text& lsi,
                         const Text& content) {

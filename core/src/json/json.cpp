@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace quillora::json {
@@ -313,6 +315,18 @@ std::u16string number_to_string(double value) {
   if (std::isnan(value)) return u"NaN";
   if (value == 0) return u"0";
   if (std::isinf(value)) return value < 0 ? u"-Infinity" : u"Infinity";
+  // Whole numbers below 2^53, the usual case (counts, scores), are their digits.
+  if (std::fabs(value) < 9007199254740992.0 && value == std::trunc(value)) {
+    auto magnitude = static_cast<std::uint64_t>(std::fabs(value));
+    char16_t digits[20];
+    std::size_t at = sizeof digits / sizeof digits[0];
+    do {
+      digits[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude > 0);
+    std::u16string out = value < 0 ? u"-" : u"";
+    return out.append(digits + at, std::end(digits));
+  }
   // Shortest round-trip digits (std::to_chars for double is missing from Emscripten's
   // libc++), then JavaScript's layout (ECMA-262 Number::toString).
   std::string scientific;

@@ -38,14 +38,25 @@ const UnitTable& unit_table() {
   return *table;
 }
 
+constexpr std::size_t kOpeningWords = 100;
+
+std::u16string first_words(std::u16string_view text) {
+  std::u16string joined;
+  std::size_t taken = 0;
+  text::for_each_word(text, [&](std::u16string_view word) {
+    if (taken > 0) joined += u' ';
+    joined.append(word);
+    return ++taken < kOpeningWords;
+  });
+  return joined;
+}
+
 std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   const UnitTable& table = unit_table();
   const std::size_t n = content.size();
   ContentScan scan;
-  scan.stripped.resize(n);
   scan.lower.resize(n);
   const char16_t* const in = content.data();
-  char16_t* __restrict stripped = scan.stripped.data();
   char16_t* __restrict lower = scan.lower.data();
   std::size_t w = 0, words = 0;
   // The kind of the unit written last, white space at the start: a word begins at a
@@ -59,7 +70,6 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
       const char16_t c = in[i];
       const std::uint32_t kind = table.kind[c];
       if (kind & kSpecial) break;
-      stripped[w] = c;
       lower[w++] = table.lower[c];
       ++i;
       words += previous & ~kind & kSpace;
@@ -85,12 +95,8 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
           continue;
         }
         // Not a heading mark: the "#"-run stays as text.
-        for (; i < j; ++i) {
-          stripped[w] = u'#';
-          lower[w++] = u'#';
-        }
+        for (; i < j; ++i) lower[w++] = u'#';
       }
-      stripped[w] = u'#';
       lower[w++] = u'#';
       words += previous & kSpace;
       previous = 0;
@@ -100,14 +106,11 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
       const char16_t low = in[i + 1];
       char32_t cp = text::simple_lower(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00u));
       cp -= 0x10000;
-      stripped[w] = c;
       lower[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-      stripped[w] = low;
       lower[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
       i += 2;
     } else {
       // An unpaired surrogate: a unit of a word, lower-cased to itself.
-      stripped[w] = c;
       lower[w++] = table.lower[c];
       ++i;
     }
@@ -116,14 +119,14 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   }
   // Trimming S trims its lower case by the same units (lower-casing keeps white space).
   std::size_t end = w;
-  while (end > 0 && text::is_space(stripped[end - 1])) --end;
+  while (end > 0 && text::is_space(lower[end - 1])) --end;
   std::size_t begin = 0;
-  while (begin < end && text::is_space(stripped[begin])) ++begin;
-  scan.stripped.resize(end);
+  while (begin < end && text::is_space(lower[begin])) ++begin;
   scan.lower.resize(end);
-  scan.stripped.erase(0, begin);
   scan.lower.erase(0, begin);
   scan.words = words;
+  // Each unit's own lower case is the lower case of the whole here (no "Σ", no "İ").
+  scan.opening_lower = first_words(scan.lower);
   return scan;
 }
 
@@ -131,10 +134,11 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
 
 ContentScan scan_content(std::u16string_view content) {
   if (auto scan = scan_in_one_pass(content)) return std::move(*scan);
+  const std::u16string stripped = strip_markdown(content);
   ContentScan scan;
-  scan.stripped = strip_markdown(content);
-  scan.lower = text::to_lower(scan.stripped);
-  scan.words = text::count_words(scan.stripped);
+  scan.lower = text::to_lower(stripped);
+  scan.words = text::count_words(stripped);
+  scan.opening_lower = text::to_lower(first_words(stripped));
   return scan;
 }
 

@@ -34,17 +34,6 @@ std::uint64_t round_half_up(std::uint64_t numerator, std::uint64_t denominator) 
   return (2 * numerator + denominator) / (2 * denominator);
 }
 
-std::u16string first_100_words_lower(std::u16string_view stripped) {
-  std::u16string joined;
-  std::size_t taken = 0;
-  text::for_each_word(stripped, [&](std::u16string_view word) {
-    if (taken > 0) joined += u' ';
-    joined.append(word);
-    return ++taken < 100;
-  });
-  return to_lower(joined);
-}
-
 struct Headings {
   std::size_t h1 = 0;
   bool h2_with_keyword = false;
@@ -167,7 +156,6 @@ KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view
                                 const std::vector<std::u16string>& lsi_keywords) {
   KeywordAnalysis result;
   const ContentScan scan = scan_content(content);
-  const std::u16string& stripped = scan.stripped;
   const std::u16string& lower = scan.lower;
   const std::u16string keyword = to_lower(trim(focus_keyword));
   result.total_words = scan.words;
@@ -176,7 +164,7 @@ KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view
   const std::uint64_t divisor = result.total_words > 0 ? result.total_words : 1;
   result.density_hundredths =
       round_half_up(static_cast<std::uint64_t>(result.occurrences) * result.keyword_words * 10000, divisor);
-  result.in_first_100_words = keyword.empty() || contains(first_100_words_lower(stripped), keyword);
+  result.in_first_100_words = keyword.empty() || contains(scan.opening_lower, keyword);
 
   const std::u16string density = format_hundredths(result.density_hundredths);
   if (result.density_hundredths > 350) {
