@@ -70,6 +70,7 @@ describe('UTF-16 at the boundary', () => {
     ['both, in a long text', `${'Đ'.repeat(50)}\uDFFF\uD800${'y'.repeat(50)}`],
     ['a real U+FFFD', `${'z'.repeat(40)}\uFFFD`],
     ['NUL characters', `a\u0000b${'c'.repeat(40)}\u0000`],
+    ['a long text with a surrogate pair across a decoding piece', `${'x'.repeat(16383)}${'🚀'.repeat(20000)}`],
     ['ASCII runs and Vietnamese letters across blocks', Array.from({ length: 300 }, (_, i) => ['abcdefghijklmnopq', 'à', 'ệ', 'đ', '🚀', ' '][(i * 7) % 11 % 6]).join('')],
   ])('keeps %s', (_label, input) => {
     expect(engine.escapeHtml(input)).toBe(input);

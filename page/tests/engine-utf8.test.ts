@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import createQuilloraEngine from '@quillora/engine-wasm';
 
-const engine = createQuilloraEngine();
+const engine = await Promise.resolve(createQuilloraEngine());
 const { text: textIds } = JSON.parse(engine.functionIds()) as { text: Record<string, number> };
 const utf16 = new TextDecoder('utf-16le');
 const reference = new TextDecoder('utf-8');

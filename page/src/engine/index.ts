@@ -47,6 +47,7 @@ function loaded(): Loaded {
 const utf8 = new TextEncoder();
 const utf16 = new TextDecoder('utf-16le');
 const decodeChunk = 8192;
+const wellFormedChunk = 16384;
 
 // Writes the text as UTF-8 into the engine's input buffer and gives the byte count. The
 // engine answers null (a count -1) when the text may have held an unpaired surrogate,
@@ -62,11 +63,26 @@ let lastResult: string | null = null;
 
 function receive(module: QuilloraEngineModule, bytes: Uint8Array): string {
   lastResult = null;
-  if (!module.lastResultWasIllFormed()) return (lastResult = utf16.decode(bytes));
   const units = new Uint16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2);
+  if (!module.lastResultWasIllFormed()) return (lastResult = decodeWellFormed(bytes, units));
   let text = '';
   for (let start = 0; start < units.length; start += decodeChunk) {
     text += String.fromCharCode(...units.subarray(start, start + decodeChunk));
+  }
+  return text;
+}
+
+// Long texts are decoded in pieces and joined: one string of over 64K units is a large
+// object for the JavaScript heap and takes several times longer to make than its pieces.
+// A piece never ends between the two halves of a surrogate pair.
+function decodeWellFormed(bytes: Uint8Array, units: Uint16Array): string {
+  if (units.length <= wellFormedChunk) return utf16.decode(bytes);
+  let text = '';
+  for (let start = 0; start < units.length; ) {
+    let end = Math.min(units.length, start + wellFormedChunk);
+    if (end < units.length && (units[end - 1]! & 0xfc00) === 0xd800) end -= 1;
+    text += utf16.decode(bytes.subarray(start * 2, end * 2));
+    start = end;
   }
   return text;
 }
