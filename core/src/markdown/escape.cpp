@@ -1,6 +1,7 @@
 #include "quillora/markdown/escape.hpp"
 
 #include <array>
+#include <string>
 
 #include "quillora/text/search.hpp"
 
@@ -21,39 +22,58 @@ std::u16string escape_html(std::u16string_view text) {
   return out;
 }
 
-std::u16string decode_html_entities(std::u16string_view text) {
+namespace {
+
+// Decodes `text` into `out`, which may be `text` itself: the result is never longer,
+// so each write lands at or before the unit being read. Returns the units written.
+std::size_t decode_entities_into(std::u16string_view text, char16_t* out) {
   struct Entity {
     std::u16string_view name;
     char16_t value;
   };
   static constexpr std::array<Entity, 6> kEntities{
       {{u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&#039;", u'\''}, {u"&nbsp;", u' '}}};
-  std::u16string out;
-  out.reserve(text.size());
+  std::size_t w = 0;
   std::size_t i = 0;
+  auto keep = [&](std::size_t from, std::size_t count) {
+    if (out + w != text.data() + from) std::char_traits<char16_t>::move(out + w, text.data() + from, count);
+    w += count;
+  };
   while (i < text.size()) {
-    const std::size_t amp = text::find_unit(text, u'&', i);
-    if (amp == std::u16string_view::npos) {
-      out.append(text.substr(i));
-      break;
-    }
-    out.append(text.substr(i, amp - i));
+    std::size_t amp = text::find_unit(text, u'&', i);
+    if (amp == std::u16string_view::npos) amp = text.size();
+    keep(i, amp - i);
     i = amp;
-    {
-      bool decoded = false;
-      for (const auto& entity : kEntities) {
-        if (text.substr(i, entity.name.size()) == entity.name) {
-          out += entity.value;
-          i += entity.name.size();
-          decoded = true;
-          break;
-        }
+    if (i == text.size()) break;
+    const Entity* match = nullptr;
+    for (const auto& entity : kEntities) {
+      if (text.substr(i, entity.name.size()) == entity.name) {
+        match = &entity;
+        break;
       }
-      if (decoded) continue;
     }
-    out += text[i++];
+    if (match) {
+      out[w++] = match->value;
+      i += match->name.size();
+    } else {
+      keep(i, 1);
+      ++i;
+    }
   }
+  return w;
+}
+
+}  // namespace
+
+std::u16string decode_html_entities(std::u16string_view text) {
+  std::u16string out(text.size(), u'\0');
+  out.resize(decode_entities_into(text, out.data()));
   return out;
+}
+
+void decode_html_entities_in_place(std::u16string& text) {
+  if (text::find_unit(text, u'&') == std::u16string::npos) return;
+  text.resize(decode_entities_into(text, text.data()));
 }
 
 }  // namespace quillora::markdown

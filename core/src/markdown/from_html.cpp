@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "quillora/markdown/convert.hpp"
@@ -279,25 +281,29 @@ void append_trimmed_inline(std::u16string_view content, std::u16string& out) {
   out += text::trim(inline_html_to_markdown(content));
 }
 
-// Runs of three or more line feeds become two; then trims.
-std::u16string collapse_and_trim(std::u16string_view text) {
-  text = text::trim(text);
-  std::u16string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t feed = text::find_unit(text, u'\n', i);
-    if (feed == npos) {
-      out.append(text.substr(i));
-      break;
-    }
-    std::size_t end = feed;
-    while (end < text.size() && text[end] == u'\n') ++end;
-    out.append(text.substr(i, feed - i));
-    out.append(std::min<std::size_t>(end - feed, 2), u'\n');
-    i = end;
+// Trims, then makes runs of three or more line feeds two, in place: units move only
+// once a run has been shortened.
+void collapse_and_trim(std::u16string& text) {
+  const std::u16string_view trimmed = text::trim(text);
+  const std::size_t begin = static_cast<std::size_t>(trimmed.data() - text.data());
+  const std::size_t end = begin + trimmed.size();
+  const std::u16string_view view(text.data(), end);
+  char16_t* const data = text.data();
+  std::size_t w = 0;
+  std::size_t i = begin;
+  auto keep = [&](std::size_t from, std::size_t count) {
+    if (w != from) std::char_traits<char16_t>::move(data + w, data + from, count);
+    w += count;
+  };
+  while (i < end) {
+    std::size_t feed = text::find_unit(view, u'\n', i);
+    if (feed == npos) feed = end;
+    std::size_t run_end = feed;
+    while (run_end < end && data[run_end] == u'\n') ++run_end;
+    keep(i, std::min<std::size_t>(run_end, feed + 2) - i);
+    i = run_end;
   }
-  return out;
+  text.resize(w);
 }
 
 }  // namespace
@@ -377,7 +383,9 @@ std::u16string html_to_markdown_general(std::u16string_view html) {
     append_trimmed_inline(content, out);
     if (out.size() > before) out += u"\n\n";
   });
-  return collapse_and_trim(decode_html_entities(text));
+  decode_html_entities_in_place(text);
+  collapse_and_trim(text);
+  return text;
 }
 
 namespace {
@@ -562,7 +570,9 @@ std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) 
     if (mark == Mark::kItalic) out += u'*';
   }
   if (block != Block::kNone || depth != 0) return std::nullopt;
-  return collapse_and_trim(decode_html_entities(out));
+  decode_html_entities_in_place(out);
+  collapse_and_trim(out);
+  return out;
 }
 
 }  // namespace detail

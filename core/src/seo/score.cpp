@@ -92,9 +92,8 @@ bool mentions_faq(std::u16string_view content) {
     const v128_t paired = wasm_v128_or(block, low_bit);
     const v128_t hit = wasm_v128_or(wasm_i16x8_eq(wasm_v128_or(block, case_bit), q),
                                     wasm_v128_or(wasm_i16x8_eq(paired, a_dot), wasm_i16x8_eq(paired, a_breve)));
-    if (!wasm_v128_any_true(hit)) continue;
-    for (std::size_t k = i; k < i + 8; ++k) {
-      if (check(k)) return true;
+    for (std::uint32_t lanes = wasm_i16x8_bitmask(hit); lanes != 0; lanes &= lanes - 1) {
+      if (check(i + static_cast<std::size_t>(__builtin_ctz(lanes)))) return true;
     }
   }
 #endif

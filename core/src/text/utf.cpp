@@ -80,7 +80,7 @@ constexpr KeepShuffles kKeep;
 
 // The code unit of the character that starts in each of eight lanes (x0 its first byte,
 // x1 and x2 the next two), kept only where a character starts; returns the units written.
-int put_starts(v128_t x0, v128_t x1, v128_t x2, std::uint32_t starts, char16_t* out, bool& replaced) {
+int put_starts(v128_t x0, v128_t x1, v128_t x2, std::uint32_t starts, char16_t* out) {
   const v128_t six = wasm_i16x8_splat(0x3F);
   const v128_t middle = wasm_i16x8_shl(wasm_v128_and(x1, six), 6);
   const v128_t two = wasm_v128_or(wasm_i16x8_shl(wasm_v128_and(x0, wasm_i16x8_splat(0x1F)), 6), wasm_v128_and(x1, six));
@@ -88,8 +88,6 @@ int put_starts(v128_t x0, v128_t x1, v128_t x2, std::uint32_t starts, char16_t* 
   const v128_t units =
       wasm_v128_bitselect(x0, wasm_v128_bitselect(three, two, wasm_i16x8_ge(x0, wasm_i16x8_splat(0xE0))),
                           wasm_i16x8_lt(x0, wasm_i16x8_splat(0x80)));
-  replaced |=
-      (wasm_i16x8_bitmask(wasm_i16x8_eq(units, wasm_i16x8_splat(static_cast<std::int16_t>(0xFFFD)))) & starts) != 0;
   wasm_v128_store(out, wasm_i8x16_swizzle(units, wasm_v128_load(kKeep.indices[starts])));
   return __builtin_popcount(starts);
 }
@@ -129,22 +127,30 @@ std::size_t decode_blocks(const unsigned char* bytes, std::size_t size, char16_t
         wasm_i8x16_bitmask(wasm_v128_and(wasm_u8x16_ge(b0, byte(0xC2)), wasm_u8x16_le(b0, byte(0xDF))));
     const std::uint32_t three =
         wasm_i8x16_bitmask(wasm_v128_and(wasm_u8x16_ge(b0, byte(0xE0)), wasm_u8x16_le(b0, byte(0xEF))));
-    // After E0 the second byte is at least A0, after ED at most 9F (no overlong forms,
-    // no surrogates).
-    const v128_t overlong = wasm_v128_and(wasm_i8x16_eq(b0, byte(0xE0)), wasm_u8x16_lt(b1, byte(0xA0)));
-    const v128_t surrogate = wasm_v128_and(wasm_i8x16_eq(b0, byte(0xED)), wasm_u8x16_gt(b1, byte(0x9F)));
     const std::uint32_t leads = two | three;
     const std::uint32_t expected = (leads << 1) | (three << 2) | carry;
-    const bool well_formed = ((~high | cont | leads) & 0xFFFF) == 0xFFFF && (leads & ~next_cont) == 0 &&
-                             (three & ~after_cont) == 0 && (expected & 0xFFFF) == cont &&
-                             !wasm_v128_any_true(wasm_v128_or(overlong, surrogate));
+    bool well_formed = ((~high | cont | leads) & 0xFFFF) == 0xFFFF && (leads & ~next_cont) == 0 &&
+                       (three & ~after_cont) == 0 && (expected & 0xFFFF) == cont;
+    // After E0 the second byte is at least A0, after ED at most 9F (no overlong forms,
+    // no surrogates). Both leads are rare, so the exact test waits for one.
+    const v128_t e0 = wasm_i8x16_eq(b0, byte(0xE0)), ed = wasm_i8x16_eq(b0, byte(0xED));
+    if (wasm_v128_any_true(wasm_v128_or(e0, ed))) {
+      well_formed &= !wasm_v128_any_true(wasm_v128_or(wasm_v128_and(e0, wasm_u8x16_lt(b1, byte(0xA0))),
+                                                      wasm_v128_and(ed, wasm_u8x16_gt(b1, byte(0x9F)))));
+    }
     if (!well_formed) break;
+    // U+FFFD is EF BF BD; EF is a rare lead too.
+    const v128_t ef = wasm_i8x16_eq(b0, byte(0xEF));
+    if (wasm_v128_any_true(ef)) {
+      replaced |= wasm_v128_any_true(
+          wasm_v128_and(ef, wasm_v128_and(wasm_i8x16_eq(b1, byte(0xBF)), wasm_i8x16_eq(b2, byte(0xBD)))));
+    }
     carry = expected >> 16;
     const std::uint32_t starts = ~cont & 0xFFFF;
     out += put_starts(wasm_u16x8_extend_low_u8x16(b0), wasm_u16x8_extend_low_u8x16(b1), wasm_u16x8_extend_low_u8x16(b2),
-                      starts & 0xFF, out, replaced);
+                      starts & 0xFF, out);
     out += put_starts(wasm_u16x8_extend_high_u8x16(b0), wasm_u16x8_extend_high_u8x16(b1),
-                      wasm_u16x8_extend_high_u8x16(b2), starts >> 8, out, replaced);
+                      wasm_u16x8_extend_high_u8x16(b2), starts >> 8, out);
     i += 16;
   }
   return i + (carry == 3 ? 2 : carry);

@@ -13,5 +13,7 @@ std::u16string escape_html(std::u16string_view text);
 // Decodes "&amp;", "&lt;", "&gt;", "&quot;", "&#039;" and "&nbsp;" (to a plain
 // space), each once: decoded text is never decoded again.
 std::u16string decode_html_entities(std::u16string_view text);
+// The same on a text of one's own, without a copy.
+void decode_html_entities_in_place(std::u16string& text);
 
 }  // namespace quillora::markdown
