@@ -292,9 +292,10 @@ TEST(Search, AgreesWithAPlainScan) {
     for (std::size_t i = 0; i < length; ++i) out += letters[random() % letters.size()];
     return out;
   };
+  // Long enough texts for a run of false candidates to hand the search to the automaton.
   for (int round = 0; round < 4000; ++round) {
-    const std::u16string text = text_of(random() % 40);
-    const std::u16string pattern = text_of(1 + random() % 4);
+    const std::u16string text = text_of(random() % 200);
+    const std::u16string pattern = text_of(1 + random() % 8);
     std::size_t expected = 0;
     for (std::size_t at = text.find(pattern); at != std::u16string::npos;
          at = text.find(pattern, at + pattern.size())) {
@@ -306,6 +307,12 @@ TEST(Search, AgreesWithAPlainScan) {
   }
   const std::u16string run(200000, u'à');
   EXPECT_EQ(quillora::text::Searcher(std::u16string(1000, u'à') + u"b").find(run), std::u16string::npos);
+  std::u16string pairs;
+  for (int i = 0; i < 100000; ++i) pairs += u"ab";
+  const std::u16string near_pairs = u"a" + std::u16string(997, u'b') + u"cb";  // a false start at every "a"
+  const quillora::text::Searcher false_starts(near_pairs);
+  EXPECT_EQ(false_starts.find(pairs), std::u16string::npos);
+  EXPECT_EQ(false_starts.count_non_overlapping(pairs + near_pairs), 1u);
 }
 
 }  // namespace

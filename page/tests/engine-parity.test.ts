@@ -77,6 +77,22 @@ describe('UTF-16 at the boundary', () => {
     expect(engine.lowerCase(input)).toBe(input.toLowerCase());
   });
 
+  it('counts keyword occurrences as a plain left-to-right scan does', () => {
+    let seed = 5;
+    const next = (limit: number) => {
+      seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
+      return (seed >>> 16) % limit;
+    };
+    const textOf = (length: number) => Array.from({ length }, () => 'aàb '[next(4)]).join('');
+    for (let round = 0; round < 1000; round += 1) {
+      const content = `x ${textOf(next(200))} x`;
+      const keyword = `${'aàb'[next(3)]}${textOf(next(8))}`.trim() || 'a';
+      let expected = 0;
+      for (let at = content.indexOf(keyword); at !== -1; at = content.indexOf(keyword, at + keyword.length)) expected += 1;
+      expect(engine.analyzeKeyword(content, keyword, []).occurrences, `${content} / ${keyword}`).toBe(expected);
+    }
+  });
+
   it('counts title length in code units', () => {
     const title = `seo ${'🚀'.repeat(17)}`;
     expect(title.length).toBe(38);

@@ -47,29 +47,107 @@ Searcher::Searcher(std::u16string_view pattern) : pattern_(pattern), failure_(pa
   }
 }
 
+namespace {
+
+constexpr auto npos = std::u16string_view::npos;
+
+// The next position at or after `from` where a match of `pattern` (two units or more)
+// may start, its first and last units being the pattern's; npos if none. Testing both
+// ends at once skips nearly every false start that a search on the first unit stops at.
+std::size_t next_candidate(std::u16string_view text, std::u16string_view pattern, std::size_t from) {
+  const std::size_t m = pattern.size();
+  if (text.size() < m || from > text.size() - m) return npos;
+  const std::size_t starts = text.size() - m + 1;  // candidates lie below this
+  const char16_t* data = text.data();
+  const char16_t first = pattern.front(), last = pattern.back();
+  std::size_t i = from;
+#if defined(__wasm_simd128__)
+  const v128_t firsts = wasm_i16x8_splat(static_cast<std::int16_t>(first));
+  const v128_t lasts = wasm_i16x8_splat(static_cast<std::int16_t>(last));
+  for (; i + 8 <= starts; i += 8) {
+    const v128_t both = wasm_v128_and(wasm_i16x8_eq(wasm_v128_load(data + i), firsts),
+                                      wasm_i16x8_eq(wasm_v128_load(data + i + m - 1), lasts));
+    const std::uint32_t mask = wasm_i16x8_bitmask(both);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#else
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull, kLow15 = 0x7FFF7FFF7FFF7FFFull;
+  // The top bit of each lane that is zero, exactly (no borrow between lanes).
+  auto zero_lanes = [](std::uint64_t x) { return ~(((x & kLow15) + kLow15) | x) & ~kLow15; };
+  for (; i + 4 <= starts; i += 4) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, data + i, sizeof head);
+    std::memcpy(&tail, data + i + m - 1, sizeof tail);
+    const std::uint64_t both = zero_lanes(head ^ (kOnes * first)) & zero_lanes(tail ^ (kOnes * last));
+    if (both != 0) return i + static_cast<std::size_t>(__builtin_ctzll(both)) / 16;
+  }
+#endif
+  for (; i < starts; ++i) {
+    if (data[i] == first && data[i + m - 1] == last) return i;
+  }
+  return npos;
+}
+
+}  // namespace
+
+// Candidates are checked in full while that stays cheap; a text that keeps offering
+// false candidates (runs like "abab…") goes on through the automaton, so the search
+// stays linear.
 std::size_t Searcher::find(std::u16string_view text, std::size_t from) const {
-  if (pattern_.empty()) return from <= text.size() ? from : std::u16string_view::npos;
+  const std::size_t m = pattern_.size();
+  if (m == 0) return from <= text.size() ? from : npos;
+  if (m == 1) return find_unit(text, pattern_[0], from);
+  std::size_t budget = text.size() + m;
+  for (std::size_t i = next_candidate(text, pattern_, from); i != npos; i = next_candidate(text, pattern_, i + 1)) {
+    if (text.substr(i, m) == pattern_) return i;
+    if (budget < m) return find_with_automaton(text, i + 1);
+    budget -= m;
+  }
+  return npos;
+}
+
+std::size_t Searcher::count_non_overlapping(std::u16string_view text) const {
+  const std::size_t m = pattern_.size();
+  if (m == 0) return 0;
+  std::size_t count = 0;
+  std::size_t budget = text.size() + m;
+  std::size_t i = m == 1 ? find_unit(text, pattern_[0]) : next_candidate(text, pattern_, 0);
+  while (i != npos) {
+    // No match starts before i after the last one counted, so the automaton may
+    // begin afresh here.
+    if (budget < m) return count + count_with_automaton(text, i);
+    budget -= m;
+    std::size_t next = i + 1;
+    if (text.substr(i, m) == pattern_) {
+      ++count;
+      next = i + m;  // resume after the end of the match
+    }
+    i = m == 1 ? find_unit(text, pattern_[0], next) : next_candidate(text, pattern_, next);
+  }
+  return count;
+}
+
+std::size_t Searcher::find_with_automaton(std::u16string_view text, std::size_t from) const {
   std::size_t k = 0;
   for (std::size_t i = from; i < text.size(); ++i) {
     if (k == 0) {
       i = find_unit(text, pattern_[0], i);
-      if (i == std::u16string_view::npos) return i;
+      if (i == npos) return i;
     }
     while (k > 0 && text[i] != pattern_[k]) k = failure_[k - 1];
     if (text[i] == pattern_[k]) ++k;
     if (k == pattern_.size()) return i + 1 - k;
   }
-  return std::u16string_view::npos;
+  return npos;
 }
 
-std::size_t Searcher::count_non_overlapping(std::u16string_view text) const {
-  if (pattern_.empty()) return 0;
+std::size_t Searcher::count_with_automaton(std::u16string_view text, std::size_t from) const {
   std::size_t count = 0;
   std::size_t k = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = from; i < text.size(); ++i) {
     if (k == 0) {
       i = find_unit(text, pattern_[0], i);
-      if (i == std::u16string_view::npos) break;
+      if (i == npos) break;
     }
     while (k > 0 && text[i] != pattern_[k]) k = failure_[k - 1];
     if (text[i] == pattern_[k]) ++k;

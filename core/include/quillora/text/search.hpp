@@ -11,8 +11,9 @@ namespace quillora::text {
 // and in WebAssembly alike.
 std::size_t find_unit(std::u16string_view text, char16_t unit, std::size_t from = 0);
 
-// Knuth-Morris-Pratt, so that searching stays linear whatever the pattern
-// (std::u16string_view::find is O(n*m) on runs like "aaaa…b").
+// Substring search that stays linear whatever the pattern (std::u16string_view::find
+// is O(n*m) on runs like "aaaa…b"): candidates by the pattern's first and last units,
+// a block at a time, with Knuth-Morris-Pratt behind them for texts full of false ones.
 class Searcher {
  public:
   explicit Searcher(std::u16string_view pattern);
@@ -22,6 +23,9 @@ class Searcher {
   std::size_t count_non_overlapping(std::u16string_view text) const;
 
  private:
+  std::size_t find_with_automaton(std::u16string_view text, std::size_t from) const;
+  std::size_t count_with_automaton(std::u16string_view text, std::size_t from) const;
+
   std::u16string_view pattern_;
   std::vector<std::size_t> failure_;
 };
