@@ -158,8 +158,9 @@ std::u16string reference_decode(std::string_view input) {
 }
 
 TEST(Utf, FastDecoderAgreesWithTheReference) {
-  // Pieces that straddle the decoder's 16-byte blocks in every way: ASCII runs, Vietnamese
-  // letters of two and three bytes, a four-byte form, U+FFFD itself, and broken sequences.
+  // Pieces that meet the decoder's ASCII words and its runs of single characters in every
+  // way: Vietnamese letters of two and three bytes, a four-byte form, U+FFFD itself, and
+  // broken sequences.
   const char* const pieces[] = {"a",
                                 "abcdefghijklmnopq",
                                 "<p>",
@@ -186,9 +187,7 @@ TEST(Utf, FastDecoderAgreesWithTheReference) {
       input += pieces[(seed >> 16) % std::size(pieces)];
     }
     const std::u16string expected = reference_decode(input);
-    const DecodedUtf8 decoded = decode_utf8(input);
-    ASSERT_EQ(decoded.text, expected) << "round " << round;
-    ASSERT_EQ(decoded.has_replacement, expected.find(u'\uFFFD') != std::u16string::npos) << "round " << round;
+    ASSERT_EQ(utf8_to_utf16(input), expected) << "round " << round;
   }
 }
 

@@ -1,13 +1,12 @@
 // The engine's surface for the page, used only by page/src/engine/index.ts.
 //
-// Texts cross exactly, as UTF-16 code units. The fast way in: the wrapper encodes the
-// string as UTF-8 straight into inputBuffer() (TextEncoder.encodeInto) and passes the
-// byte count. Encoding turns an unpaired surrogate into U+FFFD, so when the decoded
-// input holds a U+FFFD the call answers null (a count -1) and the wrapper sends the
-// string the exact, slower way as std::u16string. The way out: every text result stays
-// in one slot and the call returns a view of its UTF-16 bytes, which the wrapper
-// decodes with TextDecoder, or unit by unit when lastResultWasIllFormed(). Both views
-// are valid until the next call. Lists and records cross as JSON text.
+// Texts cross exactly, as UTF-16 code units. The way in for long texts: the wrapper
+// writes the string's units straight into inputBuffer() and passes their count, and
+// the engine reads them where they lie; short ones (titles, keywords) go as plain
+// string arguments. The way out: every text result stays in one slot and the call
+// returns a view of its UTF-16 bytes, which the wrapper decodes with TextDecoder, or
+// unit by unit when lastResultWasIllFormed(). Both views are valid until the next
+// call. Lists and records cross as JSON text.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -28,7 +27,6 @@
 #include "quillora/secrets/redact.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
-#include "quillora/text/search.hpp"
 #include "quillora/text/utf.hpp"
 #include "quillora/wordpress/blocks.hpp"
 
@@ -46,9 +44,9 @@ Slot& slot() {
   static Slot value;
   return value;
 }
-std::string& input() {
-  static std::string bytes;
-  return bytes;
+Text& input() {
+  static Text units;
+  return units;
 }
 
 bool has_unpaired_surrogate(const Text& text) {
@@ -82,17 +80,12 @@ val give(Text result) {
 
 bool last_result_was_ill_formed() { return slot().ill_formed; }
 
-val input_buffer(std::size_t bytes) {
-  input().resize(bytes);
-  return val(emscripten::typed_memory_view(bytes, reinterpret_cast<unsigned char*>(input().data())));
+val input_buffer(std::size_t units) {
+  input().resize(units);
+  return val(emscripten::typed_memory_view(units, reinterpret_cast<std::uint16_t*>(input().data())));
 }
-// The text in the input buffer, or nothing when it holds a U+FFFD: that may have been an
-// unpaired surrogate before encoding, so the text must come the exact way.
-std::optional<Text> take(std::size_t used) {
-  text::DecodedUtf8 decoded = text::decode_utf8(std::string_view(input()).substr(0, used));
-  if (decoded.has_replacement) return std::nullopt;
-  return std::move(decoded.text);
-}
+// The first `used` units the wrapper wrote into the input buffer.
+std::u16string_view take(std::size_t used) { return std::u16string_view(input()).substr(0, used); }
 
 std::vector<Text> string_list(const Text& json_text) {
   std::vector<Text> out;
@@ -188,20 +181,10 @@ std::string function_ids() {
 }
 
 val run_text(std::size_t id, std::size_t used) {
-  const std::optional<Text> value = take(used);
-  if (!value) return val::null();
-  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(*value) : Text());
-}
-val run_text_exact(std::size_t id, const Text& value) {
-  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(value) : Text());
+  return give(id < std::size(kTextFunctions) ? kTextFunctions[id].function(take(used)) : Text());
 }
 double count_text(std::size_t id, std::size_t used) {
-  const std::optional<Text> value = take(used);
-  if (!value) return -1;
-  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(*value)) : 0;
-}
-double count_text_exact(std::size_t id, const Text& value) {
-  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(value)) : 0;
+  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(take(used))) : 0;
 }
 double reading_time_minutes(double words) {
   return static_cast<double>(counts::reading_time_minutes(words > 0 ? static_cast<std::size_t>(words) : 0));
@@ -215,13 +198,7 @@ Text score_json(const Text& title, const Text& meta, const Text& keyword, const 
   return seo::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), std::move(content)}));
 }
 val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, std::size_t used) {
-  std::optional<Text> content = take(used);
-  if (!content) return val::null();
-  return give(score_json(title, meta, keyword, lsi, std::move(*content)));
-}
-val score_article_exact(const Text& title, const Text& meta, const Text& keyword, const Text& lsi,
-                        const Text& content) {
-  return give(score_json(title, meta, keyword, lsi, content));
+  return give(score_json(title, meta, keyword, lsi, Text(take(used))));
 }
 // The content is the text the last call returned (the page scores the Markdown that
 // htmlToMarkdown just gave it), so it need not cross again.
@@ -306,14 +283,11 @@ EMSCRIPTEN_BINDINGS(quillora_engine) {
   function("inputBuffer", &input_buffer);
   function("functionIds", &function_ids);
   function("runText", &run_text);
-  function("runTextExact", &run_text_exact);
   function("countText", &count_text);
-  function("countTextExact", &count_text_exact);
   function("readingTimeMinutes", &reading_time_minutes);
   function("redactSecrets", &redact_secrets);
 
   function("scoreArticle", &score_article);
-  function("scoreArticleExact", &score_article_exact);
   function("scoreArticleFromLastResult", &score_article_from_last_result);
   function("analyzeKeyword", &analyze_keyword);
   function("scoreBand", &score_band);

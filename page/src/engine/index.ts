@@ -44,17 +44,26 @@ function loaded(): Loaded {
   return engine;
 }
 
-const utf8 = new TextEncoder();
 const utf16 = new TextDecoder('utf-16le');
 const decodeChunk = 8192;
 const wellFormedChunk = 16384;
 
-// Writes the text as UTF-8 into the engine's input buffer and gives the byte count. The
-// engine answers null (a count -1) when the text may have held an unpaired surrogate,
-// which has no UTF-8 form; the caller then sends it the exact way. No check here first:
-// a scan of the whole text on every call would cost more than the rare second trip.
+// Writes the text's UTF-16 units straight into the engine's input buffer and gives
+// their count. Exact for any string, unpaired surrogates included, and faster than a
+// round trip through UTF-8: a plain loop has no branch on the letters, which in
+// Vietnamese text change width every few units.
 function send(module: QuilloraEngineModule, value: string): number {
-  return utf8.encodeInto(value, module.inputBuffer(value.length * 3)).written;
+  const length = value.length;
+  const units = module.inputBuffer(length);
+  let i = 0;
+  for (; i + 4 <= length; i += 4) {
+    units[i] = value.charCodeAt(i);
+    units[i + 1] = value.charCodeAt(i + 1);
+    units[i + 2] = value.charCodeAt(i + 2);
+    units[i + 3] = value.charCodeAt(i + 3);
+  }
+  for (; i < length; i += 1) units[i] = value.charCodeAt(i);
+  return length;
 }
 
 // The text the engine returned last, still held in its result slot: scoring the
@@ -99,7 +108,7 @@ function record<T>(call: (module: QuilloraEngineModule) => Uint8Array): T {
 function runText(name: string, value: string): string {
   const { module, textIds } = loaded();
   const id = textIds[name]!;
-  return receive(module, module.runText(id, send(module, value)) ?? module.runTextExact(id, value));
+  return receive(module, module.runText(id, send(module, value)));
 }
 
 function runRecord<T>(name: string, value: string): T {
@@ -109,8 +118,7 @@ function runRecord<T>(name: string, value: string): T {
 function countText(name: string, value: string): number {
   const { module, countIds } = loaded();
   const id = countIds[name]!;
-  const count = module.countText(id, send(module, value));
-  return count >= 0 ? count : module.countTextExact(id, value);
+  return module.countText(id, send(module, value));
 }
 
 // --- Markdown and HTML -------------------------------------------------------------------
@@ -128,10 +136,7 @@ export function scoreArticle(input: SeoScoreInput): SeoScoreResult {
     if (lastResult !== null && input.content === lastResult) {
       return m.scoreArticleFromLastResult(input.title, input.metaDescription, input.focusKeyword, lsi);
     }
-    return (
-      m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, lsi, send(m, input.content)) ??
-      m.scoreArticleExact(input.title, input.metaDescription, input.focusKeyword, lsi, input.content)
-    );
+    return m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, lsi, send(m, input.content));
   });
 }
 export const analyzeKeyword = (content: string, focusKeyword: string, lsiKeywords: readonly string[]): KeywordAnalysis =>

@@ -11,13 +11,6 @@ namespace quillora::text {
 // as the WHATWG TextDecoder does. Never throws except std::bad_alloc.
 std::u16string utf8_to_utf16(std::string_view utf8);
 
-// The same, and whether the result holds a U+FFFD (decoded or put for a bad sequence).
-struct DecodedUtf8 {
-  std::u16string text;
-  bool has_replacement = false;
-};
-DecodedUtf8 decode_utf8(std::string_view utf8);
-
 // Encodes UTF-16; an unpaired surrogate becomes U+FFFD, as TextEncoder does.
 // The returned string is valid UTF-8.
 std::string utf16_to_utf8(std::u16string_view utf16);
