@@ -51,9 +51,9 @@ namespace {
 
 constexpr auto npos = std::u16string_view::npos;
 
-// The next position at or after `from` where a match of `pattern` (two units or more)
-// may start, its first and last units being the pattern's; npos if none. Testing both
-// ends at once skips nearly every false start that a search on the first unit stops at.
+// The next position at or after `from` where a match of `pattern` (not empty) may start, its first and last units being
+// the pattern's; npos if none. Testing both ends at once skips nearly every false start that a search on the first unit
+// stops at.
 std::size_t next_candidate(std::u16string_view text, std::u16string_view pattern, std::size_t from) {
   const std::size_t m = pattern.size();
   if (text.size() < m || from > text.size() - m) return npos;
@@ -96,7 +96,6 @@ std::size_t next_candidate(std::u16string_view text, std::u16string_view pattern
 std::size_t Searcher::find(std::u16string_view text, std::size_t from) const {
   const std::size_t m = pattern_.size();
   if (m == 0) return from <= text.size() ? from : npos;
-  if (m == 1) return find_unit(text, pattern_[0], from);
   std::size_t budget = text.size() + m;
   for (std::size_t i = next_candidate(text, pattern_, from); i != npos; i = next_candidate(text, pattern_, i + 1)) {
     if (text.substr(i, m) == pattern_) return i;
@@ -111,8 +110,7 @@ std::size_t Searcher::count_non_overlapping(std::u16string_view text) const {
   if (m == 0) return 0;
   std::size_t count = 0;
   std::size_t budget = text.size() + m;
-  std::size_t i = m == 1 ? find_unit(text, pattern_[0]) : next_candidate(text, pattern_, 0);
-  while (i != npos) {
+  for (std::size_t i = next_candidate(text, pattern_, 0); i != npos;) {
     // No match starts before i after the last one counted, so the automaton may
     // begin afresh here.
     if (budget < m) return count + count_with_automaton(text, i);
@@ -122,7 +120,7 @@ std::size_t Searcher::count_non_overlapping(std::u16string_view text) const {
       ++count;
       next = i + m;  // resume after the end of the match
     }
-    i = m == 1 ? find_unit(text, pattern_[0], next) : next_candidate(text, pattern_, next);
+    i = next_candidate(text, pattern_, next);
   }
   return count;
 }
