@@ -6,11 +6,11 @@ import { generateWithGemini } from '../src/ai/geminiClient';
 import { loadEngine } from '../src/engine';
 import { SettingsStore, vaultSaveFailedMessage } from '../src/settings/settingsStore';
 import { createMemoryVaultBackend } from '../src/settings/vaultBackends';
-import type { VaultBackend } from '../src/settings/vaultTypes';
-import { defaultSettings } from '../src/workspace/model/defaults';
-import { onboardingSample } from '../src/workspace/model/onboardingSample';
+import type { VaultBackend } from '../src/host/vaultTypes';
+import { defaultSettings } from '../src/model/defaults';
+import { onboardingSample } from '../src/model/onboardingSample';
 import { backupFileText } from '../src/workspace/persistence/backupFile';
-import { loadProject } from '../src/workspace/persistence/loadProject';
+import { loadProject } from '../src/app/loadProject';
 import { ProjectSession } from '../src/workspace/persistence/projectSession';
 import { ProjectStore } from '../src/workspace/persistence/projectStore';
 

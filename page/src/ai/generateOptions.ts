@@ -1,4 +1,4 @@
-import type { AppSettings } from '../workspace/model/types';
+import type { AppSettings } from '../model/types';
 import { resolveModelId } from './modelCatalogue';
 
 export type KeyRotationReason = 'Quota Exceeded' | 'Quota or Network Failover';

@@ -1,6 +1,6 @@
 // The key pool edits of the settings page. Each returns new settings whose
 // geminiApiKey mirrors the key at the active index (or the first, or none).
-import type { AppSettings } from '../workspace/model/types';
+import type { AppSettings } from '../model/types';
 
 export const duplicateKeyMessage = 'Key này đã có trong danh sách!';
 

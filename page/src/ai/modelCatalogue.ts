@@ -1,4 +1,4 @@
-import type { AppSettings } from '../workspace/model/types';
+import type { AppSettings } from '../model/types';
 
 export type BadgeColour = 'purple' | 'emerald' | 'indigo' | 'blue' | 'slate' | 'amber' | 'rose';
 

@@ -3,7 +3,7 @@
 import { isRunningInHost } from '../host/bridge';
 import { relayChatAction, requestTalveraRelay, type RelayHttpResponse } from '../host/commands';
 import { settingsStore } from '../settings/settingsStore';
-import type { AiBudget, RelaySettings } from '../settings/vaultTypes';
+import type { AiBudget, RelaySettings } from '../host/vaultTypes';
 import type { GenerateOptions } from './generateOptions';
 
 export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? 'https://relay.talvera.ai';

@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { Feather, LoaderCircle, TriangleAlert } from 'lucide-react';
 import { escapeHtml, loadEngine } from '../engine';
 import { settingsStore } from '../settings/settingsStore';
-import { ProjectLoader } from '../workspace/persistence/ProjectLoader';
+import { ProjectLoader } from './ProjectLoader';
 import { ProjectStore } from '../workspace/persistence/projectStore';
 import { AppShell } from '../shell/AppShell';
 

@@ -1,6 +1,6 @@
 // Typed calls of the host's three native commands. Each resolves with the
 // command's result and rejects with its Vietnamese message unchanged.
-import type { VaultDocument, VaultSections } from '../settings/vaultTypes';
+import type { VaultDocument, VaultSections } from './vaultTypes';
 import { invoke, type InvokeOptions } from './bridge';
 
 // The one relay operation the host forwards.

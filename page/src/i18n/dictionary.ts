@@ -1,7 +1,7 @@
 // Every fixed label of the main screens, in both interface languages. Both
 // tables have the same sections and keys: there is no fallback, so a key
 // missing from one language would show nothing.
-import type { Language } from '../workspace/model/types';
+import type { Language } from '../model/types';
 
 const vi = {
   common: {

@@ -1,5 +1,5 @@
 import type { SeoScoreInput } from '../engine';
-import type { Article } from '../workspace/model/types';
+import type { Article } from '../model/types';
 
 // The five fields the score reads; absent strings count as empty.
 export function scoreInputOf(article: Partial<Article>): SeoScoreInput {

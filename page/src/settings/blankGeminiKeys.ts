@@ -1,4 +1,4 @@
-import type { ProjectData } from '../workspace/model/types';
+import type { ProjectData } from '../model/types';
 
 // The library as it may be stored: the key fields belong to the vault alone.
 export function blankGeminiKeys(data: ProjectData): ProjectData {

@@ -1,6 +1,6 @@
-import type { Language } from '../workspace/model/types';
+import type { Language } from '../model/types';
 import type { Platform } from './detectPlatform';
-import type { VaultMode } from './vaultTypes';
+import type { VaultMode } from '../host/vaultTypes';
 
 const notes = {
   keychainMac: {

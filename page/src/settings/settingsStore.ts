@@ -2,8 +2,8 @@
 // vault once, hands out copies, and writes a changed section back under the
 // vault's revision check, one write at a time.
 import { isRunningInHost } from '../host/bridge';
-import type { AppSettings } from '../workspace/model/types';
-import { isPlainObject } from '../workspace/model/validateProjectData';
+import type { AppSettings } from '../model/types';
+import { isPlainObject } from '../model/validateProjectData';
 import { validateSection } from './validateSection';
 import { createMemoryVaultBackend, hostVaultBackend } from './vaultBackends';
 import {
@@ -13,7 +13,7 @@ import {
   type VaultDocument,
   type VaultMode,
   type VaultSections,
-} from './vaultTypes';
+} from '../host/vaultTypes';
 
 export const unreadableVaultMessage = 'Không thể đọc kho bảo mật.';
 export const malformedVaultMessage = 'Kho bảo mật không đúng định dạng.';

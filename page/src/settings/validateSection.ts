@@ -1,5 +1,5 @@
-import { isPlainObject } from '../workspace/model/validateProjectData';
-import type { SectionName } from './vaultTypes';
+import { isPlainObject } from '../model/validateProjectData';
+import type { SectionName } from '../host/vaultTypes';
 
 export const invalidSectionMessage = 'Cấu hình bảo mật không hợp lệ. Chưa thay đổi dữ liệu gốc.';
 

@@ -1,5 +1,5 @@
 import { readSecretVault, writeSecretVault } from '../host/commands';
-import type { VaultBackend, VaultDocument } from './vaultTypes';
+import type { VaultBackend, VaultDocument } from '../host/vaultTypes';
 
 // Inside the desktop program: the host keeps the vault in the system keyring.
 export const hostVaultBackend: VaultBackend = {

@@ -4,7 +4,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { dictionaryFor } from '../i18n/dictionary';
 import { AboutPage } from '../pages/about/AboutPage';
 import { SettingsPage } from '../pages/settings/SettingsPage';
-import { SeoAuditPage } from '../seo/SeoAuditPage';
+import { SeoAuditPage } from '../pages/seo/SeoAuditPage';
 import { settingsStore } from '../settings/settingsStore';
 import {
   activeArticle,
@@ -15,15 +15,15 @@ import {
   resetCheckpointFailedMessage,
   resetToSample,
   sampleRestoredMessage,
-} from '../workspace/model/library';
-import type { AppSettings, Article } from '../workspace/model/types';
+} from '../model/library';
+import type { AppSettings, Article } from '../model/types';
 import { exportBackup, importBackup } from '../workspace/persistence/backupTransfer';
 import { ProjectSession } from '../workspace/persistence/projectSession';
 import type { LoadResult, ProjectStore } from '../workspace/persistence/projectStore';
 import { StorageNotice } from '../workspace/persistence/StorageNotice';
 import { useLeaveProtection } from '../workspace/persistence/useLeaveProtection';
 import { useProjectSession } from '../workspace/persistence/useProjectSession';
-import { WorkspacePage } from '../workspace/WorkspacePage';
+import { WorkspacePage } from '../pages/workspace/WorkspacePage';
 import { KeyRotationToast } from './KeyRotationToast';
 import { Sidebar, type PageName } from './Sidebar';
 import { UnavailableDialog } from './UnavailableDialog';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { estimateDataSize } from '../../src/pages/settings/estimateDataSize';
-import type { AppSettings, Article } from '../../src/workspace/model/types';
+import type { AppSettings, Article } from '../../src/model/types';
 
 const settings = { geminiApiKey: '', geminiApiKeys: [], activeKeyIndex: 0, geminiModel: '', autoSave: true, language: 'vi' } as AppSettings;
 

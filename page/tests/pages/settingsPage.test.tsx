@@ -5,7 +5,7 @@ import { geminiModelCatalogue } from '../../src/ai/modelCatalogue';
 import { loadEngine } from '../../src/engine';
 import { SettingsPage, type SettingsPageProps } from '../../src/pages/settings/SettingsPage';
 import { settingsStore } from '../../src/settings/settingsStore';
-import type { AppSettings, Article } from '../../src/workspace/model/types';
+import type { AppSettings, Article } from '../../src/model/types';
 import { buttonByText, chooseFile, click, render, settle, type } from './render';
 
 const baseSettings: AppSettings = {

@@ -4,8 +4,8 @@ import { loadEngine } from '../../src/engine';
 import { SettingsPage } from '../../src/pages/settings/SettingsPage';
 import { talveraTestPrompt } from '../../src/pages/settings/TalveraSection';
 import { settingsStore } from '../../src/settings/settingsStore';
-import type { RelaySettings } from '../../src/settings/vaultTypes';
-import type { AppSettings } from '../../src/workspace/model/types';
+import type { RelaySettings } from '../../src/host/vaultTypes';
+import type { AppSettings } from '../../src/model/types';
 import { click, render, settle, type } from './render';
 
 const settings: AppSettings = {

@@ -12,7 +12,7 @@ import {
 } from '../../src/settings/settingsStore';
 import { invalidSectionMessage } from '../../src/settings/validateSection';
 import { createMemoryVaultBackend } from '../../src/settings/vaultBackends';
-import type { VaultBackend, VaultDocument } from '../../src/settings/vaultTypes';
+import type { VaultBackend, VaultDocument } from '../../src/host/vaultTypes';
 
 const canary = 'CANARY+secret/ü';
 const gemini = { geminiApiKey: canary, geminiApiKeys: [canary] };

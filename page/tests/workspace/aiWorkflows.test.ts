@@ -1,9 +1,9 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadEngine } from '../../src/engine';
 import { settingsStore } from '../../src/settings/settingsStore';
-import { defaultSettings } from '../../src/workspace/model/defaults';
-import { updateActiveArticle } from '../../src/workspace/model/library';
-import type { Article, ProjectData } from '../../src/workspace/model/types';
+import { defaultSettings } from '../../src/model/defaults';
+import { updateActiveArticle } from '../../src/model/library';
+import type { Article, ProjectData } from '../../src/model/types';
 import {
   autoWriteArticle,
   changedWhileWritingMessage,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { onboardingSample } from '../../src/workspace/model/onboardingSample';
-import { articleMessage } from '../../src/workspace/model/validateProjectData';
+import { onboardingSample } from '../../src/model/onboardingSample';
+import { articleMessage } from '../../src/model/validateProjectData';
 import {
   backupFileName,
   backupFileText,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Article } from '../../src/workspace/model/types';
+import type { Article } from '../../src/model/types';
 import { addOutlineSection, addTargetKeyword, removeTargetKeyword, searchIntentText } from '../../src/workspace/outline/outlineEdits';
 
 const article = (fields: Partial<Article> = {}): Article => ({

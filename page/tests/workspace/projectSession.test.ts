@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { defaultSettings } from '../../src/workspace/model/defaults';
-import type { ProjectData } from '../../src/workspace/model/types';
+import { defaultSettings } from '../../src/model/defaults';
+import type { ProjectData } from '../../src/model/types';
 import type { ProjectSnapshot } from '../../src/workspace/persistence/isValidSnapshot';
 import {
   aiBusyCloseMessage,

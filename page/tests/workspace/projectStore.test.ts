@@ -1,9 +1,9 @@
 import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { defaultSettings } from '../../src/workspace/model/defaults';
-import { onboardingSample } from '../../src/workspace/model/onboardingSample';
-import type { ProjectData } from '../../src/workspace/model/types';
-import { settingsMessage, unreadableDataMessage } from '../../src/workspace/model/validateProjectData';
+import { defaultSettings } from '../../src/model/defaults';
+import { onboardingSample } from '../../src/model/onboardingSample';
+import type { ProjectData } from '../../src/model/types';
+import { settingsMessage, unreadableDataMessage } from '../../src/model/validateProjectData';
 import { snapshotDatabase } from '../../src/workspace/persistence/database';
 import { newerSchemaMessage, otherWindowMessage, ProjectStore } from '../../src/workspace/persistence/projectStore';
 

@@ -1,7 +1,7 @@
 import { ArrowLeft, Code2, Feather, Gauge, Keyboard, KeyRound, Layers, ShieldCheck, Sparkles, type LucideIcon } from 'lucide-react';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { detectPlatform } from '../../settings/detectPlatform';
-import type { Language } from '../../workspace/model/types';
+import type { Language } from '../../model/types';
 
 // Shortcut descriptions are the same in both languages.
 export function shortcutRows(isMac: boolean): Array<[string, string]> {

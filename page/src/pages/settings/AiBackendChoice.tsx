@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { Bot, KeyRound } from 'lucide-react';
 import { chooseAiProvider } from '../../ai/relayClient';
-import type { Language } from '../../workspace/model/types';
+import type { Language } from '../../model/types';
 
 const labels = {
   vi: { title: 'Nguồn AI', standalone: 'Gemini API Key riêng', talvera: 'AI Talvera' },

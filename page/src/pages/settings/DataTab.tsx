@@ -1,7 +1,7 @@
 import { useMemo, useRef } from 'react';
 import { Database, Download, RotateCcw, Upload } from 'lucide-react';
 import type { Dictionary } from '../../i18n/dictionary';
-import type { AppSettings, Article, Language } from '../../workspace/model/types';
+import type { AppSettings, Article, Language } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { estimateDataSize } from './estimateDataSize';
 

@@ -1,6 +1,6 @@
 import { ShieldCheck } from 'lucide-react';
 import type { Dictionary } from '../../i18n/dictionary';
-import type { Language } from '../../workspace/model/types';
+import type { Language } from '../../model/types';
 import { AiBackendChoice } from './AiBackendChoice';
 import type { PageChoices } from './committedSettings';
 import { KeyPoolCard } from './KeyPoolCard';

@@ -7,7 +7,7 @@ import type { Dictionary } from '../../i18n/dictionary';
 import { detectPlatform } from '../../settings/detectPlatform';
 import { secretStorageNote } from '../../settings/secretStorageNote';
 import { settingsStore } from '../../settings/settingsStore';
-import type { Language } from '../../workspace/model/types';
+import type { Language } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { maskKey } from './maskKey';
 

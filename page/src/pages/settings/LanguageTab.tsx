@@ -1,6 +1,6 @@
 import { CheckCircle2, Languages } from 'lucide-react';
 import type { Dictionary } from '../../i18n/dictionary';
-import type { Language } from '../../workspace/model/types';
+import type { Language } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { UnitedStatesFlag, VietnamFlag } from './Flags';
 

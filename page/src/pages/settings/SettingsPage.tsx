@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { Bot, Database, Globe2, Languages, Settings2, type LucideIcon } from 'lucide-react';
 import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
-import type { AppSettings, Article, Language } from '../../workspace/model/types';
+import type { AppSettings, Article, Language } from '../../model/types';
 import { defaultModelId } from '../../ai/modelCatalogue';
 import { committedSettings, initialActiveIndex, initialKeyPool, type PageChoices } from './committedSettings';
 import { DataTab } from './DataTab';

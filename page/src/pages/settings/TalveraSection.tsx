@@ -4,8 +4,8 @@ import { useState } from 'react';
 import { Bot, CircleAlert, LoaderCircle, PlugZap, Wallet } from 'lucide-react';
 import { generateText } from '../../ai/generateText';
 import { connectRelaySession, readBudget } from '../../ai/relayClient';
-import type { RelaySettings } from '../../settings/vaultTypes';
-import type { Language } from '../../workspace/model/types';
+import type { RelaySettings } from '../../host/vaultTypes';
+import type { Language } from '../../model/types';
 import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
 

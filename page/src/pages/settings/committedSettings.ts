@@ -1,5 +1,5 @@
 import { customModelId } from '../../ai/modelCatalogue';
-import type { AppSettings, Language } from '../../workspace/model/types';
+import type { AppSettings, Language } from '../../model/types';
 
 // What the Gemini and language tabs edit; everything else is carried over.
 export interface PageChoices {

@@ -1,4 +1,4 @@
-import type { AppSettings, Article } from '../../workspace/model/types';
+import type { AppSettings, Article } from '../../model/types';
 
 // Size of the library and settings as JSON text, in UTF-8 kilobytes.
 export function estimateDataSize(articles: readonly Article[], settings: AppSettings): string {

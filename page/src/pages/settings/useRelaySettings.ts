@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { settingsStore } from '../../settings/settingsStore';
-import type { RelaySettings } from '../../settings/vaultTypes';
+import type { RelaySettings } from '../../host/vaultTypes';
 
 function readRelay(): RelaySettings {
   try {

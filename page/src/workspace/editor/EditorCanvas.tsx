@@ -7,8 +7,8 @@ import Highlight from '@tiptap/extension-highlight';
 import { Placeholder } from '@tiptap/extensions';
 import { Check } from 'lucide-react';
 import { countEditorWords, htmlToMarkdown, markdownToHtml, readingTimeMinutes } from '../../engine';
-import { saveStatusText } from '../../shell/SaveStatusLabel';
-import type { Article } from '../model/types';
+import { saveStatusText } from '../persistence/SaveStatusLabel';
+import type { Article } from '../../model/types';
 import type { SaveStatus } from '../persistence/projectSession';
 import { EditorToolbar } from './EditorToolbar';
 

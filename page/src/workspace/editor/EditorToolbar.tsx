@@ -19,7 +19,7 @@ import {
   Table,
   Undo2,
 } from 'lucide-react';
-import { useDismiss } from '../../shell/useDismiss';
+import { useDismiss } from '../../ui/useDismiss';
 
 interface EditorToolbarProps {
   editor: Editor | null;

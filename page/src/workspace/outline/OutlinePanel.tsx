@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { Check, ChevronsLeft, ChevronsRight, Plus, RefreshCw, X } from 'lucide-react';
-import type { Article } from '../model/types';
+import type { Article } from '../../model/types';
 import { addOutlineSection, addTargetKeyword, removeTargetKeyword, searchIntentText } from './outlineEdits';
 
 interface OutlinePanelProps {

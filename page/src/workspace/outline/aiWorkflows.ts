@@ -6,7 +6,7 @@ import { isRelayProvider } from '../../ai/relayClient';
 import { requireGeneratedText } from '../../ai/requireGeneratedText';
 import { writeSection } from '../../ai/writeSection';
 import { buildOutlinePrompt, parseOutlineResponse, sectionSystemInstruction, stripLeadingHeading } from '../../engine';
-import type { AppSettings, Article, ProjectData } from '../model/types';
+import type { AppSettings, Article, ProjectData } from '../../model/types';
 
 export const outlineErrorPrefix = 'Lỗi tạo dàn ý AI: ';
 export const writeErrorPrefix = 'Lỗi quá trình AI viết bài: ';

@@ -1,5 +1,5 @@
 // The outline panel's rules for target keywords and new sections.
-import type { Article, ArticleOutline } from '../model/types';
+import type { Article, ArticleOutline } from '../../model/types';
 
 export type KeywordResult = { kind: 'ignored' } | { kind: 'closed'; patch?: Partial<Article> };
 

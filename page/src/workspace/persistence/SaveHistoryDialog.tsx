@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { History, RotateCcw, X } from 'lucide-react';
-import type { Article, Language } from '../model/types';
+import type { Article, Language } from '../../model/types';
 import type { ProjectSnapshot } from './isValidSnapshot';
 
 const texts = {

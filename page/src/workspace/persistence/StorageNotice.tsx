@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
-import type { Language } from '../model/types';
+import type { Language } from '../../model/types';
 import type { SaveStatus } from './projectSession';
 
 const texts = {

@@ -1,5 +1,5 @@
-import type { Article } from '../model/types';
-import { validateArticleList } from '../model/validateProjectData';
+import type { Article } from '../../model/types';
+import { validateArticleList } from '../../model/validateProjectData';
 
 export const backupFormatMessage =
   'File không đúng định dạng sao lưu của Quillora (Thiếu thuộc tính app hoặc danh sách bài viết).';

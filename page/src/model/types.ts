@@ -1,9 +1,9 @@
 // The saved library and its records. Field names are the stored keys: do not
 // rename them without a migration.
-import type { ArticleOutline } from '../../engine/types';
+import type { ArticleOutline } from '../engine/types';
 
 // The outline records are the engine's: its parser produces them.
-export type { ArticleOutline, FaqItem, OutlineSection } from '../../engine/types';
+export type { ArticleOutline, FaqItem, OutlineSection } from '../engine/types';
 
 export const contentTypes = ['blog', 'tiktok', 'youtube', 'pr'] as const;
 export type ContentType = (typeof contentTypes)[number];

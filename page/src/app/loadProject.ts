@@ -1,11 +1,11 @@
 // The start-up sequence: vault first, then the newest readable snapshot (or the
 // first-start migration), then keys out of every place they should not be.
-import type { SettingsStore } from '../../settings/settingsStore';
+import type { SettingsStore } from '../settings/settingsStore';
 import { defaultSettings } from '../model/defaults';
 import { onboardingSample } from '../model/onboardingSample';
 import type { ProjectData } from '../model/types';
 import { isPlainObject } from '../model/validateProjectData';
-import { legacyKeys, type LoadResult, type ProjectStore } from './projectStore';
+import { legacyKeys, type LoadResult, type ProjectStore } from '../workspace/persistence/projectStore';
 
 export const scrubFailedMessage = 'Chưa thể dọn thông tin bí mật trong lịch sử lưu. Dữ liệu chưa bị xóa.';
 export const legacyNotJsonMessage = 'Dữ liệu cũ không đúng định dạng. Chưa xóa dữ liệu gốc.';

@@ -2,13 +2,13 @@ import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it } from 'vitest';
 import { SettingsStore } from '../../src/settings/settingsStore';
 import { createMemoryVaultBackend } from '../../src/settings/vaultBackends';
-import { onboardingSample } from '../../src/workspace/model/onboardingSample';
+import { onboardingSample } from '../../src/model/onboardingSample';
 import {
   buildRecoveryData,
   describeLoadError,
   legacyNotJsonMessage,
   loadProject,
-} from '../../src/workspace/persistence/loadProject';
+} from '../../src/app/loadProject';
 import { ProjectStore } from '../../src/workspace/persistence/projectStore';
 
 const canary = 'AIza-LOADER-CANARY';

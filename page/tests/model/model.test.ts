@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { defaultSettings } from '../../src/workspace/model/defaults';
+import { defaultSettings } from '../../src/model/defaults';
 import {
   activeArticle,
   createBlankArticle,
@@ -9,9 +9,9 @@ import {
   newArticleId,
   resetToSample,
   updateActiveArticle,
-} from '../../src/workspace/model/library';
-import { onboardingSample } from '../../src/workspace/model/onboardingSample';
-import type { Article, ProjectData } from '../../src/workspace/model/types';
+} from '../../src/model/library';
+import { onboardingSample } from '../../src/model/onboardingSample';
+import type { Article, ProjectData } from '../../src/model/types';
 import {
   articleListMessage,
   articleMessage,
@@ -20,7 +20,7 @@ import {
   unreadableDataMessage,
   validateArticleList,
   validateProjectData,
-} from '../../src/workspace/model/validateProjectData';
+} from '../../src/model/validateProjectData';
 
 const article = (fields: Partial<Article> = {}): Article => ({
   id: 'art-1',

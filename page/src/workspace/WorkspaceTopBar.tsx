@@ -16,9 +16,9 @@ import {
 } from 'lucide-react';
 import { geminiModelCatalogue, modelLabel } from '../ai/modelCatalogue';
 import type { Dictionary } from '../i18n/dictionary';
-import type { SaveStatus } from '../workspace/persistence/projectSession';
-import { saveStatusColour, saveStatusText } from './SaveStatusLabel';
-import { useDismiss } from './useDismiss';
+import type { SaveStatus } from './persistence/projectSession';
+import { saveStatusColour, saveStatusText } from './persistence/SaveStatusLabel';
+import { useDismiss } from '../ui/useDismiss';
 
 export type WorkspaceTab = 'all' | 'editor';
 

@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useState, type ReactNode } from 'react';
 import { Download, LoaderCircle, RotateCcw, TriangleAlert } from 'lucide-react';
-import { downloadTextFile } from '../../files/downloadTextFile';
-import type { SettingsStore } from '../../settings/settingsStore';
+import { downloadTextFile } from '../files/downloadTextFile';
+import type { SettingsStore } from '../settings/settingsStore';
 import { buildRecoveryData, describeLoadError, loadProject } from './loadProject';
-import type { LoadResult, ProjectStore } from './projectStore';
+import type { LoadResult, ProjectStore } from '../workspace/persistence/projectStore';
 
 const recoveryFailedMessage = 'Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.';
 

@@ -1,11 +1,11 @@
 import { useMemo } from 'react';
 import { ArrowLeft, Check, FileSearch, X } from 'lucide-react';
-import { scoreArticle, type SeoCheckItem } from '../engine';
-import type { Dictionary } from '../i18n/dictionary';
-import type { Article } from '../workspace/model/types';
-import { ScoreDonut } from './ScoreDonut';
-import { bandColours, criterionGroups, groupItems, pointsBadge, scoreBand } from './scorePresentation';
-import { scoreInputOf } from './scoreInputOf';
+import { scoreArticle, type SeoCheckItem } from '../../engine';
+import type { Dictionary } from '../../i18n/dictionary';
+import type { Article } from '../../model/types';
+import { ScoreDonut } from '../../seo/ScoreDonut';
+import { bandColours, criterionGroups, groupItems, pointsBadge, scoreBand } from '../../seo/scorePresentation';
+import { scoreInputOf } from '../../seo/scoreInputOf';
 
 interface SeoAuditPageProps {
   text: Dictionary;

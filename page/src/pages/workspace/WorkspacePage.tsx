@@ -2,22 +2,22 @@
 // and the SEO auditor column, with the two AI workflows.
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { PenLine, Plus } from 'lucide-react';
-import { isRelayProvider } from '../ai/relayClient';
-import { scoreArticle } from '../engine';
-import type { Dictionary } from '../i18n/dictionary';
-import { SeoAuditorPanel } from '../seo/SeoAuditorPanel';
-import { SeoDetailsModal } from '../seo/SeoDetailsModal';
-import { scoreInputOf } from '../seo/scoreInputOf';
-import { WorkspaceTopBar, type WorkspaceTab } from '../shell/WorkspaceTopBar';
-import { EditorCanvas } from './editor/EditorCanvas';
-import { updateActiveArticle } from './model/library';
-import type { AppSettings, Article } from './model/types';
-import { autoWriteArticle, generateOutline, type WorkflowContext, type WriteProgress } from './outline/aiWorkflows';
-import { OutlinePanel } from './outline/OutlinePanel';
-import type { ProjectSession, SaveStatus } from './persistence/projectSession';
-import type { ProjectStore } from './persistence/projectStore';
-import { SaveHistoryDialog } from './persistence/SaveHistoryDialog';
-import { WritingProgress } from './WritingProgress';
+import { isRelayProvider } from '../../ai/relayClient';
+import { scoreArticle } from '../../engine';
+import type { Dictionary } from '../../i18n/dictionary';
+import { SeoAuditorPanel } from '../../seo/SeoAuditorPanel';
+import { SeoDetailsModal } from '../../seo/SeoDetailsModal';
+import { scoreInputOf } from '../../seo/scoreInputOf';
+import { WorkspaceTopBar, type WorkspaceTab } from '../../workspace/WorkspaceTopBar';
+import { EditorCanvas } from '../../workspace/editor/EditorCanvas';
+import { updateActiveArticle } from '../../model/library';
+import type { AppSettings, Article } from '../../model/types';
+import { autoWriteArticle, generateOutline, type WorkflowContext, type WriteProgress } from '../../workspace/outline/aiWorkflows';
+import { OutlinePanel } from '../../workspace/outline/OutlinePanel';
+import type { ProjectSession, SaveStatus } from '../../workspace/persistence/projectSession';
+import type { ProjectStore } from '../../workspace/persistence/projectStore';
+import { SaveHistoryDialog } from '../../workspace/persistence/SaveHistoryDialog';
+import { WritingProgress } from '../../workspace/WritingProgress';
 
 interface WorkspacePageProps {
   session: ProjectSession;

@@ -1,4 +1,4 @@
-import type { SaveStatus } from '../workspace/persistence/projectSession';
+import type { SaveStatus } from './projectSession';
 
 const labels = {
   vi: { saved: 'Đã lưu', saving: 'Đang lưu…', error: 'Chưa lưu được' },
