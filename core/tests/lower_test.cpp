@@ -59,20 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Table, LowerCaseTable,
                                          Case{"ΑΣ.", "ας."}, Case{"ΑΣΑ", "ασα"}, Case{"ΑΣ'Α", "ασ'α"},
                                          Case{"ΑΣ'", "ας'"}, Case{"'Σ", "'σ"}, Case{"Ω K Å", "ω k å"},
                                          Case{"𐐀𞤀", "𐐨𞤢"}, Case{"ẞ", "ß"}, Case{"ǅ", "ǆ"}, Case{"Ⅻ", "ⅻ"},
-                                         Case{"Ⓐ", "ⓐ"}));
+                                         Case{"Ⓐ", "ⓐ"}), quillora::testing_support::NamedBy<&Case::input>{});
 
 TEST(LowerCase, KeepsUnpairedSurrogates) {
   const std::u16string input{u'A', 0xD800, u'B', 0xDC00};
   EXPECT_EQ(to_lower(input), (std::u16string{u'a', 0xD800, u'b', 0xDC00}));
 }
 
-// The checked-in table is the generator's output for the installed Unicode data.
+// The checked-in table is the generator's output for the Unicode data pinned in core/data,
+// so it changes only when that data is replaced.
 TEST(LowerCaseTable, IsTheGeneratorsOutput) {
-#if defined(QUILLORA_LOWER_TABLE_GENERATOR)
-  std::ifstream probe("/usr/share/unicode/UnicodeData.txt");
-  if (!probe) GTEST_SKIP() << "Unicode data files are not installed";
   const std::string fresh = testing::TempDir() + "lower_table.fresh";
-  const std::string command = std::string(QUILLORA_LOWER_TABLE_GENERATOR) + " /usr/share/unicode > " + fresh;
+  const std::string command =
+      std::string(QUILLORA_LOWER_TABLE_GENERATOR) + " " + QUILLORA_UNICODE_DATA + " > " + fresh;
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto read = [](const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -81,12 +80,9 @@ TEST(LowerCaseTable, IsTheGeneratorsOutput) {
     return buffer.str();
   };
   EXPECT_TRUE(read(fresh) == read(QUILLORA_LOWER_TABLE)) << "regenerate core/src/text/lower_table.inc";
-#else
-  GTEST_SKIP();
-#endif
 }
 
-TEST(WhiteSpace, IsExactlyThePartsSet) {
+TEST(WhiteSpace, IsExactlyTheScorersSet) {
   const std::u16string expected =
       u"\t\n\v\f\r \u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
       u"\u200A\u2028\u2029\u202F\u205F\u3000\uFEFF";

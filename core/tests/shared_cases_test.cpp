@@ -169,7 +169,7 @@ TEST_P(SharedCases, NativeEngineGivesTheExpectedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SharedCases, testing::ValuesIn(all_cases()),
-                         [](const auto& info) { return info.param.function + "_" + std::to_string(info.param.index); });
+                         [](const auto& param_info) { return param_info.param.function + "_" + std::to_string(param_info.param.index); });
 
 TEST(SharedCases, RoundTripGivesTheNormalFormBack) {
   const Value list = cases().root().member(u"roundTrip");

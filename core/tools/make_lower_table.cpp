@@ -4,9 +4,9 @@
 //
 //   make_lower_table UNICODE_DIR > core/src/text/lower_table.inc
 //
-// UNICODE_DIR holds UnicodeData.txt, SpecialCasing.txt and DerivedCoreProperties.txt
-// (Debian's unicode-data package puts them in /usr/share/unicode). The generator
-// refuses data it cannot pack rather than writing a wrong table.
+// UNICODE_DIR holds UnicodeData.txt, SpecialCasing.txt and DerivedCoreProperties.txt;
+// the build passes core/data, where one pinned version of them is checked in. The
+// generator refuses data it cannot pack rather than writing a wrong table.
 #include <array>
 #include <cstdint>
 #include <cstdio>
