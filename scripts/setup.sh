@@ -16,6 +16,8 @@ packages=(
   # tests: a virtual display, the web view's WebDriver, Chromium, a private keyring
   xvfb xauth xdotool iproute2 webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
   openssl libssl-dev fonts-dejavu-core fonts-noto-color-emoji
+  # tests: a real WordPress (scripts/wordpress/start.sh)
+  wordpress mariadb-server php-cli php-mysql curl
 )
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
