@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Repair,
                                          // A closing bracket that does not match stays and is not popped.
                                          RepairCase{"{\"a\":]", "{\"a\":]}"},
                                          // A key without its value stays invalid: salvage takes over.
-                                         RepairCase{"{\"a\":", "{\"a\":}"}), quillora::testing_support::NamedBy<&RepairCase::input>{});
+                                         RepairCase{"{\"a\":", "{\"a\":}"}),
+                         quillora::testing_support::NamedBy<&RepairCase::input>{});
 
 TEST(Outline, FencedAnswerParsesLikeBareJson) {
   const char* json = "{\"searchIntent\":\"S\",\"titles\":[\"T\"],\"outline\":[],\"faq\":[]}";

@@ -27,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapeHtml,
                                          Case{"it's", "it's"},
                                          // "&" goes first, so an existing entity is escaped again, not kept.
                                          Case{"&lt;", "&amp;lt;"},
-                                         Case{"Đường <đi> & \"Hà Nội\"", "Đường &lt;đi&gt; &amp; &quot;Hà Nội&quot;"}), quillora::testing_support::NamedBy<&Case::input>{});
+                                         Case{"Đường <đi> & \"Hà Nội\"", "Đường &lt;đi&gt; &amp; &quot;Hà Nội&quot;"}),
+                         quillora::testing_support::NamedBy<&Case::input>{});
 
 TEST(EscapeHtmlUnits, KeepsNulAndUnpairedSurrogates) {
   const std::u16string input{u'\xD800', u'<', u'\0', u'>', u'\xDC00'};
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeEntities,
                                          Case{"&amp;lt;", "&lt;"}, Case{"&amp;amp;", "&amp;"},
                                          // Unknown and numeric entities other than &#039; stay.
                                          Case{"&copy; &#39; &#x27; &AMP;", "&copy; &#39; &#x27; &AMP;"},
-                                         Case{"& alone &", "& alone &"}, Case{"&lt", "&lt"}), quillora::testing_support::NamedBy<&Case::input>{});
+                                         Case{"& alone &", "& alone &"}, Case{"&lt", "&lt"}),
+                         quillora::testing_support::NamedBy<&Case::input>{});
 
 }  // namespace

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LowerCaseTable,
                                          Case{"ΑΣ.", "ας."}, Case{"ΑΣΑ", "ασα"}, Case{"ΑΣ'Α", "ασ'α"},
                                          Case{"ΑΣ'", "ας'"}, Case{"'Σ", "'σ"}, Case{"Ω K Å", "ω k å"},
                                          Case{"𐐀𞤀", "𐐨𞤢"}, Case{"ẞ", "ß"}, Case{"ǅ", "ǆ"}, Case{"Ⅻ", "ⅻ"},
-                                         Case{"Ⓐ", "ⓐ"}), quillora::testing_support::NamedBy<&Case::input>{});
+                                         Case{"Ⓐ", "ⓐ"}),
+                         quillora::testing_support::NamedBy<&Case::input>{});
 
 TEST(LowerCase, KeepsUnpairedSurrogates) {
   const std::u16string input{u'A', 0xD800, u'B', 0xDC00};
@@ -70,8 +71,7 @@ TEST(LowerCase, KeepsUnpairedSurrogates) {
 // so it changes only when that data is replaced.
 TEST(LowerCaseTable, IsTheGeneratorsOutput) {
   const std::string fresh = testing::TempDir() + "lower_table.fresh";
-  const std::string command =
-      std::string(QUILLORA_LOWER_TABLE_GENERATOR) + " " + QUILLORA_UNICODE_DATA + " > " + fresh;
+  const std::string command = std::string(QUILLORA_LOWER_TABLE_GENERATOR) + " " + QUILLORA_UNICODE_DATA + " > " + fresh;
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto read = [](const std::string& path) {
     std::ifstream file(path, std::ios::binary);

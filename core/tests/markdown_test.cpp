@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"# hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo Học từ cơ bản",
              "<h1>hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo Học từ cơ bản</h1>"},
         // Step 3 puts an empty line after the heading line, so the next line is a paragraph of its own.
-        Case{"# Tiêu đề. Câu một\ncâu hai", "<h1>Tiêu đề</h1><p>Câu một</p><p>câu hai</p>"}), quillora::testing_support::NamedBy<&Case::input>{});
+        Case{"# Tiêu đề. Câu một\ncâu hai", "<h1>Tiêu đề</h1><p>Câu một</p><p>câu hai</p>"}),
+    quillora::testing_support::NamedBy<&Case::input>{});
 
 class GluedText : public testing::TestWithParam<Case> {};
 TEST_P(GluedText, IsSeparatedBeforeRendering) {
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Table, GluedText,
                                          Case{"a ####### b", "<p>a ####### b</p>"},
                                          Case{"## Hai\nthân bài", "<h2>Hai</h2><p>thân bài</p>"},
                                          Case{"## Hai\n## Ba", "<h2>Hai</h2><h2>Ba</h2>"},
-                                         Case{"giá 5 #1 tốt", "<p>giá 5 #1 tốt</p>"}), quillora::testing_support::NamedBy<&Case::input>{});
+                                         Case{"giá 5 #1 tốt", "<p>giá 5 #1 tốt</p>"}),
+                         quillora::testing_support::NamedBy<&Case::input>{});
 
 TEST(HardBreak, BecomesALineFeedAndReopensAsOneParagraph) {
   const std::u16string markdown = html_to_markdown(u"<p>một<br/>hai<BR >ba</p>");
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         "<blockquote><p> trích<br>dòng hai </p></blockquote>", "<p>a</p><p></p><p>&nbsp;b&nbsp;</p>",
         "<p><mark data-color=\"#ff0\">tô</mark> <s>gạch</s> <u>chân</u> <code>mã</code> <a href=\"u\">l</a></p>",
         "<p><em><strong>x</strong></em> <strong>a<em>b</em></strong></p>", "<p>&amp;l<span>t;</span></p>",
-        "<p>dòng<br/>hai<br />ba</p>", "text <p>x</p> more"), quillora::testing_support::NamedBy<>{});
+        "<p>dòng<br/>hai<br />ba</p>", "text <p>x</p> more"),
+    quillora::testing_support::NamedBy<>{});
 
 class SimplePathDeclines : public testing::TestWithParam<const char*> {};
 TEST_P(SimplePathDeclines, LeavesOtherShapesToThePasses) {
@@ -177,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "<p><strong><b>x</b></strong></p>", "<p><em>x</p></em>", "<p>a < b</p>", "<p>x", "<pre>x</pre>",
                     "<p>a</p ><p>b</p>", "<!-- c --><p>x</p>", "<hr>", "<p><br class=\"x\"></p>",
                     // Found by the differential fuzzer: the passes turn a "<br>" among attributes into a line break.
-                    "<h2 c<Br>x>t</h2>"), quillora::testing_support::NamedBy<>{});
+                    "<h2 c<Br>x>t</h2>"),
+    quillora::testing_support::NamedBy<>{});
 
 TEST(SimplePath, AgreesOnTheGeneratedCorpus) {
   std::mt19937 random(7);

@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Table, StripLeadingHeading,
                          testing::Values(StripCase{"## Tiêu đề\n\nNội dung", "Nội dung"},
                                          StripCase{"Nội dung\n## Sau", "Nội dung\n## Sau"}, StripCase{"#Dính\nb", "b"},
                                          StripCase{"## Chỉ tiêu đề", ""},
-                                         StripCase{" ## có khoảng trắng", " ## có khoảng trắng"}), quillora::testing_support::NamedBy<&StripCase::input>{});
+                                         StripCase{" ## có khoảng trắng", " ## có khoảng trắng"}),
+                         quillora::testing_support::NamedBy<&StripCase::input>{});
 
 TEST(ChannelPrompts, MatchGolden) {
   expect_golden(build_rewrite_prompt(U(kArticle), U("cà phê phin"), u"conversational"), "rewrite-conversational.txt");

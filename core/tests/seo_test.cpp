@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LengthCase{34, 8, "Độ dài tiêu đề (34 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."},
                     LengthCase{35, 15, "Tuyệt vời! Tiêu đề đạt 35 ký tự và chứa từ khóa chính."},
                     LengthCase{70, 15, "Tuyệt vời! Tiêu đề đạt 70 ký tự và chứa từ khóa chính."},
-                    LengthCase{71, 8, "Độ dài tiêu đề (71 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."}), quillora::testing_support::NamedBy<&LengthCase::length>{});
+                    LengthCase{71, 8, "Độ dài tiêu đề (71 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."}),
+    quillora::testing_support::NamedBy<&LengthCase::length>{});
 
 class MetaLength : public testing::TestWithParam<LengthCase> {};
 TEST_P(MetaLength, BandIs120To165Units) {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, MetaLength,
                          testing::Values(LengthCase{119, 8, "Đoạn Meta (119 ký tự) quá ngắn hoặc quá dài."},
                                          LengthCase{120, 15, "Meta description chuẩn On-page (120 ký tự)."},
                                          LengthCase{165, 15, "Meta description chuẩn On-page (165 ký tự)."},
-                                         LengthCase{166, 8, "Đoạn Meta (166 ký tự) quá ngắn hoặc quá dài."}), quillora::testing_support::NamedBy<&LengthCase::length>{});
+                                         LengthCase{166, 8, "Đoạn Meta (166 ký tự) quá ngắn hoặc quá dài."}),
+                         quillora::testing_support::NamedBy<&LengthCase::length>{});
 
 TEST(TitleLength, CountsUtf16UnitsUntrimmed) {
   // "🚀" counts 2; the surrounding spaces count too.
@@ -104,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, Density,
                                          DensityCase{40, 1, "2.5", DensityStatus::kOptimal, 15},
                                          // 1/8000 is 0.0125%: an exact half rounds up to 0.01.
                                          DensityCase{8000, 1, "0.01", DensityStatus::kWarningLow, 8},
-                                         DensityCase{3, 1, "33.33", DensityStatus::kWarningStuffing, 0}), quillora::testing_support::NamedBy<&DensityCase::words>{});
+                                         DensityCase{3, 1, "33.33", DensityStatus::kWarningStuffing, 0}),
+                         quillora::testing_support::NamedBy<&DensityCase::words>{});
 
 TEST(Density, MultiWordKeywordCountsEachWord) {
   std::string content;
@@ -156,7 +159,8 @@ TEST_P(ContentLength, FullAt600HalfAt300) {
   EXPECT_EQ(item(score("", "", "", body(GetParam().words, 0)), "CONTENT_LENGTH").points, GetParam().points);
 }
 INSTANTIATE_TEST_SUITE_P(Boundaries, ContentLength,
-                         testing::Values(WordsCase{299, 0}, WordsCase{300, 5}, WordsCase{599, 5}, WordsCase{600, 10}), quillora::testing_support::NamedBy<&WordsCase::words>{});
+                         testing::Values(WordsCase{299, 0}, WordsCase{300, 5}, WordsCase{599, 5}, WordsCase{600, 10}),
+                         quillora::testing_support::NamedBy<&WordsCase::words>{});
 
 TEST(ContentLength, Messages) {
   EXPECT_EQ(S(item(score("", "", "", body(600, 0)), "CONTENT_LENGTH").feedback),
@@ -187,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Độ phủ LSI mới đạt 13%, cần bổ sung thêm các từ khóa liên quan."},
         CoverageCase{{" ", "x"}, true, 10, "Độ phủ LSI đạt 50%."},
         CoverageCase{{"phin", "phin", "x"}, true, 10, "Độ phủ LSI đạt 67%."},
-        CoverageCase{{}, true, 10, "Độ phủ LSI đạt 100%."}), quillora::testing_support::NamedBy<&CoverageCase::feedback>{});
+        CoverageCase{{}, true, 10, "Độ phủ LSI đạt 100%."}),
+    quillora::testing_support::NamedBy<&CoverageCase::feedback>{});
 
 struct HeadingCase {
   const char* content;
@@ -204,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Headings,
                          testing::Values(HeadingCase{"# Một", 10, 0}, HeadingCase{"  # Một  ", 10, 0},
                                          HeadingCase{"#Một", 0, 0}, HeadingCase{"#### Bốn seo", 0, 0},
                                          HeadingCase{"## Hai SEO", 0, 10}, HeadingCase{"### Ba seo", 0, 0},
-                                         HeadingCase{"# Một\n## seo", 10, 10}, HeadingCase{"# a\r\n# b", 0, 0}), quillora::testing_support::NamedBy<&HeadingCase::content>{});
+                                         HeadingCase{"# Một\n## seo", 10, 10}, HeadingCase{"# a\r\n# b", 0, 0}),
+                         quillora::testing_support::NamedBy<&HeadingCase::content>{});
 
 TEST(Headings, EmptyKeywordNeedsOneH2) {
   EXPECT_EQ(item(score("", "", "", "## x"), "HEADING_H2_KEYWORD").points, 10);
@@ -276,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FaqPhrases,
                                          FaqCase{"fa q", false}, FaqCase{"CÂU HỎI THƯỜNG GẶP", true},
                                          FaqCase{"một câu hỏi thường gặp.", true}, FaqCase{"câu hỏi thường gặ", false},
                                          FaqCase{"thắc thắc mắc", true}, FaqCase{"THẮC MẮC", true},
-                                         FaqCase{"thắc  mắc", false}, FaqCase{"q", false}, FaqCase{"ặ ắ", false}), quillora::testing_support::NamedBy<&FaqCase::content>{});
+                                         FaqCase{"thắc  mắc", false}, FaqCase{"q", false}, FaqCase{"ặ ắ", false}),
+                         quillora::testing_support::NamedBy<&FaqCase::content>{});
 
 }  // namespace
 

@@ -168,8 +168,9 @@ TEST_P(SharedCases, NativeEngineGivesTheExpectedValue) {
       << where << "\n  input: " << S(entry.element(0).source()) << "\n  actual: " << S(actual_text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SharedCases, testing::ValuesIn(all_cases()),
-                         [](const auto& param_info) { return param_info.param.function + "_" + std::to_string(param_info.param.index); });
+INSTANTIATE_TEST_SUITE_P(Table, SharedCases, testing::ValuesIn(all_cases()), [](const auto& param_info) {
+  return param_info.param.function + "_" + std::to_string(param_info.param.index);
+});
 
 TEST(SharedCases, RoundTripGivesTheNormalFormBack) {
   const Value list = cases().root().member(u"roundTrip");

@@ -95,8 +95,8 @@ Ranges read_property(const std::string& path, const std::string& name) {
     const std::string range = strip(fields[0]);
     const auto dots = range.find("..");
     const auto first = static_cast<std::uint32_t>(std::stoul(range.substr(0, dots), nullptr, 16));
-    const auto last = dots == std::string::npos ? first
-                                                : static_cast<std::uint32_t>(std::stoul(range.substr(dots + 2), nullptr, 16));
+    const auto last =
+        dots == std::string::npos ? first : static_cast<std::uint32_t>(std::stoul(range.substr(dots + 2), nullptr, 16));
     for (auto cp = first; cp <= last; ++cp) points.insert(cp);
   }
   if (points.empty()) fail("no code points with property " + name);

@@ -1,7 +1,6 @@
 #include "quillora/wordpress/blocks.hpp"
 
 #include "quillora/markdown/escape.hpp"
-
 #include "quillora/text/space.hpp"
 
 namespace quillora::wordpress {
