@@ -16,6 +16,8 @@ packages=(
   # tests: a virtual display, the web view's WebDriver, Chromium, a private keyring
   xvfb xauth xdotool iproute2 webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
   openssl libssl-dev fonts-dejavu-core fonts-noto-color-emoji
+  # tests: an independent reader of the exported Word files
+  python3-docx
   # tests: a real WordPress (scripts/wordpress/start.sh)
   wordpress mariadb-server php-cli php-mysql curl
 )
