@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { destroyWindow, invoke, isRunningInHost, onCloseRequested, type HostBridge } from '../src/host/bridge';
+import { destroyWindow, HostCommandError, invoke, isRunningInHost, onCloseRequested, type HostBridge } from '../src/host/bridge';
 
 const outside = 'Chỉ có thể gọi lệnh này trong ứng dụng Quillora trên máy tính.';
 
@@ -34,15 +34,31 @@ describe('invoke', () => {
     expect(hostInvoke).toHaveBeenCalledWith('read_secret_vault', {}, options);
   });
 
-  it('rejects with the command error value as it comes', async () => {
-    installHost(true, { invoke: vi.fn().mockRejectedValue('Không đọc được kho bí mật.') });
-    await expect(invoke('read_secret_vault')).rejects.toBe('Không đọc được kho bí mật.');
+  it.each<[string, unknown, string]>([
+    ['the host sentence', 'Không đọc được kho bí mật.', 'Không đọc được kho bí mật.'],
+    ['a value that is not a sentence', { code: 7 }, ''],
+    ['nothing', undefined, ''],
+  ])('rejects %s as a HostCommandError carrying it', async (_label, reason, message) => {
+    installHost(true, { invoke: vi.fn().mockRejectedValue(reason), onCloseRequested: vi.fn().mockRejectedValue(reason), destroyWindow: vi.fn().mockRejectedValue(reason) });
+    for (const call of [() => invoke('read_secret_vault'), () => onCloseRequested(() => {}), () => destroyWindow()]) {
+      const failure = await call().catch((error: unknown) => error);
+      expect(failure).toBeInstanceOf(HostCommandError);
+      expect(failure).toMatchObject({ message, cause: reason });
+    }
+  });
+
+  it('keeps an abort as its own error', async () => {
+    const abort = new DOMException('Đã hủy.', 'AbortError');
+    installHost(true, { invoke: vi.fn().mockRejectedValue(abort) });
+    await expect(invoke('request_talvera_relay')).rejects.toBe(abort);
   });
 
   it('rejects every call in browser preview mode', async () => {
     installHost(false, { invoke: vi.fn(), onCloseRequested: vi.fn(), destroyWindow: vi.fn() });
-    await expect(invoke('read_secret_vault')).rejects.toBe(outside);
-    await expect(onCloseRequested(() => {})).rejects.toBe(outside);
-    await expect(destroyWindow()).rejects.toBe(outside);
+    for (const call of [() => invoke('read_secret_vault'), () => onCloseRequested(() => {}), () => destroyWindow()]) {
+      const failure = await call().catch((error: unknown) => error);
+      expect(failure).toBeInstanceOf(HostCommandError);
+      expect(failure).toHaveProperty('message', outside);
+    }
   });
 });

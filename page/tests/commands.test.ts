@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { HostBridge } from '../src/host/bridge';
+import { HostCommandError, type HostBridge } from '../src/host/bridge';
 import { readSecretVault, relayChatAction, requestTalveraRelay, writeSecretVault } from '../src/host/commands';
 
 function installHost(invoke: HostBridge['invoke'], inHost = true) {
@@ -50,16 +50,18 @@ describe('host commands', () => {
     expect(invoke).toHaveBeenCalledWith(name, args, options);
   });
 
-  it('rejects with the host message unchanged', async () => {
+  it('rejects with the host message as a HostCommandError', async () => {
     const message = 'Cấu hình bảo mật đã thay đổi ở cửa sổ khác. Hãy mở lại ứng dụng.';
     installHost(vi.fn().mockRejectedValue(message));
-    await expect(writeSecretVault({}, 0)).rejects.toBe(message);
+    const failure = await writeSecretVault({}, 0).catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(HostCommandError);
+    expect(failure).toHaveProperty('message', message);
   });
 
   it('never reaches a bridge outside the host', async () => {
     const invoke = vi.fn();
     installHost(invoke, false);
-    await expect(readSecretVault()).rejects.toBe('Chỉ có thể gọi lệnh này trong ứng dụng Quillora trên máy tính.');
+    await expect(readSecretVault()).rejects.toThrow('Chỉ có thể gọi lệnh này trong ứng dụng Quillora trên máy tính.');
     expect(invoke).not.toHaveBeenCalled();
   });
 });

@@ -4,6 +4,7 @@
 import { redactSecrets } from '../settings/redactSecrets';
 import type { GenerateOptions, KeyRotationReason } from './generateOptions';
 import { defaultModelId, type ModelEntry } from './modelCatalogue';
+import { errorMessage } from '../model/errorMessage';
 
 export const geminiBaseUrl = 'https://generativelanguage.googleapis.com';
 export const keyRotatedEvent = 'gemini-key-rotated';
@@ -113,7 +114,7 @@ export async function generateWithGemini(prompt: string, options: GenerateOption
       return text;
     } catch (error) {
       // Any failed attempt, an HTTP error of the step above included.
-      const message = error instanceof Error ? error.message : '';
+      const message = errorMessage(error, '');
       if (isQuotaError(recordedStatus, recordedText || message) && canMoveOn) {
         console.warn(`[Gemini Auto Failover] Lỗi kết nối key #${index + 1}. Tự động chuyển sang Key #${nextIndex + 1}...`);
         notifyKeyRotation(options, index, nextIndex, keys[nextIndex]!, 'Quota or Network Failover');
@@ -132,7 +133,7 @@ export async function testGeminiKey(key: string, model: string): Promise<{ succe
     const body = redactSecrets((await response.text()).slice(0, 100), [key]);
     return { success: false, message: `Lỗi (${response.status}): ${body}` };
   } catch (error) {
-    const message = error instanceof Error ? error.message : String(error);
+    const message = errorMessage(error);
     return { success: false, message: `Không thể kết nối: ${redactSecrets(message, [key])}` };
   }
 }

@@ -5,6 +5,7 @@ import { settingsStore } from '../settings/settingsStore';
 import { ProjectLoader } from './ProjectLoader';
 import { ProjectStore } from '../workspace/persistence/projectStore';
 import { AppShell } from '../shell/AppShell';
+import { errorMessage } from '../model/errorMessage';
 
 const projectStore = new ProjectStore();
 
@@ -28,7 +29,7 @@ export function App() {
     startEngine().then(
       () => setEngineState('ready'),
       (error: unknown) => {
-        setFailure(error instanceof Error ? error.message : String(error));
+        setFailure(errorMessage(error));
         setEngineState('failed');
       },
     );

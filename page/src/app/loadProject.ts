@@ -6,6 +6,7 @@ import { onboardingSample } from '../model/onboardingSample';
 import type { ProjectData } from '../model/types';
 import { isPlainObject } from '../model/validateProjectData';
 import { legacyKeys, type LoadResult, type ProjectStore } from '../workspace/persistence/projectStore';
+import { errorMessage } from '../model/errorMessage';
 
 export const scrubFailedMessage = 'Chưa thể dọn thông tin bí mật trong lịch sử lưu. Dữ liệu chưa bị xóa.';
 export const legacyNotJsonMessage = 'Dữ liệu cũ không đúng định dạng. Chưa xóa dữ liệu gốc.';
@@ -55,8 +56,7 @@ function parseOrNull(text: string): unknown {
 // What the loader's error screen shows for a failure.
 export function describeLoadError(error: unknown): string {
   if (error instanceof SyntaxError) return legacyNotJsonMessage;
-  if (error instanceof Error && error.message) return error.message;
-  return unknownLoadFailure;
+  return errorMessage(error, unknownLoadFailure);
 }
 
 // "Tải dữ liệu gốc": every stored record's articles and the earlier version's raw text.

@@ -32,14 +32,28 @@ export function isRunningInHost(): boolean {
 
 const outsideHostMessage = 'Chỉ có thể gọi lệnh này trong ứng dụng Quillora trên máy tính.';
 
-function callBridge<T>(call: (bridge: HostBridge) => Promise<T>): Promise<T> {
-  const bridge = globalThis.window?.__QUILLORA_HOST__;
-  if (!isRunningInHost() || !bridge) return Promise.reject(outsideHostMessage);
-  return call(bridge);
+// A failed host call. The host answers a failure with one Vietnamese sentence,
+// which becomes the message; any other value is kept as the cause.
+export class HostCommandError extends Error {
+  override name = 'HostCommandError';
 }
 
-// Resolves with the command's result; rejects with its error value unchanged
-// (for the program's commands, one Vietnamese sentence).
+function hostError(reason: unknown): Error {
+  // An abort keeps its own error, so callers can still tell it apart.
+  if (reason instanceof Error) return reason;
+  return new HostCommandError(typeof reason === 'string' ? reason : '', { cause: reason });
+}
+
+function callBridge<T>(call: (bridge: HostBridge) => Promise<T>): Promise<T> {
+  const bridge = globalThis.window?.__QUILLORA_HOST__;
+  if (!isRunningInHost() || !bridge) return Promise.reject(new HostCommandError(outsideHostMessage));
+  return call(bridge).catch((reason: unknown) => {
+    throw hostError(reason);
+  });
+}
+
+// Resolves with the command's result; rejects with a HostCommandError carrying
+// the host's message.
 export function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}, options?: InvokeOptions): Promise<T> {
   return callBridge((bridge) => bridge.invoke(name, args, options) as Promise<T>);
 }

@@ -1,5 +1,5 @@
 // Typed calls of the host's three native commands. Each resolves with the
-// command's result and rejects with its Vietnamese message unchanged.
+// command's result and rejects with a HostCommandError carrying the host's message.
 import type { VaultDocument, VaultSections } from './vaultTypes';
 import { invoke, type InvokeOptions } from './bridge';
 

@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { Bot, KeyRound } from 'lucide-react';
 import { chooseAiProvider } from '../../ai/relayClient';
 import type { Language } from '../../model/types';
+import { errorMessage } from '../../model/errorMessage';
 
 const labels = {
   vi: { title: 'Nguồn AI', standalone: 'Gemini API Key riêng', talvera: 'AI Talvera' },
@@ -14,7 +15,7 @@ export function AiBackendChoice({ relayIsBackend, language }: { relayIsBackend: 
   const [failure, setFailure] = useState('');
   const choose = (provider: 'talvera' | 'standalone') => {
     setFailure('');
-    chooseAiProvider(provider).catch((error: unknown) => setFailure(error instanceof Error ? error.message : String(error)));
+    chooseAiProvider(provider).catch((error: unknown) => setFailure(errorMessage(error)));
   };
   const options = [
     { provider: 'standalone' as const, active: !relayIsBackend, label: text.standalone, icon: KeyRound },

@@ -10,6 +10,7 @@ import { settingsStore } from '../../settings/settingsStore';
 import type { Language } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { maskKey } from './maskKey';
+import { errorMessage } from '../../model/errorMessage';
 
 interface KeyPoolCardProps {
   text: Dictionary;
@@ -42,7 +43,7 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
     try {
       next = addKey(pool, newKey);
     } catch (error) {
-      window.alert(error instanceof Error ? error.message : String(error));
+      window.alert(errorMessage(error));
       return;
     }
     if (next === pool) return;
@@ -63,7 +64,7 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
       const result = await testGeminiKey(key, resolveModelId({ geminiModel: model, customModelId }));
       setResults((current) => new Map(current).set(key, result));
     } catch (error) {
-      const message = error instanceof Error ? error.message : String(error);
+      const message = errorMessage(error);
       setResults((current) => new Map(current).set(key, { success: false, message }));
     } finally {
       setTesting((current) => {

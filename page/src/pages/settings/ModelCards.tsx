@@ -4,6 +4,7 @@ import { geminiMessages, listGeminiModels } from '../../ai/geminiClient';
 import { customModelId, geminiModelCatalogue, type BadgeColour, type ModelEntry } from '../../ai/modelCatalogue';
 import type { Dictionary } from '../../i18n/dictionary';
 import { Card, CardTitle, ResultLine } from './Card';
+import { errorMessage } from '../../model/errorMessage';
 
 export const scanMessages = {
   noneFound: 'Không tìm thấy mô hình nào sinh nội dung được cấp phép.',
@@ -57,7 +58,7 @@ export function ModelCards({ text, keys, activeIndex, selected, customModelId: c
       if (selected !== customModelId && !found.some((entry) => entry.id === selected)) onScanMoved(found[0]!.id);
       setMessage({ success: true, text: scanMessages.found(found.length) });
     } catch (error) {
-      setMessage({ success: false, text: error instanceof Error ? error.message : String(error) });
+      setMessage({ success: false, text: errorMessage(error) });
     } finally {
       setScanning(false);
     }

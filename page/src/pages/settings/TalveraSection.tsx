@@ -8,6 +8,7 @@ import type { RelaySettings } from '../../host/vaultTypes';
 import type { Language } from '../../model/types';
 import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
+import { errorMessage } from '../../model/errorMessage';
 
 export const talveraTestPrompt = 'Trả lời ngắn gọn bằng tiếng Việt: Kết nối AI Talvera thành công.';
 const noConnectionMessage = 'Chưa kết nối được AI Talvera.';
@@ -64,8 +65,6 @@ function parseAmount(input: string): number | undefined {
   return Number(cleaned);
 }
 
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
-
 export function TalveraSection({ relay, language }: { relay: RelaySettings; language: Language }) {
   const text = texts[language];
   const budget = readBudget(relay.aiBudget);
@@ -78,7 +77,7 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
     try {
       setStatus({ success: true, message: await generateText(talveraTestPrompt) });
     } catch (error) {
-      setStatus({ success: false, message: (error instanceof Error && error.message) || noConnectionMessage });
+      setStatus({ success: false, message: errorMessage(error, noConnectionMessage) });
     } finally {
       setTesting(false);
     }
@@ -154,7 +153,7 @@ function SessionForm({ language, hasSession, ocrReservationUsd }: { language: La
       setToken('');
       setResult({ success: true, message: text.connected });
     } catch (error) {
-      setResult({ success: false, message: messageOf(error) });
+      setResult({ success: false, message: errorMessage(error) });
     } finally {
       setBusy(false);
     }

@@ -7,6 +7,7 @@ import { requireGeneratedText } from '../../ai/requireGeneratedText';
 import { writeSection } from '../../ai/writeSection';
 import { buildOutlinePrompt, parseOutlineResponse, sectionSystemInstruction, stripLeadingHeading } from '../../engine';
 import type { AppSettings, Article, ProjectData } from '../../model/types';
+import { errorMessage } from '../../model/errorMessage';
 
 export const outlineErrorPrefix = 'Lỗi tạo dàn ý AI: ';
 export const writeErrorPrefix = 'Lỗi quá trình AI viết bài: ';
@@ -87,7 +88,7 @@ export async function generateOutline(context: WorkflowContext, articleId: strin
       searchIntent: outline.searchIntent || `Ý định tìm kiếm thông tin chi tiết về ${keyword}`,
     });
   } catch (error) {
-    context.alert(outlineErrorPrefix + (error instanceof Error ? error.message : String(error)));
+    context.alert(outlineErrorPrefix + errorMessage(error));
   } finally {
     busy(false);
   }
@@ -150,7 +151,7 @@ export async function autoWriteArticle(
     if (!now || now.content !== article.content) throw new Error(changedWhileWritingMessage);
     context.patchArticle(article.id, { content: text });
   } catch (error) {
-    context.alert(writeErrorPrefix + (error instanceof Error ? error.message : String(error)));
+    context.alert(writeErrorPrefix + errorMessage(error));
   } finally {
     progress(null);
     busy(false);

@@ -1,5 +1,6 @@
 import type { Article } from '../../model/types';
 import { validateArticleList } from '../../model/validateProjectData';
+import { errorMessage } from '../../model/errorMessage';
 
 export const backupFormatMessage =
   'File không đúng định dạng sao lưu của Quillora (Thiếu thuộc tính app hoặc danh sách bài viết).';
@@ -32,7 +33,7 @@ export function parseBackupFile(text: string): BackupParse {
   try {
     value = JSON.parse(text);
   } catch (error) {
-    return { ok: false, message: `File JSON bị lỗi cú pháp: ${error instanceof Error ? error.message : String(error)}` };
+    return { ok: false, message: `File JSON bị lỗi cú pháp: ${errorMessage(error)}` };
   }
   const file = value as Partial<BackupFile> | null;
   if (!file || file.app !== 'quillora' || !Array.isArray(file.articles)) return { ok: false, message: backupFormatMessage };

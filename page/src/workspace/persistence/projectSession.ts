@@ -3,6 +3,7 @@
 // time, and a write whose value is no longer current is skipped.
 import type { AppSettings, Article, ProjectData } from '../../model/types';
 import type { ProjectSnapshot } from './isValidSnapshot';
+import { errorMessage } from '../../model/errorMessage';
 
 export type SaveStatus = 'saved' | 'saving' | 'error';
 
@@ -28,8 +29,7 @@ type Update<T> = T | ((previous: T) => T);
 export function describeSaveError(error: unknown): string {
   if (error instanceof DOMException && error.name === 'QuotaExceededError') return quotaMessage;
   if (error instanceof DOMException) return storageMessage;
-  if (error instanceof Error && error.message) return error.message;
-  return genericSaveMessage;
+  return errorMessage(error, genericSaveMessage);
 }
 
 export class ProjectSession {

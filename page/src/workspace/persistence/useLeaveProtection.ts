@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
 import { destroyWindow, isRunningInHost, onCloseRequested } from '../../host/bridge';
 import type { ProjectSession } from './projectSession';
+import { errorMessage } from '../../model/errorMessage';
 
 const closeGuardFailed = 'Không thể bảo vệ khi đóng cửa sổ: ';
 const aiWritingLeaveMessage = 'AI đang trong tiến trình sinh văn bản. Bạn có chắc muốn đóng ứng dụng?';
@@ -38,7 +39,7 @@ export function useLeaveProtection(session: ProjectSession): void {
         return session.handleCloseRequest(destroyWindow);
       }).then(
         (stop) => (active ? (unlisten = stop) : stop()),
-        (error: unknown) => session.fail(closeGuardFailed + (error instanceof Error ? error.message : String(error))),
+        (error: unknown) => session.fail(closeGuardFailed + errorMessage(error)),
       );
     }
     return () => {

@@ -1,0 +1,41 @@
+// @vitest-environment jsdom
+import { IDBFactory } from 'fake-indexeddb';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { ProjectLoader } from '../../src/app/ProjectLoader';
+import { unknownLoadFailure } from '../../src/app/loadProject';
+import type { HostBridge } from '../../src/host/bridge';
+import { SettingsStore } from '../../src/settings/settingsStore';
+import { hostVaultBackend } from '../../src/settings/vaultBackends';
+import { ProjectStore } from '../../src/workspace/persistence/projectStore';
+import { render, settle } from '../pages/render';
+
+// The host's own sentence when the system keyring cannot be opened.
+const keychainMessage = 'Không thể mở hoặc lưu Keychain. Hãy mở khóa Keychain đăng nhập và cho phép Quillora truy cập.';
+
+function installHost(invoke: HostBridge['invoke']) {
+  Object.assign(window, { __QUILLORA_IN_HOST__: true, __QUILLORA_HOST__: { invoke } });
+}
+
+afterEach(() => {
+  delete window.__QUILLORA_IN_HOST__;
+  delete window.__QUILLORA_HOST__;
+  localStorage.clear();
+});
+
+const opened = () => <p data-testid="opened">opened</p>;
+
+describe('ProjectLoader', () => {
+  it('shows the host’s keychain message when the vault cannot be read', async () => {
+    installHost(vi.fn().mockRejectedValue(keychainMessage));
+    const view = render(
+      <ProjectLoader store={new ProjectStore(new IDBFactory())} settings={new SettingsStore(hostVaultBackend)} storage={localStorage}>
+        {opened}
+      </ProjectLoader>,
+    );
+    await settle();
+    const alert = view.container.querySelector('[role="alert"]');
+    expect(alert?.textContent).toContain('Chưa thể mở dữ liệu Quillora');
+    expect(alert?.textContent).toContain(keychainMessage);
+    expect(alert?.textContent).not.toContain(unknownLoadFailure);
+  });
+});
