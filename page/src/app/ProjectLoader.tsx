@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { Download, LoaderCircle, RotateCcw, TriangleAlert } from 'lucide-react';
 import { downloadTextFile } from '../files/downloadTextFile';
 import type { SettingsStore } from '../settings/settingsStore';
@@ -20,9 +20,17 @@ export function ProjectLoader({ store, settings, storage, children }: ProjectLoa
   const [state, setState] = useState<LoaderState>({ phase: 'opening' });
   const [attempt, setAttempt] = useState(0);
 
+  // One start-up per attempt: StrictMode's second run of the effect, like a
+  // re-render, joins the start already under way instead of racing it.
+  const started = useRef<{ key: readonly unknown[]; result: Promise<LoadResult> } | null>(null);
+
   useEffect(() => {
     let current = true;
-    loadProject(store, settings, storage).then(
+    const key = [store, settings, storage, attempt] as const;
+    if (!started.current || started.current.key.some((value, index) => value !== key[index])) {
+      started.current = { key, result: loadProject(store, settings, storage) };
+    }
+    started.current.result.then(
       (result) => current && setState({ phase: 'ready', result }),
       (error: unknown) => current && setState({ phase: 'failed', message: describeLoadError(error) }),
     );

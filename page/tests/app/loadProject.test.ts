@@ -52,6 +52,18 @@ describe('loadProject', () => {
     expect(storage.map.get('quillora_articles')).toBe(JSON.stringify([onboardingSample]));
   });
 
+  it('opens what the other window wrote when two first starts race for the first snapshot', async () => {
+    const database = new IDBFactory();
+    const start = (title: string) => {
+      const storage = memoryStorage({ quillora_articles: JSON.stringify([{ ...onboardingSample, title }]) });
+      return loadProject(new ProjectStore(database), new SettingsStore(createMemoryVaultBackend()), storage);
+    };
+    const [first, second] = await Promise.all([start('Cửa sổ một'), start('Cửa sổ hai')]);
+    expect(first.revision).toBe(1);
+    expect(second).toEqual(first);
+    expect(await new ProjectStore(database).records()).toHaveLength(1);
+  });
+
   it('refuses earlier data that is not JSON without touching it', async () => {
     const storage = memoryStorage({ quillora_articles: '[{broken' });
     const store = new ProjectStore(new IDBFactory());

@@ -1,11 +1,12 @@
 // @vitest-environment jsdom
+import { StrictMode } from 'react';
 import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ProjectLoader } from '../../src/app/ProjectLoader';
 import { unknownLoadFailure } from '../../src/app/loadProject';
 import type { HostBridge } from '../../src/host/bridge';
 import { SettingsStore } from '../../src/settings/settingsStore';
-import { hostVaultBackend } from '../../src/settings/vaultBackends';
+import { createMemoryVaultBackend, hostVaultBackend } from '../../src/settings/vaultBackends';
 import { ProjectStore } from '../../src/workspace/persistence/projectStore';
 import { render, settle } from '../pages/render';
 
@@ -37,5 +38,23 @@ describe('ProjectLoader', () => {
     expect(alert?.textContent).toContain('Chưa thể mở dữ liệu Quillora');
     expect(alert?.textContent).toContain(keychainMessage);
     expect(alert?.textContent).not.toContain(unknownLoadFailure);
+  });
+
+  it('starts once under StrictMode and opens the first start', async () => {
+    const store = new ProjectStore(new IDBFactory());
+    const load = vi.spyOn(store, 'load');
+    const view = render(
+      <StrictMode>
+        <ProjectLoader store={store} settings={new SettingsStore(createMemoryVaultBackend())} storage={localStorage}>
+          {opened}
+        </ProjectLoader>
+      </StrictMode>,
+    );
+    // The first start writes to IndexedDB, which takes a few more turns.
+    await vi.waitFor(async () => {
+      await settle();
+      expect(view.container.textContent).toBe('opened');
+    });
+    expect(load).toHaveBeenCalledTimes(1);
   });
 });

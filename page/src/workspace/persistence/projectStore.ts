@@ -13,6 +13,11 @@ export const otherWindowMessage =
 export const saveFailedMessage = 'Không thể lưu dữ liệu. Hãy tải bản sao lưu trước khi đóng ứng dụng.';
 
 // Keys an earlier version kept in Web Storage; read once at the first start.
+// A save that lost the race: another window stored a newer revision first.
+export class RevisionConflictError extends Error {
+  override name = 'RevisionConflictError';
+}
+
 export const legacyKeys = {
   articles: 'quillora_articles',
   settings: 'quillora_settings',
@@ -111,14 +116,8 @@ export class ProjectStore {
     storage: Pick<Storage, 'getItem'>,
     onMigrate: (data: ProjectData) => Promise<void>,
   ): Promise<LoadResult> {
-    const records = ((await this.records()) as StoredRecord[]).sort(byRevisionDescending);
-    const highest = records[0];
-    if (highest) {
-      if (highest.schemaVersion !== undefined && highest.schemaVersion !== 1) throw new Error(newerSchemaMessage);
-      const usable = (records as unknown[]).find(isValidSnapshot);
-      if (!usable) throw new Error(unreadableDataMessage);
-      return { data: usable.data, revision: highest.revision, recovered: usable.revision !== highest.revision };
-    }
+    const stored = await this.loadStored();
+    if (stored) return stored;
 
     // First start: take over an earlier version's Web Storage, else the defaults.
     const storedSettings = storage.getItem(legacyKeys.settings);
@@ -131,8 +130,27 @@ export class ProjectStore {
     };
     validateProjectData(data);
     await onMigrate(data);
-    const written = await this.save(data, 0, false);
-    return { data, revision: written.revision, recovered: false };
+    try {
+      const written = await this.save(data, 0, false);
+      return { data, revision: written.revision, recovered: false };
+    } catch (error) {
+      // Another window's first start wrote revision 1 meanwhile: open what it wrote.
+      if (!(error instanceof RevisionConflictError)) throw error;
+      const theirs = await this.loadStored();
+      if (!theirs) throw error;
+      return theirs;
+    }
+  }
+
+  // The newest readable snapshot, or null when nothing is stored yet.
+  private async loadStored(): Promise<LoadResult | null> {
+    const records = ((await this.records()) as StoredRecord[]).sort(byRevisionDescending);
+    const highest = records[0];
+    if (!highest) return null;
+    if (highest.schemaVersion !== undefined && highest.schemaVersion !== 1) throw new Error(newerSchemaMessage);
+    const usable = (records as unknown[]).find(isValidSnapshot);
+    if (!usable) throw new Error(unreadableDataMessage);
+    return { data: usable.data, revision: highest.revision, recovered: usable.revision !== highest.revision };
   }
 
   async save(data: ProjectData, expectedRevision: number, checkpoint: boolean): Promise<ProjectSnapshot> {
@@ -146,7 +164,7 @@ export class ProjectStore {
     };
     await this.rewrite((previous, store) => {
       const highestRevision = previous.reduce((highest, stored) => Math.max(highest, stored.revision), 0);
-      if (highestRevision !== expectedRevision) throw new Error(otherWindowMessage);
+      if (highestRevision !== expectedRevision) throw new RevisionConflictError(otherWindowMessage);
       store.put(record);
       for (const revision of revisionsToThin(previous)) store.delete(revision);
     });
