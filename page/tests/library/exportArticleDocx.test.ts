@@ -1,0 +1,220 @@
+// Every Word file exported here is read back by an independent reader, Debian's
+// python-docx, and compared paragraph by paragraph with the documented layout.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { loadEngine } from '../../src/engine';
+import { docxMediaType } from '../../src/library/buildArticleDocx';
+import { exportArticleDocx, type DocxExportVariant } from '../../src/library/exportArticleDocx';
+import type { Article } from '../../src/model/types';
+
+const reader = fileURLToPath(new URL('./readDocx.py', import.meta.url));
+const folder = mkdtempSync(join(tmpdir(), 'quillora-docx-'));
+
+interface ReadRun {
+  text: string;
+  bold: boolean;
+  italic: boolean;
+  size: number | null;
+  color: string | null;
+  font: string | null;
+}
+interface ReadParagraph {
+  style: string | null;
+  styleName: string;
+  bullet: { level: number; format: string } | null;
+  before: number | null;
+  after: number | null;
+  runs: ReadRun[];
+}
+
+beforeAll(() => loadEngine());
+afterAll(() => rmSync(folder, { recursive: true, force: true }));
+
+const article = (fields: Partial<Article>): Article => ({
+  id: 'art-1',
+  title: '',
+  metaDescription: '',
+  focusKeyword: '',
+  lsiKeywords: [],
+  contentType: 'blog',
+  tone: '',
+  targetAudience: '',
+  searchIntent: '',
+  content: '',
+  createdAt: 1,
+  updatedAt: 1,
+  ...fields,
+});
+
+interface Exported {
+  fileName: string;
+  type: string;
+  paragraphs: ReadParagraph[];
+  sections: number;
+  alerts: string[];
+  toasts: string[];
+  busy: boolean[];
+}
+
+// Exports through the real function, saving to a temporary folder instead of a download.
+async function exportAll(cases: Array<[Article, DocxExportVariant]>): Promise<Exported[]> {
+  const results: Array<Omit<Exported, 'paragraphs' | 'sections'> & { path?: string; file?: Blob }> = [];
+  for (const [index, [source, variant]] of cases.entries()) {
+    const result: (typeof results)[number] = { fileName: '', type: '', alerts: [], toasts: [], busy: [] };
+    await exportArticleDocx(source, variant, {
+      alert: (message) => result.alerts.push(message),
+      busy: (on) => result.busy.push(on),
+      exported: (message) => result.toasts.push(message),
+      save: (fileName, file) => {
+        result.fileName = fileName;
+        result.type = file.type;
+        result.path = join(folder, `${index}.docx`);
+        result.file = file;
+      },
+    });
+    results.push(result);
+  }
+  for (const result of results) {
+    if (result.file && result.path) writeFileSync(result.path, Buffer.from(await result.file.arrayBuffer()));
+  }
+  const paths = results.flatMap((result) => (result.path ? [result.path] : []));
+  const read = paths.length
+    ? (JSON.parse(execFileSync('/usr/bin/python3', [reader, ...paths], { encoding: 'utf8' })) as Record<string, { sections: number; paragraphs: ReadParagraph[] }>)
+    : {};
+  return results.map(({ path, file: _file, ...result }) => ({ ...result, paragraphs: path ? read[path]!.paragraphs : [], sections: path ? read[path]!.sections : 0 }));
+}
+
+// A compact form of a paragraph: style, spacing and runs.
+type Run = [text: string, marks: string, size: number, color?: string];
+interface Expected {
+  style: string | null | 'bullet';
+  before: number;
+  after: number;
+  runs: Run[];
+}
+const p = (style: Expected['style'], before: number, after: number, ...runs: Run[]): Expected => ({ style, before, after, runs });
+
+function compact(paragraph: ReadParagraph): Expected {
+  if (paragraph.bullet) expect(paragraph.bullet).toEqual({ level: 0, format: 'bullet' });
+  for (const run of paragraph.runs) expect(run.font, 'runs keep the default font').toBeNull();
+  return {
+    style: paragraph.bullet ? 'bullet' : paragraph.style,
+    before: paragraph.before ?? 0,
+    after: paragraph.after ?? 0,
+    runs: paragraph.runs.map((run) => {
+      const marks = `${run.bold ? 'b' : ''}${run.italic ? 'i' : ''}`;
+      const compacted: Run = [run.text, marks, run.size ?? 0];
+      if (run.color) compacted.push(run.color);
+      return compacted;
+    }),
+  };
+}
+
+const title = (text: string) => p('Title', 0, 200, [text, 'b', 32, '1E3A8A']);
+const onPageHeading = p(null, 100, 100, ['THÔNG TIN ON-PAGE SEO', 'b', 20, '2563EB']);
+const faqHeading = p('Heading2', 240, 120, ['Câu Hỏi Thường Gặp (FAQ)', 'b', 24, '2563EB']);
+
+describe('the Word export read back by python-docx', () => {
+  it('lays out a full article: title, on-page facts, every kind of body line, the FAQ after the body', async () => {
+    const body = [
+      '# Cách chăm sóc cây cảnh',
+      '',
+      '   Mở đầu với **cây xanh** và *nghiêng* [liên kết](https://example.test) ở đây.   ',
+      '## Tưới nước **đúng** cách',
+      '### Mùa hè',
+      '- Tưới **buổi sáng**',
+      '* Tránh nắng gắt',
+      '1. Bước đầu tiên',
+      '**Cả dòng in đậm**',
+      '## Câu Hỏi Thường Gặp (FAQ)',
+      '### Bao lâu tưới một lần?',
+      'Hai lần mỗi tuần.',
+    ].join('\n');
+    const faq = [
+      { question: 'Cây cần nắng không?', answer: 'Cần ánh sáng gián tiếp.' },
+      { question: 'Bón phân khi nào?', answer: 'Mỗi tháng một lần.' },
+    ];
+    const [exported] = await exportAll([
+      [article({ title: 'Chăm sóc cây', focusKeyword: 'chăm sóc cây', metaDescription: 'Mẹo chăm cây.', content: body, outline: { searchIntent: '', titles: [], metaDescription: '', outline: [], faq } }), 'list'],
+    ]);
+    expect(exported!.type).toBe(docxMediaType);
+    expect(exported!.sections).toBe(1);
+    expect(exported!.paragraphs.map(compact)).toEqual([
+      title('Chăm sóc cây'),
+      onPageHeading,
+      p(null, 0, 60, ['• Từ khóa chính (Focus Keyword): ', 'b', 20], ['chăm sóc cây', 'i', 20]),
+      p(null, 0, 200, ['• Thẻ Meta Description: ', 'b', 20], ['Mẹo chăm cây.', '', 20]),
+      p('Heading1', 240, 120, ['Cách chăm sóc cây cảnh', 'b', 28, '1E3A8A']),
+      p('Normal', 0, 120, ['Mở đầu với ', '', 21], ['cây xanh', 'b', 21], [' và *nghiêng* [liên kết](https://example.test) ở đây.', '', 21]),
+      p('Heading2', 200, 100, ['Tưới nước **đúng** cách', 'b', 24, '2563EB']),
+      p('Heading3', 160, 80, ['Mùa hè', 'b', 22, '0F172A']),
+      p('bullet', 0, 60, ['Tưới ', '', 21], ['buổi sáng', 'b', 21]),
+      p('bullet', 0, 60, ['Tránh nắng gắt', '', 21]),
+      p('Normal', 0, 120, ['1. Bước đầu tiên', '', 21]),
+      p('Normal', 0, 120, ['Cả dòng in đậm', 'b', 21]),
+      p('Heading2', 200, 100, ['Câu Hỏi Thường Gặp (FAQ)', 'b', 24, '2563EB']),
+      p('Heading3', 160, 80, ['Bao lâu tưới một lần?', 'b', 22, '0F172A']),
+      p('Normal', 0, 120, ['Hai lần mỗi tuần.', '', 21]),
+      faqHeading,
+      p(null, 80, 40, ['Q: Cây cần nắng không?', 'b', 21, '1E293B']),
+      p(null, 0, 100, ['A: Cần ánh sáng gián tiếp.', '', 21, '334155']),
+      p(null, 80, 40, ['Q: Bón phân khi nào?', 'b', 21, '1E293B']),
+      p(null, 0, 100, ['A: Mỗi tháng một lần.', '', 21, '334155']),
+    ]);
+    expect(exported!.paragraphs[0]!.styleName).toBe('Title');
+    expect(exported!.toasts).toEqual([
+      'Đã xuất file Word "Chăm_sóc_cây.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
+    ]);
+    expect(exported!.busy).toEqual([true, false]);
+  });
+
+  it.each<[string, Partial<Article>, string, Expected[]]>([
+    ['untitled, nothing but a body', {}, 'Bai_Viet_SEO.docx', [title('Bai_Viet_SEO')]],
+    ['a Vietnamese title keeps its letters', { title: 'Cách chăm sóc cây cảnh trong nhà' }, 'Cách_chăm_sóc_cây_cảnh_trong_nhà.docx', [title('Cách chăm sóc cây cảnh trong nhà')]],
+    ['"?", "/" and spaces become "_"', { title: 'Có nên / không? Mẹo hay' }, 'Có_nên___không__Mẹo_hay.docx', [title('Có nên / không? Mẹo hay')]],
+    ['a character beyond the BMP gives two', { title: 'Cây 🌿' }, 'Cây___.docx', [title('Cây 🌿')]],
+    ['only a focus keyword', { title: 'A', focusKeyword: 'từ khóa' }, 'A.docx', [title('A'), onPageHeading, p(null, 0, 60, ['• Từ khóa chính (Focus Keyword): ', 'b', 20], ['từ khóa', 'i', 20])]],
+    ['only a meta description', { title: 'B', metaDescription: 'Mô tả.' }, 'B.docx', [title('B'), onPageHeading, p(null, 0, 200, ['• Thẻ Meta Description: ', 'b', 20], ['Mô tả.', '', 20])]],
+    ['an empty FAQ list adds nothing', { title: 'C', outline: { searchIntent: '', titles: [], metaDescription: '', outline: [], faq: [] } }, 'C.docx', [title('C')]],
+  ])('%s', async (_name, fields, fileName, head) => {
+    const [exported] = await exportAll([[article({ content: 'Một dòng.', ...fields }), 'workspace']]);
+    expect(exported!.fileName).toBe(fileName);
+    expect(exported!.paragraphs.map(compact)).toEqual([...head, p('Normal', 0, 120, ['Một dòng.', '', 21])]);
+    // The menu's variant shows no toast.
+    expect(exported!.toasts).toEqual([]);
+    expect(exported!.alerts).toEqual([]);
+  });
+
+  it.each<[DocxExportVariant, Article | undefined, string]>([
+    ['list', article({ title: 'Nháp', content: '  \n ' }), 'Bài viết "Nháp" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.'],
+    ['list', article({ content: '' }), 'Bài viết "Chưa đặt tiêu đề" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.'],
+    ['workspace', article({ title: 'Nháp', content: '   ' }), 'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.'],
+    ['workspace', undefined, 'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.'],
+  ])('refuses a blank body (%s variant) with its alert and saves nothing', async (variant, source, message) => {
+    const [exported] = await exportAll([[source as Article, variant]]);
+    expect(exported!.alerts).toEqual([message]);
+    expect(exported!.fileName).toBe('');
+    expect(exported!.busy).toEqual([]);
+  });
+
+  it('reports a failed save with the error text and clears the busy mark', async () => {
+    const alerts: string[] = [];
+    const busy: boolean[] = [];
+    const toasts: string[] = [];
+    await exportArticleDocx(article({ title: 'T', content: 'x' }), 'list', {
+      alert: (message) => alerts.push(message),
+      busy: (on) => busy.push(on),
+      exported: (message) => toasts.push(message),
+      save: () => {
+        throw new Error('Ổ đĩa đầy');
+      },
+    });
+    expect(alerts).toEqual(['Lỗi xuất file Word: Ổ đĩa đầy']);
+    expect(toasts).toEqual([]);
+    expect(busy).toEqual([true, false]);
+  });
+});
