@@ -22,7 +22,7 @@ describe('the interface dictionary', () => {
     }
   });
 
-  it('holds exactly the keys the screens read, section by section', () => {
+  it('holds exactly the keys of the main screens, section by section', () => {
     const keys = {
       common:
         'appName tagline save saved autoSaved cancel delete edit open duplicate exportWord exportJson importJson confirmDelete copied copy close search all status actions backToWorkspace success error',
@@ -39,7 +39,10 @@ describe('the interface dictionary', () => {
         'pageTitle pageSubtitle version mission featuresTitle feature1Title feature1Desc feature2Title feature2Desc feature3Title feature3Desc feature4Title feature4Desc shortcutsTitle techStackTitle',
     };
     const expected = Object.fromEntries(Object.entries(keys).map(([section, list]) => [section, list.split(' ')]));
-    const actual = Object.fromEntries(Object.entries(dictionary.vi).map(([section, labels]) => [section, Object.keys(labels)]));
+    // Sections beyond these hold the texts of further screens and the logic's messages.
+    const actual = Object.fromEntries(
+      Object.keys(keys).map((section) => [section, Object.keys(dictionary.vi[section as keyof Dictionary])]),
+    );
     expect(actual).toEqual(expected);
   });
 
