@@ -51,7 +51,8 @@ class RelayCommand : public testing::Test {
                    std::chrono::milliseconds timeout = std::chrono::seconds(20), const Caller& caller = kMain,
                    const std::string& ca_file = Certificates::file("ca.pem")) {
     CommandDispatcher dispatcher;
-    register_relay_command(dispatcher, RelayEndpoint{base_url, ca_file, timeout}, post_to_main_loop);
+    WorkerQueue workers(1);
+    register_relay_command(dispatcher, RelayEndpoint{base_url, ca_file, timeout}, Background{workers, post_to_main_loop});
     std::optional<std::string> answer;
     dispatcher.dispatch(caller, "request_talvera_relay", args, [&](std::string text) {
       EXPECT_FALSE(answer) << "replied twice";
@@ -273,6 +274,26 @@ TEST_F(RelayCommand, ConnectionFailuresGiveTheConnectionMessage) {
   EXPECT_EQ(call(closed, request({{"prompt", "p"}})), connection) << "refused";
 }
 
+TEST_F(RelayCommand, AnApplicationThatEndsStopsARequestInFlight) {
+  RelayStandIn silent(Certificates::file("server.pem"), Certificates::file("server.key"),
+                      [](const RelayStandIn::Request&) { return RelayStandIn::Answer{"", "", true, false}; });
+  std::optional<std::string> answer;
+  {
+    WorkerQueue workers(1);
+    CommandDispatcher dispatcher;
+    // Far beyond the test's own time limit: only the stop ends the wait.
+    register_relay_command(dispatcher, RelayEndpoint{silent.base_url(), Certificates::file("ca.pem"), std::chrono::hours(1)},
+                           Background{workers, post_to_main_loop});
+    dispatcher.dispatch(kMain, "request_talvera_relay", request({{"prompt", "p"}}),
+                        [&](std::string text) { answer = std::move(text); });
+    while (silent.requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }  // joins the worker
+  // The reply was posted to a loop that no longer runs for it; it arrives as a refusal.
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_EQ(answer, failure_reply(relay_messages::kConnection));
+}
+
 TEST_F(RelayCommand, RequestsRunSideBySide) {
   // Each request is answered only once both have arrived.
   std::mutex mutex;
@@ -286,10 +307,11 @@ TEST_F(RelayCommand, RequestsRunSideBySide) {
         const bool together = both.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == 2; });
         return RelayStandIn::json_answer(together ? 200 : 500, "{}");
       });
+  WorkerQueue workers(2);
   CommandDispatcher dispatcher;
   register_relay_command(dispatcher,
                          RelayEndpoint{relay.base_url(), Certificates::file("ca.pem"), std::chrono::seconds(20)},
-                         post_to_main_loop);
+                         Background{workers, post_to_main_loop});
   std::vector<std::string> answers;
   for (int index = 0; index < 2; ++index) {
     dispatcher.dispatch(kMain, "request_talvera_relay", request({{"prompt", "p"}}),

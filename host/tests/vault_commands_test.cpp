@@ -9,46 +9,11 @@
 #include "bridge/protocol.hpp"
 #include "main_loop_post.hpp"
 #include "vault/messages.hpp"
-#include "vault/origin.hpp"
 
 using namespace quillora::host;
 using nlohmann::json;
 
 namespace {
-
-struct OriginCase {
-  const char* url;
-  bool own;
-};
-
-// Test names show the case, not its bytes.
-void PrintTo(const OriginCase& test_case, std::ostream* out) { *out << test_case.url; }
-
-class OwnOrigin : public testing::TestWithParam<OriginCase> {};
-
-TEST_P(OwnOrigin, ComparesSchemeAndHostOfTheParsedUrl) { EXPECT_EQ(is_own_origin(GetParam().url), GetParam().own); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OwnOrigin,
-    testing::Values(
-        // The host's page, in both forms; port, path, query and fragment do not matter.
-        OriginCase{"quillora://localhost/index.html", true}, OriginCase{"quillora://localhost", true},
-        OriginCase{"QUILLORA://LocalHost/x?y#z", true}, OriginCase{"quillora://localhost:8080/", true},
-        OriginCase{"http://quillora.localhost/index.html", true},
-        OriginCase{"http://quillora.localhost:1420/?a#b", true},
-        // Everything else.
-        OriginCase{"quillora://localhost.evil.example/", false}, OriginCase{"quillora://evil.example/localhost", false},
-        OriginCase{"quillora://localhost@evil.example/", false}, OriginCase{"quillora://evil@localhost/", false},
-        OriginCase{"quillora://localhos%74/", false}, OriginCase{"quillora:localhost", false},
-        OriginCase{"quillora-x://localhost/", false}, OriginCase{"https://quillora.localhost/", false},
-        OriginCase{"http://localhost/", false}, OriginCase{"http://quillora.localhost.evil/", false},
-        OriginCase{"http://x.quillora.localhost/", false},
-        OriginCase{"http://quillora.localhost\\@evil.example/", false},
-        OriginCase{"https://evil.example/quillora://localhost/", false}, OriginCase{"about:blank", false},
-        OriginCase{"", false}),
-    [](const testing::TestParamInfo<OriginCase>& param_info) {
-      return (param_info.param.own ? "own" : "foreign") + std::to_string(param_info.index);
-    });
 
 // Runs a command through the dispatcher and the main loop, as the window does.
 class VaultCommands : public testing::Test {
@@ -63,7 +28,9 @@ class VaultCommands : public testing::Test {
   VaultService service{keychain, file_lock, [] { return std::optional<std::string>("data"); }};
   CommandDispatcher dispatcher;
 
-  VaultCommands() { register_vault_commands(dispatcher, service, post_to_main_loop); }
+  WorkerQueue workers{2};  // last: joined before the service goes
+
+  VaultCommands() { register_vault_commands(dispatcher, service, Background{workers, post_to_main_loop}); }
 
   std::string call(const Caller& caller, std::string_view name, const json& args) {
     std::optional<std::string> answer;
@@ -85,13 +52,15 @@ const json kWrite = {{"data", {{"gemini", {{"apiKey", "k"}}}}}, {"expectedRevisi
 TEST_F(VaultCommands, AnswerTheMainWindowOnTheMainThread) {
   EXPECT_EQ(call(kMain, "read_secret_vault", json::object()),
             R"({"ok":true,"value":{"revision":0,"data":{},"mode":"keychain"}})");
-  EXPECT_EQ(call({"main", "http://quillora.localhost/"}, "write_secret_vault", kWrite),
+  EXPECT_EQ(call({"main", "quillora://localhost/settings?tab=ai#keys"}, "write_secret_vault", kWrite),
             R"({"ok":true,"value":{"revision":1,"data":{"gemini":{"apiKey":"k"}},"mode":"keychain"}})");
 }
 
 TEST_F(VaultCommands, RefuseOtherWindowsAndPages) {
   for (const Caller& caller : {Caller{"second", "quillora://localhost/index.html"},
-                               Caller{"main", "https://evil.example/index.html"}, Caller{"Main", kMain.page_url}}) {
+                               Caller{"main", "https://evil.example/index.html"}, Caller{"Main", kMain.page_url},
+                               // The form for web views without custom schemes: not this program's.
+                               Caller{"main", "http://quillora.localhost/index.html"}}) {
     for (const auto& [name, args] :
          {std::pair{"read_secret_vault", json::object()}, std::pair{"write_secret_vault", kWrite}}) {
       EXPECT_EQ(call(caller, name, args), failure_reply(vault_messages::kForbidden))

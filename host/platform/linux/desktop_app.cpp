@@ -13,7 +13,7 @@
 #include "document_scheme.hpp"
 #include "downloads.hpp"
 #include "embedded_logo.hpp"
-#include "gobject_ptr.hpp"
+#include "glib_handles.hpp"
 #include "main_window.hpp"
 #include "native_commands.hpp"
 
@@ -21,10 +21,13 @@ namespace quillora::host {
 
 namespace {
 
+using application_info_ptr = glib_handle<WebKitApplicationInfo, webkit_application_info_unref>;
+
 struct DesktopApp {
   StartOptions options;
   CommandDispatcher dispatcher;
-  GtkApplication* application = nullptr;
+  std::unique_ptr<NativeCommands> commands;  // after the dispatcher, which refers to it
+  gobject_ptr<GtkApplication> application;
   gobject_ptr<WebKitWebContext> context;
   std::unique_ptr<MainWindow> window;
 };
@@ -53,11 +56,10 @@ gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
     webkit_web_context_set_automation_allowed(context.get(), TRUE);
     g_signal_connect(context.get(), "automation-started",
                      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer app_data) {
-                       WebKitApplicationInfo* info = webkit_application_info_new();
-                       webkit_application_info_set_name(info, std::string(kProductName).c_str());
-                       webkit_application_info_set_version(info, 0, 1, 7);
-                       webkit_automation_session_set_application_info(session, info);
-                       webkit_application_info_unref(info);
+                       application_info_ptr info(webkit_application_info_new());
+                       webkit_application_info_set_name(info.get(), std::string(kProductName).c_str());
+                       webkit_application_info_set_version(info.get(), 0, 1, 7);
+                       webkit_automation_session_set_application_info(session, info.get());
                        // WebDriver drives the one main view, never a new one.
                        g_signal_connect(session, "create-web-view",
                                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer desktop_data) -> WebKitWebView* {
@@ -72,7 +74,7 @@ gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
 }
 
 void show_about(DesktopApp& app) {
-  GtkWindow* parent = app.window ? gtk_application_get_active_window(app.application) : nullptr;
+  GtkWindow* parent = app.window ? gtk_application_get_active_window(app.application.get()) : nullptr;
   auto logo = embedded_logo();
   gtk_show_about_dialog(parent, "program-name", "Quillora", "version", std::string(kVersion).c_str(), "comments",
                         "AI SEO & Multi-Channel Script Writer", "logo", logo.get(), nullptr);
@@ -88,13 +90,13 @@ void on_startup(GApplication*, gpointer data) {
          if (desktop.window && desktop.window->is_open()) {
            desktop.window->request_close();
          } else {
-           g_application_quit(G_APPLICATION(desktop.application));
+           g_application_quit(G_APPLICATION(desktop.application.get()));
          }
        }, nullptr, nullptr, nullptr, {}},
       {"about", +[](GSimpleAction*, GVariant*, gpointer app_data) { show_about(*static_cast<DesktopApp*>(app_data)); },
        nullptr, nullptr, nullptr, {}},
   };
-  g_action_map_add_action_entries(G_ACTION_MAP(app.application), entries, G_N_ELEMENTS(entries), &app);
+  g_action_map_add_action_entries(G_ACTION_MAP(app.application.get()), entries, G_N_ELEMENTS(entries), &app);
 }
 
 void on_activate(GApplication*, gpointer data) {
@@ -103,7 +105,7 @@ void on_activate(GApplication*, gpointer data) {
     app.window->present();  // a second launch brings the one window forward
     return;
   }
-  app.window = std::make_unique<MainWindow>(app.application, app.context.get(), app.dispatcher, app.options.automation);
+  app.window = std::make_unique<MainWindow>(app.application.get(), app.context.get(), app.dispatcher, app.options.automation);
 }
 
 }  // namespace
@@ -112,15 +114,16 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   DesktopApp app;
   app.options = options;
-  register_native_commands(app.dispatcher);
+  app.commands = std::make_unique<NativeCommands>(app.dispatcher);
   // Tests start several instances side by side; users get one instance.
   const auto flags = options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
-  app.application = gtk_application_new(std::string(kIdentifier).c_str(), flags);
-  g_signal_connect(app.application, "startup", G_CALLBACK(on_startup), &app);
-  g_signal_connect(app.application, "activate", G_CALLBACK(on_activate), &app);
-  const int status = g_application_run(G_APPLICATION(app.application), argc, argv);
+  app.application.reset(gtk_application_new(std::string(kIdentifier).c_str(), flags));
+  g_signal_connect(app.application.get(), "startup", G_CALLBACK(on_startup), &app);
+  g_signal_connect(app.application.get(), "activate", G_CALLBACK(on_activate), &app);
+  const int status = g_application_run(G_APPLICATION(app.application.get()), argc, argv);
   app.window.reset();
-  g_object_unref(app.application);
+  app.application.reset();
+  app.commands.reset();  // joins the workers: a command may still be finishing
   return status;
 }
 

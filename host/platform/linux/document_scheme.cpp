@@ -4,62 +4,36 @@
 
 #include <string>
 
-#include "app/content_policy.hpp"
 #include "app/identity.hpp"
-#include "assets/document_table.hpp"
-#include "gobject_ptr.hpp"
+#include "assets/document_response.hpp"
+#include "glib_handles.hpp"
 
 namespace quillora::host {
 
 namespace {
 
-std::string with_charset(std::string_view media_type) {
-  std::string type(media_type);
-  if (type.starts_with("text/") || type == "application/json") type += "; charset=utf-8";
-  return type;
-}
-
-void respond(WebKitURISchemeRequest* request, int status, const char* reason, std::string body,
-             std::string_view media_type, bool with_policy) {
-  const auto size = static_cast<gint64>(body.size());
-  auto* bytes = new std::string(std::move(body));
-  GBytes* data = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
-                                           [](gpointer text) { delete static_cast<std::string*>(text); }, bytes);
-  gobject_ptr<GInputStream> stream(g_memory_input_stream_new_from_bytes(data));
-  g_bytes_unref(data);
-
-  gobject_ptr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
-  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), reason);
-  const std::string content_type = with_charset(media_type);
-  webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
-  // The header list replaces the response's headers, so it names the type again.
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
-  if (with_policy) {
-    soup_message_headers_append(headers, "Content-Security-Policy", std::string(content_security_policy()).c_str());
-  }
-  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
-  webkit_uri_scheme_request_finish_with_response(request, response.get());
-}
+using soup_headers_ptr = glib_handle<SoupMessageHeaders, soup_message_headers_unref>;
 
 void serve(WebKitURISchemeRequest* request, gpointer) {
-  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
-  const bool own_host = uri && g_strcmp0(g_uri_get_host(uri), kDocumentHost.data()) == 0 && g_uri_get_port(uri) == -1;
-  const std::string path = uri ? g_uri_get_path(uri) : "";
-  if (uri) g_uri_unref(uri);
+  const char* address = webkit_uri_scheme_request_get_uri(request);
+  auto answer = document_response(embedded_documents(), address ? address : "");
+  const auto size = static_cast<gint64>(answer.body.size());
+  auto* body = new std::string(std::move(answer.body));
+  gbytes_ptr data(g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer text) { delete static_cast<std::string*>(text); }, body));
+  gobject_ptr<GInputStream> stream(g_memory_input_stream_new_from_bytes(data.get()));
 
-  const EmbeddedDocument* document = own_host ? find_document(embedded_documents(), path) : nullptr;
-  if (!document) {
-    respond(request, 404, "Not Found", "Không tìm thấy tài liệu.", "text/plain", false);
-    return;
+  gobject_ptr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), answer.reason.c_str());
+  webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());
+  // The header list replaces the response's headers, so it names the type again.
+  soup_headers_ptr headers(soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE));
+  for (const auto& [name, value] : answer.headers) {
+    soup_message_headers_append(headers.get(), name.c_str(), value.c_str());
   }
-  auto content = decompress(*document);
-  if (!content) {
-    respond(request, 500, "Internal Server Error", "Tài liệu nhúng bị hỏng.", "text/plain", false);
-    return;
-  }
-  respond(request, 200, "OK", std::move(*content), document->media_type, document->media_type == "text/html");
+  // The response takes its own reference.
+  webkit_uri_scheme_response_set_http_headers(response.get(), soup_message_headers_ref(headers.get()));
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace

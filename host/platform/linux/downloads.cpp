@@ -3,7 +3,7 @@
 #include <glib/gstdio.h>
 
 #include "app/download_name.hpp"
-#include "gobject_ptr.hpp"
+#include "glib_handles.hpp"
 
 namespace quillora::host {
 

@@ -2,7 +2,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "gobject_ptr.hpp"
+#include "glib_handles.hpp"
 
 namespace quillora::host {
 

@@ -3,62 +3,31 @@
 #include <string>
 
 #include "app/identity.hpp"
-#include "gobject_ptr.hpp"
+#include "app/navigation.hpp"
+#include "glib_handles.hpp"
 #include "embedded_logo.hpp"
 #include "menu_bar.hpp"
 
 namespace quillora::host {
 
-namespace {
-
-bool is_own_page(const char* address) {
-  GUri* uri = address ? g_uri_parse(address, G_URI_FLAGS_ENCODED, nullptr) : nullptr;
-  if (!uri) return false;
-  const bool own = g_strcmp0(g_uri_get_scheme(uri), kDocumentScheme.data()) == 0 &&
-                   g_strcmp0(g_uri_get_host(uri), kDocumentHost.data()) == 0 && g_uri_get_port(uri) == -1;
-  g_uri_unref(uri);
-  return own;
-}
-
-// A file the page made itself (a blob: address of its own origin), such as a
-// backup or an exported article: it is saved as a download, never shown in
-// place of the page.
-bool is_own_file(const char* address) {
-  constexpr std::string_view kPrefix = "blob:";
-  return address && std::string_view(address).starts_with(kPrefix) && is_own_page(address + kPrefix.size());
-}
-
-// Other sites open in the user's browser, and only when the user clicked.
-void open_outside(WebKitNavigationAction* action, GtkWindow* parent) {
-  if (!webkit_navigation_action_is_user_gesture(action)) return;
-  const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  gchar_ptr scheme(g_uri_parse_scheme(address));
-  const std::string_view kind = scheme ? scheme.get() : "";
-  if (kind != "https" && kind != "http" && kind != "mailto") return;
-  gtk_show_uri_on_window(parent, address, GDK_CURRENT_TIME, nullptr);
-}
-
-}  // namespace
 
 MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, const CommandDispatcher& dispatcher,
                        bool automation) {
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitSettings* settings = webkit_settings_new_with_settings(
+  gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  gobject_ptr<WebKitSettings> settings(webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
-      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout", g_getenv("QUILLORA_CONSOLE") != nullptr, nullptr);
+      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout", g_getenv("QUILLORA_CONSOLE") != nullptr, nullptr));
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                           content, "settings", settings, "is-controlled-by-automation",
+                                           content.get(), "settings", settings.get(), "is-controlled-by-automation",
                                            automation ? TRUE : FALSE, nullptr));
-  g_object_unref(settings);
 
   bridge_ = std::make_unique<PageBridge>(
-      content, dispatcher,
+      content.get(), dispatcher,
       PageBridge::Window{[this] {
                            const char* address = web_view_ ? webkit_web_view_get_uri(web_view_) : nullptr;
                            return Caller{std::string(kMainWindowLabel), address ? address : ""};
                          },
                          [this] { destroy(); }});
-  g_object_unref(content);  // the web view holds it
 
   // The page's light slate background, so nothing flashes white before it paints.
   const GdkRGBA background{0.973, 0.980, 0.988, 1.0};
@@ -151,17 +120,16 @@ void MainWindow::build_actions() {
       {"paste", WEBKIT_EDITING_COMMAND_PASTE}, {"select-all", WEBKIT_EDITING_COMMAND_SELECT_ALL},
   };
   for (const auto& [name, command] : kEditing) {
-    GSimpleAction* action = g_simple_action_new(name, nullptr);
-    g_object_set_data(G_OBJECT(action), "editing-command", const_cast<char*>(command));
-    g_signal_connect(action, "activate", G_CALLBACK(+[](GSimpleAction* edit, GVariant*, gpointer data) {
+    gobject_ptr<GSimpleAction> action(g_simple_action_new(name, nullptr));
+    g_object_set_data(G_OBJECT(action.get()), "editing-command", const_cast<char*>(command));
+    g_signal_connect(action.get(), "activate", G_CALLBACK(+[](GSimpleAction* edit, GVariant*, gpointer data) {
                        auto* window = static_cast<MainWindow*>(data);
                        if (!window->web_view_) return;
                        webkit_web_view_execute_editing_command(
                            window->web_view_, static_cast<const char*>(g_object_get_data(G_OBJECT(edit), "editing-command")));
                      }),
                      this);
-    g_action_map_add_action(G_ACTION_MAP(window_), G_ACTION(action));
-    g_object_unref(action);
+    g_action_map_add_action(G_ACTION_MAP(window_), G_ACTION(action.get()));
   }
 }
 
@@ -178,17 +146,23 @@ gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_page(address)) {
-    webkit_policy_decision_use(decision);
-    return TRUE;
+  const auto kind =
+      type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION ? NavigationKind::InPlace : NavigationKind::NewWindow;
+  switch (decide_navigation(kind, address ? address : "", webkit_navigation_action_is_user_gesture(action))) {
+    case NavigationDecision::Show:
+      webkit_policy_decision_use(decision);
+      break;
+    case NavigationDecision::Download:
+      webkit_policy_decision_download(decision);
+      break;
+    case NavigationDecision::OpenOutside:
+      webkit_policy_decision_ignore(decision);
+      gtk_show_uri_on_window(static_cast<MainWindow*>(self)->window_, address, GDK_CURRENT_TIME, nullptr);
+      break;
+    case NavigationDecision::Ignore:
+      webkit_policy_decision_ignore(decision);
+      break;
   }
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_file(address)) {
-    webkit_policy_decision_download(decision);
-    return TRUE;
-  }
-  // The view never leaves its own page, and never opens a second one.
-  webkit_policy_decision_ignore(decision);
-  open_outside(action, static_cast<MainWindow*>(self)->window_);
   return TRUE;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gobject_ptr.hpp"
+#include "glib_handles.hpp"
 
 namespace quillora::host {
 
@@ -35,17 +35,14 @@ const Labels& labels() {
   return kVietnamese;
 }
 
-GMenu* section(std::initializer_list<std::pair<const char*, const char*>> items) {
-  GMenu* menu = g_menu_new();
-  for (const auto& [label, action] : items) g_menu_append(menu, label, action);
-  return menu;
-}
+using Items = std::initializer_list<std::pair<const char*, const char*>>;
 
-void add_submenu(GMenu* bar, const char* label, std::initializer_list<GMenu*> sections) {
+void add_submenu(GMenu* bar, const char* label, std::initializer_list<Items> sections) {
   gobject_ptr<GMenu> menu(g_menu_new());
-  for (GMenu* part : sections) {
-    g_menu_append_section(menu.get(), nullptr, G_MENU_MODEL(part));
-    g_object_unref(part);
+  for (const Items& items : sections) {
+    gobject_ptr<GMenu> part(g_menu_new());
+    for (const auto& [item, action] : items) g_menu_append(part.get(), item, action);
+    g_menu_append_section(menu.get(), nullptr, G_MENU_MODEL(part.get()));
   }
   g_menu_append_submenu(bar, label, G_MENU_MODEL(menu.get()));
 }
@@ -55,14 +52,14 @@ void add_submenu(GMenu* bar, const char* label, std::initializer_list<GMenu*> se
 GtkWidget* build_menu_bar(GtkApplication* application) {
   const Labels& text = labels();
   gobject_ptr<GMenu> bar(g_menu_new());
-  add_submenu(bar.get(), text.application, {section({{text.about, "app.about"}}), section({{text.quit, "app.quit"}})});
+  add_submenu(bar.get(), text.application, {{{text.about, "app.about"}}, {{text.quit, "app.quit"}}});
   add_submenu(bar.get(), text.edit,
-              {section({{text.undo, "win.undo"}, {text.redo, "win.redo"}}),
-               section({{text.cut, "win.cut"}, {text.copy, "win.copy"}, {text.paste, "win.paste"}}),
-               section({{text.select_all, "win.select-all"}})});
-  add_submenu(bar.get(), text.view, {section({{text.fullscreen, "win.fullscreen"}})});
-  add_submenu(bar.get(), text.window, {section({{text.minimize, "win.minimize"}, {text.close, "win.close"}})});
-  add_submenu(bar.get(), text.help, {section({{text.about, "app.about"}})});
+              {{{text.undo, "win.undo"}, {text.redo, "win.redo"}},
+               {{text.cut, "win.cut"}, {text.copy, "win.copy"}, {text.paste, "win.paste"}},
+               {{text.select_all, "win.select-all"}}});
+  add_submenu(bar.get(), text.view, {{{text.fullscreen, "win.fullscreen"}}});
+  add_submenu(bar.get(), text.window, {{{text.minimize, "win.minimize"}, {text.close, "win.close"}}});
+  add_submenu(bar.get(), text.help, {{{text.about, "app.about"}}});
 
   // Only keys that no page editor needs; the web view keeps its own editing shortcuts.
   static const char* const kQuit[] = {"<Control>q", nullptr};

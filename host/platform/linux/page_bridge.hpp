@@ -4,46 +4,43 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
+#include "bridge/bridge_session.hpp"
 #include "bridge/command_table.hpp"
+#include "glib_handles.hpp"
 
 namespace quillora::host {
 
-// The host's end of the command bridge for one web view: injects the bridge
-// script into the main frame with a key of its own for every page load, and
-// answers the page's messages through WebKit's message replies.
-class PageBridge {
+// WebKit's side of the command bridge for one web view: injects the session's
+// bridge script into the main frame at every page load and carries the page's
+// messages and their replies. The rules live in BridgeSession.
+class PageBridge final : private BridgeWindow {
  public:
   struct Window {
-    std::function<Caller()> caller;       // label and current page address
-    std::function<void()> destroy;        // closes the window for good
+    std::function<Caller()> caller;  // label and current page address
+    std::function<void()> destroy;   // closes the window for good
   };
 
   PageBridge(WebKitUserContentManager* manager, const CommandDispatcher& dispatcher, Window window);
-  ~PageBridge();
+  ~PageBridge() override;
   PageBridge(const PageBridge&) = delete;
   PageBridge& operator=(const PageBridge&) = delete;
 
   // A new page load begins: a new key, and the old page's calls are refused.
   void start_page_load();
 
-  // True while the current page has a close listener registered.
-  bool has_close_listener() const { return close_listener_ != nullptr; }
-  // Hands a close request to the page's listeners.
-  void deliver_close_request();
+  bool has_close_listener() const { return session_.has_close_listener(); }
+  void deliver_close_request() { session_.deliver_close_request(); }
 
  private:
-  class PendingReply;
+  Caller caller() const override { return window_.caller(); }
+  void destroy_soon() override;
   static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
-  void handle(const std::string& message, std::shared_ptr<PendingReply> reply);
 
-  WebKitUserContentManager* manager_;
-  const CommandDispatcher& dispatcher_;
+  gobject_ptr<WebKitUserContentManager> manager_;
   Window window_;
-  std::string key_;
-  std::shared_ptr<PendingReply> close_listener_;
+  BridgeSession session_;
   gulong handler_id_ = 0;
 };
 

@@ -36,16 +36,17 @@ std::optional<std::string> check_relay_request(const nlohmann::json& args) {
   return std::nullopt;
 }
 
-void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoint, PostToMainThread post) {
+void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoint, Background background) {
   initialise_relay_transport();
-  dispatcher.set_handler("request_talvera_relay", [endpoint = std::move(endpoint), post](
+  dispatcher.set_handler("request_talvera_relay", [endpoint = std::move(endpoint), background](
                                                       const Caller& caller, const nlohmann::json& args, Reply reply) {
     if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
     if (auto invalid = check_relay_request(args)) return reply(failure_reply(*invalid));
     reply_from_background(
-        post,
-        [endpoint, body = compact(args.at("body")), token = args.at("sessionToken").get<std::string>()] {
-          auto outcome = send_relay_request(endpoint, body, token);
+        background,
+        [endpoint, body = compact(args.at("body")),
+         token = args.at("sessionToken").get<std::string>()](std::stop_token stop) {
+          auto outcome = send_relay_request(endpoint, body, token, stop);
           if (auto* failed = std::get_if<std::string>(&outcome)) return failure_reply(*failed);
           auto& response = std::get<RelayHttpResponse>(outcome);
           nlohmann::ordered_json value = nlohmann::ordered_json::object();

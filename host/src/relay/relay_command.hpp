@@ -13,8 +13,8 @@ namespace quillora::host {
 // and size, validate_ai_body, the session token. Returns the first failure.
 std::optional<std::string> check_relay_request(const nlohmann::json& args);
 
-// request_talvera_relay: checked at once on the main thread, sent on a thread
-// of its own, answered on the main loop. Any number may be in flight.
-void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoint, PostToMainThread post);
+// request_talvera_relay: checked at once on the main thread, sent on the worker
+// queue, answered on the main loop. Several may be in flight at once.
+void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoint, Background background);
 
 }  // namespace quillora::host

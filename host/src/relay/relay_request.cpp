@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/diagnostics.hpp"
 #include "relay/relay_messages.hpp"
 
 namespace quillora::host {
@@ -31,6 +32,16 @@ std::size_t on_reply_data(char* data, std::size_t size, std::size_t count, void*
   return length;
 }
 
+// Ends the transfer early once the application asks its workers to stop.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
+}
+
+// The reason is libcurl's fixed text for the code, which never holds the token or the body.
+void log_curl_failure(std::string_view what, CURLcode code) {
+  log_failure("relay", what, curl_easy_strerror(code));
+}
+
 header_list append(header_list list, const std::string& header) {
   curl_slist* grown = curl_slist_append(list.get(), header.c_str());
   if (!grown) return header_list(nullptr, curl_slist_free_all);
@@ -50,11 +61,14 @@ void initialise_relay_transport() {
 }
 
 std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
-                                                                const std::string& session_token) {
+                                                                const std::string& session_token, std::stop_token stop) {
   const std::string connection(relay_messages::kConnection);
   initialise_relay_transport();
   curl_ptr handle(curl_easy_init(), curl_easy_cleanup);
-  if (!handle) return connection;
+  if (!handle) {
+    log_failure("relay", "cannot create a transfer", "");
+    return connection;
+  }
   header_list headers(nullptr, curl_slist_free_all);
   for (const std::string& header :
        {std::string("Content-Type: application/json"), "Authorization: Bearer " + session_token,
@@ -83,18 +97,30 @@ std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpo
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxRelayReplyBytes)) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_reply_data) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
+      curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &stop) == CURLE_OK &&
+      curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
   if (configured && !endpoint.ca_file.empty()) {
     configured = curl_easy_setopt(easy, CURLOPT_CAINFO, endpoint.ca_file.c_str()) == CURLE_OK;
   }
-  if (!configured) return connection;
+  if (!configured) {
+    log_failure("relay", "cannot configure the request", "");
+    return connection;
+  }
 
   const CURLcode result = curl_easy_perform(easy);
   if (reply.too_large || result == CURLE_FILESIZE_EXCEEDED) return std::string(relay_messages::kReplyTooLarge);
-  if (result != CURLE_OK) return connection;
+  if (result != CURLE_OK) {
+    log_curl_failure("request failed", result);
+    return connection;
+  }
 
   long status = 0;
-  if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) return connection;
+  if (const CURLcode read = curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status); read != CURLE_OK) {
+    log_curl_failure("no status", read);
+    return connection;
+  }
   RelayHttpResponse response{status, nlohmann::ordered_json::parse(reply.bytes, nullptr, false)};
   if (response.body.is_discarded()) response.body = nullptr;
   return response;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <stop_token>
 #include <string>
 #include <variant>
 
@@ -27,10 +28,12 @@ struct RelayHttpResponse {
 
 // One POST of `body` (compact JSON) to the chat path with the bearer token, on
 // a handle of its own: HTTPS only, no redirects followed, peers verified, the
-// reply capped at 1 MiB. Blocks; call it off the main thread. Returns the
-// response or the message to fail with.
+// reply capped at 1 MiB. Blocks; call it off the main thread. Ends early with
+// the connection message once `stop` is requested. Returns the response or the
+// message to fail with; a failed transfer's reason goes to standard error.
 std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
-                                                                const std::string& session_token);
+                                                                const std::string& session_token,
+                                                                std::stop_token stop = {});
 
 // Once per process, before any request thread starts.
 void initialise_relay_transport();

@@ -1,21 +1,24 @@
 #include "vault/background.hpp"
 
-#include <thread>
-
+#include "app/diagnostics.hpp"
 #include "bridge/protocol.hpp"
 
 namespace quillora::host {
 
-void reply_from_background(const PostToMainThread& post, std::function<std::string()> work, Reply reply) {
-  std::thread([post, work = std::move(work), reply = std::move(reply)]() mutable {
-    std::string text;
-    try {
-      text = work();
-    } catch (const std::exception&) {
-      text = failure_reply("Lệnh gặp lỗi không mong muốn.");
-    }
-    post([reply = std::move(reply), text = std::move(text)]() mutable { reply(std::move(text)); });
-  }).detach();
+void reply_from_background(const Background& background, std::function<std::string(std::stop_token)> work,
+                           Reply reply) {
+  background.workers.submit(
+      [post = background.post, work = std::move(work), reply = std::move(reply)](std::stop_token stop) mutable {
+        std::string text;
+        try {
+          text = work(stop);
+        } catch (const std::exception&) {
+          // The exception's text is not logged: it may quote the command's input.
+          log_failure("command", "failed unexpectedly", "");
+          text = failure_reply("Lệnh gặp lỗi không mong muốn.");
+        }
+        post([reply = std::move(reply), text = std::move(text)]() mutable { reply(std::move(text)); });
+      });
 }
 
 }  // namespace quillora::host

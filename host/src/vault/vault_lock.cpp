@@ -4,11 +4,11 @@
 
 namespace quillora::host {
 
-VaultOutcome VaultLock::run(const std::function<VaultOutcome(VaultDocument& cached)>& work) {
+VaultOutcome VaultLock::run(const std::function<VaultOutcome()>& work) {
   std::lock_guard lock(mutex_);
   if (poisoned_) return std::string(vault_messages::kVault);
   try {
-    return work(cached_);
+    return work();
   } catch (...) {
     poisoned_ = true;
     return std::string(vault_messages::kVault);

@@ -31,7 +31,7 @@ VaultService::VaultService(Keychain& keychain, VaultFileLock& file_lock, DataDir
     : keychain_(keychain), file_lock_(file_lock), data_directory_(std::move(data_directory)) {}
 
 VaultOutcome VaultService::with_stored_document(const Locked& then) {
-  return lock_.run([&](VaultDocument& cached) -> VaultOutcome {
+  return lock_.run([&]() -> VaultOutcome {
     const auto directory = data_directory_();
     if (!directory) return message(vault_messages::kVault);
     const auto held = file_lock_.acquire(*directory);
@@ -39,19 +39,18 @@ VaultOutcome VaultService::with_stored_document(const Locked& then) {
     auto stored = read_item(keychain_);
     auto* document = std::get_if<VaultDocument>(&stored);
     if (!document) return stored;
-    cached = *document;
-    return then(cached, *document);
+    return then(*document);
   });
 }
 
 VaultOutcome VaultService::read() {
-  return with_stored_document([](VaultDocument&, const VaultDocument& stored) -> VaultOutcome { return stored; });
+  return with_stored_document([](const VaultDocument& stored) -> VaultOutcome { return stored; });
 }
 
 VaultOutcome VaultService::write(const nlohmann::json& data, std::uint64_t expected_revision) {
   const auto sections = normalise_secrets(data);
   if (!sections) return message(vault_messages::kUnknownSection);
-  return with_stored_document([&](VaultDocument& cached, const VaultDocument& stored) -> VaultOutcome {
+  return with_stored_document([&](const VaultDocument& stored) -> VaultOutcome {
     if (stored.revision != expected_revision) return message(vault_messages::kConflict);
     try {
       if (serialise_secrets(*sections).text.size() > kMaxSecretsBytes) return message(vault_messages::kTooLarge);
@@ -59,7 +58,6 @@ VaultOutcome VaultService::write(const nlohmann::json& data, std::uint64_t expec
       VaultDocument next{expected_revision + 1, *sections, stored.mode};
       const auto bytes = serialise_document(next);
       if (!keychain_.store(bytes.view())) return message(vault_messages::kKeychain);
-      cached = next;
       return next;
     } catch (const nlohmann::json::exception&) {
       return message(vault_messages::kVault);

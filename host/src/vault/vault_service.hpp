@@ -26,8 +26,8 @@ class VaultService {
   VaultLock& lock() { return lock_; }
 
  private:
-  using Locked = std::function<VaultOutcome(VaultDocument& cached, const VaultDocument& stored)>;
-  // Takes both locks, reads the item into the cache and runs `then` on it.
+  using Locked = std::function<VaultOutcome(const VaultDocument& stored)>;
+  // Takes both locks, reads the item and runs `then` on it.
   VaultOutcome with_stored_document(const Locked& then);
 
   Keychain& keychain_;

@@ -7,9 +7,7 @@
 #include "app/identity.hpp"
 #include "main_loop_post.hpp"
 #include "relay/relay_command.hpp"
-#include "secret_service_keychain.hpp"
 #include "vault/vault_commands.hpp"
-#include "vault_lock_file.hpp"
 
 namespace quillora::host {
 
@@ -21,18 +19,25 @@ std::optional<std::string> application_data_directory() {
   return std::string(base) + "/" + std::string(kIdentifier);
 }
 
+// Vault commands wait for each other on the VaultLock; the rest are relay
+// requests, which may all be in flight at once.
+constexpr std::size_t kWorkers = 8;
+
+bool claim_the_one_vault_lock() {
+  static bool registered = false;
+  if (registered) return false;
+  registered = true;
+  return true;
+}
+
 }  // namespace
 
-void register_native_commands(CommandDispatcher& dispatcher) {
-  static bool registered = false;
-  if (registered) throw std::logic_error("the vault lock is registered once");
-  registered = true;
-  // Never freed: a worker may still be finishing a command when the loop ends.
-  auto* keychain = new SecretServiceKeychain;
-  auto* file_lock = new FlockVaultFileLock;
-  auto* vault = new VaultService(*keychain, *file_lock, application_data_directory);
-  register_vault_commands(dispatcher, *vault, post_to_main_loop);
-  register_relay_command(dispatcher, production_relay_endpoint(), post_to_main_loop);
+NativeCommands::NativeCommands(CommandDispatcher& dispatcher)
+    : vault_(keychain_, file_lock_, application_data_directory), workers_(kWorkers) {
+  if (!claim_the_one_vault_lock()) throw std::logic_error("the vault lock is registered once");
+  const Background background{workers_, post_to_main_loop};
+  register_vault_commands(dispatcher, vault_, background);
+  register_relay_command(dispatcher, production_relay_endpoint(), background);
 }
 
 }  // namespace quillora::host

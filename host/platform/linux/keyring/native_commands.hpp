@@ -1,11 +1,30 @@
 #pragma once
 
+#include "app/worker_queue.hpp"
 #include "bridge/command_table.hpp"
+#include "secret_service_keychain.hpp"
+#include "vault/vault_service.hpp"
+#include "vault_lock_file.hpp"
 
 namespace quillora::host {
 
-// Creates the process's one VaultLock (with the keychain and the lock file)
-// and registers the vault and relay commands. Call once, before the event loop.
-void register_native_commands(CommandDispatcher& dispatcher);
+// The process's one VaultLock (inside the vault service, with the keychain and
+// the lock file) and the worker queue the vault and relay commands run on.
+// Create one before the event loop and keep it until the loop has ended:
+// destroying it joins the workers before the services they use go.
+class NativeCommands {
+ public:
+  // Registers the vault and relay commands on `dispatcher`, which must not
+  // dispatch once this object is gone.
+  explicit NativeCommands(CommandDispatcher& dispatcher);
+  NativeCommands(const NativeCommands&) = delete;
+  NativeCommands& operator=(const NativeCommands&) = delete;
+
+ private:
+  SecretServiceKeychain keychain_;
+  FlockVaultFileLock file_lock_;
+  VaultService vault_;
+  WorkerQueue workers_;  // last: joined first
+};
 
 }  // namespace quillora::host
