@@ -39,8 +39,38 @@ function emitFixedImages(): Plugin {
   };
 }
 
+// The bundled typeface: WOFF2 only (every engine the page runs in reads it, and the
+// host embeds every emitted file), with the regular weight of the Latin and
+// Vietnamese ranges preloaded, as the first screen needs them.
+const typefaceStyles = /@fontsource\/plus-jakarta-sans\/.*\.css$/;
+const preloadedFaces = /^assets\/plus-jakarta-sans-(latin|vietnamese)-400-normal-[\w-]+\.woff2$/;
+
+function bundledTypeface(): Plugin {
+  return {
+    name: 'quillora-bundled-typeface',
+    enforce: 'pre',
+    transform(code, id) {
+      if (!typefaceStyles.test(id)) return;
+      return code.replace(/,\s*url\([^)]*\.woff\) format\('woff'\)/g, '');
+    },
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, context) {
+        return Object.keys(context.bundle ?? {})
+          .filter((fileName) => preloadedFaces.test(fileName))
+          .sort()
+          .map((fileName) => ({
+            tag: 'link',
+            attrs: { rel: 'preload', href: `/${fileName}`, as: 'font', type: 'font/woff2', crossorigin: '' },
+            injectTo: 'head' as const,
+          }));
+      },
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss(), emitFixedImages()],
+  plugins: [react(), tailwindcss(), emitFixedImages(), bundledTypeface()],
   resolve: { alias: { '@quillora/engine-wasm': engineModule } },
   build: { target: 'es2022', assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
   server: { host: '127.0.0.1', port: 5173, strictPort: true, headers: { 'Content-Security-Policy': developmentPolicy } },
