@@ -1,0 +1,131 @@
+#include "common.hpp"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "quillora/secrets/redact.hpp"
+#include "quillora/text/space.hpp"
+
+namespace quillora::publish {
+
+namespace detail {
+
+std::optional<json::Document> parse_body(const Reply& reply) { return json::Document::parse(reply.body); }
+
+std::u16string js_text(json::Value value) {
+  if (!value.exists()) return u"undefined";
+  switch (value.kind()) {
+    case json::Kind::kNull: return u"null";
+    case json::Kind::kFalse: return u"false";
+    case json::Kind::kTrue: return u"true";
+    case json::Kind::kNumber: return json::number_to_string(value.number());
+    case json::Kind::kString: return std::u16string(value.string());
+    default: return compact_json(value);
+  }
+}
+
+std::optional<PostId> post_id_of(json::Value value) {
+  if (value.is_number()) return PostId(value.number());
+  if (value.is_string()) return PostId(std::u16string(value.string()));
+  return std::nullopt;
+}
+
+std::u16string number_text(int value) { return json::number_to_string(static_cast<double>(value)); }
+
+std::u16string without_trailing_slashes(std::u16string_view text) {
+  while (!text.empty() && text.back() == u'/') text.remove_suffix(1);
+  return std::u16string(text);
+}
+
+void append_key(std::u16string& out, std::u16string_view key, bool first) {
+  if (!first) out += u',';
+  json::append_string(out, key);
+  out += u':';
+}
+
+void append_string_list(std::u16string& out, const std::vector<std::u16string>& items) {
+  out += u'[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += u',';
+    json::append_string(out, items[i]);
+  }
+  out += u']';
+}
+
+}  // namespace detail
+
+// With an explicit stack, so that deeply nested answers cost no call depth.
+std::u16string compact_json(json::Value root) {
+  struct Frame {
+    json::Value value;
+    std::size_t next = 0;
+    std::set<std::u16string_view> seen;
+  };
+  std::u16string out;
+  auto scalar = [&](json::Value value) {
+    if (value.kind() == json::Kind::kNumber) {
+      const double number = value.number();
+      out += number - number == 0 ? json::number_to_string(number) : u"null";
+    } else if (value.kind() == json::Kind::kString) {
+      json::append_string(out, value.string());
+    } else {
+      out += detail::js_text(value);
+    }
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](json::Value value) {
+    if (value.is_array() || value.is_object()) {
+      out += value.is_array() ? u'[' : u'{';
+      stack.push_back({value, 0, {}});
+    } else {
+      scalar(value);
+    }
+  };
+  enter(root);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    const json::Value value = frame.value;
+    if (value.is_array()) {
+      if (frame.next == value.size()) {
+        out += u']';
+        stack.pop_back();
+        continue;
+      }
+      if (frame.next++ > 0) out += u',';
+      enter(value.element(frame.next - 1));
+      continue;
+    }
+    while (frame.next < value.size() && !frame.seen.insert(value.key_at(frame.next)).second) ++frame.next;
+    if (frame.next == value.size()) {
+      out += u'}';
+      stack.pop_back();
+      continue;
+    }
+    const std::u16string_view key = value.key_at(frame.next++);
+    if (frame.seen.size() > 1) out += u',';
+    json::append_string(out, key);
+    out += u':';
+    enter(value.member(key));  // may grow the stack: `frame` is not used after this
+  }
+  return out;
+}
+
+PublishResult sanitize_publish_result(const PublishResult& result, const std::vector<std::u16string>& secrets) {
+  PublishResult out;
+  out.platform = result.platform;
+  out.success = result.success;
+  out.post_id = result.post_id;
+  // A blank secret (a field holding only spaces) would hide every space of the message.
+  std::vector<std::u16string> hidden;
+  for (const auto& secret : secrets) {
+    if (!text::trim(secret).empty()) hidden.push_back(secret);
+  }
+  out.message = secrets::redact_secrets(result.message, hidden);
+  if (result.post_url && secrets::redact_secrets(*result.post_url, hidden) == *result.post_url) {
+    out.post_url = result.post_url;
+  }
+  return out;
+}
+
+}  // namespace quillora::publish

@@ -1,0 +1,149 @@
+// Runs core/tests/data/publish.json, the table that page/tests/publishEngine.test.ts runs
+// through the WebAssembly build, so both builds send and read the same way.
+#include "quillora/publish/publish.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "quillora/json/json.hpp"
+#include "quillora/publish/records.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace quillora;
+using json::Value;
+using publish::compact_json;
+using testing_support::S;
+using testing_support::U;
+
+const json::Document& table() {
+  static const json::Document document = [] {
+    std::ifstream file(QUILLORA_TEST_DATA "/publish.json", std::ios::binary);
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    auto parsed = json::Document::parse(U(buffer.str()));
+    if (!parsed) std::abort();
+    return std::move(*parsed);
+  }();
+  return document;
+}
+
+Value group(std::u16string_view name) { return table().root().member(name); }
+
+class Operations : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(Operations, SendAndReadAsTheTableSays) {
+  const Value entry = group(u"operations").element(GetParam());
+  SCOPED_TRACE(S(entry.member(u"case").string()));
+  const auto input = publish::operation_input_from_json(entry.member(u"input").source());
+  ASSERT_TRUE(input.has_value());
+  publish::Step step = publish::start_operation(*input);
+  const Value exchanges = entry.member(u"exchanges");
+  for (std::size_t i = 0; i < exchanges.size(); ++i) {
+    ASSERT_EQ(step.kind, publish::Step::Kind::kSend) << "request " << i << " not sent: " << S(step_to_json(step));
+    const Value expected = exchanges.element(i).member(u"send");
+    EXPECT_EQ(S(step.request.method), S(expected.member(u"method").string()));
+    EXPECT_EQ(S(step.request.url), S(expected.member(u"url").string()));
+    EXPECT_EQ(S(publish::headers_to_json(step.request.headers)), S(compact_json(expected.member(u"headers"))));
+    EXPECT_EQ(S(step.request.body.value_or(u"(none)")),
+              expected.member(u"body").exists() ? S(compact_json(expected.member(u"body"))) : "(none)");
+    const auto reply = publish::reply_from_json(exchanges.element(i).member(u"reply").source());
+    step = publish::continue_operation(*input, step.stage, reply);
+  }
+  if (entry.member(u"error").exists()) {
+    ASSERT_EQ(step.kind, publish::Step::Kind::kThrow) << S(step_to_json(step));
+    EXPECT_EQ(S(step.error), S(entry.member(u"error").string()));
+  } else {
+    ASSERT_EQ(step.kind, publish::Step::Kind::kDone) << "one request more than the table: " << S(step_to_json(step));
+    EXPECT_EQ(S(publish::result_to_json(step.result)), S(compact_json(entry.member(u"result"))));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Operations, testing::Range<std::size_t>(0, group(u"operations").size()));
+
+// [input, expected] pairs of one text function.
+void expect_text_pairs(std::u16string_view name, std::u16string (*function)(std::u16string_view)) {
+  const Value cases = group(name);
+  ASSERT_GT(cases.size(), 0u);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Value entry = cases.element(i);
+    EXPECT_EQ(S(function(entry.element(0).string())), S(entry.element(1).string())) << S(entry.source());
+  }
+}
+
+TEST(PublishAddresses, NormalizeShopDomain) {
+  expect_text_pairs(u"normalizeShopDomain", publish::normalize_shop_domain);
+}
+TEST(PublishAddresses, HaravanApiBase) { expect_text_pairs(u"haravanApiBase", publish::haravan_api_base); }
+TEST(PublishAddresses, WordPressBaseAddress) {
+  expect_text_pairs(u"wordPressBaseAddress", publish::wordpress_base_address);
+}
+
+TEST(PublishCredentials, Base64OfLatin1BytesOrNone) {
+  const Value cases = group(u"basicCredentials");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Value entry = cases.element(i);
+    const auto credentials = publish::basic_credentials(entry.element(0).string(), entry.element(1).string());
+    const Value expected = entry.element(2);
+    EXPECT_EQ(credentials ? S(*credentials) : "null", expected.is_null() ? "null" : S(expected.string()))
+        << S(entry.source());
+  }
+}
+
+TEST(PublishCredentials, EveryLatin1ByteAndEveryPaddingLength) {
+  // Byte 0xFF and NUL are Latin-1 too; lengths 1 to 3 after the colon cover the padding.
+  EXPECT_EQ(S(*publish::basic_credentials(u"\u00ff", u"")), "/zo=");
+  EXPECT_EQ(S(*publish::basic_credentials(std::u16string(1, u'\0'), u"ab")), "ADphYg==");
+  EXPECT_EQ(S(*publish::basic_credentials(u"u", u"abc")), "dTphYmM=");
+  EXPECT_EQ(S(*publish::basic_credentials(u"u", u"abcd")), "dTphYmNk");
+  EXPECT_FALSE(publish::basic_credentials(u"u", u"\u0100").has_value());
+}
+
+TEST(PublishHeaders, WebhookHeaders) {
+  const Value cases = group(u"webhookHeaders");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Value entry = cases.element(i);
+    const auto headers = publish::webhook_headers(publish::webhook_connection_from_json(entry.element(0)));
+    EXPECT_EQ(S(publish::headers_to_json(headers)), S(compact_json(entry.element(1))));
+  }
+}
+
+TEST(PublishResults, SanitizePublishResult) {
+  const Value cases = group(u"sanitizePublishResult");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Value entry = cases.element(i);
+    std::vector<std::u16string> secrets;
+    for (std::size_t k = 0; k < entry.element(1).size(); ++k)
+      secrets.emplace_back(entry.element(1).element(k).string());
+    const auto result = publish::sanitize_publish_result(publish::result_from_json(entry.element(0)), secrets);
+    EXPECT_EQ(S(publish::result_to_json(result)), S(compact_json(entry.element(2))));
+  }
+}
+
+TEST(PublishResults, CompactJsonAsJsonStringifyWritesIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"( { "a" : [ 1 , 2.50, -0, 1e400, "x\"y" ], "b": {}, "a": true } )", R"({"a":true,"b":{}})"},
+      {R"([ null, false, [ [ ] ], {"k": "đ\u0001"} ])", R"([null,false,[[]],{"k":"đ\u0001"}])"},
+      {R"([1e21, 0.1, -1.5e-7])", R"([1e+21,0.1,-1.5e-7])"},
+      {R"({"n": 1e400})", R"({"n":null})"},
+  };
+  for (const auto& [source, expected] : cases) {
+    const auto document = json::Document::parse(U(source));
+    ASSERT_TRUE(document.has_value()) << source;
+    EXPECT_EQ(S(compact_json(document->root())), expected) << source;
+  }
+}
+
+TEST(PublishResults, DeeplyNestedErrorsCostNoCallDepth) {
+  const std::size_t depth = 100000;
+  std::u16string body = u"{\"errors\":" + std::u16string(depth, u'[') + std::u16string(depth, u']') + u"}";
+  publish::HaravanConnection connection{u"shop", u"token", u"1"};
+  const auto result =
+      publish::read_haravan_article_reply(connection, {}, {true, 422, u"Unprocessable Entity", body, u""});
+  EXPECT_EQ(result.message.size(), std::u16string(u"Đăng bài lên Haravan thất bại: ").size() + 2 * depth);
+}
+
+}  // namespace
