@@ -20,8 +20,8 @@ using quillora::testing_support::U;
 std::u16string encode(char32_t cp) {
   std::u16string out;
   if (cp >= 0x10000) {
-    out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-    out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    out += high_surrogate_of(cp);
+    out += low_surrogate_of(cp);
   } else {
     out += static_cast<char16_t>(cp);
   }
@@ -114,8 +114,8 @@ std::u16string reference_decode(std::string_view input) {
     if (c < 0x10000) {
       out += static_cast<char16_t>(c);
     } else {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      out += high_surrogate_of(c);
+      out += low_surrogate_of(c);
     }
   };
   for (std::size_t i = 0; i < input.size(); ++i) {

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 80 units or fewer: the long-title rule does not apply.
         Case{"# hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo Học từ cơ bản",
              "<h1>hướng dẫn chi tiết cách tối ưu nội dung chuẩn seo Học từ cơ bản</h1>"},
-        // Step 3 puts an empty line after the heading line, so the next line is a paragraph of its own.
+        // An empty line goes after the heading line, so the next line is a paragraph of its own.
         Case{"# Tiêu đề. Câu một\ncâu hai", "<h1>Tiêu đề</h1><p>Câu một</p><p>câu hai</p>"}),
     quillora::testing_support::NamedBy<&Case::input>{});
 

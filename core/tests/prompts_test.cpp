@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "quillora/prompts/fill.hpp"
 #include "support.hpp"
 
 namespace {
@@ -134,5 +136,73 @@ TEST(ChannelPrompts, RewriteStylesAndDefault) {
   EXPECT_EQ(lines_of(S(build_video_script_prompt(u"x", u"k", 60))).size(), 28u);
   EXPECT_NE(S(build_video_script_prompt(u"x", u"k", 30)).find("\"targetDuration\": \"30 giây\","), std::string::npos);
 }
+
+}  // namespace
+
+namespace {
+
+using quillora::prompts::fill_template;
+using quillora::testing_support::S;
+using quillora::testing_support::U;
+
+struct FillCase {
+  const char* name;
+  const char* text;
+  const char* expected;
+};
+class FillTemplate : public testing::TestWithParam<FillCase> {};
+// Every case ends: a "{{" without "}}" once sent the filler round the line for ever.
+TEST_P(FillTemplate, FillsNamesAndEnds) {
+  EXPECT_EQ(S(fill_template(U(GetParam().text), {{u"a", u"{{b}}"}, {u"b", u"B"}})), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Table, FillTemplate,
+                         testing::Values(FillCase{"names", "x {{a}} {{b}}.", "x {{b}} B."},
+                                         FillCase{"unknown", "{{c}}!", "!"}, FillCase{"unclosed", "x {{a", "x {{a"},
+                                         FillCase{"closed_on_the_next_line", "{{a\n}} {{b}}", "{{a\n}} B"},
+                                         FillCase{"unclosed_after_a_name", "{{b}} {{", "B {{"},
+                                         FillCase{"lone_braces", "{ } }} {", "{ } }} {"}),
+                         quillora::testing_support::NamedBy<&FillCase::name>{});
+
+TEST(FillTemplate, EmptiesTheGivenLine) {
+  EXPECT_EQ(S(fill_template(u"one {{b}}\ntwo {{b}}\nthree", {{u"b", u"B"}}, 1)), "one B\n\nthree");
+}
+
+// The build embeds the templates through embed_prompts.cmake, which refuses a typo in a
+// variable part instead of embedding it.
+struct EmbedCase {
+  const char* name;
+  const char* text;
+  const char* refusal;  // nullptr: embedded
+};
+class EmbedPrompts : public testing::TestWithParam<EmbedCase> {};
+TEST_P(EmbedPrompts, RefusesABrokenVariablePart) {
+  const std::string dir = testing::TempDir() + "templates_" + GetParam().name;
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  std::ofstream(dir + "/broken.txt") << "Dòng một {{name}}\n" << GetParam().text << "\n";
+  const std::string output = dir + "/out.inc", log = dir + "/log.txt";
+  const std::string command = std::string("'") + QUILLORA_CMAKE + "' -DINPUT_DIR='" + dir + "' -DOUTPUT='" + output +
+                              "' -P '" + QUILLORA_EMBED_PROMPTS + "' > '" + log + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::stringstream said;
+  said << std::ifstream(log).rdbuf();
+  if (GetParam().refusal == nullptr) {
+    EXPECT_EQ(status, 0) << said.str();
+    std::stringstream embedded;
+    embedded << std::ifstream(output).rdbuf();
+    EXPECT_NE(embedded.str().find("kBrokenTemplate = uR\"quillora_prompt(Dòng một {{name}}\n"), std::string::npos);
+  } else {
+    EXPECT_NE(status, 0);
+    EXPECT_NE(said.str().find(GetParam().refusal), std::string::npos) << said.str();
+    EXPECT_FALSE(std::ifstream(output).good());
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, EmbedPrompts,
+    testing::Values(EmbedCase{"well_formed", "{{a}}; {{b}} { } }}", nullptr},
+                    EmbedCase{"unclosed", "x {{focusKeyword", "broken.txt:2: \"{{\" without \"}}\""},
+                    EmbedCase{"closed_on_the_next_line", "x {{a\n}}", "broken.txt:2: \"{{\" without \"}}\""},
+                    EmbedCase{"second_unclosed", "{{a}} {{b", "broken.txt:2: \"{{\" without \"}}\""},
+                    EmbedCase{"not_a_name", "{{focus keyword}}", "broken.txt:2: \"{{focus keyword}}\" is not a name"}),
+    quillora::testing_support::NamedBy<&EmbedCase::name>{});
 
 }  // namespace

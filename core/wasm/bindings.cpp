@@ -11,7 +11,6 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -49,30 +48,10 @@ Text& input() {
   return units;
 }
 
-bool has_unpaired_surrogate(const Text& text) {
-  // Skips four units at a time while none of them is a surrogate.
-  std::size_t start = 0;
-  while (start + 4 <= text.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + start, sizeof word);
-    const std::uint64_t x = (word & 0xF800F800F800F800ull) ^ 0xD800D800D800D800ull;
-    if (((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0) break;
-    start += 4;
-  }
-  for (std::size_t i = start; i < text.size(); ++i) {
-    if (text::is_high_surrogate(text[i]) && i + 1 < text.size() && text::is_low_surrogate(text[i + 1])) {
-      ++i;
-    } else if (text[i] >= 0xD800 && text[i] <= 0xDFFF) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Keeps the result and hands out a view of its bytes.
 val give(Text result) {
   Slot& kept = slot();
-  kept.ill_formed = has_unpaired_surrogate(result);
+  kept.ill_formed = !text::is_well_formed(result);
   kept.units = std::move(result);
   return val(
       emscripten::typed_memory_view(kept.units.size() * 2, reinterpret_cast<const unsigned char*>(kept.units.data())));
@@ -126,8 +105,6 @@ Text outline_json(std::u16string_view answer) {
 Text salvage_json(std::u16string_view answer) {
   return answers::outline_to_json(answers::salvage_outline_fields(answer));
 }
-Text docx_inline_runs(std::u16string_view text);
-Text docx_body_lines(std::u16string_view body);
 
 constexpr NamedText kTextFunctions[] = {
     {"escapeHtml", markdown::escape_html},
@@ -150,8 +127,8 @@ constexpr NamedText kTextFunctions[] = {
     {"parseVideoScript", answers::parse_video_script},
     {"parseSocialPost", answers::parse_social_post},
     {"parseEmailNewsletter", answers::parse_email_newsletter},
-    {"docxInlineRuns", docx_inline_runs},
-    {"docxBodyLines", docx_body_lines},
+    {"docxInlineRuns", counts::docx_inline_runs_json},
+    {"docxBodyLines", counts::docx_body_lines_json},
 };
 
 using CountFunction = std::size_t (*)(std::u16string_view);
@@ -222,32 +199,6 @@ val normalize_outline(const Text& value_json) {
   const auto document = json::Document::parse(value_json);
   const auto outline = document ? answers::normalize_outline(document->root()) : std::nullopt;
   return give(outline ? answers::outline_to_json(*outline) : Text(u"null"));
-}
-
-Text docx_inline_runs(std::u16string_view text) {
-  Text out = u"[";
-  const auto runs = counts::docx_inline_runs(text);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (i > 0) out += u',';
-    out += u"{\"text\":";
-    json::append_string(out, runs[i].text);
-    out += runs[i].bold ? u",\"bold\":true}" : u",\"bold\":false}";
-  }
-  return out + u"]";
-}
-Text docx_body_lines(std::u16string_view body) {
-  static constexpr const char16_t* kKinds[] = {u"heading1", u"heading2", u"heading3", u"bullet", u"normal"};
-  Text out = u"[";
-  const auto lines = counts::docx_body_lines(body);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += u',';
-    out += u"{\"kind\":\"";
-    out += kKinds[static_cast<int>(lines[i].kind)];
-    out += u"\",\"text\":";
-    json::append_string(out, lines[i].text);
-    out += u'}';
-  }
-  return out + u"]";
 }
 
 // --- prompts ------------------------------------------------------------------------

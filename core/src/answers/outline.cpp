@@ -59,8 +59,6 @@ std::optional<ArticleOutline> parse_and_normalize(std::u16string_view text) {
 
 // --- salvage: field patterns over the raw text ------------------------------------
 
-bool is_line_terminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
-
 class Salvager {
  public:
   explicit Salvager(std::u16string_view text) : text_(text) {}
@@ -95,7 +93,7 @@ class Salvager {
         return value;
       }
       if (c == u'\\') {
-        if (i + 1 >= text_.size() || is_line_terminator(text_[i + 1])) return std::nullopt;
+        if (i + 1 >= text_.size() || text::is_line_terminator(text_[i + 1])) return std::nullopt;
         if (text_[i + 1] == u'"') {
           value += u'"';
         } else {

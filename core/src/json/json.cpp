@@ -8,6 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "quillora/text/decimal.hpp"
+#include "quillora/text/utf.hpp"
+
 namespace quillora::json {
 
 class Parser {
@@ -290,9 +293,9 @@ void append_string(std::u16string& out, std::u16string_view text) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    const bool plain = c >= 0x20 && c != u'"' && c != u'\\' && (c < 0xD800 || c > 0xDFFF);
+    const bool plain = c >= 0x20 && c != u'"' && c != u'\\' && !text::is_surrogate(c);
     if (plain) continue;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    if (text::is_high_surrogate(c) && i + 1 < text.size() && text::is_low_surrogate(text[i + 1])) {
       ++i;  // a pair: plain
       continue;
     }
@@ -317,15 +320,9 @@ std::u16string number_to_string(double value) {
   if (std::isinf(value)) return value < 0 ? u"-Infinity" : u"Infinity";
   // Whole numbers below 2^53, the usual case (counts, scores), are their digits.
   if (std::fabs(value) < 9007199254740992.0 && value == std::trunc(value)) {
-    auto magnitude = static_cast<std::uint64_t>(std::fabs(value));
-    char16_t digits[20];
-    std::size_t at = sizeof digits / sizeof digits[0];
-    do {
-      digits[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude > 0);
     std::u16string out = value < 0 ? u"-" : u"";
-    return out.append(digits + at, std::end(digits));
+    text::append_decimal(out, static_cast<std::uint64_t>(std::fabs(value)));
+    return out;
   }
   // Shortest round-trip digits (std::to_chars for double is missing from Emscripten's
   // libc++), then JavaScript's layout (ECMA-262 Number::toString).

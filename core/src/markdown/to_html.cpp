@@ -12,7 +12,6 @@ using text::is_space;
 using text::trim;
 constexpr auto npos = std::u16string_view::npos;
 
-bool is_line_terminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool is_heading_letter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= 0x00C0 && c <= 0x1EF8); }
 bool is_sentence_end(char16_t c) { return c == u'.' || c == u'?' || c == u'!'; }
@@ -27,7 +26,7 @@ std::size_t count_hashes(std::u16string_view text, std::size_t from) {
   return end - from;
 }
 
-// Step 2: a heading glued to the text before it gets its own line.
+// A heading glued to the text before it gets its own line.
 std::u16string separate_headings(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + 16);
@@ -57,7 +56,7 @@ std::u16string separate_headings(std::u16string_view text) {
   return out;
 }
 
-// Step 3: a heading line directly followed by text gets an empty line after it.
+// A heading line directly followed by text gets an empty line after it.
 // Mirrors /^(#{1,6}\s+.+)\n([^\n#])/gm, whose "\s+" may reach over line breaks.
 std::u16string break_after_headings(std::u16string_view text) {
   const std::size_t n = text.size();
@@ -69,7 +68,7 @@ std::u16string break_after_headings(std::u16string_view text) {
   std::size_t copied = 0;
   std::size_t s = 0;
   while (s < n) {
-    if (text[s] != u'#' || (s > 0 && !is_line_terminator(text[s - 1]))) {
+    if (text[s] != u'#' || (s > 0 && !text::is_line_terminator(text[s - 1]))) {
       ++s;
       continue;
     }
@@ -81,14 +80,14 @@ std::u16string break_after_headings(std::u16string_view text) {
     std::size_t b = a;
     while (b < n && is_space(text[b])) ++b;
     std::size_t e = b;
-    while (e < n && !is_line_terminator(text[e])) ++e;
+    while (e < n && !text::is_line_terminator(text[e])) ++e;
     std::size_t insert_at = npos;
     if (b < n && followed_by_text(e)) {
       insert_at = e;
     } else {
       // Backtracking "\s+" lets ".+" start on a white-space character of the run.
       for (std::size_t x = b; x-- > a + 2;) {
-        if (is_line_terminator(text[x]) && !is_line_terminator(text[x - 1]) && followed_by_text(x)) {
+        if (text::is_line_terminator(text[x]) && !text::is_line_terminator(text[x - 1]) && followed_by_text(x)) {
           insert_at = x;
           break;
         }

@@ -1,43 +1,34 @@
 #include "quillora/prompts/prompts.hpp"
 
 #include <algorithm>
-#include <initializer_list>
-#include <iterator>
 #include <utility>
 
 #include "quillora/json/json.hpp"
+#include "quillora/prompts/fill.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::prompts {
 
 namespace {
 
-#include "templates.inc"
+#include "prompt_templates.inc"
 
-using Values = std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>;
+constexpr auto npos = std::u16string_view::npos;
 
-// Fills "{{name}}" in one pass, so a value that itself holds "{{…}}" stays as written.
-template <std::size_t N>
-std::u16string fill(const std::u16string_view (&lines)[N], Values values, std::size_t skipped_line = N) {
-  std::u16string out;
-  for (std::size_t index = 0; index < N; ++index) {
-    if (index > 0) out += u'\n';
-    if (index == skipped_line) continue;
-    const std::u16string_view line = lines[index];
-    for (std::size_t i = 0; i < line.size();) {
-      if (line.substr(i, 2) == u"{{") {
-        const std::size_t end = line.find(u"}}", i + 2);
-        const std::u16string_view name = line.substr(i + 2, end - i - 2);
-        for (const auto& [key, value] : values) {
-          if (key == name) out += value;
-        }
-        i = end + 2;
-        continue;
-      }
-      out += line[i++];
+void fill_line(std::u16string_view line, TemplateValues values, std::u16string& out) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const std::size_t open = line.find(u"{{", i);
+    const std::size_t close = open == npos ? npos : line.find(u"}}", open + 2);
+    if (close == npos) break;
+    out.append(line.substr(i, open - i));
+    const std::u16string_view name = line.substr(open + 2, close - open - 2);
+    for (const auto& [key, value] : values) {
+      if (key == name) out += value;
     }
+    i = close + 2;
   }
-  return out;
+  out.append(line.substr(i));
 }
 
 std::u16string join(const std::vector<std::u16string>& parts, std::u16string_view separator) {
@@ -59,32 +50,47 @@ std::u16string upper_ascii(std::u16string_view text) {
 
 }  // namespace
 
+std::u16string fill_template(std::u16string_view text, TemplateValues values, std::size_t emptied_line) {
+  std::u16string out;
+  out.reserve(text.size() + 256);
+  std::size_t start = 0;
+  for (std::size_t index = 0;; ++index) {
+    std::size_t end = text.find(u'\n', start);
+    if (end == npos) end = text.size();
+    if (index > 0) out += u'\n';
+    if (index != emptied_line) fill_line(text.substr(start, end - start), values, out);
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return out;
+}
+
 std::u16string build_outline_prompt(std::u16string_view focus_keyword,
                                     const std::vector<std::u16string>& target_keywords, std::u16string_view tone,
                                     std::u16string_view target_audience) {
   const std::u16string keywords =
       target_keywords.empty() ? std::u16string(u"Tự động mở rộng từ khóa liên quan") : join(target_keywords, u", ");
-  return fill(kOutlineLines, {{u"focusKeyword", focus_keyword},
-                              {u"lsiKeywords", keywords},
-                              {u"tone", tone},
-                              {u"targetAudience", target_audience},
-                              {u"language", u"vi"}});
+  return fill_template(kOutlineTemplate, {{u"focusKeyword", focus_keyword},
+                                          {u"lsiKeywords", keywords},
+                                          {u"tone", tone},
+                                          {u"targetAudience", target_audience},
+                                          {u"language", u"vi"}});
 }
 
 std::u16string build_section_prompt(const SectionInput& input, int word_count) {
   const std::u16string points = input.key_points.empty() ? std::u16string(u"Phân tích đa chiều, cung cấp giá trị thực")
                                                          : join(input.key_points, u"; ");
   const std::u16string words = json::number_to_string(word_count);
-  // Line 8 carries the summary only when there is one; otherwise it stays empty.
-  const std::size_t summary_line = input.previous_context_summary.empty() ? 7 : std::size(kSectionLines);
-  return fill(kSectionLines,
-              {{u"focusKeyword", input.focus_keyword},
-               {u"sectionTitle", input.section_title},
-               {u"keyPoints", points},
-               {u"tone", input.tone},
-               {u"wordCount", words},
-               {u"summary", input.previous_context_summary}},
-              summary_line);
+  // The summary's line (the eighth) is there only with a summary; otherwise it stays empty.
+  const std::size_t summary_line = input.previous_context_summary.empty() ? 7 : npos;
+  return fill_template(kSectionTemplate,
+                       {{u"focusKeyword", input.focus_keyword},
+                        {u"sectionTitle", input.section_title},
+                        {u"keyPoints", points},
+                        {u"tone", input.tone},
+                        {u"wordCount", words},
+                        {u"summary", input.previous_context_summary}},
+                       summary_line);
 }
 
 std::u16string build_section_part_prompt(const SectionInput& input, int part, std::u16string_view previous_answer) {
@@ -126,7 +132,7 @@ std::u16string strip_leading_heading(std::u16string_view text) {
   while (i < text.size() && text[i] == u'#') ++i;
   while (i < text.size() && text::is_space(text[i])) ++i;
   // ".*" stops at any line terminator.
-  while (i < text.size() && text[i] != u'\n' && text[i] != u'\r' && text[i] != 0x2028 && text[i] != 0x2029) ++i;
+  while (i < text.size() && !text::is_line_terminator(text[i])) ++i;
   while (i < text.size() && (text[i] == u'\n' || text[i] == u'\r')) ++i;
   return std::u16string(text.substr(i));
 }
@@ -142,29 +148,30 @@ std::u16string build_rewrite_prompt(std::u16string_view original_content, std::u
   } else if (tone == u"action_driven") {
     style = u"Trực diện, đánh trúng tâm lý, nhấn mạnh lợi ích và thôi thúc độc giả hành động ngay.";
   }
-  return fill(kRewriteLines,
-              {{u"focusKeyword", focus_keyword}, {u"styleLine", style}, {u"originalContent", original_content}});
+  return fill_template(
+      kRewriteTemplate,
+      {{u"focusKeyword", focus_keyword}, {u"styleLine", style}, {u"originalContent", original_content}});
 }
 
 std::u16string build_video_script_prompt(std::u16string_view original_content, std::u16string_view focus_keyword,
                                          double duration_seconds) {
   const std::u16string duration = json::number_to_string(duration_seconds);
-  return fill(
-      kVideoLines,
+  return fill_template(
+      kVideoTemplate,
       {{u"durationSeconds", duration}, {u"focusKeyword", focus_keyword}, {u"originalContent", original_content}});
 }
 
 std::u16string build_social_post_prompt(std::u16string_view original_content, std::u16string_view focus_keyword,
                                         std::u16string_view platform) {
   const std::u16string upper = upper_ascii(platform);
-  return fill(kSocialLines, {{u"platform", platform},
-                             {u"PLATFORM", upper},
-                             {u"focusKeyword", focus_keyword},
-                             {u"originalContent", original_content}});
+  return fill_template(kSocialTemplate, {{u"platform", platform},
+                                         {u"PLATFORM", upper},
+                                         {u"focusKeyword", focus_keyword},
+                                         {u"originalContent", original_content}});
 }
 
 std::u16string build_email_prompt(std::u16string_view original_content, std::u16string_view focus_keyword) {
-  return fill(kEmailLines, {{u"focusKeyword", focus_keyword}, {u"originalContent", original_content}});
+  return fill_template(kEmailTemplate, {{u"focusKeyword", focus_keyword}, {u"originalContent", original_content}});
 }
 
 }  // namespace quillora::prompts

@@ -62,15 +62,7 @@ std::u16string redact_secrets(std::u16string_view text, const std::vector<std::u
     if (secret.empty()) continue;
     add(secret);
     // A secret with an unpaired surrogate has no URI form (encodeURIComponent throws).
-    bool well_formed = true;
-    for (std::size_t i = 0; i < secret.size(); ++i) {
-      if (text::is_high_surrogate(secret[i]) && i + 1 < secret.size() && text::is_low_surrogate(secret[i + 1])) {
-        ++i;
-      } else if (secret[i] >= 0xD800 && secret[i] <= 0xDFFF) {
-        well_formed = false;
-      }
-    }
-    if (well_formed) add(encode_uri_component(secret));
+    if (text::is_well_formed(secret)) add(encode_uri_component(secret));
   }
   std::stable_sort(hidden.begin(), hidden.end(),
                    [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });

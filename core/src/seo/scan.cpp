@@ -14,7 +14,6 @@ namespace quillora::seo {
 
 namespace {
 
-bool is_line_terminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 bool is_emphasis(char16_t c) { return c == u'*' || c == u'_' || c == u'~' || c == u'`'; }
 
 // Per unit: its simple lower case and its class, one load each in the scan's inner
@@ -28,7 +27,7 @@ struct UnitTable {
       const auto unit = static_cast<char16_t>(c);
       lower[c] = text::table::lower_bmp(unit);
       const bool special = unit == u'#' || unit == u'[' || is_emphasis(unit) || unit == 0x03A3 || unit == 0x0130 ||
-                           (unit >= 0xD800 && unit <= 0xDFFF);
+                           text::is_surrogate(unit);
       kind[c] = static_cast<std::uint8_t>((text::is_space(unit) ? kSpace : 0) | (special ? kSpecial : 0));
     }
   }
@@ -86,7 +85,7 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
     }
     if (c == u'#') {
       ++i;
-      if (i == 1 || is_line_terminator(in[i - 2])) {
+      if (i == 1 || text::is_line_terminator(in[i - 2])) {
         std::size_t j = i;
         while (j < n && in[j] == u'#') ++j;
         if (j < n && text::is_space(in[j])) {
@@ -103,11 +102,9 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
       continue;
     }
     if (text::is_high_surrogate(c) && i + 1 < n && text::is_low_surrogate(in[i + 1])) {
-      const char16_t low = in[i + 1];
-      char32_t cp = text::simple_lower(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00u));
-      cp -= 0x10000;
-      lower[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-      lower[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      const char32_t cp = text::simple_lower(text::combine_surrogates(c, in[i + 1]));
+      lower[w++] = text::high_surrogate_of(cp);
+      lower[w++] = text::low_surrogate_of(cp);
       i += 2;
     } else {
       // An unpaired surrogate: a unit of a word, lower-cased to itself.

@@ -1,12 +1,7 @@
 #include "quillora/seo/score.hpp"
 
-#include <cstring>
-
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
-#endif
-
 #include "../text/lower_table.hpp"
+#include "quillora/text/decimal.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
@@ -20,14 +15,7 @@ using text::contains;
 using text::to_lower;
 using text::trim;
 
-std::u16string number(std::uint64_t value) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-    value /= 10;
-  } while (value > 0);
-  return digits;
-}
+std::u16string number(std::uint64_t value) { return text::decimal(value); }
 
 // Rounds numerator / denominator to the nearest integer, an exact half going up.
 std::uint64_t round_half_up(std::uint64_t numerator, std::uint64_t denominator) {
@@ -58,8 +46,8 @@ Headings scan_headings(std::u16string_view content, std::u16string_view keyword)
 // The FAQ test on the lower case of the raw content, without building it: the three
 // phrases hold no character that a longer mapping (İ) or Final_Sigma could produce, so
 // comparing each unit's own lower case is the same test. Each phrase is anchored on a
-// letter that is rare in Vietnamese text ("q", "ặ", "ắ"), found four units at a time;
-// only there is the phrase compared, so the scan stays linear and cheap.
+// letter that is rare in Vietnamese text ("q", "ặ", "ắ"), found a block of units at a
+// time; only there is the phrase compared, so the scan stays linear and cheap.
 bool phrase_at(std::u16string_view content, std::size_t at, std::u16string_view phrase) {
   if (at + phrase.size() > content.size()) return false;
   for (std::size_t k = 0; k < phrase.size(); ++k) {
@@ -81,38 +69,10 @@ bool mentions_faq(std::u16string_view content) {
     }
     return false;
   };
-  const std::size_t n = content.size();
-  std::size_t i = 0;
-#if defined(__wasm_simd128__)
-  // Eight units per step in the WebAssembly build, the same three anchors.
-  const v128_t low_bit = wasm_i16x8_splat(1), case_bit = wasm_i16x8_splat(0x20);
-  const v128_t q = wasm_i16x8_splat(u'q'), a_dot = wasm_i16x8_splat(0x1EB7), a_breve = wasm_i16x8_splat(0x1EAF);
-  for (; i + 8 <= n; i += 8) {
-    const v128_t block = wasm_v128_load(content.data() + i);
-    const v128_t paired = wasm_v128_or(block, low_bit);
-    const v128_t hit = wasm_v128_or(wasm_i16x8_eq(wasm_v128_or(block, case_bit), q),
-                                    wasm_v128_or(wasm_i16x8_eq(paired, a_dot), wasm_i16x8_eq(paired, a_breve)));
-    for (std::uint32_t lanes = wasm_i16x8_bitmask(hit); lanes != 0; lanes &= lanes - 1) {
-      if (check(i + static_cast<std::size_t>(__builtin_ctz(lanes)))) return true;
-    }
-  }
-#endif
-  constexpr std::uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
-  auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-  for (; i + 4 <= n; i += 4) {
-    std::uint64_t word;
-    std::memcpy(&word, content.data() + i, sizeof word);
-    const std::uint64_t ascii = word | (kOnes * 0x20);
-    const std::uint64_t paired = word | kOnes;
-    if (!has_zero(ascii ^ (kOnes * u'q')) && !has_zero(paired ^ (kOnes * 0x1EB7)) &&
-        !has_zero(paired ^ (kOnes * 0x1EAF))) {
-      continue;
-    }
-    for (std::size_t k = i; k < i + 4; ++k) {
-      if (check(k)) return true;
-    }
-  }
-  for (; i < n; ++i) {
+  // Where a unit may be an anchor: "q" or "Q", "ặ" or "Ặ", "ắ" or "Ắ".
+  static constexpr text::UnitClass kAnchors[] = {{0xFFDF, u'Q'}, {0xFFFE, 0x1EB6}, {0xFFFE, 0x1EAE}};
+  for (std::size_t i = text::find_in_classes(content, kAnchors); i != std::u16string_view::npos;
+       i = text::find_in_classes(content, kAnchors, i + 1)) {
     if (check(i)) return true;
   }
   return false;
@@ -200,6 +160,7 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
   {
     const std::size_t length = input.title.size();
     const bool has_keyword = !keyword.empty() && contains(to_lower(trim(input.title)), keyword);
+    // Wider than the advised 40-65: the label gives the aim, a title a word off it still scores in full.
     const bool in_band = length >= 35 && length <= 70;
     const std::u16string len = number(length);
     std::u16string feedback =
@@ -212,6 +173,7 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
   {
     const std::size_t length = input.meta_description.size();
     const bool has_keyword = !keyword.empty() && contains(to_lower(trim(input.meta_description)), keyword);
+    // Wider than the advised 130-160: the label gives the aim, a description a word off it still scores in full.
     const bool in_band = length >= 120 && length <= 165;
     const std::u16string len = number(length);
     std::u16string feedback = has_keyword && in_band ? u"Meta description chuẩn On-page (" + len + u" ký tự)."

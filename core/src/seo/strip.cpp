@@ -1,4 +1,4 @@
-
+#include "../text/forward_cache.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/space.hpp"
 
@@ -6,13 +6,11 @@ namespace quillora::seo {
 
 namespace {
 
-// JavaScript's multiline "^" matches after any line terminator.
-bool is_line_terminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
-
 bool is_emphasis(char16_t c) { return c == u'*' || c == u'_' || c == u'~' || c == u'`'; }
 
-// Steps 1 and 2 in one pass over the original text: "#"-runs followed by white space at
-// a line start go with that white space; "*", "_", "~" and backticks go everywhere.
+// Heading marks and emphasis marks go, in one pass over the original text: a "#"-run
+// followed by white space at a line start goes with that white space; "*", "_", "~" and
+// backticks go everywhere.
 std::u16string strip_marks(std::u16string_view text) {
   const std::size_t n = text.size();
   std::u16string out(n, u'\0');  // the result is never longer
@@ -20,7 +18,7 @@ std::u16string strip_marks(std::u16string_view text) {
   std::size_t i = 0;
   while (i < n) {
     const char16_t c = text[i];
-    if (c == u'#' && (i == 0 || is_line_terminator(text[i - 1]))) {
+    if (c == u'#' && (i == 0 || text::is_line_terminator(text[i - 1]))) {
       std::size_t j = i;
       while (j < n && text[j] == u'#') ++j;
       if (j < n && text::is_space(text[j])) {
@@ -39,20 +37,14 @@ std::u16string strip_marks(std::u16string_view text) {
   return out;
 }
 
-// Step 3: "[text](target)" becomes "text". Searches for the next "]" and ")" remember
+// Then links: "[text](target)" becomes "text". Searches for the next "]" and ")" remember
 // their answer, so that a run of "[" cannot make the scan quadratic.
 std::u16string replace_links(std::u16string text) {
   if (text.find(u'[') == std::u16string::npos) return text;
   const std::size_t n = text.size();
-  std::size_t bracket_from = 0, bracket = 0, paren_from = 0, paren = 0;
-  bool bracket_known = false, paren_known = false;
-  auto next = [&](char16_t wanted, std::size_t from, std::size_t& cached_from, std::size_t& cached, bool& known) {
-    if (!known || from < cached_from || (cached != std::u16string::npos && cached < from)) {
-      cached = text.find(wanted, from);
-      cached_from = from;
-      known = true;
-    }
-    return cached;
+  text::ForwardCache bracket, paren;
+  auto next = [&text](text::ForwardCache& cache, char16_t wanted, std::size_t from) {
+    return cache.get(from, [&](std::size_t start) { return text.find(wanted, start); });
   };
   std::u16string out;
   out.reserve(n);
@@ -65,10 +57,9 @@ std::u16string replace_links(std::u16string text) {
     }
     out.append(text, i, open - i);
     i = open;
-    const std::size_t close =
-        open + 1 < n ? next(u']', open + 1, bracket_from, bracket, bracket_known) : std::u16string::npos;
+    const std::size_t close = open + 1 < n ? next(bracket, u']', open + 1) : std::u16string::npos;
     if (close != std::u16string::npos && close > open + 1 && close + 2 < n && text[close + 1] == u'(') {
-      const std::size_t end = next(u')', close + 2, paren_from, paren, paren_known);
+      const std::size_t end = next(paren, u')', close + 2);
       if (end != std::u16string::npos && end > close + 2) {
         out.append(text, open + 1, close - open - 1);
         i = end + 1;

@@ -32,7 +32,7 @@ char32_t previous_code_point(std::u16string_view text, std::size_t& end) {
   char16_t unit = text[--end];
   if (is_low_surrogate(unit) && end > 0 && is_high_surrogate(text[end - 1])) {
     --end;
-    return 0x10000 + ((static_cast<char32_t>(text[end]) - 0xD800) << 10) + (unit - 0xDC00u);
+    return combine_surrogates(text[end], unit);
   }
   return unit;
 }
@@ -40,7 +40,7 @@ char32_t previous_code_point(std::u16string_view text, std::size_t& end) {
 char32_t next_code_point(std::u16string_view text, std::size_t& index) {
   char16_t unit = text[index++];
   if (is_high_surrogate(unit) && index < text.size() && is_low_surrogate(text[index])) {
-    return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[index++] - 0xDC00u);
+    return combine_surrogates(unit, text[index++]);
   }
   return unit;
 }
@@ -89,11 +89,9 @@ std::u16string to_lower(std::u16string_view text) {
       continue;
     }
     if (is_high_surrogate(unit) && i + 1 < n && is_low_surrogate(text[i + 1])) {
-      char32_t cp =
-          supplementary_lower(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
-      cp -= 0x10000;
-      out[w++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-      out[w++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      const char32_t cp = supplementary_lower(combine_surrogates(unit, text[i + 1]));
+      out[w++] = high_surrogate_of(cp);
+      out[w++] = low_surrogate_of(cp);
       ++i;
       continue;
     }

@@ -38,6 +38,64 @@ std::size_t find_unit(std::u16string_view text, char16_t unit, std::size_t from)
   return std::u16string_view::npos;
 }
 
+namespace {
+
+template <std::size_t N>
+std::size_t find_in_n_classes(std::u16string_view text, const UnitClass* classes, std::size_t from) {
+  const std::size_t n = text.size();
+  const char16_t* data = text.data();
+  auto in_classes = [classes](char16_t c) {
+    for (std::size_t k = 0; k < N; ++k) {
+      if ((c & classes[k].mask) == classes[k].value) return true;
+    }
+    return false;
+  };
+  std::size_t i = from;
+#if defined(__wasm_simd128__)
+  v128_t masks[N], values[N];
+  for (std::size_t k = 0; k < N; ++k) {
+    masks[k] = wasm_i16x8_splat(static_cast<std::int16_t>(classes[k].mask));
+    values[k] = wasm_i16x8_splat(static_cast<std::int16_t>(classes[k].value));
+  }
+  for (; i + 8 <= n; i += 8) {
+    const v128_t block = wasm_v128_load(data + i);
+    v128_t hit = wasm_i16x8_eq(wasm_v128_and(block, masks[0]), values[0]);
+    for (std::size_t k = 1; k < N; ++k)
+      hit = wasm_v128_or(hit, wasm_i16x8_eq(wasm_v128_and(block, masks[k]), values[k]));
+    const std::uint32_t lanes = wasm_i16x8_bitmask(hit);
+    if (lanes != 0) return i + static_cast<std::size_t>(__builtin_ctz(lanes));
+  }
+#else
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  // Whether a lane is zero; exact for the block as a whole.
+  auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    bool hit = false;
+    for (std::size_t k = 0; k < N; ++k)
+      hit |= has_zero((word & (kOnes * classes[k].mask)) ^ (kOnes * classes[k].value));
+    if (hit) break;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (in_classes(data[i])) return i;
+  }
+  return std::u16string_view::npos;
+}
+
+}  // namespace
+
+std::size_t find_in_classes(std::u16string_view text, std::span<const UnitClass> classes, std::size_t from) {
+  switch (classes.size()) {
+    case 1: return find_in_n_classes<1>(text, classes.data(), from);
+    case 2: return find_in_n_classes<2>(text, classes.data(), from);
+    case 3: return find_in_n_classes<3>(text, classes.data(), from);
+    case 4: return find_in_n_classes<4>(text, classes.data(), from);
+    default: return std::u16string_view::npos;
+  }
+}
+
 Searcher::Searcher(std::u16string_view pattern) : pattern_(pattern), failure_(pattern.size(), 0) {
   std::size_t k = 0;
   for (std::size_t i = 1; i < pattern.size(); ++i) {

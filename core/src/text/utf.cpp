@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "quillora/text/search.hpp"
+
 namespace quillora::text {
 
 namespace {
@@ -46,9 +48,8 @@ std::size_t decode_rare(const unsigned char* bytes, std::size_t size, char16_t*&
   if (cp < 0x10000) {
     *out++ = static_cast<char16_t>(cp);
   } else {
-    cp -= 0x10000;
-    *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-    *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    *out++ = high_surrogate_of(cp);
+    *out++ = low_surrogate_of(cp);
   }
   return j;
 }
@@ -108,9 +109,9 @@ std::string utf16_to_utf8(std::u16string_view utf16) {
   for (std::size_t i = 0; i < size; ++i) {
     char32_t cp = utf16[i];
     if (is_high_surrogate(utf16[i]) && i + 1 < size && is_low_surrogate(utf16[i + 1])) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00u);
+      cp = combine_surrogates(utf16[i], utf16[i + 1]);
       ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+    } else if (is_surrogate(utf16[i])) {
       cp = 0xFFFD;
     }
     if (cp < 0x80) {
@@ -130,6 +131,15 @@ std::string utf16_to_utf8(std::u16string_view utf16) {
     }
   }
   return out;
+}
+
+bool is_well_formed(std::u16string_view text) {
+  static constexpr UnitClass kSurrogates[] = {{0xF800, 0xD800}};
+  for (std::size_t i = find_in_classes(text, kSurrogates); i != std::u16string_view::npos;
+       i = find_in_classes(text, kSurrogates, i + 2)) {
+    if (!is_high_surrogate(text[i]) || i + 1 >= text.size() || !is_low_surrogate(text[i + 1])) return false;
+  }
+  return true;
 }
 
 }  // namespace quillora::text

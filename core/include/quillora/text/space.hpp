@@ -40,6 +40,9 @@ inline constexpr SpaceTable kSpaceTable{};
 
 constexpr bool is_space(char16_t c) { return c < 0x2000 ? kSpaceTable.below_2000[c] : is_space_slow(c); }
 
+// JavaScript's line terminators: where a multiline "^" matches after and "." stops.
+constexpr bool is_line_terminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+
 std::u16string_view trim(std::u16string_view text);
 std::u16string_view trim_start(std::u16string_view text);
 std::u16string_view trim_end(std::u16string_view text);

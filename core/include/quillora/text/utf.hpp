@@ -19,7 +19,20 @@ std::string utf16_to_utf8(std::u16string_view utf16);
 inline std::u16string u16(std::string_view utf8) { return utf8_to_utf16(utf8); }
 inline std::string u8(std::u16string_view utf16) { return utf16_to_utf8(utf16); }
 
-inline bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool is_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+constexpr bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The supplementary code point of a high and a low surrogate.
+constexpr char32_t combine_surrogates(char16_t high, char16_t low) {
+  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+}
+// The two units of a supplementary code point (U+10000 to U+10FFFF).
+constexpr char16_t high_surrogate_of(char32_t cp) { return static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)); }
+constexpr char16_t low_surrogate_of(char32_t cp) { return static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)); }
+
+// Whether every surrogate is one of a pair: what encodeURIComponent accepts and what
+// TextDecoder gives back unchanged.
+bool is_well_formed(std::u16string_view text);
 
 }  // namespace quillora::text

@@ -1,0 +1,27 @@
+#include "quillora/counts/counts.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+
+namespace {
+
+using namespace quillora::counts;
+using quillora::testing_support::S;
+using quillora::testing_support::U;
+
+// The Word export's JSON: runs and lines as the page reads them, texts escaped.
+TEST(WordExportJson, InlineRuns) {
+  EXPECT_EQ(S(docx_inline_runs_json(U("a **đậm** \"b\""))),
+            R"([{"text":"a ","bold":false},{"text":"đậm","bold":true},{"text":" \"b\"","bold":false}])");
+  EXPECT_EQ(S(docx_inline_runs_json(u"")), "[]");
+}
+
+TEST(WordExportJson, BodyLinesOfEveryKind) {
+  EXPECT_EQ(S(docx_body_lines_json(U("# Một\n\n## Hai\n### Ba\n- mục\n* sao\nthân\\bài"))),
+            R"([{"kind":"heading1","text":"Một"},{"kind":"heading2","text":"Hai"},{"kind":"heading3","text":"Ba"},)"
+            R"({"kind":"bullet","text":"mục"},{"kind":"bullet","text":"sao"},{"kind":"normal","text":"thân\\bài"}])");
+  EXPECT_EQ(S(docx_body_lines_json(u"  \n ")), "[]");
+}
+
+}  // namespace
