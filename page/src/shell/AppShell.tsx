@@ -2,7 +2,9 @@
 // Screen state lives here and is forgotten on restart.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { dictionaryFor } from '../i18n/dictionary';
+import { localizeMessage } from '../i18n/localizeMessage';
 import { AboutPage } from '../pages/about/AboutPage';
+import { ArticlesPage } from '../library/ArticlesPage';
 import { SettingsPage } from '../pages/settings/SettingsPage';
 import { SeoAuditPage } from '../pages/seo/SeoAuditPage';
 import { settingsStore } from '../settings/settingsStore';
@@ -11,6 +13,8 @@ import {
   createBlankArticle,
   deleteArticle,
   deleteCheckpointFailedMessage,
+  duplicateArticle,
+  duplicatedMessage,
   mergeImportedArticles,
   resetCheckpointFailedMessage,
   resetToSample,
@@ -83,6 +87,18 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       });
     },
     [session, activeId],
+  );
+
+  const copyArticle = useCallback(
+    (source: Article) => {
+      session.setData((current) => {
+        const next = duplicateArticle(current, source);
+        setActiveId(next.activeId);
+        return next.project;
+      });
+      window.alert(localizeMessage(duplicatedMessage, language));
+    },
+    [session, language],
   );
 
   const resetLibrary = useCallback(async () => {
@@ -167,7 +183,19 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
             />
           )}
           {page === 'articles' && (
-            <PlaceholderPage title={text.sidebar.myArticles} language={language} onBack={() => open('workspace')} backLabel={text.common.backToWorkspace} />
+            <ArticlesPage
+              text={text}
+              language={language}
+              articles={data.articles}
+              activeId={active?.id ?? null}
+              onSelect={setActiveId}
+              onNew={newProject}
+              onDelete={removeArticle}
+              onDuplicate={copyArticle}
+              onExportBackup={() => exportBackup(session.data.articles)}
+              onImportBackup={importText}
+              onOpenWorkspace={() => open('workspace')}
+            />
           )}
           {page === 'audit' && (
             <SeoAuditPage
@@ -196,19 +224,5 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       <KeyRotationToast onRotated={onKeyRotated} />
       {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}
     </div>
-  );
-}
-
-function PlaceholderPage({ title, language, onBack, backLabel }: { title: string; language: string; onBack: () => void; backLabel: string }) {
-  return (
-    <main className="flex h-full flex-col items-center justify-center gap-4 bg-slate-50 p-10 text-center">
-      <h1 className="text-2xl font-extrabold text-slate-900">{title}</h1>
-      <p className="text-sm text-slate-500">
-        {language === 'en' ? 'This screen is not available in this version yet.' : 'Màn hình này chưa có trong phiên bản này.'}
-      </p>
-      <button type="button" onClick={onBack} className="rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700">
-        {backLabel}
-      </button>
-    </main>
   );
 }

@@ -1,0 +1,297 @@
+// My Articles: every article with its live SEO score and word count, searchable,
+// filterable and sortable, with the per-row actions and the backup buttons.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { CheckCircle2, Copy, Download, FileDown, FileSearch, FolderOpen, Loader2, PenLine, Plus, Search, Trash2, Upload } from 'lucide-react';
+import { countListWords, scoreArticle } from '../engine';
+import type { Dictionary } from '../i18n/dictionary';
+import { localizeMessage } from '../i18n/localizeMessage';
+import type { Article } from '../model/types';
+import { scoreInputOf } from '../seo/scoreInputOf';
+import { exportArticleDocx } from './exportArticleDocx';
+import { visibleRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
+
+const toastMs = 5000;
+
+interface ArticlesPageProps {
+  text: Dictionary;
+  language: string;
+  articles: Article[];
+  activeId: string | null;
+  onSelect: (id: string) => void;
+  onNew: () => void;
+  onDelete: (id: string) => void;
+  onDuplicate: (article: Article) => void;
+  onExportBackup: () => void;
+  onImportBackup: (backupText: string) => void;
+  onOpenWorkspace: () => void;
+}
+
+const filterColours: Record<ScoreFilter, string> = {
+  all: 'bg-slate-900 text-white border-slate-900',
+  high: 'bg-emerald-600 text-white border-emerald-600',
+  med: 'bg-indigo-600 text-white border-indigo-600',
+  low: 'bg-amber-500 text-white border-amber-500',
+};
+
+function badgeClass(score: number): string {
+  if (score >= 80) return 'bg-emerald-50 text-emerald-700 border-emerald-200';
+  if (score >= 60) return 'bg-indigo-50 text-indigo-700 border-indigo-200';
+  return 'bg-amber-50 text-amber-700 border-amber-200';
+}
+function dotClass(score: number): string {
+  if (score >= 80) return 'bg-emerald-500';
+  if (score >= 60) return 'bg-indigo-500';
+  return 'bg-amber-500';
+}
+
+export function ArticlesPage(props: ArticlesPageProps) {
+  const { text, language, articles, activeId } = props;
+  const [search, setSearch] = useState('');
+  const [filter, setFilter] = useState<ScoreFilter>('all');
+  const [sort, setSort] = useState<SortKey>('updated');
+  const [exportingId, setExportingId] = useState<string | null>(null);
+  const [toast, setToast] = useState<string | null>(null);
+  const picker = useRef<HTMLInputElement>(null);
+
+  // Scores and word counts follow the article list only, never the search text.
+  const scored = useMemo<ScoredArticle[]>(
+    () => articles.map((article) => ({ article, score: scoreArticle(scoreInputOf(article)).totalScore, words: countListWords(article.content ?? '') })),
+    [articles],
+  );
+  const figures = useMemo(() => {
+    const total = scored.reduce((sum, row) => sum + row.score, 0);
+    return {
+      count: scored.length,
+      mean: scored.length === 0 ? 0 : Math.round(total / scored.length),
+      words: scored.reduce((sum, row) => sum + row.words, 0),
+    };
+  }, [scored]);
+  const rows = useMemo(() => visibleRows(scored, search, filter, sort), [scored, search, filter, sort]);
+
+  useEffect(() => {
+    if (toast === null) return;
+    const timer = setTimeout(() => setToast(null), toastMs);
+    return () => clearTimeout(timer);
+  }, [toast]);
+
+  const numbers = useMemo(() => new Intl.NumberFormat(), []);
+  const dates = useMemo(
+    () => new Intl.DateTimeFormat(language === 'en' ? 'en-US' : 'vi-VN', { month: 'short', day: 'numeric', year: 'numeric' }),
+    [language],
+  );
+
+  const open = (id: string) => {
+    props.onSelect(id);
+    props.onOpenWorkspace();
+  };
+  const exportRow = (article: Article) =>
+    exportArticleDocx(article, 'list', {
+      alert: (message) => window.alert(localizeMessage(message, language)),
+      busy: (on) => setExportingId(on ? article.id : null),
+      exported: setToast,
+    });
+  const remove = (id: string) => {
+    if (window.confirm(text.common.confirmDelete)) props.onDelete(id);
+  };
+  const onPicked = async (file: File | undefined) => {
+    const backupText = file ? await file.text() : null;
+    // Cleared so that choosing the same file again still reports a change.
+    if (picker.current) picker.current.value = '';
+    if (backupText !== null) props.onImportBackup(backupText);
+  };
+
+  const filters: Array<[ScoreFilter, string]> = [
+    ['all', text.articles.filterAll],
+    ['high', text.articles.filterHighSeo],
+    ['med', text.articles.filterMedSeo],
+    ['low', text.articles.filterLowSeo],
+  ];
+  const headerButton = 'flex items-center gap-2 whitespace-nowrap rounded-xl border border-slate-200 bg-white px-3.5 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50';
+  const iconButton = 'rounded-lg p-2 text-slate-500 hover:bg-slate-100 hover:text-slate-900 disabled:opacity-60';
+
+  return (
+    <main data-testid="page-my-articles" className="relative flex h-full flex-col gap-5 overflow-y-auto bg-slate-50 p-6 lg:p-8">
+      <header className="flex flex-wrap items-start justify-between gap-4">
+        <div className="flex items-start gap-3">
+          <div className="rounded-2xl bg-indigo-100 p-3 text-indigo-700">
+            <FolderOpen size={22} />
+          </div>
+          <div>
+            <h1 className="text-2xl font-extrabold text-slate-900">{text.articles.pageTitle}</h1>
+            <p className="mt-1 text-sm text-slate-500">{text.articles.pageSubtitle}</p>
+          </div>
+        </div>
+        <div className="flex flex-wrap items-center gap-2">
+          <button type="button" data-testid="btn-articles-export-json" title={text.library.backupTooltip} onClick={props.onExportBackup} className={headerButton}>
+            <Download size={16} /> {text.articles.backupData}
+          </button>
+          <button type="button" data-testid="btn-articles-import-json" title={text.library.restoreTooltip} onClick={() => picker.current?.click()} className={headerButton}>
+            <Upload size={16} /> {text.articles.restoreData}
+          </button>
+          <button
+            type="button"
+            data-testid="btn-articles-new"
+            onClick={props.onNew}
+            className="flex items-center gap-2 whitespace-nowrap rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white shadow-md shadow-indigo-200 hover:bg-indigo-700"
+          >
+            <Plus size={16} /> {text.articles.createNew}
+          </button>
+          <input ref={picker} data-testid="input-articles-import-file" type="file" accept=".json" hidden onChange={(event) => void onPicked(event.target.files?.[0])} />
+        </div>
+      </header>
+
+      <section className="grid grid-cols-3 gap-4">
+        <Figure label={text.articles.totalArticles} value={numbers.format(figures.count)} testId="figure-total-articles" />
+        <Figure label={text.articles.avgSeoScore} value={`${figures.mean}/100`} testId="figure-avg-score" tone="text-emerald-600" />
+        <Figure label={text.articles.totalWords} value={numbers.format(figures.words)} testId="figure-total-words" />
+      </section>
+
+      <section className="flex flex-wrap items-center gap-3 rounded-2xl border border-slate-200 bg-white p-3">
+        <label className="flex min-w-56 flex-1 items-center gap-2 rounded-xl border border-slate-200 px-3 py-2 focus-within:border-indigo-400">
+          <Search size={16} className="text-slate-400" />
+          <input
+            data-testid="input-articles-search"
+            value={search}
+            placeholder={text.articles.searchPlaceholder}
+            aria-label={text.common.search}
+            onChange={(event) => setSearch(event.target.value)}
+            className="w-full bg-transparent text-sm outline-none"
+          />
+        </label>
+        <div className="flex flex-wrap gap-1.5">
+          {filters.map(([value, label]) => (
+            <button
+              key={value}
+              type="button"
+              data-testid={`filter-${value}`}
+              aria-pressed={filter === value}
+              onClick={() => setFilter(value)}
+              className={`whitespace-nowrap rounded-xl border px-3 py-1.5 text-xs font-bold ${filter === value ? filterColours[value] : 'border-slate-200 bg-white text-slate-600 hover:bg-slate-50'}`}
+            >
+              {label}
+            </button>
+          ))}
+        </div>
+        <select
+          data-testid="select-articles-sort"
+          aria-label={text.library.sortLabel}
+          value={sort}
+          onChange={(event) => setSort(event.target.value as SortKey)}
+          className="rounded-xl border border-slate-200 bg-white px-3 py-2 text-sm font-semibold text-slate-700"
+        >
+          <option value="updated">{text.library.sortUpdated}</option>
+          <option value="score">{text.library.sortScore}</option>
+          <option value="words">{text.library.sortWords}</option>
+          <option value="title">{text.library.sortTitle}</option>
+        </select>
+      </section>
+
+      {rows.length === 0 ? (
+        <section data-testid="articles-empty" className="flex flex-col items-center gap-3 rounded-2xl border border-dashed border-slate-300 bg-white py-14 text-center">
+          <FileSearch size={36} className="text-slate-300" />
+          <p className="text-sm font-semibold text-slate-600">{text.articles.emptySearch}</p>
+          <button
+            type="button"
+            data-testid="btn-articles-reset-filters"
+            onClick={() => {
+              setSearch('');
+              setFilter('all');
+            }}
+            className="rounded-xl bg-slate-900 px-4 py-2 text-sm font-bold text-white hover:bg-slate-800"
+          >
+            {text.library.resetFilters}
+          </button>
+        </section>
+      ) : (
+        <section className="overflow-x-auto rounded-2xl border border-slate-200 bg-white">
+          <table className="w-full table-fixed text-left text-sm">
+            <thead className="bg-slate-50 text-xs font-bold uppercase tracking-wide text-slate-500">
+              <tr>
+                <th className="w-[36%] px-4 py-3">{text.articles.colTitle}</th>
+                <th className="w-[16%] px-4 py-3">{text.articles.colKeyword}</th>
+                <th className="w-[11%] px-4 py-3">{text.articles.colSeo}</th>
+                <th className="w-[10%] px-4 py-3">{text.articles.colWords}</th>
+                <th className="w-[12%] px-4 py-3">{text.articles.colUpdated}</th>
+                <th className="w-[15%] px-4 py-3 text-right">{text.articles.colActions}</th>
+              </tr>
+            </thead>
+            <tbody className="divide-y divide-slate-100">
+              {rows.map(({ article, score, words }) => {
+                const exporting = exportingId === article.id;
+                return (
+                  <tr
+                    key={article.id}
+                    data-testid={`article-row-${article.id}`}
+                    aria-current={article.id === activeId ? 'true' : undefined}
+                    className={article.id === activeId ? 'bg-indigo-50/70' : 'hover:bg-slate-50'}
+                  >
+                    <td className="px-4 py-3">
+                      <button type="button" onClick={() => open(article.id)} className="block max-w-full truncate text-left font-bold text-slate-900 hover:text-indigo-700">
+                        {article.title || text.library.untitled}
+                      </button>
+                      <p className="mt-0.5 truncate text-xs text-slate-500">{article.metaDescription || text.library.noMeta}</p>
+                    </td>
+                    <td className="truncate px-4 py-3 text-xs font-semibold text-slate-600">#{article.focusKeyword || text.library.noKeyword}</td>
+                    <td className="px-4 py-3">
+                      <span className={`inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-1 text-xs font-bold ${badgeClass(score)}`}>
+                        <span className={`h-1.5 w-1.5 rounded-full ${dotClass(score)}`} />
+                        {score}/100
+                      </span>
+                    </td>
+                    <td className="whitespace-nowrap px-4 py-3 text-slate-700">
+                      {numbers.format(words)}
+                      {text.library.words}
+                    </td>
+                    <td className="whitespace-nowrap px-4 py-3 text-slate-500">{dates.format(new Date(article.updatedAt || article.createdAt || Date.now()))}</td>
+                    <td className="px-4 py-3">
+                      <div className="flex justify-end gap-0.5">
+                        <button type="button" data-testid={`btn-edit-article-${article.id}`} title={text.articles.openInEditor} aria-label={text.articles.openInEditor} onClick={() => open(article.id)} className={iconButton}>
+                          <PenLine size={16} />
+                        </button>
+                        <button
+                          type="button"
+                          data-testid={`btn-export-word-${article.id}`}
+                          title={exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`}
+                          aria-label={exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`}
+                          disabled={exporting}
+                          onClick={() => void exportRow(article)}
+                          className={iconButton}
+                        >
+                          {exporting ? <Loader2 size={16} className="animate-spin" /> : <FileDown size={16} />}
+                        </button>
+                        <button type="button" data-testid={`btn-duplicate-article-${article.id}`} title={text.articles.duplicateArticle} aria-label={text.articles.duplicateArticle} onClick={() => props.onDuplicate(article)} className={iconButton}>
+                          <Copy size={16} />
+                        </button>
+                        <button type="button" data-testid={`btn-delete-article-${article.id}`} title={text.articles.deleteArticle} aria-label={text.articles.deleteArticle} onClick={() => remove(article.id)} className={`${iconButton} hover:text-red-600`}>
+                          <Trash2 size={16} />
+                        </button>
+                      </div>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </section>
+      )}
+
+      {toast !== null && (
+        <div data-testid="toast-export-word-success" role="status" className="fixed bottom-6 right-6 z-50 flex max-w-md items-start gap-3 rounded-2xl border border-emerald-200 bg-white p-4 text-sm text-slate-700 shadow-2xl">
+          <CheckCircle2 size={20} className="shrink-0 text-emerald-600" />
+          <span>{localizeMessage(toast, language)}</span>
+        </div>
+      )}
+    </main>
+  );
+}
+
+function Figure({ label, value, testId, tone = 'text-slate-900' }: { label: string; value: string; testId: string; tone?: string }) {
+  return (
+    <div className="rounded-2xl border border-slate-200 bg-white p-4">
+      <p className="text-xs font-bold uppercase tracking-wide text-slate-500">{label}</p>
+      <p data-testid={testId} className={`mt-1 text-2xl font-extrabold ${tone}`}>
+        {value}
+      </p>
+    </div>
+  );
+}

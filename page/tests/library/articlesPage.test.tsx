@@ -1,0 +1,244 @@
+// @vitest-environment jsdom
+import { act } from 'react';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import * as engine from '../../src/engine';
+import { dictionary } from '../../src/i18n/dictionary';
+import { ArticlesPage } from '../../src/library/ArticlesPage';
+import type { Article } from '../../src/model/types';
+import { chooseFile, click, render, settle, type } from '../pages/render';
+
+// Counted, so the test can show that typing in the search box scores nothing.
+vi.mock('../../src/engine', async (original) => {
+  const real = await original<typeof import('../../src/engine')>();
+  return { ...real, scoreArticle: vi.fn(real.scoreArticle) };
+});
+
+beforeAll(() => engine.loadEngine());
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+const keyword = 'chăm sóc cây';
+const filler = (words: number) => Array.from({ length: words }, (_, index) => `từ${index}`).join(' ');
+// 90 points with a meta description, 75 without: the "high" and "med" bands.
+const body = `# Cách chăm sóc cây\n\n## Chăm sóc cây mùa hè\n\n${filler(200)}\n\n## Câu hỏi thường gặp`;
+const meta = 'Hướng dẫn chăm sóc cây cảnh trong nhà: ánh sáng, tưới nước, đất trồng và phân bón giúp cây luôn xanh tốt quanh năm cho người mới bắt đầu.';
+
+const article = (id: string, fields: Partial<Article> = {}): Article => ({
+  id,
+  title: 'Cách chăm sóc cây cảnh trong nhà cho người mới',
+  metaDescription: meta,
+  focusKeyword: keyword,
+  lsiKeywords: [],
+  contentType: 'blog',
+  tone: '',
+  targetAudience: '',
+  searchIntent: '',
+  content: body,
+  createdAt: 1,
+  updatedAt: 1,
+  ...fields,
+});
+
+function renderPage(articles: Article[], overrides: Partial<Parameters<typeof ArticlesPage>[0]> = {}) {
+  const callbacks = {
+    onSelect: vi.fn(),
+    onNew: vi.fn(),
+    onDelete: vi.fn(),
+    onDuplicate: vi.fn(),
+    onExportBackup: vi.fn(),
+    onImportBackup: vi.fn(),
+    onOpenWorkspace: vi.fn(),
+  };
+  const element = (list: Article[], activeId: string | null = null, language = 'vi') => (
+    <ArticlesPage text={dictionary[language === 'en' ? 'en' : 'vi']} language={language} articles={list} activeId={activeId} {...callbacks} {...overrides} />
+  );
+  const page = render(element(articles));
+  const rowIds = () => [...page.container.querySelectorAll('tbody tr')].map((row) => row.getAttribute('data-testid')!.replace('article-row-', ''));
+  return { page, callbacks, rowIds, rerender: (list: Article[], activeId?: string | null, language?: string) => page.rerender(element(list, activeId, language)) };
+}
+
+const filterTo = (page: ReturnType<typeof render>, filter: string) => click(page.get(`filter-${filter}`));
+const sortBy = (page: ReturnType<typeof render>, key: string) => {
+  const select = page.get('select-articles-sort') as HTMLSelectElement;
+  act(() => {
+    select.value = key;
+    select.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+};
+
+describe('My Articles', () => {
+  it('shows 0, "0/100" and 0 and the empty message for an empty library', () => {
+    const { page } = renderPage([]);
+    expect([page.get('figure-total-articles'), page.get('figure-avg-score'), page.get('figure-total-words')].map((figure) => figure.textContent)).toEqual(['0', '0/100', '0']);
+    expect(page.get('articles-empty').textContent).toContain('Không tìm thấy bài viết nào phù hợp.');
+    expect(page.get('btn-articles-reset-filters').textContent).toBe('Đặt lại bộ lọc');
+  });
+
+  it('fills the row columns and the figures from the live score and the list word count', () => {
+    const { page } = renderPage([article('art-1', { updatedAt: Date.UTC(2024, 2, 5, 12) }), article('art-2', { title: '', metaDescription: '', focusKeyword: '', content: '' })], { activeId: 'art-2' });
+    const first = page.get('article-row-art-1');
+    expect([...first.querySelectorAll('td')].slice(0, 5).map((cell) => cell.textContent)).toEqual([
+      `Cách chăm sóc cây cảnh trong nhà cho người mới${meta}`,
+      `#${keyword}`,
+      '90/100',
+      `${engine.countListWords(body)} từ`,
+      new Intl.DateTimeFormat('vi-VN', { month: 'short', day: 'numeric', year: 'numeric' }).format(new Date(Date.UTC(2024, 2, 5, 12))),
+    ]);
+    const blank = page.get('article-row-art-2');
+    expect([...blank.querySelectorAll('td')].slice(0, 4).map((cell) => cell.textContent)).toEqual([
+      'Chưa đặt tiêu đề bài viếtChưa có thẻ meta description.',
+      '#chưa có từ khóa',
+      '28/100',
+      '0 từ',
+    ]);
+    expect(blank.getAttribute('aria-current')).toBe('true');
+    expect(blank.className).toContain('bg-indigo-50');
+    expect(first.getAttribute('aria-current')).toBeNull();
+    expect(page.get('figure-avg-score').textContent).toBe('59/100');
+    expect(page.get('btn-export-word-art-1').title).toBe('Thao Tác Word (.docx)');
+  });
+
+  it('moves an edited article between the "med" and "high" filters', async () => {
+    const { page, rowIds, rerender } = renderPage([article('art-med', { metaDescription: '' }), article('art-low', { title: 'x', metaDescription: '', content: 'ngắn' })]);
+    await filterTo(page, 'med');
+    expect(page.get('filter-med').getAttribute('aria-pressed')).toBe('true');
+    expect(rowIds()).toEqual(['art-med']);
+    // Edited in the workspace: the meta description lifts it to 90.
+    rerender([article('art-med', { metaDescription: meta }), article('art-low', { title: 'x', metaDescription: '', content: 'ngắn' })]);
+    expect(rowIds()).toEqual([]);
+    await filterTo(page, 'high');
+    expect(rowIds()).toEqual(['art-med']);
+    await filterTo(page, 'low');
+    expect(rowIds()).toEqual(['art-low']);
+    await filterTo(page, 'all');
+    expect(rowIds()).toHaveLength(2);
+  });
+
+  it('searches title, keyword and meta description without regard to case, and resets the filters but not the sort', async () => {
+    const { page, rowIds } = renderPage([
+      article('art-title', { title: 'mẹo trồng lan', focusKeyword: 'lan', metaDescription: '' }),
+      article('art-meta', { title: 'Khác', focusKeyword: 'khác', metaDescription: 'Bài có NHẮC tới Phong Lan ở đây' }),
+      article('art-none', { title: 'Cá cảnh', focusKeyword: 'cá', metaDescription: 'Nuôi cá' }),
+    ]);
+    sortBy(page, 'title');
+    type(page.get('input-articles-search'), 'MẸO TRỒNG');
+    expect(rowIds()).toEqual(['art-title']);
+    type(page.get('input-articles-search'), 'phong lan');
+    expect(rowIds()).toEqual(['art-meta']);
+    type(page.get('input-articles-search'), 'LAN');
+    expect(rowIds()).toEqual(['art-meta', 'art-title']);
+    await filterTo(page, 'high');
+    type(page.get('input-articles-search'), 'không có ở đâu');
+    expect(page.get('articles-empty')).toBeTruthy();
+    await click(page.get('btn-articles-reset-filters'));
+    expect((page.get('input-articles-search') as HTMLInputElement).value).toBe('');
+    expect(page.get('filter-all').getAttribute('aria-pressed')).toBe('true');
+    expect((page.get('select-articles-sort') as HTMLSelectElement).value).toBe('title');
+    expect(rowIds()).toEqual(['art-none', 'art-meta', 'art-title']);
+  });
+
+  it('scores the articles when the list changes, not on a search keystroke', () => {
+    const scoring = vi.mocked(engine.scoreArticle);
+    const articles = [article('art-1'), article('art-2')];
+    const { page, rerender } = renderPage(articles);
+    const afterRender = scoring.mock.calls.length;
+    for (const text of ['c', 'ch', 'chă', '']) type(page.get('input-articles-search'), text);
+    expect(scoring.mock.calls.length).toBe(afterRender);
+    rerender([...articles]);
+    expect(scoring.mock.calls.length).toBe(afterRender + 2);
+  });
+
+  it.each<[string, string[]]>([
+    ['updated', ['art-new', 'art-mid', 'art-old']],
+    ['score', ['art-old', 'art-mid', 'art-new']],
+    ['words', ['art-new', 'art-old', 'art-mid']],
+    ['title', ['art-old', 'art-mid', 'art-new']],
+  ])('sorts by %s', (key, order) => {
+    // art-new: few words by the scorer, many by the list count (each hyphen splits a word).
+    const hyphenated = Array.from({ length: 150 }, (_, index) => `a${index}-b-c-d`).join(' ');
+    const { page, rowIds } = renderPage([
+      article('art-mid', { title: 'Bình', updatedAt: 20, metaDescription: '' }),
+      article('art-new', { title: 'Ổi', updatedAt: 30, content: hyphenated }),
+      article('art-old', { title: 'An', updatedAt: 10, content: `${body} ${filler(40)}` }),
+    ]);
+    expect(engine.countWords(hyphenated)).toBeLessThan(engine.countWords(engine.stripMarkdown(body)));
+    sortBy(page, key);
+    expect(rowIds()).toEqual(order);
+  });
+
+  it('opens, duplicates and deletes only after the confirmation', async () => {
+    const source = article('art-1');
+    const { page, callbacks } = renderPage([source]);
+    await click(page.get('btn-edit-article-art-1'));
+    expect(callbacks.onSelect).toHaveBeenCalledWith('art-1');
+    expect(callbacks.onOpenWorkspace).toHaveBeenCalledTimes(1);
+    await click(page.get('article-row-art-1').querySelector('td button') as HTMLElement);
+    expect(callbacks.onOpenWorkspace).toHaveBeenCalledTimes(2);
+    await click(page.get('btn-duplicate-article-art-1'));
+    expect(callbacks.onDuplicate).toHaveBeenCalledWith(source);
+
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true);
+    await click(page.get('btn-delete-article-art-1'));
+    expect(callbacks.onDelete).not.toHaveBeenCalled();
+    await click(page.get('btn-delete-article-art-1'));
+    expect(confirm).toHaveBeenCalledWith('Bạn có chắc chắn muốn xóa bài viết này không?');
+    expect(callbacks.onDelete).toHaveBeenCalledWith('art-1');
+    await click(page.get('btn-articles-new'));
+    expect(callbacks.onNew).toHaveBeenCalled();
+    await click(page.get('btn-articles-export-json'));
+    expect(callbacks.onExportBackup).toHaveBeenCalled();
+  });
+
+  it('hands a chosen backup to the import twice in a row', async () => {
+    const { page, callbacks } = renderPage([]);
+    const input = page.get('input-articles-import-file') as HTMLInputElement;
+    expect(input.accept).toBe('.json');
+    const file = new File(['{"app":"quillora"}'], 'backup.json', { type: 'application/json' });
+    for (let round = 0; round < 2; round += 1) {
+      await chooseFile(input, file);
+      await settle();
+      expect(input.value).toBe('');
+    }
+    expect(callbacks.onImportBackup.mock.calls).toEqual([['{"app":"quillora"}'], ['{"app":"quillora"}']]);
+  });
+
+  it('exports a row to Word, names the file in a toast for 5 seconds, and refuses an empty body', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const created = vi.fn(() => 'blob:word');
+    Object.assign(URL, { createObjectURL: created, revokeObjectURL: vi.fn() });
+    const clicked = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => undefined);
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
+    const { page, rerender } = renderPage([article('art-1', { title: 'Mẹo hay?' }), article('art-2', { title: 'Nháp', content: ' ' })]);
+
+    await click(page.get('btn-export-word-art-2'));
+    expect(alert).toHaveBeenCalledWith('Bài viết "Nháp" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.');
+
+    await click(page.get('btn-export-word-art-1'));
+    // The document is packed asynchronously; only timeouts are faked, so other ticks run.
+    for (let tick = 0; tick < 500 && page.query('toast-export-word-success') === null; tick += 1) {
+      await act(() => new Promise<void>((resolve) => setImmediate(resolve)));
+    }
+    expect((clicked.mock.contexts[0] as HTMLAnchorElement).download).toBe('Mẹo_hay_.docx');
+    expect(page.get('toast-export-word-success').textContent).toBe(
+      'Đã xuất file Word "Mẹo_hay_.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
+    );
+    expect((page.get('btn-export-word-art-1') as HTMLButtonElement).disabled).toBe(false);
+    rerender([article('art-1', { title: 'Mẹo hay?' })], null, 'en');
+    expect(page.get('toast-export-word-success').textContent).toBe('Exported the Word file "Mẹo_hay_.docx"! Please check the Downloads folder on your computer.');
+    act(() => vi.advanceTimersByTime(4999));
+    expect(page.query('toast-export-word-success')).not.toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(page.query('toast-export-word-success')).toBeNull();
+  });
+
+  it('reads its labels and dates in English', () => {
+    const { page } = renderPage([]);
+    const english = renderPage([article('art-1', { updatedAt: Date.UTC(2024, 2, 5, 12) })]);
+    english.rerender([article('art-1', { updatedAt: Date.UTC(2024, 2, 5, 12) })], null, 'en');
+    expect(english.page.get('article-row-art-1').querySelectorAll('td')[4]!.textContent).toBe('Mar 5, 2024');
+    expect(english.page.get('select-articles-sort').textContent).toBe('Recently updatedHighest SEO scoreMost wordsAlphabetical');
+    expect(page.get('select-articles-sort').textContent).toBe('Mới cập nhậtĐiểm SEO cao nhấtNhiều từ nhấtTheo bảng chữ cái');
+  });
+});
