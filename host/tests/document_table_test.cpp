@@ -63,7 +63,9 @@ TEST(DocumentTable, HasTheEntryDocumentScriptStyleAndImages) {
   for (const char* part : {"<html lang=\"vi\">", "<meta charset=\"UTF-8\" />",
                            "content=\"width=device-width, initial-scale=1.0\"",
                            "<title>Quillora - AI SEO &amp; Multi-Channel Script Writer</title>",
-                           "family=Plus+Jakarta+Sans:wght@400;500;600;700;800&display=swap",
+                           // The typeface ships with the page: its regular faces are preloaded.
+                           "<link rel=\"preload\" href=\"/assets/plus-jakarta-sans-latin-400-normal-",
+                           "<link rel=\"preload\" href=\"/assets/plus-jakarta-sans-vietnamese-400-normal-",
                            "<script type=\"module\" crossorigin src=\"/assets/index-",
                            "<link rel=\"stylesheet\" crossorigin href=\"/assets/index-", "<div id=\"root\"></div>",
                            "class=\"bg-slate-50 text-slate-800 antialiased overflow-hidden select-none\""}) {
