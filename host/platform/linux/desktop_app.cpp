@@ -58,7 +58,8 @@ gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
                      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer app_data) {
                        application_info_ptr info(webkit_application_info_new());
                        webkit_application_info_set_name(info.get(), std::string(kProductName).c_str());
-                       webkit_application_info_set_version(info.get(), 0, 1, 7);
+                       webkit_application_info_set_version(info.get(), shared::kVersionMajor, shared::kVersionMinor,
+                                                           shared::kVersionPatch);
                        webkit_automation_session_set_application_info(session, info.get());
                        // WebDriver drives the one main view, never a new one.
                        g_signal_connect(session, "create-web-view",

@@ -9,6 +9,19 @@
 #include "menu_bar.hpp"
 
 namespace quillora::host {
+namespace {
+
+// Publishing targets (WordPress, shop APIs, webhooks) send no CORS answer our
+// origin can use. The view skips the CORS check for exactly what the content
+// security policy's connect-src lets through (a pattern's host matches any port);
+// the policy still blocks the rest, and the page sends no cookies and follows no
+// redirects on these requests.
+void allow_policy_addresses_without_cors(WebKitWebView* view) {
+  static const char* const kAllowlist[] = {"https://*/*", "http://localhost/*", "http://127.0.0.1/*", nullptr};
+  webkit_web_view_set_cors_allowlist(view, kAllowlist);
+}
+
+}  // namespace
 
 
 MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, const CommandDispatcher& dispatcher,
@@ -32,6 +45,7 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, c
   // The page's light slate background, so nothing flashes white before it paints.
   const GdkRGBA background{0.973, 0.980, 0.988, 1.0};
   webkit_web_view_set_background_color(web_view_, &background);
+  allow_policy_addresses_without_cors(web_view_);
   // The page can never be smaller than this; the window follows.
   gtk_widget_set_size_request(GTK_WIDGET(web_view_), kMinInnerWidth, kMinInnerHeight);
 

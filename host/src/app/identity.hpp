@@ -2,12 +2,14 @@
 
 #include <string_view>
 
+#include "app/shared_constants.hpp"
+
 namespace quillora::host {
 
 // Fixed at build time; the identifier also names the per-user data directory
 // and the keychain service.
 inline constexpr std::string_view kProductName = "quillora";
-inline constexpr std::string_view kVersion = "0.1.7";
+inline constexpr std::string_view kVersion = shared::kVersion;
 inline constexpr std::string_view kIdentifier = "com.quillora.desktop";
 
 // The one window.

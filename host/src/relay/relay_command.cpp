@@ -1,5 +1,6 @@
 #include "relay/relay_command.hpp"
 
+#include "app/shared_constants.hpp"
 #include "bridge/protocol.hpp"
 #include "relay/relay_messages.hpp"
 #include "relay/validate_ai_body.hpp"
@@ -9,8 +10,8 @@ namespace quillora::host {
 
 namespace {
 
-constexpr std::size_t kMaxBodyBytes = 131'072;
-constexpr std::size_t kMaxSessionTokenBytes = 16'384;
+constexpr std::size_t kMaxBodyBytes = shared::kMaxRelayBodyBytes;
+constexpr std::size_t kMaxSessionTokenBytes = shared::kMaxSessionTokenBytes;
 
 std::string compact(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -3,7 +3,7 @@
 namespace quillora::host {
 
 RelayEndpoint production_relay_endpoint() {
-  return RelayEndpoint{QUILLORA_RELAY_BASE_URL, "", std::chrono::seconds(90)};
+  return RelayEndpoint{QUILLORA_RELAY_BASE_URL, "", shared::kRelayTimeout};
 }
 
 }  // namespace quillora::host

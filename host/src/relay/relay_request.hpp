@@ -6,16 +6,18 @@
 #include <string>
 #include <variant>
 
+#include "app/shared_constants.hpp"
+
 namespace quillora::host {
 
-inline constexpr std::size_t kMaxRelayReplyBytes = 1'048'576;
-inline constexpr std::string_view kRelayChatPath = "/api/v1/client/ai/chat";
+inline constexpr std::size_t kMaxRelayReplyBytes = shared::kMaxRelayReplyBytes;
+inline constexpr std::string_view kRelayChatPath = shared::kRelayChatPath;
 
 // Where and how the relay is reached.
 struct RelayEndpoint {
   std::string base_url;  // https://host[:port], no trailing slash
   std::string ca_file;   // empty: the system's authorities; otherwise only this bundle (tests)
-  std::chrono::milliseconds timeout{90'000};
+  std::chrono::milliseconds timeout{shared::kRelayTimeout};
 };
 
 // The endpoint built into this program (the build's relay base address).

@@ -4,11 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "app/shared_constants.hpp"
+
 namespace quillora::host {
 
-inline constexpr std::size_t kMaxPromptUnits = 16'384;
-inline constexpr std::size_t kMaxSystemInstructionUnits = 4'096;
-inline constexpr std::int64_t kMaxOutputTokens = 2'048;
+inline constexpr std::size_t kMaxPromptUnits = shared::kMaxPromptUnits;
+inline constexpr std::size_t kMaxSystemInstructionUnits = shared::kMaxSystemInstructionUnits;
+inline constexpr std::int64_t kMaxOutputTokens = shared::kMaxOutputTokens;
 
 // Length of valid UTF-8 text in UTF-16 code units (a code point above U+FFFF counts 2).
 std::size_t utf16_length(std::string_view text);

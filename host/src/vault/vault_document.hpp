@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/shared_constants.hpp"
 #include "vault/secret_bytes.hpp"
 
 namespace quillora::host {
 
 // The credential sections, in the order they are written.
-inline constexpr std::array<std::string_view, 5> kSecretSections{"gemini", "wordpress", "haravan", "webhook", "relay"};
+inline constexpr auto kSecretSections = shared::kSecretSections;
 inline constexpr std::string_view kKeychainMode = "keychain";
 // Serialised `data` longer than this is refused; exactly this much is stored.
 inline constexpr std::size_t kMaxSecretsBytes = 524'288;
