@@ -333,7 +333,7 @@ describe('tabs and language', () => {
     expect(page.container.querySelector('h1')?.textContent).toBe('Settings');
     expect(page.get('lang-option-en').getAttribute('aria-pressed')).toBe('true');
     expect(page.get('data-article-count').textContent).toBe('1 bài viết');
-    expect(page.get('wordpress-unavailable').textContent).toContain('not available in this version yet');
+    expect(page.get('btn-test-wordpress').textContent).toBe('Test Connection');
   });
 
   it('commits the language with the rest of the settings unchanged', async () => {
