@@ -28,6 +28,7 @@ import { StorageNotice } from '../workspace/persistence/StorageNotice';
 import { useLeaveProtection } from '../workspace/persistence/useLeaveProtection';
 import { useProjectSession } from '../workspace/persistence/useProjectSession';
 import { WorkspacePage } from '../pages/workspace/WorkspacePage';
+import { PublishModal } from '../publish/PublishModal';
 import { KeyRotationToast } from './KeyRotationToast';
 import { Sidebar, type PageName } from './Sidebar';
 import { UnavailableDialog } from './UnavailableDialog';
@@ -50,6 +51,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
   const [workspaceVisit, setWorkspaceVisit] = useState(0);
   const [activeId, setActiveId] = useState<string | null>(loaded.data.articles[0]?.id ?? null);
   const [unavailable, setUnavailable] = useState<string | null>(null);
+  const [publishOpen, setPublishOpen] = useState(false);
   const picker = useRef<HTMLInputElement>(null);
 
   const language = data.settings.language ?? 'vi';
@@ -180,6 +182,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
               onExportBackup={() => exportBackup(session.data.articles)}
               onImportBackup={() => picker.current?.click()}
               onUnavailable={setUnavailable}
+              onOpenPublish={() => setPublishOpen(true)}
             />
           )}
           {page === 'articles' && (
@@ -222,6 +225,8 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       </div>
       <input ref={picker} type="file" accept=".json,application/json" hidden onChange={(event) => onPicked(event.target.files?.[0])} />
       <KeyRotationToast onRotated={onKeyRotated} />
+      {/* Mounted above the screens: its state lasts while some article is active. */}
+      <PublishModal key={active ? 'article' : 'none'} open={publishOpen && active !== undefined} onClose={() => setPublishOpen(false)} article={active} language={language} />
       {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}
     </div>
   );

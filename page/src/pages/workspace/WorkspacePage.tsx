@@ -35,6 +35,7 @@ interface WorkspacePageProps {
   onExportBackup: () => void;
   onImportBackup: () => void;
   onUnavailable: (title: string) => void;
+  onOpenPublish: () => void;
 }
 
 export function WorkspacePage(props: WorkspacePageProps) {
@@ -111,7 +112,6 @@ export function WorkspacePage(props: WorkspacePageProps) {
     setSeoCollapsed(next === 'editor');
   };
 
-  const publishTitle = 'Xuất Bản CMS';
   const repurposeTitle = 'Biến Tấu Đa Kênh';
 
   return (
@@ -137,7 +137,7 @@ export function WorkspacePage(props: WorkspacePageProps) {
           openSettings: props.onOpenSettings,
           autoWrite,
           openRepurpose: () => props.onUnavailable(repurposeTitle),
-          openPublish: () => props.onUnavailable(publishTitle),
+          openPublish: props.onOpenPublish,
           exportDocx: () => article?.content && props.onUnavailable(text.workspace.exportDocx),
           copyMarkdown,
           exportBackup: props.onExportBackup,
@@ -173,7 +173,7 @@ export function WorkspacePage(props: WorkspacePageProps) {
             collapsed={seoCollapsed}
             onToggle={() => setSeoCollapsed((collapsed) => !collapsed)}
             onOpenDetails={() => setDetailsOpen(true)}
-            onPublish={() => props.onUnavailable(publishTitle)}
+            onPublish={props.onOpenPublish}
           />
         </div>
       ) : (
