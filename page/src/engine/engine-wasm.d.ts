@@ -33,6 +33,16 @@ export interface QuilloraEngineModule {
   buildVideoScriptPrompt(originalContent: string, focusKeyword: string, durationSeconds: number): Uint8Array;
   buildSocialPostPrompt(originalContent: string, focusKeyword: string, platform: string): Uint8Array;
   buildEmailPrompt(originalContent: string, focusKeyword: string): Uint8Array;
+
+  // Publishing (core/wasm/publish_bindings.cpp): records as JSON text. publishStep
+  // starts an operation when stage is "" and otherwise continues it with the reply.
+  publishStep(inputJson: string, stage: string, replyJson: string): string;
+  sanitizePublishResult(resultJson: string, secretsJson: string): string;
+  webhookHeaders(connectionJson: string): string;
+  basicCredentials(username: string, applicationPassword: string): string;
+  normalizeShopDomain(shopDomain: string): string;
+  haravanApiBase(shopDomain: string): string;
+  wordPressBaseAddress(siteUrl: string): string;
 }
 
 declare const createQuilloraEngine: () => Promise<QuilloraEngineModule> | QuilloraEngineModule;

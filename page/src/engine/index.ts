@@ -8,6 +8,11 @@ import type {
   DocxRun,
   EmailNewsletter,
   KeywordAnalysis,
+  PublishInput,
+  PublishReply,
+  PublishResult,
+  PublishStep,
+  WebhookConnection,
   RewriteStyle,
   ScoreBand,
   SectionInput,
@@ -200,6 +205,23 @@ export const parseEmailNewsletter = (answer: string): EmailNewsletter => runReco
 // --- redaction ------------------------------------------------------------------------
 export const redactSecrets = (value: string, secrets: ReadonlyArray<string | null | undefined>): string =>
   text((m) => m.redactSecrets(value, JSON.stringify(secrets.filter((secret): secret is string => !!secret))));
+
+// --- publishing ------------------------------------------------------------------------
+// The page sends each request of a step and hands its reply back, until a result or an error.
+export const startPublish = (input: PublishInput): PublishStep =>
+  JSON.parse(loaded().module.publishStep(JSON.stringify(input), '', '')) as PublishStep;
+export const continuePublish = (input: PublishInput, stage: string, reply: PublishReply): PublishStep =>
+  JSON.parse(loaded().module.publishStep(JSON.stringify(input), stage, JSON.stringify(reply))) as PublishStep;
+export const sanitizePublishResult = (result: PublishResult, secrets: readonly string[]): PublishResult =>
+  JSON.parse(loaded().module.sanitizePublishResult(JSON.stringify(result), JSON.stringify(secrets))) as PublishResult;
+export const webhookHeaders = (connection: WebhookConnection): [string, string][] =>
+  JSON.parse(loaded().module.webhookHeaders(JSON.stringify(connection))) as [string, string][];
+// Base64 of the Latin-1 bytes of "user:password" (white space removed); null beyond U+00FF.
+export const basicCredentials = (username: string, applicationPassword: string): string | null =>
+  JSON.parse(loaded().module.basicCredentials(username, applicationPassword)) as string | null;
+export const normalizeShopDomain = (shopDomain: string): string => loaded().module.normalizeShopDomain(shopDomain);
+export const haravanApiBase = (shopDomain: string): string => loaded().module.haravanApiBase(shopDomain);
+export const wordPressBaseAddress = (siteUrl: string): string => loaded().module.wordPressBaseAddress(siteUrl);
 
 // --- counts and names ---------------------------------------------------------
 export const countListWords = (body: string): number => countText('countListWords', body);

@@ -136,3 +136,77 @@ export interface DocxLine {
   // Without the line's marker; inline runs apply to bullets and normal lines.
   text: string;
 }
+
+// --- publishing ---------------------------------------------------------------------
+export interface WordPressConnection {
+  siteUrl: string;
+  username: string;
+  applicationPassword: string;
+}
+
+export interface HaravanConnection {
+  shopDomain: string;
+  accessToken: string;
+  blogId?: string;
+}
+
+export interface WebhookConnection {
+  webhookUrl: string;
+  secretToken?: string;
+  customHeaders?: Record<string, string>;
+}
+
+export interface PublishRequest {
+  title: string;
+  content: string;
+  metaDescription?: string;
+  focusKeyword?: string;
+  status?: 'draft' | 'publish';
+  tags?: string[];
+}
+
+export type PublishPlatform = 'wordpress' | 'haravan' | 'webhook';
+
+export interface PublishResult {
+  // Set for Haravan and webhook; the WordPress operations leave it to the caller.
+  platform?: PublishPlatform;
+  success: boolean;
+  postId?: number | string;
+  postUrl?: string;
+  message: string;
+}
+
+export type PublishOperation =
+  | 'publishToWordPress'
+  | 'testWordPressConnection'
+  | 'publishToHaravan'
+  | 'testHaravanConnection'
+  | 'publishToWebhook'
+  | 'testWebhookConnection';
+
+export interface PublishInput {
+  operation: PublishOperation;
+  connection: WordPressConnection | HaravanConnection | WebhookConnection;
+  request?: PublishRequest;
+  // isInsecureUrl of the raw address (site address, shop domain or webhook address).
+  addressRefused?: boolean;
+  // Milliseconds since the Unix epoch; the webhook bodies carry it.
+  timestamp?: number;
+}
+
+// One request to send, in order; the headers as name and value pairs.
+export interface PublishHttpRequest {
+  stage: string;
+  method: 'GET' | 'POST';
+  url: string;
+  headers: [string, string][];
+  body?: string;
+}
+
+// What the request came back with: the answer (body "" when unreadable), or the
+// network layer's failure text for none (a refused redirect included).
+export type PublishReply = { status: number; statusText: string; body: string } | { failure: string };
+
+// The next request to send, the finished and already redacted result, or the
+// message the operation throws (a credential beyond Latin-1).
+export type PublishStep = { send: PublishHttpRequest } | { result: PublishResult } | { error: string };
