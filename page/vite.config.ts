@@ -17,6 +17,9 @@ const developmentPolicy = readFileSync(fromHere('../assets/content-security-poli
   .filter((line) => line.trim() !== '')
   .join('; ');
 
+// What the page shares with the host, written once; the page reads it as __QUILLORA_SHARED__.
+const sharedConstants: unknown = JSON.parse(readFileSync(fromHere('../assets/shared-constants.json'), 'utf8'));
+
 // The three images keep fixed names under /assets/, as the host's document table expects.
 const fixedImages = ['avatar.jpg', 'feather-logo.png', 'building.jpg'];
 
@@ -72,6 +75,7 @@ function bundledTypeface(): Plugin {
 export default defineConfig({
   plugins: [react(), tailwindcss(), emitFixedImages(), bundledTypeface()],
   resolve: { alias: { '@quillora/engine-wasm': engineModule } },
+  define: { __QUILLORA_SHARED__: JSON.stringify(sharedConstants) },
   build: { target: 'es2022', assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
   server: { host: '127.0.0.1', port: 5173, strictPort: true, headers: { 'Content-Security-Policy': developmentPolicy } },
   test: { environment: 'node', include: ['tests/**/*.test.ts', 'tests/**/*.test.tsx'] },

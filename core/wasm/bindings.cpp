@@ -212,7 +212,6 @@ val build_section_part_prompt(const Text& input, int part, const Text& previous)
   return give(prompts::build_section_part_prompt(section_input(input), part, previous));
 }
 val join_section_parts(const Text& answers) { return give(prompts::join_section_parts(string_list(answers))); }
-val section_system_instruction() { return give(Text(prompts::kSectionSystemInstruction)); }
 val build_rewrite_prompt(const Text& content, const Text& keyword, const Text& tone) {
   return give(prompts::build_rewrite_prompt(content, keyword, tone));
 }
@@ -248,7 +247,6 @@ EMSCRIPTEN_BINDINGS(quillora_engine) {
   function("buildSectionPrompt", &build_section_prompt);
   function("buildSectionPartPrompt", &build_section_part_prompt);
   function("joinSectionParts", &join_section_parts);
-  function("sectionSystemInstruction", &section_system_instruction);
   function("buildRewritePrompt", &build_rewrite_prompt);
   function("buildVideoScriptPrompt", &build_video_script_prompt);
   function("buildSocialPostPrompt", &build_social_post_prompt);

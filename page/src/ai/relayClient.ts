@@ -6,12 +6,17 @@ import { settingsStore } from '../settings/settingsStore';
 import type { AiBudget, RelaySettings } from '../host/vaultTypes';
 import type { GenerateOptions } from './generateOptions';
 
-export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? 'https://relay.talvera.ai';
+export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? __QUILLORA_SHARED__.relay.baseUrl;
 export const relayJsonInstruction =
   'Chỉ trả về JSON hợp lệ theo schema được yêu cầu, không markdown. Viết ngắn gọn để hoàn thành JSON trong 2048 token.';
 
-export const relayLimits = { promptUnits: 16384, systemInstructionUnits: 4096, maxOutputTokens: 2048 } as const;
-const relayTimeoutMs = 90_000;
+const relayShared = __QUILLORA_SHARED__.relay;
+export const relayLimits = {
+  promptUnits: relayShared.maxPromptUnits,
+  systemInstructionUnits: relayShared.maxSystemInstructionUnits,
+  maxOutputTokens: relayShared.maxOutputTokens,
+} as const;
+const relayTimeoutMs = relayShared.timeoutSeconds * 1000;
 
 export const relayMessages = {
   emptyPrompt: 'Vui lòng nhập nội dung yêu cầu AI.',
@@ -64,7 +69,7 @@ export async function relayRequest(action: string, body: unknown, credential: st
   if (isRunningInHost()) {
     return requestTalveraRelay(action, body, credential);
   }
-  const response = await fetch(`${relayBaseUrl}/api/v1/client/${action === relayChatAction ? 'ai/chat' : action}`, {
+  const response = await fetch(`${relayBaseUrl}${action === relayChatAction ? relayShared.chatPath : `/api/v1/client/${action}`}`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${credential}` },
     body: JSON.stringify(body),
@@ -139,7 +144,7 @@ export async function generateWithRelay(prompt: string, options: GenerateOptions
 // budget figures the relay's administrator gave them.
 export async function connectRelaySession(sessionToken: string, budget: Omit<AiBudget, 'aiRemainingUsd'>): Promise<void> {
   const token = sessionToken.trim();
-  if (!token || token.length > 16384 || /[\r\n]/.test(token)) throw new Error(relayMessages.noSession);
+  if (!token || token.length > relayShared.maxSessionTokenBytes || /[\r\n]/.test(token)) throw new Error(relayMessages.noSession);
   const aiBudget = { ...budget, aiRemainingUsd: budget.aiQuotaUsd - budget.aiUsedUsd };
   if (!readBudget(aiBudget)) throw new Error(relayMessages.noBudget);
   await settingsStore.save('relay', { ...relaySettings(), provider: 'talvera', sessionToken: token, aiBudget });

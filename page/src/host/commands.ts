@@ -6,14 +6,6 @@ import { invoke, type InvokeOptions } from './bridge';
 // The one relay operation the host forwards.
 export const relayChatAction = 'ai-chat';
 
-// The chat request the host accepts (checked again by the host).
-export interface RelayChatBody {
-  prompt: string;
-  systemInstruction?: string;
-  maxOutputTokens?: number;
-  temperature?: number;
-}
-
 // The relay's HTTP status and its JSON reply, or null when the reply was empty or not JSON.
 export interface RelayHttpResponse {
   status: number;

@@ -1,8 +1,8 @@
 // The secret vault's document as the host keeps it, and its sections.
 export type VaultMode = 'keychain' | 'protected' | 'session';
 
-export const sectionNames = ['gemini', 'wordpress', 'haravan', 'webhook', 'relay'] as const;
-export type SectionName = (typeof sectionNames)[number];
+export type SectionName = keyof VaultSections;
+export const sectionNames = __QUILLORA_SHARED__.vaultSections as readonly SectionName[];
 
 export interface GeminiSection {
   geminiApiKey: string;

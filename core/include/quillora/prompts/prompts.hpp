@@ -21,12 +21,7 @@ struct SectionInput {
 
 std::u16string build_section_prompt(const SectionInput& input, int word_count);
 
-// The system instruction sent with every relay section part and the introduction.
-inline constexpr std::u16string_view kSectionSystemInstruction =
-    u"Trả lời trực tiếp bằng nội dung hoàn chỉnh. Không giải thích cách viết, không thêm tiêu đề. Viết ngắn gọn theo "
-    u"dung lượng được yêu cầu.";
 inline constexpr std::u16string_view kBlankPartError = u"AI chưa trả về nội dung. Nội dung cũ được giữ nguyên.";
-inline constexpr int kRelayPartMaxOutputTokens = 1024;
 
 // The relay's three-part split of writeSection, as a planner: the prompt of part
 // `part` (1..3); `previous_answer` is the answer to the part before (ignored for part 1).

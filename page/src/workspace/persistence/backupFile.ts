@@ -15,7 +15,7 @@ export interface BackupFile {
 
 // Articles only: never settings, never keys.
 export function buildBackupFile(articles: Article[], now = Date.now()): BackupFile {
-  return { app: 'quillora', version: '0.1.7', exportedAt: now, articleCount: articles.length, articles };
+  return { app: 'quillora', version: __QUILLORA_SHARED__.version, exportedAt: now, articleCount: articles.length, articles };
 }
 
 export function backupFileName(now = Date.now()): string {
