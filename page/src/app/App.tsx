@@ -6,6 +6,11 @@ import { ProjectLoader } from './ProjectLoader';
 import { ProjectStore } from '../workspace/persistence/projectStore';
 import { AppShell } from '../shell/AppShell';
 import { errorMessage } from '../model/errorMessage';
+import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { formatText } from '../i18n/formatText';
+import { localizeMessage } from '../i18n/localizeMessage';
+import { rememberedLanguage } from '../i18n/rememberedLanguage';
+import type { Language } from '../model/types';
 
 const projectStore = new ProjectStore();
 
@@ -22,6 +27,8 @@ async function startEngine(): Promise<void> {
 }
 
 export function App() {
+  const [language] = useState<Language>(() => rememberedLanguage(window.localStorage));
+  const text = dictionaryFor(language);
   const [engineState, setEngineState] = useState<EngineState>('loading');
   const [failure, setFailure] = useState('');
 
@@ -41,7 +48,7 @@ export function App() {
 
   if (engineState === 'ready') {
     return (
-      <ProjectLoader store={projectStore} settings={settingsStore} storage={window.localStorage}>
+      <ProjectLoader store={projectStore} settings={settingsStore} storage={window.localStorage} language={language}>
         {(loaded) => <AppShell store={projectStore} loaded={loaded} />}
       </ProjectLoader>
     );
@@ -55,27 +62,27 @@ export function App() {
         </div>
         <div className="text-center">
           <h1 className="text-3xl font-extrabold tracking-tight text-slate-900">Quillora</h1>
-          <p className="mt-1 text-sm font-medium text-slate-500">AI SEO &amp; Multi-Channel Script Writer</p>
+          <p className="mt-1 text-sm font-medium text-slate-500">{text.loader.appSubtitle}</p>
         </div>
-        <StatusLine state={engineState} failure={failure} />
+        <StatusLine text={text} language={language} state={engineState} failure={failure} />
       </section>
     </main>
   );
 }
 
-function StatusLine({ state, failure }: { state: EngineState; failure: string }) {
+function StatusLine({ text, language, state, failure }: { text: Dictionary; language: Language; state: EngineState; failure: string }) {
   if (state === 'failed') {
     return (
       <p role="alert" className="flex items-start gap-2 rounded-xl bg-amber-50 px-4 py-3 text-sm text-amber-800">
         <TriangleAlert size={18} className="mt-0.5 shrink-0" />
-        <span>Không thể nạp công cụ xử lý nội dung: {failure}</span>
+        <span>{formatText(text.loader.engineFailed, { detail: localizeMessage(failure, language) })}</span>
       </p>
     );
   }
   return (
     <p data-testid="loading-status" className="flex items-center gap-2 text-sm font-medium text-slate-500">
       <LoaderCircle size={18} className="animate-spin text-indigo-500" />
-      Đang nạp công cụ xử lý nội dung…
+      {text.loader.engineLoading}
     </p>
   );
 }

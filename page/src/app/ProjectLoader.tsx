@@ -1,22 +1,27 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { Download, LoaderCircle, RotateCcw, TriangleAlert } from 'lucide-react';
 import { downloadTextFile } from '../files/downloadTextFile';
+import { dictionaryFor } from '../i18n/dictionary';
+import { localizeMessage } from '../i18n/localizeMessage';
+import type { Language } from '../model/types';
 import type { SettingsStore } from '../settings/settingsStore';
 import { buildRecoveryData, describeLoadError, loadProject } from './loadProject';
 import type { LoadResult, ProjectStore } from '../workspace/persistence/projectStore';
 
-const recoveryFailedMessage = 'Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.';
 
 interface ProjectLoaderProps {
   store: ProjectStore;
   settings: SettingsStore;
   storage: Storage;
+  // Before the settings are read: the language the interface last ran in.
+  language?: Language;
   children: (result: LoadResult) => ReactNode;
 }
 
 type LoaderState = { phase: 'opening' } | { phase: 'failed'; message: string } | { phase: 'ready'; result: LoadResult };
 
-export function ProjectLoader({ store, settings, storage, children }: ProjectLoaderProps) {
+export function ProjectLoader({ store, settings, storage, language = 'vi', children }: ProjectLoaderProps) {
+  const text = dictionaryFor(language).loader;
   const [state, setState] = useState<LoaderState>({ phase: 'opening' });
   const [attempt, setAttempt] = useState(0);
 
@@ -48,9 +53,9 @@ export function ProjectLoader({ store, settings, storage, children }: ProjectLoa
     try {
       downloadTextFile('quillora-recovery-data.json', await buildRecoveryData(store, storage));
     } catch {
-      setState({ phase: 'failed', message: recoveryFailedMessage });
+      setState({ phase: 'failed', message: text.recoveryFailed });
     }
-  }, [store, storage]);
+  }, [store, storage, text]);
 
   if (state.phase === 'ready') return <>{children(state.result)}</>;
 
@@ -59,22 +64,22 @@ export function ProjectLoader({ store, settings, storage, children }: ProjectLoa
       {state.phase === 'opening' ? (
         <section role="status" className="flex max-w-md flex-col items-center gap-3 text-center">
           <LoaderCircle size={28} className="animate-spin text-indigo-500" />
-          <h1 className="text-lg font-bold text-slate-900">Đang mở dữ liệu…</h1>
-          <p className="text-sm text-slate-500">Vui lòng chờ trong khi ứng dụng đọc và bảo vệ bài viết đã lưu.</p>
+          <h1 className="text-lg font-bold text-slate-900">{text.opening}</h1>
+          <p className="text-sm text-slate-500">{text.openingNote}</p>
         </section>
       ) : (
         <section role="alert" className="flex max-w-lg flex-col gap-4 rounded-2xl border border-red-200 bg-white p-8 shadow-lg">
           <h1 className="flex items-center gap-2 text-lg font-bold text-red-700">
-            <TriangleAlert size={22} /> Chưa thể mở dữ liệu Quillora
+            <TriangleAlert size={22} /> {text.failedTitle}
           </h1>
-          <p className="text-sm text-slate-700">{state.message}</p>
-          <p className="text-sm text-slate-500">Ứng dụng chưa ghi đè dữ liệu bằng bài mẫu. Đừng xóa dữ liệu ứng dụng.</p>
+          <p className="text-sm text-slate-700">{localizeMessage(state.message, language)}</p>
+          <p className="text-sm text-slate-500">{text.failedNote}</p>
           <div className="flex gap-3">
             <button type="button" onClick={retry} className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700">
-              <RotateCcw size={16} /> Thử lại
+              <RotateCcw size={16} /> {text.retry}
             </button>
             <button type="button" onClick={downloadRecovery} className="flex items-center gap-2 rounded-xl border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-100">
-              <Download size={16} /> Tải dữ liệu gốc
+              <Download size={16} /> {text.downloadRaw}
             </button>
           </div>
         </section>

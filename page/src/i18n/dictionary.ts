@@ -2,8 +2,10 @@
 // tables have the same sections and keys: there is no fallback, so a key
 // missing from one language would show nothing.
 import type { Language } from '../model/types';
+import { screenTextsEn, screenTextsVi } from './screenTexts';
 
 const vi = {
+  ...screenTextsVi,
   common: {
     appName: 'Quillora',
     tagline: 'AI SEO Content & Multi-Channel Script',
@@ -294,6 +296,7 @@ const vi = {
     legacyNotJson: 'Dữ liệu cũ không đúng định dạng. Chưa xóa dữ liệu gốc.',
     unknownLoadFailure: 'Không thể đọc dữ liệu.',
     engineNotLoaded: 'Công cụ xử lý nội dung chưa được nạp.',
+    engineWrong: 'Công cụ xử lý nội dung trả về kết quả sai.',
     outsideHost: 'Chỉ có thể gọi lệnh này trong ứng dụng Quillora trên máy tính.',
     // Library
     duplicated: 'Đã nhân bản bài viết thành công!',
@@ -414,6 +417,32 @@ const vi = {
     lsiCheck: 'Độ phủ từ khóa phụ (LSI Keywords) đạt trên 50%',
     lsiGood: 'Độ phủ LSI đạt {percent}%.',
     lsiLow: 'Độ phủ LSI mới đạt {percent}%, cần bổ sung thêm các từ khóa liên quan.',
+    // Settings results
+    modelsNoneFound: 'Không tìm thấy mô hình nào sinh nội dung được cấp phép.',
+    modelsFound: 'Tìm thấy {count} mô hình được cấp phép cho API Key này!',
+    talveraNoConnection: 'Chưa kết nối được AI Talvera.',
+    // The model catalogue's cards
+    modelBadgeRecommended: 'Khuyên Dùng',
+    modelBadgeFast: 'Tốc Độ Cao',
+    modelBadgeMultitask: 'Đa Nhiệm',
+    modelBadgeStable: 'Ổn Định Nhất',
+    modelBadgeDeep: 'Chuyên Sâu',
+    modelPro25: 'Mô hình 2.5 Pro đa năng cao cấp: Tối ưu lập luận chuyên sâu, cấu trúc bài viết và chiều sâu On-page.',
+    modelFlashLite35:
+      'Mô hình thế hệ 3.5 Flash-Lite chính thức: Tốc độ phản hồi cực nhanh, độ trễ thấp, tối ưu chi phí tối đa cho viết bài On-page.',
+    modelFlashLite31: 'Phiên bản 3.1 Flash Lite: Tối ưu cho xử lý dữ liệu và tạo nội dung số lượng lớn.',
+    modelFlash25: 'Mô hình 2.5 Flash cân bằng hoàn hảo giữa tốc độ và chiều sâu lập luận On-page.',
+    modelFlash20: 'Thế hệ 2.0 Flash đa nhiệm, xử lý tốt văn phong tiếng Việt phong phú.',
+    modelFlash15: 'Phiên bản Flash tiêu chuẩn quốc tế, hoạt động ổn định nhất và tương thích 100% mọi tài khoản.',
+    modelPro15: 'Mô hình Pro với khả năng suy luận chuyên sâu, phù hợp các bài viết nghiên cứu phức tạp.',
+    modelCustomName: 'Tùy Chỉnh Model ID Thủ Công...',
+    modelCustom: 'Tự nhập bất kỳ mã model nào của Google AI (như gemini-exp, các bản preview cá nhân).',
+    modelOfficialId: 'Mã mô hình chính thức: {id}',
+    wordPressFieldsMissing: 'Vui lòng điền đầy đủ URL, Username và Application Password.',
+    wordPressSaved: 'Đã lưu cấu hình WordPress thành công!',
+    // The outline panel's search intent before the AI has given one
+    intentOf: 'Ý định tìm kiếm thông tin về "{keyword}".',
+    intentHint: 'Nhập từ khóa chính và bấm 🔄 để AI phân tích ý định tìm kiếm.',
     // Word export
     docxEmptyRow:
       'Bài viết "{title}" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
@@ -437,6 +466,7 @@ export type DictionarySection = keyof typeof vi;
 export type Dictionary = { readonly [Section in DictionarySection]: { readonly [Key in keyof (typeof vi)[Section]]: string } };
 
 const en: Dictionary = {
+  ...screenTextsEn,
   common: {
     appName: 'Quillora',
     tagline: 'AI SEO Content & Multi-Channel Script',
@@ -720,6 +750,7 @@ const en: Dictionary = {
     legacyNotJson: 'The earlier data is not in a readable format. The original data was not deleted.',
     unknownLoadFailure: 'The data could not be read.',
     engineNotLoaded: 'The content engine is not loaded yet.',
+    engineWrong: 'The content engine returned a wrong result.',
     outsideHost: 'This command works only in the Quillora desktop app.',
     duplicated: 'Article duplicated!',
     sampleRestored: 'The original guide article has been restored!',
@@ -831,6 +862,29 @@ const en: Dictionary = {
     lsiCheck: 'Secondary keyword (LSI) coverage above 50%',
     lsiGood: 'LSI coverage is {percent}%.',
     lsiLow: 'LSI coverage is only {percent}%; add more related keywords.',
+    modelsNoneFound: 'No content-generating model is licensed for this key.',
+    modelsFound: 'Found {count} models licensed for this API key!',
+    talveraNoConnection: 'AI Talvera is not connected yet.',
+    modelBadgeRecommended: 'Recommended',
+    modelBadgeFast: 'High Speed',
+    modelBadgeMultitask: 'Multitasking',
+    modelBadgeStable: 'Most Stable',
+    modelBadgeDeep: 'In-Depth',
+    modelPro25: 'The premium all-round 2.5 Pro model: deep reasoning, article structure and on-page depth.',
+    modelFlashLite35:
+      'The official 3.5 Flash-Lite generation: very fast replies, low latency and the lowest cost for on-page writing.',
+    modelFlashLite31: 'Version 3.1 Flash Lite: tuned for data processing and large volumes of content.',
+    modelFlash25: 'The 2.5 Flash model balances speed and on-page reasoning depth.',
+    modelFlash20: 'The multitasking 2.0 Flash generation, good with rich Vietnamese writing styles.',
+    modelFlash15: 'The international standard Flash version, the most stable and compatible with every account.',
+    modelPro15: 'A Pro model with in-depth reasoning, suited to complex research articles.',
+    modelCustomName: 'Custom Model ID...',
+    modelCustom: 'Enter any Google AI model code yourself (such as gemini-exp or private previews).',
+    modelOfficialId: 'Official model code: {id}',
+    wordPressFieldsMissing: 'Please fill in the URL, the username and the Application Password.',
+    wordPressSaved: 'WordPress settings saved!',
+    intentOf: 'Searching for information about "{keyword}".',
+    intentHint: 'Enter a focus keyword and press 🔄 to let the AI analyse the search intent.',
     docxEmptyRow: 'The article "{title}" has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
     docxEmptyActive: 'The article has no content to export to Word yet.\n\nLet the AI write the article or write the content first.',
     docxExported: 'Exported the Word file "{fileName}"! Please check the Downloads folder on your computer.',

@@ -1,24 +1,35 @@
 import { Check, X } from 'lucide-react';
 import type { SeoScoreResult } from '../engine';
+import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { localizeMessage } from '../i18n/localizeMessage';
 import { pointsBadge } from './scorePresentation';
 
-export function SeoDetailsModal({ score, onClose }: { score: SeoScoreResult; onClose: () => void }) {
+interface SeoDetailsModalProps {
+  // Vietnamese unless told otherwise.
+  text?: Dictionary;
+  language?: string;
+  score: SeoScoreResult;
+  onClose: () => void;
+}
+
+export function SeoDetailsModal({ text: dictionary = dictionaryFor('vi'), language = 'vi', score, onClose }: SeoDetailsModalProps) {
+  const text = dictionary.seoDetails;
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/50 p-6" role="presentation">
       <section data-testid="modal-seo-details" role="dialog" aria-modal="true" aria-labelledby="seo-details-title" className="flex max-h-[86vh] w-[640px] flex-col gap-4 rounded-2xl bg-white p-6 shadow-2xl">
         <header className="flex items-center justify-between">
-          <h2 id="seo-details-title" className="text-lg font-extrabold text-slate-900">Chi Tiết Kiểm Toán SEO On-Page</h2>
-          <button type="button" data-testid="btn-close-seo-details" aria-label="Đóng" onClick={onClose} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+          <h2 id="seo-details-title" className="text-lg font-extrabold text-slate-900">{text.title}</h2>
+          <button type="button" data-testid="btn-close-seo-details" aria-label={text.close} onClick={onClose} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
             <X size={18} />
           </button>
         </header>
         <div className="flex items-center justify-between rounded-xl bg-emerald-50 px-5 py-4">
           <div>
             <p className="text-2xl font-extrabold text-emerald-700">{score.totalScore}/100</p>
-            <p className="text-xs font-medium text-emerald-800">Tổng điểm chất lượng On-Page</p>
+            <p className="text-xs font-medium text-emerald-800">{text.totalLabel}</p>
           </div>
           <span className="rounded-full bg-emerald-500 px-3 py-1 text-xs font-bold text-white">
-            {score.totalScore >= 80 ? 'Chuẩn SEO Xuất Sắc' : 'Khá Tốt'}
+            {score.totalScore >= 80 ? text.excellent : text.good}
           </span>
         </div>
         <ul className="flex flex-col gap-2 overflow-y-auto">
@@ -29,17 +40,17 @@ export function SeoDetailsModal({ score, onClose }: { score: SeoScoreResult; onC
               </span>
               <div className="min-w-0 flex-1">
                 <p className="flex items-center justify-between gap-2 text-sm font-bold text-slate-800">
-                  <span>{item.title}</span>
-                  <span className={`shrink-0 text-xs ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>{pointsBadge(item)}</span>
+                  <span>{localizeMessage(item.title, language)}</span>
+                  <span className={`shrink-0 text-xs ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>{pointsBadge(item, language)}</span>
                 </p>
-                <p className="mt-0.5 text-xs leading-relaxed text-slate-600">{item.feedback}</p>
+                <p className="mt-0.5 text-xs leading-relaxed text-slate-600">{localizeMessage(item.feedback, language)}</p>
               </div>
             </li>
           ))}
         </ul>
         <div className="flex justify-end">
           <button type="button" data-testid="btn-close-seo-details-bottom" onClick={onClose} className="rounded-xl bg-slate-900 px-5 py-2 text-sm font-bold text-white hover:bg-slate-800">
-            Đóng
+            {text.close}
           </button>
         </div>
       </section>

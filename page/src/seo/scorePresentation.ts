@@ -1,5 +1,7 @@
 // How a score looks: the colours and texts of its band, and the checklist groups.
 import { scoreBand, type ScoreBand, type SeoCheckItem } from '../engine';
+import { dictionaryFor } from '../i18n/dictionary';
+import { formatText } from '../i18n/formatText';
 
 export const bandColours: Record<ScoreBand, { stroke: string; text: string; badge: string }> = {
   excellent: { stroke: '#10b981', text: 'text-emerald-600', badge: 'bg-emerald-100 text-emerald-700' },
@@ -23,8 +25,9 @@ export function groupItems(checklist: readonly SeoCheckItem[], ids: readonly str
   return ids.map((id) => checklist.find((item) => item.id === id)).filter((item): item is SeoCheckItem => item !== undefined);
 }
 
-export function pointsBadge(item: SeoCheckItem): string {
-  return item.passed ? `+${item.points}đ` : `0/${item.weight}đ`;
+export function pointsBadge(item: SeoCheckItem, language: string = 'vi'): string {
+  const text = dictionaryFor(language).seoPanel;
+  return item.passed ? formatText(text.points, { points: item.points }) : formatText(text.missedPoints, { weight: item.weight });
 }
 
 export { scoreBand };

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { FileText, Gauge, Info, PenLine, Plus, Settings } from 'lucide-react';
 import type { Dictionary } from '../i18n/dictionary';
 
@@ -14,7 +14,8 @@ interface SidebarProps {
 
 const userName = 'Quillora Writer';
 
-export function Sidebar({ text, page, articleCount, onOpen, onNewProject }: SidebarProps) {
+// Memoised: the shell re-renders on every keystroke, the sidebar's inputs do not change.
+export const Sidebar = memo(function Sidebar({ text, page, articleCount, onOpen, onNewProject }: SidebarProps) {
   const [avatarFailed, setAvatarFailed] = useState(false);
   const items: Array<{ page: PageName; testId: string; label: string; icon: typeof PenLine; badge?: number }> = [
     { page: 'workspace', testId: 'nav-item-workspace', label: text.sidebar.workspace, icon: PenLine },
@@ -28,7 +29,7 @@ export function Sidebar({ text, page, articleCount, onOpen, onNewProject }: Side
       <button
         type="button"
         data-testid="sidebar-brand-header"
-        title="Trở về Workspace Viết Bài"
+        title={text.shell.brandTitle}
         onClick={() => onOpen('workspace')}
         className="flex items-center gap-3 px-5 py-5 text-left hover:bg-slate-800/60"
       >
@@ -37,7 +38,7 @@ export function Sidebar({ text, page, articleCount, onOpen, onNewProject }: Side
         </span>
         <span>
           <span className="block text-base font-extrabold tracking-tight text-white">Quillora</span>
-          <span className="block text-[11px] font-medium text-slate-400">AI SEO Content</span>
+          <span className="block text-[11px] font-medium text-slate-400">{text.shell.brandSubtitle}</span>
         </span>
       </button>
       <div className="px-4">
@@ -83,4 +84,4 @@ export function Sidebar({ text, page, articleCount, onOpen, onNewProject }: Side
       </div>
     </aside>
   );
-}
+});

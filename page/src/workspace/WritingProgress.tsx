@@ -1,13 +1,15 @@
 import { LoaderCircle } from 'lucide-react';
+import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { formatText } from '../i18n/formatText';
 import type { WriteProgress } from './outline/aiWorkflows';
 
 // A long article takes minutes: say which part is being written, of how many.
-export function WritingProgress({ progress }: { progress: WriteProgress }) {
+export function WritingProgress({ text = dictionaryFor('vi'), progress }: { text?: Dictionary; progress: WriteProgress }) {
   const done = progress.step / (progress.total + 1);
   const label =
     progress.step === 0
-      ? 'Đang viết đoạn mở đầu…'
-      : `Đang viết đề mục ${progress.step}/${progress.total}: ${progress.heading}`;
+      ? text.topBar.writingIntro
+      : formatText(text.topBar.writingSection, { step: progress.step, total: progress.total, heading: progress.heading });
   return (
     <div data-testid="ai-write-progress" role="status" className="flex items-center gap-3 border-b border-indigo-100 bg-indigo-50 px-5 py-2 text-xs font-semibold text-indigo-800">
       <LoaderCircle size={14} className="animate-spin" />

@@ -1,43 +1,34 @@
 import { ArrowLeft, Code2, Feather, Gauge, Keyboard, KeyRound, Layers, ShieldCheck, Sparkles, type LucideIcon } from 'lucide-react';
-import { dictionaryFor } from '../../i18n/dictionary';
+import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
 import { detectPlatform } from '../../settings/detectPlatform';
 import type { Language } from '../../model/types';
 
-// Shortcut descriptions are the same in both languages.
-export function shortcutRows(isMac: boolean): Array<[string, string]> {
+export function shortcutRows(isMac: boolean, language: Language | string = 'vi'): Array<[string, string]> {
   const modifier = isMac ? 'Cmd' : 'Ctrl';
+  const text = dictionaryFor(language).aboutPage;
   return [
-    [`${modifier} + B`, 'In đậm văn bản (Bold)'],
-    [`${modifier} + I`, 'In nghiêng văn bản (Italic)'],
-    [`${modifier} + Alt + 1`, 'Định dạng Heading 1'],
-    [`${modifier} + Alt + 2`, 'Định dạng Heading 2'],
-    [`${modifier} + Alt + 3`, 'Định dạng Heading 3'],
-    [`${modifier} + Z`, 'Hoàn tác thao tác (Undo)'],
-    [isMac ? 'Cmd + Shift + Z' : 'Ctrl + Y', 'Làm lại thao tác (Redo)'],
-    [`${modifier} + S`, 'Lưu bài viết vào bộ nhớ'],
+    [`${modifier} + B`, text.shortcutBold],
+    [`${modifier} + I`, text.shortcutItalic],
+    [`${modifier} + Alt + 1`, text.shortcutHeading1],
+    [`${modifier} + Alt + 2`, text.shortcutHeading2],
+    [`${modifier} + Alt + 3`, text.shortcutHeading3],
+    [`${modifier} + Z`, text.shortcutUndo],
+    [isMac ? 'Cmd + Shift + Z' : 'Ctrl + Y', text.shortcutRedo],
+    [`${modifier} + S`, text.shortcutSave],
   ];
 }
 
-const technologies = {
-  vi: [
-    ['C++20 → WebAssembly', 'Lõi xử lý văn bản: chấm điểm SEO, chuyển đổi Markdown, đếm từ'],
-    ['GTK + WebKitGTK', 'Cửa sổ ứng dụng máy tính và trình hiển thị giao diện'],
-    ['React', 'Giao diện người dùng'],
-    ['Tailwind CSS', 'Hệ thống giao diện và bố cục'],
-    ['Tiptap', 'Trình soạn thảo văn bản định dạng'],
-    ['Lucide', 'Bộ biểu tượng'],
-    ['Kho khóa hệ thống', 'Nơi giữ API key và mật khẩu kết nối'],
-  ],
-  en: [
-    ['C++20 → WebAssembly', 'Text engine: SEO scoring, Markdown conversion, word counts'],
-    ['GTK + WebKitGTK', 'Desktop window and the web view that shows the interface'],
-    ['React', 'User interface'],
-    ['Tailwind CSS', 'Styling and layout'],
-    ['Tiptap', 'Rich-text editor'],
-    ['Lucide', 'Icon set'],
-    ['System keyring', 'Where API keys and connection passwords are kept'],
-  ],
-} as const;
+function technologies(text: Dictionary['aboutPage']): Array<[string, string]> {
+  return [
+    ['C++20 → WebAssembly', text.techEngine],
+    ['GTK + WebKitGTK', text.techWindow],
+    ['React', text.techReact],
+    ['Tailwind CSS', text.techTailwind],
+    ['Tiptap', text.techTiptap],
+    ['Lucide', text.techLucide],
+    [text.keyringName, text.techKeyring],
+  ];
+}
 
 export function AboutPage({ language, onBack }: { language: Language | string; onBack(): void }) {
   const text = dictionaryFor(language);
@@ -80,7 +71,7 @@ export function AboutPage({ language, onBack }: { language: Language | string; o
             </span>
           </div>
           <h2 className="relative mt-4 max-w-3xl text-lg font-bold leading-snug text-white">
-            Trợ Lý AI SEO Toàn Diện Dành Cho Content Creator &amp; Doanh Nghiệp
+            {text.aboutPage.heroHeading}
           </h2>
           <p className="relative mt-2 max-w-3xl text-sm leading-relaxed text-slate-300">{text.about.mission}</p>
         </section>
@@ -108,7 +99,7 @@ export function AboutPage({ language, onBack }: { language: Language | string; o
               <Keyboard size={17} className="text-indigo-600" /> {text.about.shortcutsTitle}
             </h2>
             <ul className="mt-3 divide-y divide-slate-100">
-              {shortcutRows(isMac).map(([keys, description]) => (
+              {shortcutRows(isMac, language).map(([keys, description]) => (
                 <li key={keys} className="flex items-center justify-between gap-4 py-2">
                   <span className="min-w-0 text-sm text-slate-600">{description}</span>
                   <kbd className="shrink-0 rounded-lg border border-slate-200 bg-slate-50 px-2 py-1 font-mono text-xs font-semibold text-slate-700 shadow-[inset_0_-1px_0_rgba(15,23,42,0.08)]">
@@ -123,7 +114,7 @@ export function AboutPage({ language, onBack }: { language: Language | string; o
               <Code2 size={17} className="text-indigo-600" /> {text.about.techStackTitle}
             </h2>
             <ul className="mt-3 divide-y divide-slate-100">
-              {technologies[language === 'en' ? 'en' : 'vi'].map(([name, role]) => (
+              {technologies(text.aboutPage).map(([name, role]) => (
                 <li key={name} className="flex flex-col py-2">
                   <span className="text-sm font-semibold text-slate-800">{name}</span>
                   <span className="text-xs text-slate-500">{role}</span>

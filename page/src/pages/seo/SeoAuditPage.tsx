@@ -2,6 +2,8 @@ import { useMemo } from 'react';
 import { ArrowLeft, Check, FileSearch, X } from 'lucide-react';
 import { scoreArticle, type SeoCheckItem } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
+import { formatText } from '../../i18n/formatText';
+import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Article } from '../../model/types';
 import { ScoreDonut } from '../../seo/ScoreDonut';
 import { bandColours, criterionGroups, groupItems, pointsBadge, scoreBand } from '../../seo/scorePresentation';
@@ -9,22 +11,24 @@ import { scoreInputOf } from '../../seo/scoreInputOf';
 
 interface SeoAuditPageProps {
   text: Dictionary;
+  language?: string;
   articles: Article[];
   activeId: string | null;
   onSelect: (id: string) => void;
   onBack: () => void;
 }
 
-export function SeoAuditPage({ text, articles, activeId, onSelect, onBack }: SeoAuditPageProps) {
+export function SeoAuditPage({ text, language = 'vi', articles, activeId, onSelect, onBack }: SeoAuditPageProps) {
   const shown = articles.find((article) => article.id === activeId) ?? articles[0];
   const score = useMemo(() => (shown ? scoreArticle(scoreInputOf(shown)) : null), [shown]);
   const scores = useMemo(() => articles.map((article) => scoreArticle(scoreInputOf(article)).totalScore), [articles]);
   const mean = scores.length === 0 ? 0 : Math.round(scores.reduce((sum, value) => sum + value, 0) / scores.length);
+  const labels = text.auditPage;
   const figures = [
-    { label: text.seoAudit.statsTotalArticles, value: String(articles.length), caption: 'Đã kiểm toán On-Page' },
-    { label: text.seoAudit.statsAvgScore, value: `${mean}/100`, caption: 'Trung bình toàn bộ dự án' },
-    { label: text.seoAudit.statsExcellentCount, value: String(scores.filter((value) => value >= 80).length), caption: 'Điểm chất lượng ≥ 80đ' },
-    { label: text.seoAudit.statsNeedsWorkCount, value: String(scores.filter((value) => value < 60).length), caption: 'Cần bổ sung từ khóa & nội dung' },
+    { label: text.seoAudit.statsTotalArticles, value: String(articles.length), caption: labels.auditedCaption },
+    { label: text.seoAudit.statsAvgScore, value: `${mean}/100`, caption: labels.averageCaption },
+    { label: text.seoAudit.statsExcellentCount, value: String(scores.filter((value) => value >= 80).length), caption: labels.excellentCaption },
+    { label: text.seoAudit.statsNeedsWorkCount, value: String(scores.filter((value) => value < 60).length), caption: labels.needsWorkCaption },
   ];
   const band = scoreBand(score?.totalScore ?? 0);
   const bandLabel = { excellent: text.seoAudit.excellent, good: text.seoAudit.good, 'needs-work': text.seoAudit.needsWork }[band];
@@ -50,7 +54,7 @@ export function SeoAuditPage({ text, articles, activeId, onSelect, onBack }: Seo
             >
               {articles.map((article) => (
                 <option key={article.id} value={article.id}>
-                  {`${article.title || 'Chưa đặt tiêu đề'} (#${article.focusKeyword || 'chưa có từ khóa'})`}
+                  {`${article.title || labels.untitled} (#${article.focusKeyword || labels.noKeyword})`}
                 </option>
               ))}
             </select>
@@ -77,24 +81,24 @@ export function SeoAuditPage({ text, articles, activeId, onSelect, onBack }: Seo
             <div className="flex flex-col items-center gap-3 rounded-2xl border border-slate-200 bg-white p-5">
               <p className="flex w-full items-center justify-between text-sm font-bold text-slate-800">
                 {text.seoAudit.overallScore}
-                <span className="rounded bg-emerald-100 px-1.5 py-0.5 text-[10px] font-bold text-emerald-700">Live Score</span>
+                <span className="rounded bg-emerald-100 px-1.5 py-0.5 text-[10px] font-bold text-emerald-700">{labels.liveScore}</span>
               </p>
               <ScoreDonut score={score.totalScore} radius={42} size={150} track="#f1f5f9" transition="stroke-dashoffset 0.8s ease">
                 <span className="text-3xl font-extrabold text-slate-900">{score.totalScore}</span>
                 <span className="text-xs font-semibold text-slate-400">/ 100</span>
               </ScoreDonut>
               <span className={`rounded-full px-3 py-1 text-xs font-bold ${bandColours[band].badge}`}>{bandLabel}</span>
-              <p className="text-center text-sm text-slate-600">Bài viết: <strong className="text-slate-900">{shown.title}</strong></p>
-              <p className="text-sm text-slate-600">Từ khóa chính: #{shown.focusKeyword || 'chưa có'}</p>
+              <p className="text-center text-sm text-slate-600">{labels.articleLabel} <strong className="text-slate-900">{shown.title}</strong></p>
+              <p className="text-sm text-slate-600">{formatText(labels.keywordLabel, { keyword: shown.focusKeyword || labels.noKeywordShort })}</p>
               <button type="button" onClick={onBack} className="w-full rounded-xl bg-slate-900 py-2 text-sm font-bold text-white hover:bg-slate-800">
-                Mở Trong Workspace Để Tối Ưu
+                {labels.openInWorkspace}
               </button>
             </div>
             <div className="rounded-2xl border border-slate-200 bg-white p-5">
               <p className="flex flex-wrap items-center justify-between gap-2 text-sm font-bold text-slate-800">
-                Ma Trận Tiêu Chuẩn Kiểm Toán On-Page (Checklist)
+                {labels.matrixTitle}
                 <span className="text-xs font-semibold text-slate-500">
-                  Đạt {score.checklist.filter((item) => item.passed).length}/{score.checklist.length} tiêu chí
+                  {formatText(labels.matrixPassed, { passed: score.checklist.filter((item) => item.passed).length, total: score.checklist.length })}
                 </span>
               </p>
               {[
@@ -106,7 +110,7 @@ export function SeoAuditPage({ text, articles, activeId, onSelect, onBack }: Seo
                   <p className="mb-2 text-xs font-bold uppercase tracking-wide text-slate-500">{group.heading}</p>
                   <div className="grid gap-2 md:grid-cols-2">
                     {groupItems(score.checklist, group.ids).map((item) => (
-                      <CheckCard key={item.id} item={item} />
+                      <CheckCard key={item.id} item={item} language={language} />
                     ))}
                   </div>
                 </div>
@@ -117,7 +121,7 @@ export function SeoAuditPage({ text, articles, activeId, onSelect, onBack }: Seo
           <section className="mt-6 rounded-2xl border border-slate-200 bg-white p-5">
             <p className="text-sm font-bold text-slate-800">{text.seoAudit.recommendationsTitle}</p>
             <div className="mt-3 grid gap-3 md:grid-cols-2">
-              {recommendations(shown.focusKeyword).map((card) => (
+              {recommendations(labels, shown.focusKeyword).map((card) => (
                 <div key={card.heading} className="rounded-xl bg-indigo-50/60 p-4">
                   <p className="text-sm font-bold text-indigo-900">{card.heading}</p>
                   <p className="mt-1 text-xs leading-relaxed text-slate-600">{card.text}</p>
@@ -131,7 +135,7 @@ export function SeoAuditPage({ text, articles, activeId, onSelect, onBack }: Seo
   );
 }
 
-function CheckCard({ item }: { item: SeoCheckItem }) {
+function CheckCard({ item, language }: { item: SeoCheckItem; language: string }) {
   return (
     <div className={`flex gap-2.5 rounded-xl border p-3 ${item.passed ? 'border-emerald-200 bg-emerald-50/60' : 'border-rose-200 bg-rose-50/60'}`}>
       <span className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${item.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}>
@@ -139,32 +143,20 @@ function CheckCard({ item }: { item: SeoCheckItem }) {
       </span>
       <div className="min-w-0">
         <p className="flex items-start justify-between gap-2 text-xs font-bold text-slate-800">
-          <span>{item.title}</span>
-          <span className={item.passed ? 'text-emerald-700' : 'text-rose-700'}>{pointsBadge(item)}</span>
+          <span>{localizeMessage(item.title, language)}</span>
+          <span className={item.passed ? 'text-emerald-700' : 'text-rose-700'}>{pointsBadge(item, language)}</span>
         </p>
-        <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{item.feedback}</p>
+        <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{localizeMessage(item.feedback, language)}</p>
       </div>
     </div>
   );
 }
 
-function recommendations(focusKeyword: string) {
+function recommendations(labels: Dictionary['auditPage'], focusKeyword: string) {
   return [
-    {
-      heading: '1. Đưa từ khóa vào 100 từ đầu tiên',
-      text: `Đoạn mở bài cần nhắc đến từ khóa chính "${focusKeyword || 'từ khóa'}" một cách tự nhiên để bot tìm kiếm hiểu ngay chủ đề bài viết.`,
-    },
-    {
-      heading: '2. Bổ sung từ khóa vào ít nhất 1 thẻ H2',
-      text: 'Google đánh giá rất cao các phân đoạn nội dung H2 có chứa từ khóa chính hoặc các biến thể LSI tự nhiên.',
-    },
-    {
-      heading: '3. Bổ sung phần Câu hỏi thường gặp (FAQ)',
-      text: 'Phần FAQ với 2-3 câu hỏi giải đáp trực tiếp giúp bài viết có cơ hội được hiển thị trên Google Rich Snippets và People Also Ask.',
-    },
-    {
-      heading: '4. Giữ mật độ từ khóa ở mức vàng 1.0% - 2.5%',
-      text: 'Tránh nhồi nhét từ khóa (Keyword Stuffing) gây phạt thuật toán Helpful Content. Sử dụng từ đồng nghĩa và từ khóa ngữ nghĩa LSI.',
-    },
+    { heading: labels.tip1Heading, text: formatText(labels.tip1Text, { keyword: focusKeyword || labels.tip1Keyword }) },
+    { heading: labels.tip2Heading, text: labels.tip2Text },
+    { heading: labels.tip3Heading, text: labels.tip3Text },
+    { heading: labels.tip4Heading, text: labels.tip4Text },
   ];
 }

@@ -1,6 +1,7 @@
 import { useMemo, useRef } from 'react';
 import { Database, Download, RotateCcw, Upload } from 'lucide-react';
 import type { Dictionary } from '../../i18n/dictionary';
+import { formatText } from '../../i18n/formatText';
 import type { AppSettings, Article, Language } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { estimateDataSize } from './estimateDataSize';
@@ -15,7 +16,7 @@ interface DataTabProps {
   onResetToSample(): void;
 }
 
-export function DataTab({ text, language, articles, settings, onExportBackup, onImportBackup, onResetToSample }: DataTabProps) {
+export function DataTab({ text, articles, settings, onExportBackup, onImportBackup, onResetToSample }: DataTabProps) {
   const picker = useRef<HTMLInputElement>(null);
   const size = useMemo(() => estimateDataSize(articles, settings), [articles, settings]);
 
@@ -37,16 +38,16 @@ export function DataTab({ text, language, articles, settings, onExportBackup, on
       <p className="mt-3 text-sm leading-relaxed text-slate-500">{text.settings.dataDesc}</p>
       <div data-testid="data-stats" className="mt-4 flex flex-col gap-1.5 rounded-xl bg-slate-100 px-4 py-3 text-sm text-slate-600">
         <p>
-          {text.settings.dataStats} <strong data-testid="data-article-count" className="text-slate-900">{articles.length} bài viết</strong>
+          {text.settings.dataStats} <strong data-testid="data-article-count" className="text-slate-900">{formatText(text.settingsPage.articleCount, { count: articles.length })}</strong>
         </p>
         <p>
-          {language === 'en' ? 'Current data (estimated)' : 'Dữ liệu hiện tại (ước tính)'}:{' '}
+          {text.settingsPage.currentData}:{' '}
           <strong data-testid="data-size-estimate" className="font-mono text-slate-900">{size}</strong>
         </p>
       </div>
       <div className="mt-5 flex flex-col gap-3">
         <button type="button" data-testid="btn-settings-export-json" onClick={onExportBackup} className={`${button} bg-indigo-600 text-white hover:bg-indigo-700`}>
-          <Download size={17} /> Sao Lưu Toàn Bộ Dữ Liệu (JSON)
+          <Download size={17} /> {text.settingsPage.backupAll}
         </button>
         <button
           type="button"
@@ -54,7 +55,7 @@ export function DataTab({ text, language, articles, settings, onExportBackup, on
           onClick={() => picker.current?.click()}
           className={`${button} border border-slate-200 bg-white text-slate-700 hover:border-indigo-200 hover:text-indigo-700`}
         >
-          <Upload size={17} /> Phục Hồi Dữ Liệu Từ File (JSON)
+          <Upload size={17} /> {text.settingsPage.restoreFile}
         </button>
         <button
           type="button"

@@ -22,7 +22,7 @@ export function GeminiTab({ text, language, choices, onCommit, onSelect }: Gemin
       <div data-testid="failover-notice" className="flex gap-3 rounded-2xl border border-emerald-200 bg-emerald-50 p-4 text-emerald-900">
         <ShieldCheck size={20} className="mt-0.5 shrink-0 text-emerald-600" />
         <div className="min-w-0">
-          <p className="text-sm font-bold">Cơ Chế Xoay Vòng Tự Động (Smart Auto Failover) Đang BẬT</p>
+          <p className="text-sm font-bold">{text.settingsPage.failoverTitle}</p>
           <p className="mt-1 text-xs leading-relaxed text-emerald-800">{text.settings.failoverNote}</p>
         </div>
       </div>
@@ -37,6 +37,7 @@ export function GeminiTab({ text, language, choices, onCommit, onSelect }: Gemin
       />
       <ModelCards
         text={text}
+        language={language}
         keys={choices.keys}
         activeIndex={choices.activeIndex}
         selected={choices.model}

@@ -4,6 +4,7 @@ import { testGeminiKey } from '../../ai/geminiClient';
 import { activateKey, addKey, addKeysInBulk, removeKey } from '../../ai/keyPool';
 import { resolveModelId } from '../../ai/modelCatalogue';
 import type { Dictionary } from '../../i18n/dictionary';
+import { localizeMessage } from '../../i18n/localizeMessage';
 import { detectPlatform } from '../../settings/detectPlatform';
 import { secretStorageNote } from '../../settings/secretStorageNote';
 import { settingsStore } from '../../settings/settingsStore';
@@ -43,7 +44,7 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
     try {
       next = addKey(pool, newKey);
     } catch (error) {
-      window.alert(errorMessage(error));
+      window.alert(localizeMessage(errorMessage(error), language));
       return;
     }
     if (next === pool) return;
@@ -84,7 +85,7 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
           onClick={() => setBulkOpen((open) => !open)}
           className="text-xs font-semibold text-indigo-600 hover:text-indigo-800 hover:underline"
         >
-          {bulkOpen ? 'Nhập từng key' : 'Nhập hàng loạt (Bulk)'}
+          {bulkOpen ? text.settingsPage.singleOpen : text.settingsPage.bulkOpen}
         </button>
       </CardTitle>
       <p className="mt-3 text-xs leading-relaxed text-slate-500">{text.settings.apiKeysDesc}</p>
@@ -111,7 +112,7 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
               onClick={() => setBulkOpen(false)}
               className="rounded-xl border border-slate-200 px-4 py-2 text-sm font-semibold text-slate-600 hover:bg-slate-50"
             >
-              Hủy
+              {text.settingsPage.cancel}
             </button>
             <button
               type="button"
@@ -154,7 +155,7 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
       <div className="mt-4 flex flex-col gap-2">
         {keys.length === 0 ? (
           <p data-testid="empty-key-pool" className="rounded-xl border-2 border-dashed border-slate-200 px-4 py-6 text-center text-sm text-slate-500">
-            Chưa có API Key nào được cài đặt. Hãy thêm ít nhất một Google Gemini API Key để bắt đầu viết bài!
+            {text.settingsPage.noKeys}
           </p>
         ) : (
           keys.map((key, index) => {
@@ -198,7 +199,7 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
                     <button
                       type="button"
                       data-testid={`btn-delete-key-${index}`}
-                      title="Xóa key"
+                      title={text.settingsPage.deleteKeyTitle}
                       aria-label={text.settings.deleteKey}
                       onClick={() => apply(removeKey(pool, index))}
                       className="rounded-lg p-1.5 text-slate-400 hover:bg-rose-50 hover:text-rose-600"
@@ -213,7 +214,7 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
                     className={`mt-1.5 flex items-start gap-1.5 break-all text-xs font-medium ${result.success ? 'text-emerald-600' : 'text-rose-600'}`}
                   >
                     {result.success ? <CheckCircle2 size={13} className="mt-0.5 shrink-0" /> : <XCircle size={13} className="mt-0.5 shrink-0" />}
-                    <span>{result.message}</span>
+                    <span>{localizeMessage(result.message, language)}</span>
                   </p>
                 )}
               </div>

@@ -3,6 +3,7 @@ import { CheckCircle2, Cpu, LoaderCircle, ScanSearch } from 'lucide-react';
 import { geminiMessages, listGeminiModels } from '../../ai/geminiClient';
 import { customModelId, geminiModelCatalogue, type BadgeColour, type ModelEntry } from '../../ai/modelCatalogue';
 import type { Dictionary } from '../../i18n/dictionary';
+import { localizeMessage } from '../../i18n/localizeMessage';
 import { Card, CardTitle, ResultLine } from './Card';
 import { errorMessage } from '../../model/errorMessage';
 
@@ -23,6 +24,7 @@ const badgeClasses: Record<BadgeColour, string> = {
 
 interface ModelCardsProps {
   text: Dictionary;
+  language?: string;
   keys: string[];
   activeIndex: number;
   selected: string;
@@ -34,7 +36,7 @@ interface ModelCardsProps {
 
 const customEntry = geminiModelCatalogue.find((entry) => entry.id === customModelId)!;
 
-export function ModelCards({ text, keys, activeIndex, selected, customModelId: customId, onChoose, onCustomModelId, onScanMoved }: ModelCardsProps) {
+export function ModelCards({ text, language = 'vi', keys, activeIndex, selected, customModelId: customId, onChoose, onCustomModelId, onScanMoved }: ModelCardsProps) {
   const [cards, setCards] = useState<readonly ModelEntry[]>(geminiModelCatalogue);
   const [scanning, setScanning] = useState(false);
   const [message, setMessage] = useState<{ success: boolean; text: string } | null>(null);
@@ -78,10 +80,10 @@ export function ModelCards({ text, keys, activeIndex, selected, customModelId: c
           {scanning ? text.settings.scanningModels : text.settings.scanModelsButton}
         </button>
       </CardTitle>
-      <p className="mt-2 text-xs text-slate-500">Lựa chọn mô hình trí tuệ nhân tạo tối ưu cho bài viết SEO</p>
+      <p className="mt-2 text-xs text-slate-500">{text.settingsPage.modelHint}</p>
       {message && (
         <div className="mt-3">
-          <ResultLine success={message.success} message={message.text} testId="scan-models-message" />
+          <ResultLine success={message.success} message={localizeMessage(message.text, language)} testId="scan-models-message" />
         </div>
       )}
       <div className="mt-4 grid grid-cols-1 gap-3 @2xl:grid-cols-2">
@@ -99,10 +101,10 @@ export function ModelCards({ text, keys, activeIndex, selected, customModelId: c
               }`}
             >
               <span className="flex items-start gap-2 pr-6">
-                <span className="min-w-0 break-words text-sm font-bold text-slate-900">{entry.name}</span>
+                <span className="min-w-0 break-words text-sm font-bold text-slate-900">{localizeMessage(entry.name, language)}</span>
               </span>
-              <span className={`self-start rounded-full px-2 py-0.5 text-[11px] font-bold ${badgeClasses[entry.badgeColour]}`}>{entry.badge}</span>
-              <span className="text-xs leading-relaxed text-slate-500">{entry.description}</span>
+              <span className={`self-start rounded-full px-2 py-0.5 text-[11px] font-bold ${badgeClasses[entry.badgeColour]}`}>{localizeMessage(entry.badge, language)}</span>
+              <span className="text-xs leading-relaxed text-slate-500">{localizeMessage(entry.description, language)}</span>
               {isSelected && <CheckCircle2 size={18} className="absolute right-3 top-3 text-indigo-600" />}
             </button>
           );
@@ -110,7 +112,7 @@ export function ModelCards({ text, keys, activeIndex, selected, customModelId: c
       </div>
       {selected === customModelId && (
         <label className="mt-4 flex flex-col gap-1.5">
-          <span className="text-xs font-semibold text-slate-600">Model ID</span>
+          <span className="text-xs font-semibold text-slate-600">{text.settingsPage.modelId}</span>
           <input
             data-testid="input-custom-model-id"
             value={customId}

@@ -6,6 +6,7 @@ import { generateText } from '../../ai/generateText';
 import { connectRelaySession, readBudget } from '../../ai/relayClient';
 import type { RelaySettings } from '../../host/vaultTypes';
 import type { Language } from '../../model/types';
+import { localizeMessage } from '../../i18n/localizeMessage';
 import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
 import { errorMessage } from '../../model/errorMessage';
@@ -119,7 +120,7 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
             {testing ? <LoaderCircle size={16} className="animate-spin" /> : <PlugZap size={16} />} {text.test}
           </button>
           <p className="text-xs text-slate-500">{text.testNote}</p>
-          {status && <ResultLine success={status.success} message={status.message} testId="talvera-ai-status" />}
+          {status && <ResultLine success={status.success} message={localizeMessage(status.message, language)} testId="talvera-ai-status" />}
         </div>
       </Card>
       <SessionForm language={language} hasSession={Boolean(relay.sessionToken)} ocrReservationUsd={budget?.ocrReservationUsd ?? 0} />
@@ -192,7 +193,7 @@ function SessionForm({ language, hasSession, ocrReservationUsd }: { language: La
           <input data-testid="input-talvera-used" inputMode="decimal" value={used} onChange={(event) => setUsed(event.target.value)} placeholder="0.00" className={field} />
         </label>
         <div className="flex flex-wrap items-center justify-between gap-3 @2xl:col-span-2">
-          <div className="min-w-0 flex-1">{result && <ResultLine success={result.success} message={result.message} testId="talvera-session-result" />}</div>
+          <div className="min-w-0 flex-1">{result && <ResultLine success={result.success} message={localizeMessage(result.message, language)} testId="talvera-session-result" />}</div>
           <button
             type="submit"
             data-testid="btn-connect-talvera"

@@ -1,9 +1,16 @@
 import { useState } from 'react';
 import { Check, ChevronsLeft, ChevronsRight, Plus, RefreshCw, X } from 'lucide-react';
+import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
+import { formatText } from '../../i18n/formatText';
+import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Article } from '../../model/types';
+import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import { addOutlineSection, addTargetKeyword, removeTargetKeyword, searchIntentText } from './outlineEdits';
 
 interface OutlinePanelProps {
+  // Vietnamese unless told otherwise.
+  text?: Dictionary;
+  language?: string;
   article: Article;
   collapsed: boolean;
   onCollapsedChange: (collapsed: boolean) => void;
@@ -14,8 +21,8 @@ interface OutlinePanelProps {
   onAutoWrite: () => void;
 }
 
-export function OutlinePanel(props: OutlinePanelProps) {
-  const { article, collapsed, onCollapsedChange, patch, outlineGenerating, onGenerateOutline, aiWriting, onAutoWrite } = props;
+export const OutlinePanel = withLatestCallbacks(function OutlinePanel(props: OutlinePanelProps) {
+  const { text: dictionary = dictionaryFor('vi'), language = 'vi', article, collapsed, onCollapsedChange, patch, outlineGenerating, onGenerateOutline, aiWriting, onAutoWrite } = props;
   const [selected, setSelected] = useState<number | null>(0);
   const [keywordOpen, setKeywordOpen] = useState(false);
   const [keywordText, setKeywordText] = useState('');
@@ -27,14 +34,14 @@ export function OutlinePanel(props: OutlinePanelProps) {
     return (
       <aside
         data-testid="outline-collapsed-strip"
-        title="Nhấp để mở rộng cột Dàn ý & Ý định tìm kiếm"
+        title={dictionary.outline.expandStrip}
         onClick={() => onCollapsedChange(false)}
         className="flex w-12 shrink-0 cursor-pointer flex-col items-center gap-3 border-r border-slate-200 bg-white py-4 hover:bg-slate-50"
       >
-        <button type="button" data-testid="btn-expand-outline" title="Mở rộng cột Dàn ý & Ý định tìm kiếm" className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+        <button type="button" data-testid="btn-expand-outline" title={dictionary.outline.expand} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
           <ChevronsRight size={16} />
         </button>
-        <span className="text-[11px] font-bold uppercase tracking-widest text-slate-400 [writing-mode:vertical-rl]">Outline</span>
+        <span className="text-[11px] font-bold uppercase tracking-widest text-slate-400 [writing-mode:vertical-rl]">{dictionary.outline.stripLabel}</span>
         <span className="rounded-full bg-indigo-100 px-2 py-0.5 text-[11px] font-bold text-indigo-700">{sections.length}</span>
       </aside>
     );
@@ -58,8 +65,8 @@ export function OutlinePanel(props: OutlinePanelProps) {
   return (
     <aside data-testid="outline-workspace-panel" className="flex w-72 shrink-0 flex-col border-r border-slate-200 bg-white 2xl:w-80">
       <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
-        <h2 className="text-sm font-extrabold text-slate-900">Outline &amp; Intent</h2>
-        <button type="button" data-testid="btn-collapse-outline" title="Thu gọn cột Outline" onClick={() => onCollapsedChange(true)} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+        <h2 className="text-sm font-extrabold text-slate-900">{dictionary.outline.title}</h2>
+        <button type="button" data-testid="btn-collapse-outline" title={dictionary.outline.collapse} onClick={() => onCollapsedChange(true)} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
           <ChevronsLeft size={16} />
         </button>
       </header>
@@ -67,43 +74,43 @@ export function OutlinePanel(props: OutlinePanelProps) {
       <div className="flex flex-1 flex-col gap-5 overflow-y-auto px-4 py-4">
         <section className="flex flex-col gap-2">
           <div className="flex flex-wrap items-center gap-1.5">
-            <span className={label}>Từ Khóa Chính (Focus Keyword)</span>
-            <span className="rounded bg-indigo-100 px-1.5 py-0.5 text-[10px] font-bold text-indigo-700">SEO Core</span>
+            <span className={label}>{dictionary.outline.focusKeyword}</span>
+            <span className="rounded bg-indigo-100 px-1.5 py-0.5 text-[10px] font-bold text-indigo-700">{dictionary.outline.seoCore}</span>
             {article.focusKeyword.trim() !== '' && (
-              <span className="rounded bg-emerald-100 px-1.5 py-0.5 text-[10px] font-bold text-emerald-700">Đã nhập</span>
+              <span className="rounded bg-emerald-100 px-1.5 py-0.5 text-[10px] font-bold text-emerald-700">{dictionary.outline.entered}</span>
             )}
           </div>
           <input
             data-testid="input-focus-keyword"
             value={article.focusKeyword}
             onChange={(event) => patch({ focusKeyword: event.target.value })}
-            placeholder="Nhập từ khóa chính (VD: cách chăm sóc da mụn)"
+            placeholder={dictionary.outline.focusKeywordPlaceholder}
             className="rounded-xl border border-slate-200 px-3 py-2 text-sm text-slate-800 outline-none focus:border-indigo-400 focus:ring-2 focus:ring-indigo-100"
           />
         </section>
 
         <section className="flex flex-col gap-2">
           <div className="flex items-center gap-1.5">
-            <span className={label}>Search Intent</span>
-            <span className="rounded bg-sky-100 px-1.5 py-0.5 text-[10px] font-bold text-sky-700">Informational</span>
+            <span className={label}>{dictionary.outline.searchIntent}</span>
+            <span className="rounded bg-sky-100 px-1.5 py-0.5 text-[10px] font-bold text-sky-700">{dictionary.outline.informational}</span>
           </div>
-          <p className="rounded-xl bg-slate-50 px-3 py-2 text-xs leading-relaxed text-slate-600">{searchIntentText(article)}</p>
+          <p className="rounded-xl bg-slate-50 px-3 py-2 text-xs leading-relaxed text-slate-600">{localizeMessage(searchIntentText(article), language)}</p>
         </section>
 
         <section className="flex flex-col gap-2">
           <div className="flex items-center justify-between">
-            <span className={label}>Target Keywords</span>
-            <span className="text-[11px] font-semibold text-slate-400">{article.lsiKeywords.length} keywords</span>
+            <span className={label}>{dictionary.outline.targetKeywords}</span>
+            <span className="text-[11px] font-semibold text-slate-400">{formatText(dictionary.outline.keywordCount, { count: article.lsiKeywords.length })}</span>
           </div>
           <div className="flex flex-wrap gap-1.5">
-            {article.lsiKeywords.length === 0 && <span className="text-xs text-slate-400">Chưa có từ khóa phụ.</span>}
+            {article.lsiKeywords.length === 0 && <span className="text-xs text-slate-400">{dictionary.outline.noKeywords}</span>}
             {article.lsiKeywords.map((keyword, index) => (
               <span key={`${keyword}-${index}`} data-testid={`keyword-tag-${keyword}`} className="flex items-center gap-1 rounded-lg bg-slate-100 px-2 py-1 text-xs font-medium text-slate-700">
                 {keyword}
                 <button
                   type="button"
                   data-testid={`btn-remove-keyword-${keyword}`}
-                  title={`Xóa từ khóa ${keyword}`}
+                  title={formatText(dictionary.outline.removeKeyword, { keyword })}
                   onClick={() => patch(removeTargetKeyword(article, keyword))}
                   className="text-slate-400 hover:text-red-600"
                 >
@@ -123,30 +130,30 @@ export function OutlinePanel(props: OutlinePanelProps) {
                   if (event.key === 'Enter') confirmKeyword();
                   if (event.key === 'Escape') setKeywordOpen(false);
                 }}
-                placeholder="Nhập từ khóa..."
+                placeholder={dictionary.outline.keywordPlaceholder}
                 className="min-w-0 flex-1 rounded-lg border border-slate-200 px-2 py-1.5 text-xs outline-none focus:border-indigo-400"
               />
-              <button type="button" data-testid="btn-confirm-keyword" title="Xác nhận thêm từ khóa" onClick={confirmKeyword} className="rounded-lg bg-indigo-600 p-1.5 text-white hover:bg-indigo-700">
+              <button type="button" data-testid="btn-confirm-keyword" title={dictionary.outline.confirmKeyword} onClick={confirmKeyword} className="rounded-lg bg-indigo-600 p-1.5 text-white hover:bg-indigo-700">
                 <Check size={14} />
               </button>
-              <button type="button" title="Hủy" onClick={() => setKeywordOpen(false)} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+              <button type="button" title={dictionary.outline.cancel} onClick={() => setKeywordOpen(false)} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
                 ✕
               </button>
             </div>
           ) : (
             <button type="button" data-testid="btn-add-keyword" onClick={() => setKeywordOpen(true)} className="flex w-fit items-center gap-1 text-xs font-semibold text-indigo-600 hover:text-indigo-800">
-              <Plus size={13} /> Add keyword
+              <Plus size={13} /> {dictionary.outline.addKeyword}
             </button>
           )}
         </section>
 
         <section className="flex flex-col gap-2">
           <div className="flex items-center justify-between">
-            <span className={label}>Suggested Outline</span>
+            <span className={label}>{dictionary.outline.suggestedOutline}</span>
             <button
               type="button"
               data-testid="btn-reload-outline"
-              title="Tạo lại dàn ý bằng AI"
+              title={dictionary.outline.regenerate}
               disabled={outlineGenerating}
               onClick={onGenerateOutline}
               className="rounded-lg p-1.5 text-indigo-600 hover:bg-indigo-50 disabled:opacity-60"
@@ -156,9 +163,9 @@ export function OutlinePanel(props: OutlinePanelProps) {
           </div>
           {sections.length === 0 ? (
             <div className="rounded-xl border border-dashed border-slate-300 px-3 py-4 text-center">
-              <p className="text-sm font-semibold text-slate-600">Chưa có dàn ý bài viết</p>
+              <p className="text-sm font-semibold text-slate-600">{dictionary.outline.emptyTitle}</p>
               <p className="mt-1 text-xs leading-relaxed text-slate-400">
-                Bấm nút xoay <RefreshCw size={11} className="inline" /> bên trên để AI tự động lập dàn ý theo từ khóa, hoặc bấm "+ Add Section" bên dưới để tạo thủ công.
+                {dictionary.outline.emptyBefore} <RefreshCw size={11} className="inline" /> {dictionary.outline.emptyAfter}
               </p>
             </div>
           ) : (
@@ -190,7 +197,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
           )}
           {sectionOpen && (
             <div className="flex flex-col gap-2 rounded-xl border border-indigo-200 bg-indigo-50/50 p-3">
-              <p className="text-xs font-bold text-slate-700">Thêm Đề Mục Mới (H2)</p>
+              <p className="text-xs font-bold text-slate-700">{dictionary.outline.newSectionTitle}</p>
               <input
                 data-testid="input-new-section-title"
                 autoFocus
@@ -200,15 +207,15 @@ export function OutlinePanel(props: OutlinePanelProps) {
                   if (event.key === 'Enter') confirmSection();
                   if (event.key === 'Escape') setSectionOpen(false);
                 }}
-                placeholder="Nhập tên đề mục (VD: Chiến Lược Tương Lai...)"
+                placeholder={dictionary.outline.sectionPlaceholder}
                 className="rounded-lg border border-slate-200 bg-white px-2 py-1.5 text-xs outline-none focus:border-indigo-400"
               />
               <div className="flex justify-end gap-2">
                 <button type="button" onClick={() => setSectionOpen(false)} className="rounded-lg px-3 py-1.5 text-xs font-semibold text-slate-600 hover:bg-white">
-                  Hủy
+                  {dictionary.outline.cancel}
                 </button>
                 <button type="button" data-testid="btn-confirm-add-section" onClick={confirmSection} className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-indigo-700">
-                  Thêm Mục
+                  {dictionary.outline.addItem}
                 </button>
               </div>
             </div>
@@ -225,7 +232,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
             onClick={onAutoWrite}
             className="flex items-center justify-center gap-2 rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-3 py-2.5 text-sm font-bold text-white shadow-md shadow-indigo-200 disabled:opacity-60"
           >
-            {aiWriting ? "Đang viết bài tự động..." : "✨ AI Viết Bài Theo Dàn Ý"}
+            {aiWriting ? dictionary.outline.writingFromOutline : dictionary.outline.writeFromOutline}
           </button>
         )}
         <button
@@ -236,9 +243,18 @@ export function OutlinePanel(props: OutlinePanelProps) {
             sections.length === 0 ? 'bg-indigo-600 text-white hover:bg-indigo-700' : 'border border-slate-200 text-slate-700 hover:bg-slate-50'
           }`}
         >
-          <Plus size={15} /> Thêm Đề Mục (Add Section)
+          <Plus size={15} /> {dictionary.outline.addSection}
         </button>
       </footer>
     </aside>
   );
+}, ['onCollapsedChange', 'patch', 'onGenerateOutline', 'onAutoWrite'], sameExceptBody);
+
+// The panel never reads the body: typing in it (content and updatedAt) does not re-render the panel.
+function sameExceptBody(previous: OutlinePanelProps, next: OutlinePanelProps): boolean {
+  const { article: before, ...otherBefore } = previous;
+  const { article: after, ...otherAfter } = next;
+  const keys = new Set([...Object.keys(before), ...Object.keys(after)]) as Set<keyof Article>;
+  for (const key of keys) if (key !== 'content' && key !== 'updatedAt' && before[key] !== after[key]) return false;
+  return (Object.keys(otherAfter) as Array<keyof typeof otherAfter>).every((key) => otherBefore[key] === otherAfter[key]);
 }

@@ -1,36 +1,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { History, RotateCcw, X } from 'lucide-react';
 import type { Article, Language } from '../../model/types';
+import { dictionaryFor } from '../../i18n/dictionary';
 import type { ProjectSnapshot } from './isValidSnapshot';
-
-const texts = {
-  vi: {
-    title: 'Lịch sử lưu bài viết',
-    note: 'Giữ tối đa 20 bản dự phòng gần đây và bản mới nhất. Khôi phục sẽ áp dụng cho toàn bộ thư viện bài viết.',
-    wait: 'Vui lòng chờ…',
-    articles: 'bài viết · Bản',
-    restore: 'Khôi phục',
-    empty: 'Chưa có bản lưu.',
-    readFailed: 'Không thể đọc lịch sử lưu.',
-    close: 'Đóng lịch sử',
-    question: 'Khôi phục toàn bộ thư viện bài viết? Bản hiện tại sẽ được giữ trong lịch sử.',
-    checkpointFailed: 'Chưa thể lưu dự phòng bản hiện tại. Chưa khôi phục; hãy tải bản sao lưu và thử lại.',
-    locale: 'vi-VN',
-  },
-  en: {
-    title: 'Article save history',
-    note: 'Keeps up to 20 recent checkpoints and the latest version. Restoring applies to the entire article library.',
-    wait: 'Please wait…',
-    articles: 'articles · Version',
-    restore: 'Restore',
-    empty: 'No saved versions yet.',
-    readFailed: 'Could not read saved versions.',
-    close: 'Close history',
-    question: 'Restore the entire article library? The current version will be kept in history.',
-    checkpointFailed: 'Could not back up the current version. Download a backup and try again.',
-    locale: 'en-US',
-  },
-} as const;
 
 interface SaveHistoryDialogProps {
   language: Language | string;
@@ -42,7 +14,7 @@ interface SaveHistoryDialogProps {
 }
 
 export function SaveHistoryDialog({ language, readHistory, checkpoint, restore, onClose }: SaveHistoryDialogProps) {
-  const text = language === 'en' ? texts.en : texts.vi;
+  const text = dictionaryFor(language).saveHistory;
   const [records, setRecords] = useState<ProjectSnapshot[]>([]);
   const [busy, setBusy] = useState(true);
   const [error, setError] = useState('');

@@ -1,12 +1,8 @@
+import { dictionaryFor } from '../../i18n/dictionary';
 import type { SaveStatus } from './projectSession';
 
-const labels = {
-  vi: { saved: 'Đã lưu', saving: 'Đang lưu…', error: 'Chưa lưu được' },
-  en: { saved: 'Saved', saving: 'Saving…', error: 'Save failed' },
-} as const;
-
 export function saveStatusText(status: SaveStatus, language: string | undefined): string {
-  return (language === 'vi' || language === undefined ? labels.vi : labels.en)[status];
+  return dictionaryFor(language).saveStatus[status];
 }
 
 export const saveStatusColour: Record<SaveStatus, string> = {

@@ -1,28 +1,9 @@
 import { useState } from 'react';
 import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
 import type { Language } from '../../model/types';
+import { dictionaryFor } from '../../i18n/dictionary';
+import { localizeMessage } from '../../i18n/localizeMessage';
 import type { SaveStatus } from './projectSession';
-
-const texts = {
-  vi: {
-    errorTitle: 'Chưa lưu được thay đổi',
-    errorTail: 'Hãy tải bản sao lưu trước khi đóng ứng dụng.',
-    download: 'Tải bản sao lưu',
-    retry: 'Thử lưu lại',
-    recoveredTitle: 'Đã phục hồi từ bản lưu dự phòng',
-    recoveredText: 'Bản lưu mới nhất bị lỗi. Hãy kiểm tra nội dung bài viết và tải bản sao lưu.',
-    dismiss: 'Đóng thông báo phục hồi',
-  },
-  en: {
-    errorTitle: 'Changes have not been saved',
-    errorTail: 'Download a backup before closing.',
-    download: 'Download backup',
-    retry: 'Retry save',
-    recoveredTitle: 'Recovered a backup version',
-    recoveredText: 'The latest saved version was damaged. Please review your articles and download a backup.',
-    dismiss: 'Dismiss recovery notice',
-  },
-} as const;
 
 interface StorageNoticeProps {
   status: SaveStatus;
@@ -35,7 +16,7 @@ interface StorageNoticeProps {
 
 export function StorageNotice({ status, error, recovered, language, onDownloadBackup, onRetry }: StorageNoticeProps) {
   const [dismissed, setDismissed] = useState(false);
-  const text = language === 'en' ? texts.en : texts.vi;
+  const text = dictionaryFor(language).storageNotice;
   const button = 'flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold';
 
   if (status === 'error') {
@@ -45,7 +26,7 @@ export function StorageNotice({ status, error, recovered, language, onDownloadBa
         <div className="flex-1 text-sm">
           <p className="font-bold">{text.errorTitle}</p>
           <p>
-            {error} {text.errorTail}
+            {localizeMessage(error, language)} {text.errorTail}
           </p>
         </div>
         <button type="button" onClick={onDownloadBackup} className={`${button} bg-white text-red-700 ring-1 ring-red-200 hover:bg-red-100`}>
