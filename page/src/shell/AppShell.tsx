@@ -5,6 +5,8 @@ import { dictionaryFor } from '../i18n/dictionary';
 import { localizeMessage } from '../i18n/localizeMessage';
 import { AboutPage } from '../pages/about/AboutPage';
 import { ArticlesPage } from '../library/ArticlesPage';
+import { RepurposeDialog } from '../repurpose/RepurposeDialog';
+import { repurposeApplyCheckpointFailedMessage, useRepurpose } from '../repurpose/useRepurpose';
 import { SettingsPage } from '../pages/settings/SettingsPage';
 import { SeoAuditPage } from '../pages/seo/SeoAuditPage';
 import { settingsStore } from '../settings/settingsStore';
@@ -19,6 +21,7 @@ import {
   resetCheckpointFailedMessage,
   resetToSample,
   sampleRestoredMessage,
+  updateActiveArticle,
 } from '../model/library';
 import type { AppSettings, Article } from '../model/types';
 import { exportBackup, importBackup } from '../workspace/persistence/backupTransfer';
@@ -51,6 +54,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
   const [workspaceVisit, setWorkspaceVisit] = useState(0);
   const [activeId, setActiveId] = useState<string | null>(loaded.data.articles[0]?.id ?? null);
   const [unavailable, setUnavailable] = useState<string | null>(null);
+  const [repurposeOpen, setRepurposeOpen] = useState(false);
   const [publishOpen, setPublishOpen] = useState(false);
   const picker = useRef<HTMLInputElement>(null);
 
@@ -138,6 +142,30 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     [session],
   );
 
+  // The rewrite replaces the content of the article active when the button is pressed.
+  const applyRewrite = useCallback(
+    async (content: string) => {
+      if (!active) return false;
+      const target = active.id;
+      try {
+        await session.checkpoint();
+      } catch {
+        window.alert(localizeMessage(repurposeApplyCheckpointFailedMessage, language));
+        return false;
+      }
+      session.setData((current) => updateActiveArticle(current, target, { content }));
+      return true;
+    },
+    [session, active, language],
+  );
+  const repurpose = useRepurpose({
+    article: active,
+    settings: data.settings,
+    rotateKey: onKeyRotated,
+    applyRewrite,
+    alert: (message) => window.alert(localizeMessage(message, language)),
+  });
+
   // A restore from the history makes its first article active.
   const restoreArticles = useCallback(
     (articles: Article[]) => {
@@ -182,6 +210,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
               onExportBackup={() => exportBackup(session.data.articles)}
               onImportBackup={() => picker.current?.click()}
               onUnavailable={setUnavailable}
+              onOpenRepurpose={() => setRepurposeOpen(true)}
               onOpenPublish={() => setPublishOpen(true)}
             />
           )}
@@ -224,6 +253,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
         </div>
       </div>
       <input ref={picker} type="file" accept=".json,application/json" hidden onChange={(event) => onPicked(event.target.files?.[0])} />
+      {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
       <KeyRotationToast onRotated={onKeyRotated} />
       {/* Mounted above the screens: its state lasts while some article is active. */}
       <PublishModal key={active ? 'article' : 'none'} open={publishOpen && active !== undefined} onClose={() => setPublishOpen(false)} article={active} language={language} />

@@ -32,7 +32,8 @@ export interface TopBarActions {
   autoWrite(): void;
   openRepurpose(): void;
   openPublish(): void;
-  exportDocx(): void;
+  // The menu stays open, showing the running export, until it ends.
+  exportDocx(): void | Promise<void>;
   copyMarkdown(): void;
   exportBackup(): void;
   importBackup(): void;
@@ -210,7 +211,7 @@ export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
               <button type="button" role="menuitem" data-testid="menu-item-publish-cms" onClick={run(actions.openPublish)} className={menuItem}>
                 <Send size={15} /> Xuất Bản CMS (WordPress/Haravan/Webhook)
               </button>
-              <button type="button" role="menuitem" data-testid="menu-item-export-docx" disabled={exportRunning} onClick={run(actions.exportDocx, !hasContent)} className={menuItem}>
+              <button type="button" role="menuitem" data-testid="menu-item-export-docx" disabled={exportRunning} onClick={() => void Promise.resolve(actions.exportDocx()).then(() => hasContent && setMoreOpen(false))} className={menuItem}>
                 <FileDown size={15} /> {exportRunning ? 'Đang xuất...' : text.workspace.exportDocx}
               </button>
               <button type="button" role="menuitem" data-testid="menu-item-copy-markdown" onClick={run(actions.copyMarkdown, !hasContent)} className={menuItem}>

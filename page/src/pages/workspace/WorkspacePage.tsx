@@ -5,6 +5,8 @@ import { PenLine, Plus } from 'lucide-react';
 import { isRelayProvider } from '../../ai/relayClient';
 import { scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
+import { localizeMessage } from '../../i18n/localizeMessage';
+import { exportArticleDocx } from '../../library/exportArticleDocx';
 import { SeoAuditorPanel } from '../../seo/SeoAuditorPanel';
 import { SeoDetailsModal } from '../../seo/SeoDetailsModal';
 import { scoreInputOf } from '../../seo/scoreInputOf';
@@ -35,6 +37,7 @@ interface WorkspacePageProps {
   onExportBackup: () => void;
   onImportBackup: () => void;
   onUnavailable: (title: string) => void;
+  onOpenRepurpose: () => void;
   onOpenPublish: () => void;
 }
 
@@ -50,6 +53,7 @@ export function WorkspacePage(props: WorkspacePageProps) {
   const [copied, setCopied] = useState(false);
   const [historyOpen, setHistoryOpen] = useState(false);
   const [detailsOpen, setDetailsOpen] = useState(false);
+  const [exporting, setExporting] = useState(false);
   const copiedTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
   const patchArticle = useCallback(
@@ -106,13 +110,20 @@ export function WorkspacePage(props: WorkspacePageProps) {
     }
   }, [article?.content]);
 
+  const exportDocx = useCallback(
+    () =>
+      exportArticleDocx(article, 'workspace', {
+        alert: (message) => window.alert(localizeMessage(message, language)),
+        busy: setExporting,
+      }),
+    [article, language],
+  );
+
   const chooseTab = (next: WorkspaceTab) => {
     setTab(next);
     setOutlineCollapsed(next === 'editor');
     setSeoCollapsed(next === 'editor');
   };
-
-  const repurposeTitle = 'Biến Tấu Đa Kênh';
 
   return (
     <div className="flex h-full flex-col">
@@ -125,7 +136,7 @@ export function WorkspacePage(props: WorkspacePageProps) {
         relayInUse={isRelayProvider()}
         saveStatus={saveStatus}
         aiWriting={aiWriting}
-        exportRunning={false}
+        exportRunning={exporting}
         copied={copied}
         hasContent={Boolean(article?.content)}
         actions={{
@@ -136,9 +147,9 @@ export function WorkspacePage(props: WorkspacePageProps) {
           chooseModel: (id) => session.setSettings((current) => ({ ...current, geminiModel: id })),
           openSettings: props.onOpenSettings,
           autoWrite,
-          openRepurpose: () => props.onUnavailable(repurposeTitle),
+          openRepurpose: props.onOpenRepurpose,
           openPublish: props.onOpenPublish,
-          exportDocx: () => article?.content && props.onUnavailable(text.workspace.exportDocx),
+          exportDocx,
           copyMarkdown,
           exportBackup: props.onExportBackup,
           importBackup: props.onImportBackup,
