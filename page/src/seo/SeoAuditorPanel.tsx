@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { withLatestCallbacks } from '../ui/withLatestCallbacks';
 import { useState } from 'react';
 import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRight } from 'lucide-react';
 import type { SeoCheckItem, SeoScoreResult } from '../engine';
@@ -15,7 +16,7 @@ interface SeoAuditorPanelProps {
   onPublish: () => void;
 }
 
-export function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onPublish }: SeoAuditorPanelProps) {
+export const SeoAuditorPanel = withLatestCallbacks(function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onPublish }: SeoAuditorPanelProps) {
   const [openSection, setOpenSection] = useState<SectionName | null>(null);
   const total = score?.totalScore ?? 0;
   const band = scoreBand(total);
@@ -55,7 +56,7 @@ export function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onP
         <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">
           <BarChart3 size={16} className="text-indigo-500" /> SEO Auditor
           <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-bold text-emerald-700">
-            <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500" /> Live
+            <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500 [will-change:opacity]" /> Live
           </span>
         </h2>
         <button type="button" data-testid="btn-collapse-seo" title="Thu gọn cột SEO Auditor" onClick={onToggle} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
@@ -118,6 +119,19 @@ export function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onP
       </div>
     </aside>
   );
+}, ['onToggle', 'onOpenDetails', 'onPublish'], sameScoreShown);
+
+// Each keystroke brings a new score object; the panel re-renders only when what it shows differs.
+function sameScoreShown(previous: SeoAuditorPanelProps, next: SeoAuditorPanelProps): boolean {
+  const same = (left: SeoScoreResult | null, right: SeoScoreResult | null) =>
+    left === right ||
+    (left !== null && right !== null && left.totalScore === right.totalScore && left.checklist.length === right.checklist.length &&
+      left.checklist.every((item, index) => {
+        const other = right.checklist[index]!;
+        return (Object.keys(item) as Array<keyof SeoCheckItem>).every((key) => item[key] === other[key]);
+      }));
+  const keys = new Set([...Object.keys(previous), ...Object.keys(next)]) as Set<keyof SeoAuditorPanelProps>;
+  return [...keys].every((key) => (key === 'score' ? same(previous.score, next.score) : previous[key] === next[key]));
 }
 
 const count = (items: SeoCheckItem[]) => items.filter((item) => item.passed).length;

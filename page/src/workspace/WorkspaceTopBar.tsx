@@ -1,4 +1,5 @@
 import { useCallback, useRef, useState } from 'react';
+import { withLatestCallbacks } from '../ui/withLatestCallbacks';
 import {
   Check,
   ChevronDown,
@@ -54,7 +55,8 @@ interface WorkspaceTopBarProps {
   actions: TopBarActions;
 }
 
-export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
+// Typing changes none of its inputs; its callbacks reach it through stand-ins.
+export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(props: WorkspaceTopBarProps) {
   const { text, language, tab, outlineCollapsed, modelId, relayInUse, saveStatus, aiWriting, exportRunning, copied, hasContent, actions } = props;
   const [moreOpen, setMoreOpen] = useState(false);
   const [modelOpen, setModelOpen] = useState(false);
@@ -233,4 +235,4 @@ export function WorkspaceTopBar(props: WorkspaceTopBarProps) {
       </div>
     </header>
   );
-}
+}, ['actions']);

@@ -1,6 +1,6 @@
 // The middle column: title, meta description, featured image and the body as
 // rich text, kept in step with the article's stored Markdown.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { EditorContent, useEditor, useEditorState } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import Highlight from '@tiptap/extension-highlight';
@@ -44,6 +44,9 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     return () => observer.disconnect();
   }, [article.title]);
 
+  // The Markdown of the editor's document as last written to the article; null
+  // when unknown (before the first edit, after a replacement from outside).
+  const written = useRef<string | null>(null);
   const editor = useEditor({
     extensions: [
       StarterKit.configure({ link: { autolink: true, openOnClick: false } }),
@@ -52,24 +55,33 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     ],
     content: markdownToHtml(article.content),
     editorProps: { attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' } },
-    onUpdate: ({ editor: changed }) => patchRef.current({ content: htmlToMarkdown(changed.getHTML()) }),
+    onUpdate: ({ editor: changed }) => {
+      const content = htmlToMarkdown(changed.getHTML());
+      written.current = content;
+      patchRef.current({ content });
+    },
   });
 
   // Text written from outside (auto-write, a restored version) replaces the
   // document; the user's own typing already equals the stored Markdown.
   useEffect(() => {
     if (!editor) return;
+    // The content this editor has just written needs no second conversion.
+    if (written.current !== null && written.current === article.content) return;
+    written.current = null;
     if (htmlToMarkdown(editor.getHTML()).trim() !== article.content.trim()) {
       editor.commands.setContent(markdownToHtml(article.content), { emitUpdate: false });
     }
   }, [editor, article.content]);
+
+  const chooseImage = useCallback((address: string) => patchRef.current({ featuredImage: address }), []);
 
   const history = useEditorState({
     editor,
     selector: ({ editor: current }) => ({ canUndo: current?.can().undo() ?? false, canRedo: current?.can().redo() ?? false }),
   });
 
-  const words = countEditorWords(article.content);
+  const words = useMemo(() => countEditorWords(article.content), [article.content]);
   const sections = article.outline?.outline.length ?? 0;
   const showBanner = Boolean(onAutoWrite) && sections > 0 && article.content.trim().length < 50;
 
@@ -100,7 +112,7 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
           editor={editor}
           canUndo={history?.canUndo ?? false}
           canRedo={history?.canRedo ?? false}
-          onImage={(address) => patch({ featuredImage: address })}
+          onImage={chooseImage}
           onAutoWrite={onAutoWrite}
           aiWriting={aiWriting}
         />

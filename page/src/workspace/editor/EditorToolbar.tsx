@@ -1,4 +1,5 @@
 import { useCallback, useRef, useState, type ReactNode } from 'react';
+import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import type { Editor } from '@tiptap/react';
 import { useEditorState } from '@tiptap/react';
 import {
@@ -35,7 +36,8 @@ function blockLabel(editor: Editor | null): string {
   return 'Normal';
 }
 
-export function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting }: EditorToolbarProps) {
+// Its active states come from its own editor subscription, not from the canvas's renders.
+export const EditorToolbar = withLatestCallbacks(function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting }: EditorToolbarProps) {
   const [blockMenuOpen, setBlockMenuOpen] = useState(false);
   const menuButton = useRef<HTMLButtonElement>(null);
   const menu = useRef<HTMLDivElement>(null);
@@ -61,7 +63,7 @@ export function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, 
   const separator = <span className="mx-1 h-5 w-px bg-slate-200" />;
 
   return (
-    <div className="sticky top-0 z-20 mx-6 mt-4 flex flex-wrap items-center gap-0.5 rounded-xl border border-slate-200 bg-white/95 px-2 py-1.5 shadow-sm backdrop-blur">
+    <div className="sticky top-0 z-20 mx-6 mt-4 flex flex-wrap items-center gap-0.5 rounded-xl border border-slate-200 bg-white/95 px-2 py-1.5 shadow-sm">
       <div className="relative">
         <button
           ref={menuButton}
@@ -178,7 +180,7 @@ export function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, 
       </ToolButton>
     </div>
   );
-}
+}, ['onImage', 'onAutoWrite']);
 
 interface ToolButtonProps {
   testId?: string;

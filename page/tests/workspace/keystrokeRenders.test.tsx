@@ -1,0 +1,102 @@
+// @vitest-environment jsdom
+// What one keystroke in the body re-renders, counted per component from React's
+// commits; a keystroke is the transaction the editor dispatches for a typed character.
+import { takeRenders } from './reactCommits';
+import { act } from 'react';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Editor } from '@tiptap/react';
+import { loadEngine } from '../../src/engine';
+import { settingsStore } from '../../src/settings/settingsStore';
+import type { ProjectData } from '../../src/model/types';
+import type { ProjectStore } from '../../src/workspace/persistence/projectStore';
+import { AppShell } from '../../src/shell/AppShell';
+import { render, settle } from '../pages/render';
+
+beforeAll(() => Promise.all([loadEngine(), settingsStore.initialize()]));
+
+const body = Array.from({ length: 40 }, (_, index) => `Đoạn ${index} nói về ánh sáng trong nhà.`).join('\n\n');
+
+function project(): ProjectData {
+  return {
+    articles: [{
+      id: 'art-keys', title: 'Cách chăm sóc cây cảnh', metaDescription: 'Mẹo chăm sóc cây cảnh.', focusKeyword: 'chăm sóc cây cảnh',
+      lsiKeywords: ['tưới nước'], contentType: 'blog', tone: '', targetAudience: '', searchIntent: '',
+      outline: { searchIntent: '', titles: [], metaDescription: '', outline: [{ heading: 'Ánh sáng', level: 2, keyPoints: ['Đặt cây gần cửa sổ'] }], faq: [] },
+      content: `## Ánh sáng\n\n${body}`, createdAt: 1, updatedAt: 1,
+    }],
+    settings: { geminiApiKey: '', geminiApiKeys: [], activeKeyIndex: 0, geminiModel: 'gemini-2.5-flash', autoSave: true, language: 'vi' },
+  };
+}
+
+// A store that accepts every save, at once or, while `held`, once released; no history.
+let held: Array<() => void> | null = null;
+function memoryStore(): ProjectStore {
+  let revision = 1;
+  return {
+    save: async (data: ProjectData) => {
+      if (held) await new Promise<void>((resolve) => held!.push(resolve));
+      return { revision: ++revision, savedAt: 0, checkpoint: false, data };
+    },
+    history: async () => [],
+  } as unknown as ProjectStore;
+}
+
+async function openWorkspace() {
+  held = null;
+  // Wide enough for both side columns to start open.
+  Object.defineProperty(window, 'innerWidth', { value: 1440, configurable: true });
+  const shown = render(<AppShell store={memoryStore()} loaded={{ data: project(), revision: 1, recovered: false }} />);
+  await settle();
+  const editor = (shown.get('editor-content') as HTMLElement & { editor: Editor }).editor;
+  act(() => {
+    editor.commands.setTextSelection(editor.state.doc.content.size - 1);
+  });
+  await settle();
+  return { shown, editor };
+}
+
+const typeKey = (editor: Editor, text: string) =>
+  act(() => {
+    editor.view.dispatch(editor.view.state.tr.insertText(text));
+  });
+
+// Renders of each component per typed character, while the save status stays
+// "saving" (a save is under way), so only the text and the score change.
+async function typeKeys(editor: Editor, keys: number) {
+  held = [];
+  typeKey(editor, 'x');
+  await settle();
+  takeRenders();
+  for (let index = 0; index < keys; index += 1) {
+    typeKey(editor, index % 2 === 0 ? ' ' : 'x');
+    await settle();
+  }
+  const perKey = Object.fromEntries([...takeRenders()].map(([name, count]) => [name, count / keys]));
+  const waiting = held;
+  held = null;
+  for (const release of waiting) release();
+  await settle();
+  return perKey;
+}
+
+describe('a keystroke in the body', () => {
+  it('stores the text and updates the score and the save status on the same update', async () => {
+    const { shown, editor } = await openWorkspace();
+    const scoreBefore = shown.get('seo-donut-score').textContent;
+    typeKey(editor, ' chăm sóc cây cảnh'.repeat(6));
+    expect(shown.get('editor-save-status').textContent).toBe('Đang lưu…');
+    expect(shown.get('seo-donut-score').textContent).not.toBe(scoreBefore);
+    await settle();
+    expect(shown.get('editor-save-status').textContent).toBe('Đã lưu');
+  });
+
+  it('re-renders only what shows the text, the score or the save status', async () => {
+    const { editor } = await openWorkspace();
+    const perKey = await typeKeys(editor, 10);
+    console.log('renders per keystroke', perKey);
+    // Their inputs do not change while the body is typed.
+    for (const still of ['Sidebar', 'WorkspaceTopBar', 'OutlinePanel', 'EditorToolbar']) expect(perKey[still] ?? 0, still).toBe(0);
+    // The canvas shows the word count.
+    expect(perKey.EditorCanvas).toBe(1);
+  });
+});
