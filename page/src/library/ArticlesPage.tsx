@@ -278,7 +278,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
       {toast !== null && (
         <div data-testid="toast-export-word-success" role="status" className="fixed bottom-6 right-6 z-50 flex max-w-md items-start gap-3 rounded-2xl border border-emerald-200 bg-white p-4 text-sm text-slate-700 shadow-2xl">
           <CheckCircle2 size={20} className="shrink-0 text-emerald-600" />
-          <span>{localizeMessage(toast, language)}</span>
+          <span className="min-w-0 [overflow-wrap:anywhere]">{localizeMessage(toast, language)}</span>
         </div>
       )}
     </main>

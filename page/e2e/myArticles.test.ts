@@ -1,0 +1,186 @@
+// My Articles in Chromium: live scores in the filters, search, sorts, duplicate,
+// delete, backup restore twice in a row, and the Word export from a row.
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { openPage, shareBuiltPage } from './browser';
+
+const built = shareBuiltPage();
+const reader = fileURLToPath(new URL('../tests/library/readDocx.py', import.meta.url));
+
+const keyword = 'chăm sóc cây';
+const filler = (words: number) => Array.from({ length: words }, (_, index) => `từ${index}`).join(' ');
+const body = `# Cách chăm sóc cây\n\n## Chăm sóc cây mùa hè\n\n${filler(200)}\n\n## Câu hỏi thường gặp`;
+const meta = 'Hướng dẫn chăm sóc cây cảnh trong nhà: ánh sáng, tưới nước, đất trồng và phân bón giúp cây luôn xanh tốt quanh năm cho người mới bắt đầu.';
+
+const article = (id: string, fields: Record<string, unknown>) => ({
+  id,
+  title: 'Cách chăm sóc cây cảnh trong nhà cho người mới',
+  metaDescription: meta,
+  focusKeyword: keyword,
+  lsiKeywords: [],
+  contentType: 'blog',
+  tone: '',
+  targetAudience: '',
+  searchIntent: '',
+  content: body,
+  createdAt: 1,
+  updatedAt: 1,
+  ...fields,
+});
+
+// 90 (high), 75 (med) and a short draft (low); the last has hyphenated words.
+const articles = [
+  article('art-high', { title: 'Cách chăm sóc cây cảnh trong nhà cho người mới', updatedAt: 3 }),
+  article('art-med', { title: 'Mẹo chăm sóc cây văn phòng luôn xanh tốt quanh năm', metaDescription: '', updatedAt: 2 }),
+  article('art-low', { title: 'Nháp?/ sen đá', focusKeyword: 'sen đá', metaDescription: 'Ghi chú về SEN ĐÁ', content: `# Sen đá\n${Array(300).fill('a-b-c').join(' ')}`, updatedAt: 1 }),
+];
+const backup = Buffer.from(JSON.stringify({ app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: 3, articles }));
+
+async function openLibrary(language: 'vi' | 'en', width = 1280, height = 800) {
+  const page = await openPage(built.browser);
+  await page.setViewportSize({ width, height });
+  const dialogs: string[] = [];
+  page.on('dialog', (dialog) => {
+    dialogs.push(dialog.message());
+    void dialog.accept();
+  });
+  await page.goto(`${built.server.origin}/index.html`);
+  if (language === 'en') {
+    await page.getByTestId('btn-settings').click();
+    await page.getByTestId('tab-language-config').click();
+    await page.getByTestId('lang-option-en').click();
+  }
+  await page.getByTestId('btn-my-articles').click();
+  await page.getByTestId('page-my-articles').waitFor();
+  return { page, dialogs };
+}
+
+async function restore(page: Page) {
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByTestId('btn-articles-import-json').click();
+  await (await chooser).setFiles({ name: 'backup.json', mimeType: 'application/json', buffer: backup });
+}
+
+const rowIds = (page: Page) =>
+  page.locator('tbody tr').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-testid')!.replace('article-row-', '')));
+
+describe('My Articles in Chromium', () => {
+  it('restores the same backup twice, filters by the live score, searches, sorts, duplicates and deletes', async () => {
+    const { page, dialogs } = await openLibrary('vi');
+    for (let round = 1; round <= 2; round += 1) {
+      await restore(page);
+      await expect.poll(() => dialogs.length).toBe(2 * round);
+    }
+    expect(dialogs).toEqual([
+      'Tìm thấy 3 bài viết trong file sao lưu. Bạn có muốn khôi phục không?',
+      'Đã khôi phục thành công 3 bài viết!',
+      'Tìm thấy 3 bài viết trong file sao lưu. Bạn có muốn khôi phục không?',
+      'Đã khôi phục thành công 3 bài viết!',
+    ]);
+    await expect.poll(() => page.getByTestId('figure-total-articles').textContent()).toBe('4');
+
+    await page.getByTestId('filter-med').click();
+    expect(await rowIds(page)).toEqual(['art-med']);
+    // Edited in the workspace, the article moves from "med" to "high".
+    await page.getByTestId('btn-edit-article-art-med').click();
+    await page.getByTestId('input-article-subtitle').fill(meta);
+    await page.getByTestId('btn-my-articles').click();
+    await page.getByTestId('filter-med').click();
+    await expect.poll(() => page.getByTestId('articles-empty').count()).toBe(1);
+    await page.getByTestId('filter-high').click();
+    expect(await rowIds(page)).toEqual(['art-med', 'art-high']);
+    expect(await page.getByTestId('article-row-art-med').getAttribute('aria-current')).toBe('true');
+    await page.getByTestId('filter-all').click();
+
+    await page.getByTestId('input-articles-search').fill('SEN ĐÁ');
+    expect(await rowIds(page)).toEqual(['art-low']);
+    await page.getByTestId('input-articles-search').fill('ghi chú về');
+    expect(await rowIds(page)).toEqual(['art-low']);
+    await page.getByTestId('input-articles-search').fill('');
+
+    const sorted: Record<string, string[]> = {};
+    for (const key of ['score', 'words', 'title', 'updated']) {
+      await page.getByTestId('select-articles-sort').selectOption(key);
+      sorted[key] = (await rowIds(page)).filter((id) => id.startsWith('art-') && articles.some((entry) => entry.id === id));
+    }
+    // Ties (both now score 90 over the same body) keep the library's order.
+    expect(sorted).toEqual({
+      score: ['art-high', 'art-med', 'art-low'],
+      // 300 hyphenated words count 900 in the list.
+      words: ['art-low', 'art-high', 'art-med'],
+      title: ['art-high', 'art-med', 'art-low'],
+      updated: ['art-med', 'art-high', 'art-low'],
+    });
+
+    await page.getByTestId('btn-duplicate-article-art-low').click();
+    await expect.poll(() => dialogs.at(-1)).toBe('Đã nhân bản bài viết thành công!');
+    await expect.poll(() => page.getByTestId('figure-total-articles').textContent()).toBe('5');
+    expect(await page.locator('tbody tr').first().textContent()).toContain('Nháp?/ sen đá (Bản sao)');
+
+    await page.getByTestId('btn-delete-article-art-low').click();
+    await expect.poll(() => page.getByTestId('article-row-art-low').count()).toBe(0);
+    expect(dialogs.at(-1)).toBe('Bạn có chắc chắn muốn xóa bài viết này không?');
+    expect(await page.getByTestId('figure-total-articles').textContent()).toBe('4');
+    // The checkpoint before the delete is in the history.
+    await page.getByTestId('nav-item-workspace').click();
+    await page.getByRole('button', { name: 'Lịch sử chỉnh sửa' }).click();
+    const history = page.getByRole('dialog', { name: 'Lịch sử lưu bài viết' });
+    await expect.poll(() => history.getByRole('listitem').allTextContents()).toEqual(expect.arrayContaining([expect.stringMatching(/^.*5 bài viết/)]));
+    await page.close();
+  });
+
+  it('exports a row and the active article to Word, with the toast naming the file', async () => {
+    const { page } = await openLibrary('vi');
+    await restore(page);
+    await page.getByTestId('article-row-art-low').waitFor();
+    const download = page.waitForEvent('download');
+    await page.getByTestId('btn-export-word-art-low').click();
+    const saved = await download;
+    expect(saved.suggestedFilename()).toBe('Nháp___sen_đá.docx');
+    expect(await page.getByTestId('toast-export-word-success').textContent()).toBe(
+      'Đã xuất file Word "Nháp___sen_đá.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
+    );
+    const path = await saved.path();
+    const read = JSON.parse(execFileSync('/usr/bin/python3', [reader, path], { encoding: 'utf8' }))[path];
+    expect(read.paragraphs.map((paragraph: { runs: Array<{ text: string }> }) => paragraph.runs.map((run) => run.text).join('')).slice(0, 5)).toEqual([
+      'Nháp?/ sen đá',
+      'THÔNG TIN ON-PAGE SEO',
+      '• Từ khóa chính (Focus Keyword): sen đá',
+      '• Thẻ Meta Description: Ghi chú về SEN ĐÁ',
+      'Sen đá',
+    ]);
+
+    await page.getByTestId('btn-edit-article-art-high').click();
+    await page.getByTestId('btn-topbar-more').click();
+    const fromMenu = page.waitForEvent('download');
+    await page.getByTestId('menu-item-export-docx').click();
+    expect((await fromMenu).suggestedFilename()).toBe('Cách_chăm_sóc_cây_cảnh_trong_nhà_cho_người_mới.docx');
+    await expect.poll(() => page.getByTestId('menu-item-export-docx').count()).toBe(0);
+    await page.close();
+  });
+
+  it.each<['vi' | 'en', number, number]>([
+    ['vi', 1280, 800],
+    ['vi', 960, 640],
+    ['en', 1280, 800],
+    ['en', 960, 640],
+  ])('looks right in %s at %d×%d: full, filtered, empty and the toast', async (language, width, height) => {
+    const { page } = await openLibrary(language, width, height);
+    await restore(page);
+    await page.getByTestId('article-row-art-low').waitFor();
+    const name = `${language}-${width}x${height}`;
+    await page.screenshot({ path: `/tmp/shots/library-full-${name}.png` });
+    await page.getByTestId('filter-high').click();
+    await page.screenshot({ path: `/tmp/shots/library-filtered-${name}.png` });
+    await page.getByTestId('input-articles-search').fill('không có bài nào như vậy');
+    await page.getByTestId('articles-empty').waitFor();
+    await page.screenshot({ path: `/tmp/shots/library-empty-${name}.png` });
+    await page.getByTestId('btn-articles-reset-filters').click();
+    await page.getByTestId('btn-export-word-art-high').click();
+    await page.getByTestId('toast-export-word-success').waitFor();
+    await page.screenshot({ path: `/tmp/shots/library-toast-${name}.png` });
+    await page.close();
+  });
+});
