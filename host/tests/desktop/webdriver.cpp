@@ -1,6 +1,7 @@
 #include "webdriver.hpp"
 
 #include <curl/curl.h>
+#include <glib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -173,6 +174,13 @@ json Session::execute(const std::string& script, const json& arguments) {
 
 json Session::execute_async(const std::string& script, const json& arguments) {
   return command("POST", "/execute/async", {{"script", script}, {"args", arguments}});
+}
+
+std::string Session::screenshot_png() {
+  const std::string encoded = command("GET", "/screenshot").get<std::string>();
+  gsize size = 0;
+  std::unique_ptr<guchar, decltype(&g_free)> bytes(g_base64_decode(encoded.c_str(), &size), g_free);
+  return std::string(reinterpret_cast<const char*>(bytes.get()), size);
 }
 
 WindowRect Session::window_rect() {

@@ -63,6 +63,8 @@ class Session {
   WindowRect window_rect();
   WindowRect set_window_rect(int width, int height);
   std::vector<std::string> window_handles();
+  // The view's current picture as PNG bytes.
+  std::string screenshot_png();
 
   // Deletes the session; errors are ignored once the browser is gone.
   void end();
