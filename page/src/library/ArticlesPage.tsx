@@ -1,6 +1,6 @@
 // My Articles: every article with its live SEO score and word count, searchable,
 // filterable and sortable, with the per-row actions and the backup buttons.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { CheckCircle2, Copy, Download, FileDown, FileSearch, FolderOpen, Loader2, PenLine, Plus, Search, Trash2, Upload } from 'lucide-react';
 import { countListWords, scoreArticle } from '../engine';
 import type { Dictionary } from '../i18n/dictionary';
@@ -80,19 +80,31 @@ export function ArticlesPage(props: ArticlesPageProps) {
     [language],
   );
 
-  const open = (id: string) => {
-    props.onSelect(id);
-    props.onOpenWorkspace();
-  };
-  const exportRow = (article: Article) =>
-    exportArticleDocx(article, 'list', {
-      alert: (message) => window.alert(localizeMessage(message, language)),
-      busy: (on) => setExportingId(on ? article.id : null),
-      exported: setToast,
-    });
-  const remove = (id: string) => {
-    if (window.confirm(text.common.confirmDelete)) props.onDelete(id);
-  };
+  // Stable, so that a keystroke in the search box re-renders no row that stays.
+  const { onSelect, onOpenWorkspace, onDelete } = props;
+  const open = useCallback(
+    (id: string) => {
+      onSelect(id);
+      onOpenWorkspace();
+    },
+    [onSelect, onOpenWorkspace],
+  );
+  const exportRow = useCallback(
+    (article: Article) =>
+      void exportArticleDocx(article, 'list', {
+        alert: (message) => window.alert(localizeMessage(message, language)),
+        busy: (on) => setExportingId(on ? article.id : null),
+        exported: setToast,
+      }),
+    [language],
+  );
+  const confirmDelete = text.common.confirmDelete;
+  const remove = useCallback(
+    (id: string) => {
+      if (window.confirm(confirmDelete)) onDelete(id);
+    },
+    [confirmDelete, onDelete],
+  );
   const onPicked = async (file: File | undefined) => {
     const backupText = file ? await file.text() : null;
     // Cleared so that choosing the same file again still reports a change.
@@ -107,7 +119,6 @@ export function ArticlesPage(props: ArticlesPageProps) {
     ['low', text.articles.filterLowSeo],
   ];
   const headerButton = 'flex items-center gap-2 whitespace-nowrap rounded-xl border border-slate-200 bg-white px-3.5 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50';
-  const iconButton = 'rounded-lg p-2 text-slate-500 hover:bg-slate-100 hover:text-slate-900 disabled:opacity-60';
 
   return (
     <main data-testid="page-my-articles" className="relative flex h-full flex-col gap-5 overflow-y-auto bg-slate-50 p-6 lg:p-8">
@@ -216,60 +227,21 @@ export function ArticlesPage(props: ArticlesPageProps) {
               </tr>
             </thead>
             <tbody className="divide-y divide-slate-100">
-              {rows.map(({ article, score, words }) => {
-                const exporting = exportingId === article.id;
-                return (
-                  <tr
-                    key={article.id}
-                    data-testid={`article-row-${article.id}`}
-                    aria-current={article.id === activeId ? 'true' : undefined}
-                    className={article.id === activeId ? 'bg-indigo-50/70' : 'hover:bg-slate-50'}
-                  >
-                    <td className="px-4 py-3">
-                      <button type="button" onClick={() => open(article.id)} className="block max-w-full truncate text-left font-bold text-slate-900 hover:text-indigo-700">
-                        {article.title || text.library.untitled}
-                      </button>
-                      <p className="mt-0.5 truncate text-xs text-slate-500">{article.metaDescription || text.library.noMeta}</p>
-                    </td>
-                    <td className="truncate px-4 py-3 text-xs font-semibold text-slate-600">#{article.focusKeyword || text.library.noKeyword}</td>
-                    <td className="px-4 py-3">
-                      <span className={`inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-1 text-xs font-bold ${badgeClass(score)}`}>
-                        <span className={`h-1.5 w-1.5 rounded-full ${dotClass(score)}`} />
-                        {score}/100
-                      </span>
-                    </td>
-                    <td className="whitespace-nowrap px-4 py-3 text-slate-700">
-                      {numbers.format(words)}
-                      {text.library.words}
-                    </td>
-                    <td className="whitespace-nowrap px-4 py-3 text-slate-500">{dates.format(new Date(article.updatedAt || article.createdAt || Date.now()))}</td>
-                    <td className="px-4 py-3">
-                      <div className="flex justify-end gap-0.5">
-                        <button type="button" data-testid={`btn-edit-article-${article.id}`} title={text.articles.openInEditor} aria-label={text.articles.openInEditor} onClick={() => open(article.id)} className={iconButton}>
-                          <PenLine size={16} />
-                        </button>
-                        <button
-                          type="button"
-                          data-testid={`btn-export-word-${article.id}`}
-                          title={exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`}
-                          aria-label={exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`}
-                          disabled={exporting}
-                          onClick={() => void exportRow(article)}
-                          className={iconButton}
-                        >
-                          {exporting ? <Loader2 size={16} className="animate-spin" /> : <FileDown size={16} />}
-                        </button>
-                        <button type="button" data-testid={`btn-duplicate-article-${article.id}`} title={text.articles.duplicateArticle} aria-label={text.articles.duplicateArticle} onClick={() => props.onDuplicate(article)} className={iconButton}>
-                          <Copy size={16} />
-                        </button>
-                        <button type="button" data-testid={`btn-delete-article-${article.id}`} title={text.articles.deleteArticle} aria-label={text.articles.deleteArticle} onClick={() => remove(article.id)} className={`${iconButton} hover:text-red-600`}>
-                          <Trash2 size={16} />
-                        </button>
-                      </div>
-                    </td>
-                  </tr>
-                );
-              })}
+              {rows.map((row) => (
+                <ArticleRow
+                  key={row.article.id}
+                  row={row}
+                  text={text}
+                  active={row.article.id === activeId}
+                  exporting={exportingId === row.article.id}
+                  numbers={numbers}
+                  dates={dates}
+                  onOpen={open}
+                  onExport={exportRow}
+                  onDuplicate={props.onDuplicate}
+                  onDelete={remove}
+                />
+              ))}
             </tbody>
           </table>
         </section>
@@ -284,6 +256,64 @@ export function ArticlesPage(props: ArticlesPageProps) {
     </main>
   );
 }
+
+interface ArticleRowProps {
+  row: ScoredArticle;
+  text: Dictionary;
+  active: boolean;
+  exporting: boolean;
+  numbers: Intl.NumberFormat;
+  dates: Intl.DateTimeFormat;
+  onOpen: (id: string) => void;
+  onExport: (article: Article) => void;
+  onDuplicate: (article: Article) => void;
+  onDelete: (id: string) => void;
+}
+
+const iconButton = 'rounded-lg p-2 text-slate-500 hover:bg-slate-100 hover:text-slate-900 disabled:opacity-60';
+
+const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numbers, dates, onOpen, onExport, onDuplicate, onDelete }: ArticleRowProps) {
+  const { article, score, words } = row;
+  const exportLabel = exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`;
+  return (
+    <tr data-testid={`article-row-${article.id}`} aria-current={active ? 'true' : undefined} className={active ? 'bg-indigo-50/70' : 'hover:bg-slate-50'}>
+      <td className="px-4 py-3">
+        <button type="button" onClick={() => onOpen(article.id)} className="block max-w-full truncate text-left font-bold text-slate-900 hover:text-indigo-700">
+          {article.title || text.library.untitled}
+        </button>
+        <p className="mt-0.5 truncate text-xs text-slate-500">{article.metaDescription || text.library.noMeta}</p>
+      </td>
+      <td className="truncate px-4 py-3 text-xs font-semibold text-slate-600">#{article.focusKeyword || text.library.noKeyword}</td>
+      <td className="px-4 py-3">
+        <span className={`inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-1 text-xs font-bold ${badgeClass(score)}`}>
+          <span className={`h-1.5 w-1.5 rounded-full ${dotClass(score)}`} />
+          {score}/100
+        </span>
+      </td>
+      <td className="whitespace-nowrap px-4 py-3 text-slate-700">
+        {numbers.format(words)}
+        {text.library.words}
+      </td>
+      <td className="whitespace-nowrap px-4 py-3 text-slate-500">{dates.format(new Date(article.updatedAt || article.createdAt || Date.now()))}</td>
+      <td className="px-4 py-3">
+        <div className="flex justify-end gap-0.5">
+          <button type="button" data-testid={`btn-edit-article-${article.id}`} title={text.articles.openInEditor} aria-label={text.articles.openInEditor} onClick={() => onOpen(article.id)} className={iconButton}>
+            <PenLine size={16} />
+          </button>
+          <button type="button" data-testid={`btn-export-word-${article.id}`} title={exportLabel} aria-label={exportLabel} disabled={exporting} onClick={() => onExport(article)} className={iconButton}>
+            {exporting ? <Loader2 size={16} className="animate-spin" /> : <FileDown size={16} />}
+          </button>
+          <button type="button" data-testid={`btn-duplicate-article-${article.id}`} title={text.articles.duplicateArticle} aria-label={text.articles.duplicateArticle} onClick={() => onDuplicate(article)} className={iconButton}>
+            <Copy size={16} />
+          </button>
+          <button type="button" data-testid={`btn-delete-article-${article.id}`} title={text.articles.deleteArticle} aria-label={text.articles.deleteArticle} onClick={() => onDelete(article.id)} className={`${iconButton} hover:text-red-600`}>
+            <Trash2 size={16} />
+          </button>
+        </div>
+      </td>
+    </tr>
+  );
+});
 
 function Figure({ label, value, testId, tone = 'text-slate-900' }: { label: string; value: string; testId: string; tone?: string }) {
   return (
