@@ -161,6 +161,43 @@ describe('My Articles in Chromium', () => {
     await page.close();
   });
 
+  // A body of only spaces is no body: both variants alert and save nothing, and
+  // the menu stays open behind its alert as it does for an empty body.
+  it.each([
+    ['empty', ''],
+    ['only spaces', '   \n  '],
+  ])('refuses to export a body that is %s, from the row and from the menu', async (_, content) => {
+    const { page, dialogs } = await openLibrary('vi');
+    const blank = article('art-blank', { title: 'Bài trống', content, updatedAt: 9 });
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByTestId('btn-articles-import-json').click();
+    await (await chooser).setFiles({
+      name: 'blank.json',
+      mimeType: 'application/json',
+      buffer: Buffer.from(JSON.stringify({ app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: 1, articles: [blank] })),
+    });
+    await page.getByTestId('article-row-art-blank').waitFor();
+    let downloads = 0;
+    page.on('download', () => (downloads += 1));
+    const before = dialogs.length;
+    await page.getByTestId('btn-export-word-art-blank').click();
+    await expect.poll(() => dialogs.length).toBe(before + 1);
+    expect(dialogs.at(-1)).toBe(
+      'Bài viết "Bài trống" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
+    );
+    expect(await page.getByTestId('toast-export-word-success').count()).toBe(0);
+
+    await page.getByTestId('btn-edit-article-art-blank').click();
+    await page.getByTestId('btn-topbar-more').click();
+    await page.getByTestId('menu-item-export-docx').click();
+    await expect.poll(() => dialogs.length).toBe(before + 2);
+    expect(dialogs.at(-1)).toBe('Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.');
+    await page.waitForTimeout(200);
+    expect(await page.getByTestId('menu-item-export-docx').count()).toBe(1);
+    expect(downloads).toBe(0);
+    await page.close();
+  });
+
   it.each<['vi' | 'en', number, number]>([
     ['vi', 1280, 800],
     ['vi', 960, 640],

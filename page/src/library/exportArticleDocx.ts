@@ -25,14 +25,16 @@ export interface DocxExportEvents {
   save?(fileName: string, file: Blob): void;
 }
 
+// False when there was no body to export (a blank one counts as none): the
+// workspace menu then stays open behind its alert.
 export async function exportArticleDocx(
   article: Article | undefined,
   variant: DocxExportVariant,
   events: DocxExportEvents,
-): Promise<void> {
+): Promise<boolean> {
   if (!article || !article.content || article.content.trim() === '') {
     events.alert(variant === 'list' ? docxExportMessages.emptyRow(article?.title ?? '') : docxExportMessages.emptyActive);
-    return;
+    return false;
   }
   events.busy(true);
   try {
@@ -51,4 +53,5 @@ export async function exportArticleDocx(
   } finally {
     events.busy(false);
   }
+  return true;
 }

@@ -33,8 +33,9 @@ export interface TopBarActions {
   autoWrite(): void;
   openRepurpose(): void;
   openPublish(): void;
-  // The menu stays open, showing the running export, until it ends.
-  exportDocx(): void | Promise<void>;
+  // The menu stays open, showing the running export, until it ends; false when
+  // the article had nothing to export (the menu then stays open).
+  exportDocx(): boolean | Promise<boolean>;
   copyMarkdown(): void;
   exportBackup(): void;
   importBackup(): void;
@@ -213,7 +214,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
               <button type="button" role="menuitem" data-testid="menu-item-publish-cms" onClick={run(actions.openPublish)} className={menuItem}>
                 <Send size={15} /> Xuất Bản CMS (WordPress/Haravan/Webhook)
               </button>
-              <button type="button" role="menuitem" data-testid="menu-item-export-docx" disabled={exportRunning} onClick={() => void Promise.resolve(actions.exportDocx()).then(() => hasContent && setMoreOpen(false))} className={menuItem}>
+              <button type="button" role="menuitem" data-testid="menu-item-export-docx" disabled={exportRunning} onClick={() => void Promise.resolve(actions.exportDocx()).then((exported) => exported && setMoreOpen(false))} className={menuItem}>
                 <FileDown size={15} /> {exportRunning ? 'Đang xuất...' : text.workspace.exportDocx}
               </button>
               <button type="button" role="menuitem" data-testid="menu-item-copy-markdown" onClick={run(actions.copyMarkdown, !hasContent)} className={menuItem}>

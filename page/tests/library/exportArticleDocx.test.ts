@@ -58,14 +58,16 @@ interface Exported {
   alerts: string[];
   toasts: string[];
   busy: boolean[];
+  // What the function answers: false when there was no body to export.
+  exported: boolean;
 }
 
 // Exports through the real function, saving to a temporary folder instead of a download.
 async function exportAll(cases: Array<[Article, DocxExportVariant]>): Promise<Exported[]> {
   const results: Array<Omit<Exported, 'paragraphs' | 'sections'> & { path?: string; file?: Blob }> = [];
   for (const [index, [source, variant]] of cases.entries()) {
-    const result: (typeof results)[number] = { fileName: '', type: '', alerts: [], toasts: [], busy: [] };
-    await exportArticleDocx(source, variant, {
+    const result: (typeof results)[number] = { fileName: '', type: '', alerts: [], toasts: [], busy: [], exported: false };
+    result.exported = await exportArticleDocx(source, variant, {
       alert: (message) => result.alerts.push(message),
       busy: (on) => result.busy.push(on),
       exported: (message) => result.toasts.push(message),
@@ -187,6 +189,7 @@ describe('the Word export read back by python-docx', () => {
     // The menu's variant shows no toast.
     expect(exported!.toasts).toEqual([]);
     expect(exported!.alerts).toEqual([]);
+    expect(exported!.exported).toBe(true);
   });
 
   it.each<[DocxExportVariant, Article | undefined, string]>([
@@ -199,13 +202,15 @@ describe('the Word export read back by python-docx', () => {
     expect(exported!.alerts).toEqual([message]);
     expect(exported!.fileName).toBe('');
     expect(exported!.busy).toEqual([]);
+    // The workspace menu stays open over this alert, as for an empty body.
+    expect(exported!.exported).toBe(false);
   });
 
   it('reports a failed save with the error text and clears the busy mark', async () => {
     const alerts: string[] = [];
     const busy: boolean[] = [];
     const toasts: string[] = [];
-    await exportArticleDocx(article({ title: 'T', content: 'x' }), 'list', {
+    const exported = await exportArticleDocx(article({ title: 'T', content: 'x' }), 'list', {
       alert: (message) => alerts.push(message),
       busy: (on) => busy.push(on),
       exported: (message) => toasts.push(message),
@@ -216,5 +221,7 @@ describe('the Word export read back by python-docx', () => {
     expect(alerts).toEqual(['Lỗi xuất file Word: Ổ đĩa đầy']);
     expect(toasts).toEqual([]);
     expect(busy).toEqual([true, false]);
+    // A failure still closes the workspace menu.
+    expect(exported).toBe(true);
   });
 });
