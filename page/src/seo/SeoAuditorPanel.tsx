@@ -3,12 +3,17 @@ import { withLatestCallbacks } from '../ui/withLatestCallbacks';
 import { useState } from 'react';
 import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRight } from 'lucide-react';
 import type { SeoCheckItem, SeoScoreResult } from '../engine';
+import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { localizeMessage } from '../i18n/localizeMessage';
 import { ScoreDonut } from './ScoreDonut';
 import { bandColours, bandLines, criterionGroups, groupItems, scoreBand } from './scorePresentation';
 
 type SectionName = 'onpage' | 'content' | 'readability' | 'density';
 
 interface SeoAuditorPanelProps {
+  // Vietnamese unless told otherwise.
+  text?: Dictionary;
+  language?: string;
   score: SeoScoreResult | null;
   collapsed: boolean;
   onToggle: () => void;
@@ -16,28 +21,29 @@ interface SeoAuditorPanelProps {
   onPublish: () => void;
 }
 
-export const SeoAuditorPanel = withLatestCallbacks(function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onPublish }: SeoAuditorPanelProps) {
+export const SeoAuditorPanel = withLatestCallbacks(function SeoAuditorPanel({ text: dictionary = dictionaryFor('vi'), language = 'vi', score, collapsed, onToggle, onOpenDetails, onPublish }: SeoAuditorPanelProps) {
   const [openSection, setOpenSection] = useState<SectionName | null>(null);
   const total = score?.totalScore ?? 0;
   const band = scoreBand(total);
   const checklist = score?.checklist ?? [];
+  const labels = dictionary.seoPanel;
 
   if (collapsed) {
     return (
       <aside
         data-testid="seo-collapsed-strip"
-        title="Nhấp để mở rộng cột Kiểm toán SEO"
+        title={labels.expandStrip}
         onClick={onToggle}
         className="flex w-12 shrink-0 cursor-pointer flex-col items-center justify-between border-l border-slate-200 bg-white py-4 hover:bg-slate-50"
       >
         <div className="flex flex-col items-center gap-3">
-          <button type="button" data-testid="btn-expand-seo" title="Mở rộng cột SEO Auditor" className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+          <button type="button" data-testid="btn-expand-seo" title={labels.expand} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
             <ChevronsLeft size={16} />
           </button>
           <BarChart3 size={16} className="text-indigo-500" />
         </div>
         <div className="flex flex-col items-center gap-2">
-          <span className="text-[11px] font-bold uppercase tracking-widest text-slate-400">SEO</span>
+          <span className="text-[11px] font-bold uppercase tracking-widest text-slate-400">{labels.stripLabel}</span>
           <span className={`rounded-full px-2 py-0.5 text-[11px] font-bold ${bandColours[band].badge}`}>{total}</span>
         </div>
       </aside>
@@ -54,12 +60,12 @@ export const SeoAuditorPanel = withLatestCallbacks(function SeoAuditorPanel({ sc
     <aside id="seo-auditor-panel" data-testid="seo-auditor-panel" className="flex w-64 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80">
       <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
         <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">
-          <BarChart3 size={16} className="text-indigo-500" /> SEO Auditor
+          <BarChart3 size={16} className="text-indigo-500" /> {labels.title}
           <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-bold text-emerald-700">
-            <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500 [will-change:opacity]" /> Live
+            <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500 [will-change:opacity]" /> {labels.live}
           </span>
         </h2>
-        <button type="button" data-testid="btn-collapse-seo" title="Thu gọn cột SEO Auditor" onClick={onToggle} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+        <button type="button" data-testid="btn-collapse-seo" title={labels.collapse} onClick={onToggle} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
           <ChevronsRight size={16} />
         </button>
       </header>
@@ -73,34 +79,34 @@ export const SeoAuditorPanel = withLatestCallbacks(function SeoAuditorPanel({ sc
             <p className={`text-base font-extrabold ${bandColours[band].text}`}>{bandLines[band].label}</p>
             <p className="text-xs text-slate-500">{bandLines[band].line}</p>
             <button type="button" data-testid="btn-view-seo-details" onClick={onOpenDetails} className="mt-2 whitespace-nowrap rounded-lg bg-slate-100 px-2.5 py-1 text-xs font-bold text-slate-700 hover:bg-slate-200">
-              View Details
+              {labels.viewDetails}
             </button>
           </div>
         </div>
 
         <div className="flex flex-col gap-2">
-          <Section testId="btn-toggle-seo-onpage" title="On-Page SEO" passed={count(onPage)} total={onPage.length || 4} mark={count(onPage) > 0 ? 'ok' : 'none'} open={openSection === 'onpage'} onToggle={() => toggle('onpage')}>
-            <ItemLines items={onPage} failLabel="Chưa đạt" failClass="text-rose-600" />
+          <Section testId="btn-toggle-seo-onpage" title={labels.onPage} passed={count(onPage)} total={onPage.length || 4} mark={count(onPage) > 0 ? 'ok' : 'none'} open={openSection === 'onpage'} onToggle={() => toggle('onpage')}>
+            <ItemLines items={onPage} labels={labels} language={language} failLabel={labels.failed} failClass="text-rose-600" />
           </Section>
-          <Section testId="btn-toggle-seo-content" title="Content Quality" passed={count(content)} total={content.length || 3} mark={count(content) > 0 ? 'ok' : 'none'} open={openSection === 'content'} onToggle={() => toggle('content')}>
-            <ItemLines items={content} failLabel="Chưa đạt" failClass="text-rose-600" />
+          <Section testId="btn-toggle-seo-content" title={labels.content} passed={count(content)} total={content.length || 3} mark={count(content) > 0 ? 'ok' : 'none'} open={openSection === 'content'} onToggle={() => toggle('content')}>
+            <ItemLines items={content} labels={labels} language={language} failLabel={labels.failed} failClass="text-rose-600" />
           </Section>
-          <Section testId="btn-toggle-seo-readability" title="Readability" passed={h1Passed ? 1 : 0} total={1} mark="ok" open={openSection === 'readability'} onToggle={() => toggle('readability')}>
-            <FixedLine label="Độ dài đoạn văn < 150 từ:" value="Đạt" />
-            <FixedLine label="Cấu trúc đề mục H2/H3:" value="Tối ưu" />
+          <Section testId="btn-toggle-seo-readability" title={labels.readability} passed={h1Passed ? 1 : 0} total={1} mark="ok" open={openSection === 'readability'} onToggle={() => toggle('readability')}>
+            <FixedLine label={labels.paragraphLength} value={labels.passed} />
+            <FixedLine label={labels.headingStructure} value={labels.optimal} />
           </Section>
-          <Section testId="btn-toggle-seo-density" title="Keyword Density" passed={count(density)} total={density.length || 2} mark={count(density) > 0 ? 'ok' : 'warning'} open={openSection === 'density'} onToggle={() => toggle('density')}>
-            <ItemLines items={density} failLabel="Cần tối ưu" failClass="text-amber-600" withFeedback />
+          <Section testId="btn-toggle-seo-density" title={labels.density} passed={count(density)} total={density.length || 2} mark={count(density) > 0 ? 'ok' : 'warning'} open={openSection === 'density'} onToggle={() => toggle('density')}>
+            <ItemLines items={density} labels={labels} language={language} failLabel={labels.needsWork} failClass="text-amber-600" withFeedback />
           </Section>
         </div>
 
         <div className="rounded-xl border border-slate-200 bg-slate-50 p-3">
-          <p className="mb-2 text-xs font-bold text-slate-700">Quick Suggestions</p>
+          <p className="mb-2 text-xs font-bold text-slate-700">{labels.quickSuggestions}</p>
           <p className="flex gap-2 text-xs leading-relaxed text-slate-600">
-            <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-400" /> Bổ sung thêm thẻ H2 chứa từ khóa chính để tối ưu hóa SEO On-page.
+            <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-400" /> {labels.suggestionH2}
           </p>
           <p className="mt-1.5 flex gap-2 text-xs leading-relaxed text-slate-600">
-            <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" /> Mật độ từ khóa và độ trôi chảy nội dung đang được chấm điểm tốt.
+            <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" /> {labels.suggestionDensity}
           </p>
         </div>
 
@@ -108,12 +114,12 @@ export const SeoAuditorPanel = withLatestCallbacks(function SeoAuditorPanel({ sc
           <div className="flex items-center gap-3">
             <span className="flex h-9 w-9 items-center justify-center rounded-full bg-slate-700 text-sm font-extrabold">W</span>
             <div>
-              <p className="text-sm font-bold">WordPress Publish</p>
-              <p className="text-xs text-slate-400">Ready to publish to your site</p>
+              <p className="text-sm font-bold">{labels.wordPressTitle}</p>
+              <p className="text-xs text-slate-400">{labels.wordPressLine}</p>
             </div>
           </div>
           <button type="button" data-testid="btn-wordpress-publish" onClick={onPublish} className="mt-3 w-full rounded-lg bg-indigo-500 py-2 text-xs font-bold hover:bg-indigo-400">
-            Connect &amp; Publish
+            {labels.wordPressButton}
           </button>
         </div>
       </div>
@@ -165,14 +171,23 @@ function Section({ testId, title, passed, total, mark, open, onToggle, children 
   );
 }
 
-function ItemLines({ items, failLabel, failClass, withFeedback = false }: { items: SeoCheckItem[]; failLabel: string; failClass: string; withFeedback?: boolean }) {
+interface ItemLinesProps {
+  items: SeoCheckItem[];
+  labels: Dictionary['seoPanel'];
+  language: string;
+  failLabel: string;
+  failClass: string;
+  withFeedback?: boolean;
+}
+
+function ItemLines({ items, labels, language, failLabel, failClass, withFeedback = false }: ItemLinesProps) {
   return items.map((item) => (
     <div key={item.id} className="text-xs">
       <p className="flex items-center justify-between gap-2">
-        <span className="truncate text-slate-700">{item.title}</span>
-        <span className={`shrink-0 font-bold ${item.passed ? 'text-emerald-600' : failClass}`}>{item.passed ? 'Đạt' : failLabel}</span>
+        <span className="truncate text-slate-700">{localizeMessage(item.title, language)}</span>
+        <span className={`shrink-0 font-bold ${item.passed ? 'text-emerald-600' : failClass}`}>{item.passed ? labels.passed : failLabel}</span>
       </p>
-      {withFeedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{item.feedback}</p>}
+      {withFeedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{localizeMessage(item.feedback, language)}</p>}
     </div>
   ));
 }

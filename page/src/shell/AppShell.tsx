@@ -2,6 +2,8 @@
 // Screen state lives here and is forgotten on restart.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { dictionaryFor } from '../i18n/dictionary';
+import { localizedDialogue } from '../i18n/localizedDialogue';
+import { rememberLanguage } from '../i18n/rememberedLanguage';
 import { localizeMessage } from '../i18n/localizeMessage';
 import { AboutPage } from '../pages/about/AboutPage';
 import { ArticlesPage } from '../library/ArticlesPage';
@@ -83,7 +85,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       try {
         await session.checkpoint();
       } catch {
-        window.alert(deleteCheckpointFailedMessage);
+        window.alert(localizeMessage(deleteCheckpointFailedMessage, language));
         return;
       }
       session.setData((current) => {
@@ -92,7 +94,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
         return next.project;
       });
     },
-    [session, activeId],
+    [session, activeId, language],
   );
 
   const copyArticle = useCallback(
@@ -111,7 +113,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     try {
       await session.checkpoint();
     } catch {
-      window.alert(resetCheckpointFailedMessage);
+      window.alert(localizeMessage(resetCheckpointFailedMessage, language));
       return;
     }
     session.setData((current) => {
@@ -119,15 +121,15 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       setActiveId(next.activeId);
       return next.project;
     });
-    window.alert(sampleRestoredMessage);
-  }, [session]);
+    window.alert(localizeMessage(sampleRestoredMessage, language));
+  }, [session, language]);
 
   const importText = useCallback(
     (backupText: string) =>
-      importBackup(backupText, window, (articles: Article[]) =>
+      importBackup(backupText, localizedDialogue(language), (articles: Article[]) =>
         session.setData((current) => mergeImportedArticles(current, articles).project),
       ),
-    [session],
+    [session, language],
   );
 
   const onPicked = async (file: File | undefined) => {
@@ -177,6 +179,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
 
   useEffect(() => {
     document.documentElement.lang = language;
+    rememberLanguage(window.localStorage, language);
   }, [language]);
 
   return (
@@ -232,6 +235,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
           {page === 'audit' && (
             <SeoAuditPage
               text={text}
+              language={language}
               articles={data.articles}
               activeId={active?.id ?? null}
               onSelect={setActiveId}
@@ -254,7 +258,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       </div>
       <input ref={picker} type="file" accept=".json,application/json" hidden onChange={(event) => onPicked(event.target.files?.[0])} />
       {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
-      <KeyRotationToast onRotated={onKeyRotated} />
+      <KeyRotationToast text={text} onRotated={onKeyRotated} />
       {/* Mounted above the screens: its state lasts while some article is active. */}
       <PublishModal key={active ? 'article' : 'none'} open={publishOpen && active !== undefined} onClose={() => setPublishOpen(false)} article={active} language={language} />
       {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}

@@ -17,6 +17,7 @@ import {
 } from 'lucide-react';
 import { geminiModelCatalogue, modelLabel } from '../ai/modelCatalogue';
 import type { Dictionary } from '../i18n/dictionary';
+import { localizeMessage } from '../i18n/localizeMessage';
 import type { SaveStatus } from './persistence/projectSession';
 import { saveStatusColour, saveStatusText } from './persistence/SaveStatusLabel';
 import { useDismiss } from '../ui/useDismiss';
@@ -108,7 +109,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
               ✕
             </button>
           </div>
-          <button type="button" data-testid="tab-editor" title="Chế độ tập trung viết bài" onClick={() => actions.chooseTab('editor')} className={tabClass(tab === 'editor')}>
+          <button type="button" data-testid="tab-editor" title={text.topBar.focusMode} onClick={() => actions.chooseTab('editor')} className={tabClass(tab === 'editor')}>
             ✏️ <span className="hidden lg:inline">{text.workspace.editor}</span>
           </button>
         </div>
@@ -121,12 +122,12 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
             type="button"
             data-testid="btn-model-picker"
             disabled={relayInUse}
-            title={relayInUse ? 'Model AI do quản trị viên cấu hình trên CMS Talvera' : `${text.workspace.selectAiModel}: ${modelLabel(modelId)}`}
+            title={relayInUse ? text.topBar.modelByAdmin : `${text.workspace.selectAiModel}: ${localizeMessage(modelLabel(modelId), language)}`}
             onClick={() => setModelOpen((open) => !open)}
             className="flex items-center gap-1.5 rounded-full border border-indigo-200 bg-indigo-50 px-3 py-1.5 text-xs font-bold text-indigo-700 hover:bg-indigo-100 disabled:cursor-default disabled:opacity-80"
           >
             <Sparkles size={13} />
-            <span className="hidden max-w-36 truncate lg:inline">{relayInUse ? 'AI Talvera' : modelLabel(modelId)}</span>
+            <span className="hidden max-w-36 truncate lg:inline">{relayInUse ? 'AI Talvera' : localizeMessage(modelLabel(modelId), language)}</span>
             {!relayInUse && <ChevronDown size={13} />}
           </button>
           {modelOpen && !relayInUse && (
@@ -146,7 +147,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
                     }}
                     className={menuItem}
                   >
-                    <span className="flex-1">{entry.name}</span>
+                    <span className="flex-1">{localizeMessage(entry.name, language)}</span>
                     {entry.id === modelId && <Check size={15} className="text-indigo-600" />}
                   </button>
                 ))}
@@ -167,29 +168,29 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
           type="button"
           data-testid="btn-topbar-ai-write"
           disabled={aiWriting}
-          title="Bấm để AI viết toàn bộ bài viết theo dàn ý"
+          title={text.topBar.autoWriteTitle}
           onClick={actions.autoWrite}
           className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-3 py-2 text-xs font-bold text-white shadow-md shadow-indigo-200 hover:from-indigo-500 hover:to-violet-500 disabled:opacity-60"
         >
-          {aiWriting ? 'Đang Viết Bài...' : '✨ AI Viết Bài Tự Động'}
+          {aiWriting ? text.topBar.writing : text.topBar.autoWrite}
         </button>
         <button
           type="button"
           data-testid="btn-topbar-repurpose"
-          title="Biến tấu nội dung 100% Unique & Chuyển đổi kịch bản đa kênh (TikTok, Facebook, Email)"
+          title={text.topBar.repurposeTitle}
           onClick={actions.openRepurpose}
           className="flex items-center gap-1.5 whitespace-nowrap rounded-xl border border-slate-200 px-2.5 py-2 text-xs font-bold text-slate-700 hover:bg-slate-50"
         >
-          <Layers size={14} /> <span className="hidden 2xl:inline">Biến Tấu Đa Kênh</span>
+          <Layers size={14} /> <span className="hidden 2xl:inline">{text.topBar.repurpose}</span>
         </button>
         <button
           type="button"
           data-testid="btn-topbar-publish"
-          title="Xuất bản trực tiếp lên WordPress, Haravan hoặc LadiPage Webhook"
+          title={text.topBar.publishTitle}
           onClick={actions.openPublish}
           className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-slate-900 px-3 py-2 text-xs font-bold text-white hover:bg-slate-800"
         >
-          <Send size={14} /> <span className="hidden lg:inline">Xuất Bản CMS</span>
+          <Send size={14} /> <span className="hidden lg:inline">{text.topBar.publish}</span>
         </button>
         <div className="relative">
           <button
@@ -209,13 +210,13 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
                 <Sparkles size={15} className="text-indigo-600" /> {aiWriting ? text.workspace.aiWriting : text.workspace.aiAutoWrite}
               </button>
               <button type="button" role="menuitem" data-testid="menu-item-repurpose" onClick={run(actions.openRepurpose)} className={menuItem}>
-                <Layers size={15} /> Biến Tấu Đa Kênh AI
+                <Layers size={15} /> {text.topBar.menuRepurpose}
               </button>
               <button type="button" role="menuitem" data-testid="menu-item-publish-cms" onClick={run(actions.openPublish)} className={menuItem}>
-                <Send size={15} /> Xuất Bản CMS (WordPress/Haravan/Webhook)
+                <Send size={15} /> {text.topBar.menuPublish}
               </button>
               <button type="button" role="menuitem" data-testid="menu-item-export-docx" disabled={exportRunning} onClick={() => void Promise.resolve(actions.exportDocx()).then((exported) => exported && setMoreOpen(false))} className={menuItem}>
-                <FileDown size={15} /> {exportRunning ? 'Đang xuất...' : text.workspace.exportDocx}
+                <FileDown size={15} /> {exportRunning ? text.topBar.exporting : text.workspace.exportDocx}
               </button>
               <button type="button" role="menuitem" data-testid="menu-item-copy-markdown" onClick={run(actions.copyMarkdown, !hasContent)} className={menuItem}>
                 {copied ? <Check size={15} className="text-emerald-600" /> : <Copy size={15} />} {copied ? text.common.copied : text.workspace.copyMarkdown}

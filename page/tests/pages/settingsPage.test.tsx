@@ -332,7 +332,7 @@ describe('tabs and language', () => {
     expect(labels()).toEqual(['Gemini AI Setup', 'Language', 'WordPress Connection', 'Data & Backup']);
     expect(page.container.querySelector('h1')?.textContent).toBe('Settings');
     expect(page.get('lang-option-en').getAttribute('aria-pressed')).toBe('true');
-    expect(page.get('data-article-count').textContent).toBe('1 bài viết');
+    expect(page.get('data-article-count').textContent).toBe('1 article');
     expect(page.get('btn-test-wordpress').textContent).toBe('Test Connection');
   });
 

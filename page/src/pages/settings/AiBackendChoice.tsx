@@ -1,17 +1,14 @@
 import { useState } from 'react';
 import { Bot, KeyRound } from 'lucide-react';
 import { chooseAiProvider } from '../../ai/relayClient';
+import { dictionaryFor } from '../../i18n/dictionary';
+import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Language } from '../../model/types';
 import { errorMessage } from '../../model/errorMessage';
 
-const labels = {
-  vi: { title: 'Nguồn AI', standalone: 'Gemini API Key riêng', talvera: 'AI Talvera' },
-  en: { title: 'AI source', standalone: 'Your own Gemini API keys', talvera: 'AI Talvera' },
-} as const;
-
 // Which backend every model call goes to; the clients read it at each call.
 export function AiBackendChoice({ relayIsBackend, language }: { relayIsBackend: boolean; language: Language }) {
-  const text = labels[language];
+  const text = dictionaryFor(language).aiSource;
   const [failure, setFailure] = useState('');
   const choose = (provider: 'talvera' | 'standalone') => {
     setFailure('');
@@ -41,7 +38,7 @@ export function AiBackendChoice({ relayIsBackend, language }: { relayIsBackend: 
           </button>
         ))}
       </div>
-      {failure && <p className="w-full text-xs font-medium text-rose-600">{failure}</p>}
+      {failure && <p className="w-full text-xs font-medium text-rose-600">{localizeMessage(failure, language)}</p>}
     </div>
   );
 }

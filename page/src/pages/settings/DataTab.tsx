@@ -38,7 +38,7 @@ export function DataTab({ text, articles, settings, onExportBackup, onImportBack
       <p className="mt-3 text-sm leading-relaxed text-slate-500">{text.settings.dataDesc}</p>
       <div data-testid="data-stats" className="mt-4 flex flex-col gap-1.5 rounded-xl bg-slate-100 px-4 py-3 text-sm text-slate-600">
         <p>
-          {text.settings.dataStats} <strong data-testid="data-article-count" className="text-slate-900">{formatText(text.settingsPage.articleCount, { count: articles.length })}</strong>
+          {text.settings.dataStats} <strong data-testid="data-article-count" className="text-slate-900">{formatText(articles.length === 1 ? text.settingsPage.articleCountOne : text.settingsPage.articleCount, { count: articles.length })}</strong>
         </p>
         <p>
           {text.settingsPage.currentData}:{' '}

@@ -6,6 +6,7 @@ import { generateText } from '../../ai/generateText';
 import { connectRelaySession, readBudget } from '../../ai/relayClient';
 import type { RelaySettings } from '../../host/vaultTypes';
 import type { Language } from '../../model/types';
+import { dictionaryFor } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
@@ -13,49 +14,6 @@ import { errorMessage } from '../../model/errorMessage';
 
 export const talveraTestPrompt = 'Trả lời ngắn gọn bằng tiếng Việt: Kết nối AI Talvera thành công.';
 const noConnectionMessage = 'Chưa kết nối được AI Talvera.';
-
-const texts = {
-  vi: {
-    intro:
-      'Dàn ý, viết bài và nội dung đa kênh dùng hạn mức AI của Talvera. Bạn không cần Gemini API Key; mô hình AI do quản trị viên Talvera lựa chọn.',
-    quota: 'Quota',
-    used: 'Đã dùng',
-    remaining: 'Còn lại',
-    noBudget: 'Chưa có số liệu hạn mức AI Talvera. Hãy dán mã phiên và hạn mức được cấp ở bên dưới.',
-    test: 'Kiểm tra kết nối AI',
-    testNote: 'Gửi một yêu cầu ngắn, sử dụng hạn mức AI. Yêu cầu không được tự động gửi lại.',
-    sessionTitle: 'Phiên AI Talvera',
-    sessionDesc: 'Dán mã phiên và số liệu hạn mức (USD) do quản trị viên Talvera cấp. Mã phiên được giữ cùng các thông tin bảo mật khác và không hiển thị lại.',
-    sessionStored: 'Đã có mã phiên. Dán mã mới để thay thế.',
-    token: 'Mã phiên',
-    quotaInput: 'Hạn mức (USD)',
-    usedInput: 'Đã dùng (USD)',
-    connect: 'Kết Nối Phiên',
-    connected: 'Đã kết nối phiên AI Talvera.',
-    notANumber: 'Vui lòng nhập hạn mức và số đã dùng bằng số USD không âm.',
-    usedOverQuota: 'Số đã dùng không được lớn hơn hạn mức.',
-  },
-  en: {
-    intro:
-      'Outlines, article writing and multi-channel content use your Talvera AI budget. No Gemini API key is needed; the Talvera administrator chooses the AI model.',
-    quota: 'Quota',
-    used: 'Used',
-    remaining: 'Remaining',
-    noBudget: 'No AI Talvera budget figures are known yet. Paste the session and the budget you were given below.',
-    test: 'Test AI connection',
-    testNote: 'Sends one short request using your AI budget. Requests are not automatically retried.',
-    sessionTitle: 'AI Talvera session',
-    sessionDesc: 'Paste the session code and the budget figures (USD) from your Talvera administrator. The session code is kept with your other credentials and never shown again.',
-    sessionStored: 'A session code is stored. Paste a new one to replace it.',
-    token: 'Session code',
-    quotaInput: 'Quota (USD)',
-    usedInput: 'Used (USD)',
-    connect: 'Connect Session',
-    connected: 'AI Talvera session connected.',
-    notANumber: 'Enter the quota and the amount used as US dollar amounts of zero or more.',
-    usedOverQuota: 'The amount used cannot exceed the quota.',
-  },
-} as const;
 
 const dollars = (amount: number) => `$${amount.toFixed(4)}`;
 
@@ -67,7 +25,7 @@ function parseAmount(input: string): number | undefined {
 }
 
 export function TalveraSection({ relay, language }: { relay: RelaySettings; language: Language }) {
-  const text = texts[language];
+  const text = dictionaryFor(language).talvera;
   const budget = readBudget(relay.aiBudget);
   const [testing, setTesting] = useState(false);
   const [status, setStatus] = useState<{ success: boolean; message: string } | null>(null);
@@ -129,7 +87,7 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
 }
 
 function SessionForm({ language, hasSession, ocrReservationUsd }: { language: Language; hasSession: boolean; ocrReservationUsd: number }) {
-  const text = texts[language];
+  const text = dictionaryFor(language).talvera;
   const [token, setToken] = useState('');
   const [quota, setQuota] = useState('');
   const [used, setUsed] = useState('');

@@ -7,6 +7,7 @@ import { scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import { exportArticleDocx } from '../../library/exportArticleDocx';
+import { localizedDialogue } from '../../i18n/localizedDialogue';
 import { SeoAuditorPanel } from '../../seo/SeoAuditorPanel';
 import { SeoDetailsModal } from '../../seo/SeoDetailsModal';
 import { scoreInputOf } from '../../seo/scoreInputOf';
@@ -70,10 +71,9 @@ export function WorkspacePage(props: WorkspacePageProps) {
       rotateKey: (nextIndex, nextKey) =>
         session.setSettings((current) => ({ ...current, activeKeyIndex: nextIndex, geminiApiKey: nextKey })),
       openSettings: props.onOpenSettings,
-      alert: (message) => window.alert(message),
-      confirm: (question) => window.confirm(question),
+      ...localizedDialogue(language),
     }),
-    [session, patchArticle, props.onOpenSettings],
+    [session, patchArticle, props.onOpenSettings, language],
   );
 
   const setWriting = useCallback(
@@ -106,9 +106,9 @@ export function WorkspacePage(props: WorkspacePageProps) {
       clearTimeout(copiedTimer.current);
       copiedTimer.current = setTimeout(() => setCopied(false), 2000);
     } catch {
-      window.alert('Không thể sao chép vào bộ nhớ tạm.');
+      window.alert(text.topBar.copyFailed);
     }
-  }, [article?.content]);
+  }, [article?.content, text]);
 
   const exportDocx = useCallback(
     () =>
@@ -155,10 +155,12 @@ export function WorkspacePage(props: WorkspacePageProps) {
           importBackup: props.onImportBackup,
         }}
       />
-      {progress && <WritingProgress progress={progress} />}
+      {progress && <WritingProgress text={text} progress={progress} />}
       {article ? (
         <div className="flex min-h-0 flex-1 gap-0 bg-slate-100">
           <OutlinePanel
+            text={text}
+            language={language}
             article={article}
             collapsed={outlineCollapsed}
             onCollapsedChange={setOutlineCollapsed}
@@ -180,6 +182,8 @@ export function WorkspacePage(props: WorkspacePageProps) {
             />
           </div>
           <SeoAuditorPanel
+            text={text}
+            language={language}
             score={score}
             collapsed={seoCollapsed}
             onToggle={() => setSeoCollapsed((collapsed) => !collapsed)}
@@ -207,7 +211,7 @@ export function WorkspacePage(props: WorkspacePageProps) {
           onClose={() => setHistoryOpen(false)}
         />
       )}
-      {detailsOpen && score && <SeoDetailsModal score={score} onClose={() => setDetailsOpen(false)} />}
+      {detailsOpen && score && <SeoDetailsModal text={text} language={language} score={score} onClose={() => setDetailsOpen(false)} />}
     </div>
   );
 }

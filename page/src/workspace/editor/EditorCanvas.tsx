@@ -7,12 +7,13 @@ import Highlight from '@tiptap/extension-highlight';
 import { Placeholder } from '@tiptap/extensions';
 import { Check } from 'lucide-react';
 import { countEditorWords, htmlToMarkdown, markdownToHtml, readingTimeMinutes } from '../../engine';
+import { dictionaryFor } from '../../i18n/dictionary';
+import { formatText } from '../../i18n/formatText';
 import { saveStatusText } from '../persistence/SaveStatusLabel';
 import type { Article } from '../../model/types';
 import type { SaveStatus } from '../persistence/projectSession';
 import { EditorToolbar } from './EditorToolbar';
 
-const placeholder = 'Bắt đầu viết nội dung bài viết của bạn tại đây, hoặc bấm nút "AI Viết Bài Tự Động" bên dưới...';
 const fallbackPicture = 'https://images.unsplash.com/photo-1455390582262-044cdead277a?auto=format&fit=crop&w=1200&q=80';
 
 interface EditorCanvasProps {
@@ -27,6 +28,10 @@ interface EditorCanvasProps {
 export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatus, language }: EditorCanvasProps) {
   const patchRef = useRef(patch);
   patchRef.current = patch;
+  const text = dictionaryFor(language);
+  // Read when the editor is empty, so a language switch reaches it without a new editor.
+  const placeholderRef = useRef(text.editorCanvas.bodyPlaceholder);
+  placeholderRef.current = text.editorCanvas.bodyPlaceholder;
   const titleField = useRef<HTMLTextAreaElement>(null);
 
   // A long title wraps onto more lines instead of scrolling out of sight.
@@ -51,7 +56,7 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     extensions: [
       StarterKit.configure({ link: { autolink: true, openOnClick: false } }),
       Highlight.configure({ multicolor: true }),
-      Placeholder.configure({ placeholder }),
+      Placeholder.configure({ placeholder: () => placeholderRef.current }),
     ],
     content: markdownToHtml(article.content),
     editorProps: { attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' } },
@@ -95,7 +100,7 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
             rows={1}
             value={article.title}
             onChange={(event) => patch({ title: event.target.value.replace(/\n/g, ' ') })}
-            placeholder="Nhập tiêu đề bài viết (H1)..."
+            placeholder={text.editorCanvas.titlePlaceholder}
             className="w-full resize-none overflow-hidden border-none text-2xl font-extrabold leading-tight tracking-tight text-slate-900 outline-none placeholder:text-slate-300 xl:text-3xl"
           />
           <textarea
@@ -103,10 +108,10 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
             rows={2}
             value={article.metaDescription}
             onChange={(event) => patch({ metaDescription: event.target.value })}
-            placeholder="Lời dẫn mào đầu bài viết / Meta description..."
+            placeholder={text.editorCanvas.metaPlaceholder}
             className="mt-3 w-full resize-none border-none text-base leading-relaxed text-slate-500 outline-none placeholder:text-slate-300"
           />
-          {article.featuredImage && <FeaturedImage key={article.featuredImage} source={article.featuredImage} title={article.title} />}
+          {article.featuredImage && <FeaturedImage key={article.featuredImage} source={article.featuredImage} title={article.title || text.editorCanvas.featuredImage} />}
         </div>
         <EditorToolbar
           editor={editor}
@@ -115,13 +120,14 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
           onImage={chooseImage}
           onAutoWrite={onAutoWrite}
           aiWriting={aiWriting}
+          language={language}
         />
         {showBanner && (
           <div data-testid="banner-ai-write-prompt" className="mx-6 mt-5 flex flex-wrap xl:mx-8 items-center gap-3 rounded-2xl border border-indigo-200 bg-gradient-to-r from-indigo-50 to-violet-50 px-5 py-4">
             <div className="min-w-48 flex-1 text-sm">
-              <p className="font-bold text-indigo-900">Dàn ý đã sẵn sàng ({sections} đề mục H2/H3)</p>
+              <p className="font-bold text-indigo-900">{formatText(text.editorCanvas.bannerTitle, { count: sections })}</p>
               <p className="mt-0.5 text-indigo-700">
-                Chủ đề: {article.focusKeyword || article.title}. Bấm nút bên phải để AI tự động hoàn thiện toàn bộ bài viết!
+                {formatText(text.editorCanvas.bannerText, { topic: article.focusKeyword || article.title })}
               </p>
             </div>
             <button
@@ -131,7 +137,7 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
               onClick={onAutoWrite}
               className="shrink-0 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white shadow-md shadow-indigo-200 hover:bg-indigo-700 disabled:opacity-60"
             >
-              {aiWriting ? 'AI Đang Viết Bài...' : '✨ Bắt Đầu AI Viết Bài'}
+              {aiWriting ? text.editorCanvas.bannerWriting : text.editorCanvas.bannerButton}
             </button>
           </div>
         )}
@@ -141,7 +147,7 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
       </div>
       <footer className="flex items-center justify-between gap-3 whitespace-nowrap border-t border-slate-100 px-6 py-2.5 text-xs">
         <span data-testid="editor-footer-stats" className="font-medium text-slate-500">
-          Words: {words.toLocaleString(language === 'en' ? 'en-US' : 'vi-VN')} | Read time: ~{readingTimeMinutes(words)} min
+          {formatText(text.editorCanvas.stats, { words: words.toLocaleString(text.editorCanvas.locale), minutes: readingTimeMinutes(words) })}
         </span>
         <span
           data-testid="editor-save-status"
@@ -162,7 +168,7 @@ function FeaturedImage({ source, title }: { source: string; title: string }) {
   return (
     <img
       src={attempt === 0 ? source : fallbackPicture}
-      alt={title || 'Featured Image'}
+      alt={title}
       onError={() => setAttempt((count) => count + 1)}
       className="mt-4 h-48 w-full rounded-2xl object-cover lg:h-56"
     />

@@ -20,6 +20,8 @@ import {
   Table,
   Undo2,
 } from 'lucide-react';
+import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
+import { formatText } from '../../i18n/formatText';
 import { useDismiss } from '../../ui/useDismiss';
 
 interface EditorToolbarProps {
@@ -29,15 +31,18 @@ interface EditorToolbarProps {
   onImage: (address: string) => void;
   onAutoWrite?: () => void;
   aiWriting: boolean;
+  language: string;
 }
 
-function blockLabel(editor: Editor | null): string {
-  for (const level of [1, 2, 3] as const) if (editor?.isActive('heading', { level })) return `Heading ${level}`;
-  return 'Normal';
+function blockLabel(editor: Editor | null, text: Dictionary): string {
+  for (const level of [1, 2, 3] as const) if (editor?.isActive('heading', { level })) return formatText(text.editorToolbar.heading, { level });
+  return text.editorToolbar.normal;
 }
 
 // Its active states come from its own editor subscription, not from the canvas's renders.
-export const EditorToolbar = withLatestCallbacks(function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting }: EditorToolbarProps) {
+export const EditorToolbar = withLatestCallbacks(function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting, language }: EditorToolbarProps) {
+  const text = dictionaryFor(language);
+  const labels = text.editorToolbar;
   const [blockMenuOpen, setBlockMenuOpen] = useState(false);
   const menuButton = useRef<HTMLButtonElement>(null);
   const menu = useRef<HTMLDivElement>(null);
@@ -47,7 +52,7 @@ export const EditorToolbar = withLatestCallbacks(function EditorToolbar({ editor
   const active = useEditorState({
     editor,
     selector: ({ editor: current }) => ({
-      block: blockLabel(current),
+      block: blockLabel(current, text),
       bold: current?.isActive('bold') ?? false,
       italic: current?.isActive('italic') ?? false,
       highlight: current?.isActive('highlight') ?? false,
@@ -69,20 +74,20 @@ export const EditorToolbar = withLatestCallbacks(function EditorToolbar({ editor
           ref={menuButton}
           type="button"
           data-testid="btn-scribe-heading-dropdown"
-          title="Chọn định dạng đoạn văn"
+          title={labels.blockFormat}
           onMouseDown={(event) => event.preventDefault()}
           onClick={() => setBlockMenuOpen((open) => !open)}
           className="flex w-26 items-center justify-between gap-1 whitespace-nowrap rounded-lg px-2 py-1.5 text-xs font-bold text-slate-700 hover:bg-slate-100"
         >
-          {active?.block ?? 'Normal'} <ChevronDown size={13} />
+          {active?.block ?? labels.normal} <ChevronDown size={13} />
         </button>
         {blockMenuOpen && (
           <div ref={menu} role="menu" className="absolute left-0 top-9 z-30 w-48 rounded-xl border border-slate-200 bg-white p-1.5 shadow-xl">
             {[
-              { testId: 'btn-scribe-format-paragraph', label: 'Normal (Văn bản)', run: () => chain()?.setParagraph().run() },
-              { testId: 'btn-scribe-format-h1', label: 'Heading 1 (H1)', run: () => chain()?.toggleHeading({ level: 1 }).run() },
-              { testId: 'btn-scribe-format-h2', label: 'Heading 2 (H2)', run: () => chain()?.toggleHeading({ level: 2 }).run() },
-              { testId: 'btn-scribe-format-h3', label: 'Heading 3 (H3)', run: () => chain()?.toggleHeading({ level: 3 }).run() },
+              { testId: 'btn-scribe-format-paragraph', label: labels.formatParagraph, run: () => chain()?.setParagraph().run() },
+              { testId: 'btn-scribe-format-h1', label: labels.formatH1, run: () => chain()?.toggleHeading({ level: 1 }).run() },
+              { testId: 'btn-scribe-format-h2', label: labels.formatH2, run: () => chain()?.toggleHeading({ level: 2 }).run() },
+              { testId: 'btn-scribe-format-h3', label: labels.formatH3, run: () => chain()?.toggleHeading({ level: 3 }).run() },
             ].map((entry) => (
               <button
                 key={entry.testId}
@@ -103,63 +108,63 @@ export const EditorToolbar = withLatestCallbacks(function EditorToolbar({ editor
         )}
       </div>
       {separator}
-      <ToolButton testId="btn-scribe-undo" title="Hoàn tác (Undo)" disabled={!canUndo} onClick={() => chain()?.undo().run()}>
+      <ToolButton testId="btn-scribe-undo" title={labels.undo} disabled={!canUndo} onClick={() => chain()?.undo().run()}>
         <Undo2 size={15} />
       </ToolButton>
-      <ToolButton testId="btn-scribe-redo" title="Làm lại (Redo)" disabled={!canRedo} onClick={() => chain()?.redo().run()}>
+      <ToolButton testId="btn-scribe-redo" title={labels.redo} disabled={!canRedo} onClick={() => chain()?.redo().run()}>
         <Redo2 size={15} />
       </ToolButton>
       {separator}
-      <ToolButton testId="btn-scribe-bold" title="In đậm (Bold)" active={active?.bold} onClick={() => chain()?.toggleBold().run()}>
+      <ToolButton testId="btn-scribe-bold" title={labels.bold} active={active?.bold} onClick={() => chain()?.toggleBold().run()}>
         <Bold size={15} />
       </ToolButton>
-      <ToolButton testId="btn-scribe-italic" title="In nghiêng (Italic)" active={active?.italic} onClick={() => chain()?.toggleItalic().run()}>
+      <ToolButton testId="btn-scribe-italic" title={labels.italic} active={active?.italic} onClick={() => chain()?.toggleItalic().run()}>
         <Italic size={15} />
       </ToolButton>
-      <ToolButton testId="btn-scribe-highlight" title="Đánh dấu nổi bật (Highlight)" active={active?.highlight} tone="amber" onClick={() => chain()?.toggleHighlight().run()}>
+      <ToolButton testId="btn-scribe-highlight" title={labels.highlight} active={active?.highlight} tone="amber" onClick={() => chain()?.toggleHighlight().run()}>
         <Highlighter size={15} />
       </ToolButton>
-      <ToolButton testId="btn-scribe-strike" title="Gạch ngang (Strikethrough)" active={active?.strike} onClick={() => chain()?.toggleStrike().run()}>
+      <ToolButton testId="btn-scribe-strike" title={labels.strike} active={active?.strike} onClick={() => chain()?.toggleStrike().run()}>
         <Strikethrough size={15} />
       </ToolButton>
       {separator}
       {/* The stored Markdown has no alignment, links or tables: these only give the focus back. */}
-      <ToolButton title="Căn trái" onClick={focusOnly}>
+      <ToolButton title={labels.alignLeft} onClick={focusOnly}>
         <AlignLeft size={15} />
       </ToolButton>
-      <ToolButton title="Căn giữa" onClick={focusOnly}>
+      <ToolButton title={labels.alignCenter} onClick={focusOnly}>
         <AlignCenter size={15} />
       </ToolButton>
-      <ToolButton testId="btn-scribe-bullet-list" title="Danh sách gạch đầu dòng" active={active?.bulletList} onClick={() => chain()?.toggleBulletList().run()}>
+      <ToolButton testId="btn-scribe-bullet-list" title={labels.bulletList} active={active?.bulletList} onClick={() => chain()?.toggleBulletList().run()}>
         <List size={15} />
       </ToolButton>
-      <ToolButton testId="btn-scribe-ordered-list" title="Danh sách đánh số" active={active?.orderedList} onClick={() => chain()?.toggleOrderedList().run()}>
+      <ToolButton testId="btn-scribe-ordered-list" title={labels.orderedList} active={active?.orderedList} onClick={() => chain()?.toggleOrderedList().run()}>
         <ListOrdered size={15} />
       </ToolButton>
       {separator}
       <ToolButton
-        title="Chèn liên kết"
+        title={labels.link}
         onClick={() => {
-          window.prompt('Nhập đường dẫn URL:');
+          window.prompt(labels.linkPrompt);
           focusOnly();
         }}
       >
         <Link size={15} />
       </ToolButton>
       <ToolButton
-        title="Chèn hình ảnh đại diện"
+        title={labels.image}
         onClick={() => {
-          const address = window.prompt('Nhập URL hình ảnh:');
+          const address = window.prompt(labels.imagePrompt);
           if (address) onImage(address);
           focusOnly();
         }}
       >
         <Image size={15} />
       </ToolButton>
-      <ToolButton testId="btn-scribe-quote" title="Trích dẫn (Quote)" active={active?.blockquote} onClick={() => chain()?.toggleBlockquote().run()}>
+      <ToolButton testId="btn-scribe-quote" title={labels.quote} active={active?.blockquote} onClick={() => chain()?.toggleBlockquote().run()}>
         <Quote size={15} />
       </ToolButton>
-      <ToolButton title="Chèn bảng" onClick={focusOnly}>
+      <ToolButton title={labels.table} onClick={focusOnly}>
         <Table size={15} />
       </ToolButton>
       <span className="flex-1" />
@@ -167,15 +172,15 @@ export const EditorToolbar = withLatestCallbacks(function EditorToolbar({ editor
         <button
           type="button"
           data-testid="btn-scribe-ai-write"
-          title="Bấm để AI tự động viết toàn bộ bài viết theo dàn ý"
+          title={labels.aiWriteTitle}
           disabled={aiWriting}
           onClick={onAutoWrite}
           className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-indigo-700 disabled:opacity-60"
         >
-          {aiWriting ? 'Đang viết bài...' : '✨ AI Viết Bài'}
+          {aiWriting ? labels.aiWriting : labels.aiWrite}
         </button>
       )}
-      <ToolButton title="Thao tác khác" onClick={focusOnly}>
+      <ToolButton title={labels.more} onClick={focusOnly}>
         <MoreHorizontal size={15} />
       </ToolButton>
     </div>

@@ -77,7 +77,7 @@ export function SaveHistoryDialog({ language, readHistory, checkpoint, restore, 
               <div className="text-sm">
                 <p className="font-semibold text-slate-800">{format.format(record.savedAt)}</p>
                 <p className="text-slate-500">
-                  {record.data.articles.length} {text.articles} {record.revision}
+                  {record.data.articles.length} {record.data.articles.length === 1 ? text.oneArticle : text.articles} {record.revision}
                 </p>
               </div>
               <button type="button" disabled={busy} onClick={() => restoreRecord(record)} className="flex items-center gap-1.5 rounded-lg bg-indigo-50 px-3 py-1.5 text-xs font-semibold text-indigo-700 hover:bg-indigo-100 disabled:opacity-50">
