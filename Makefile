@@ -41,6 +41,9 @@ test-page: engine-wasm
 
 test-host: host
 	@ctest --test-dir $(BUILD)/host --output-on-failure -LE desktop
+	@cmake -S host -B $(BUILD)/host-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)/host-asan -j$(JOBS)
+	@ctest --test-dir $(BUILD)/host-asan --output-on-failure
 
 test-e2e: page
 	@cd page && npm run --silent e2e

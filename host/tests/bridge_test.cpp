@@ -90,6 +90,8 @@ struct DispatchCase {
   const char* error;  // nullptr: reaches the handler
 };
 
+void PrintTo(const DispatchCase& test_case, std::ostream* out) { *out << test_case.name << " " << test_case.args.dump(); }
+
 class Dispatch : public testing::TestWithParam<DispatchCase> {};
 
 TEST_P(Dispatch, ChecksNameAndArgumentsBeforeTheCommandRuns) {

@@ -21,6 +21,9 @@ struct AddressCase {
   bool own;
 };
 
+// Test listings and failures show the case, not its bytes.
+void PrintTo(const AddressCase& test_case, std::ostream* out) { *out << test_case.address; }
+
 class OwnPage : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(OwnPage, ComparesSchemeAndHostOfTheParsedAddress) {
@@ -68,6 +71,11 @@ struct NavigationCase {
   bool user_gesture;
   NavigationDecision decision;
 };
+
+void PrintTo(const NavigationCase& test_case, std::ostream* out) {
+  *out << (test_case.kind == NavigationKind::InPlace ? "in place " : "new window ") << test_case.address
+       << (test_case.user_gesture ? " (clicked)" : "");
+}
 
 class Navigation : public testing::TestWithParam<NavigationCase> {};
 

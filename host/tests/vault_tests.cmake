@@ -9,20 +9,20 @@ add_executable(quillora_vault_tests
   tests/vault_commands_test.cpp
   tests/vault_lock_file_test.cpp)
 target_link_libraries(quillora_vault_tests PRIVATE quillora_linux_vault GTest::gtest_main)
-target_compile_options(quillora_vault_tests PRIVATE ${QUILLORA_WARNINGS})
+target_link_libraries(quillora_vault_tests PRIVATE quillora_warnings)
 gtest_discover_tests(quillora_vault_tests DISCOVERY_TIMEOUT 60)
 
 # Against a real Secret Service: every test process gets its own private
 # session bus and keyring daemon from the runner.
 add_executable(quillora_vault_race_writer tests/vault_race_writer.cpp)
 target_link_libraries(quillora_vault_race_writer PRIVATE quillora_linux_vault)
-target_compile_options(quillora_vault_race_writer PRIVATE ${QUILLORA_WARNINGS})
+target_link_libraries(quillora_vault_race_writer PRIVATE quillora_warnings)
 
 add_executable(quillora_vault_keyring_tests tests/vault_keyring_test.cpp)
 target_link_libraries(quillora_vault_keyring_tests PRIVATE quillora_linux_vault GTest::gtest_main)
 target_compile_definitions(quillora_vault_keyring_tests PRIVATE
   QUILLORA_RACE_WRITER="$<TARGET_FILE:quillora_vault_race_writer>")
-target_compile_options(quillora_vault_keyring_tests PRIVATE ${QUILLORA_WARNINGS})
+target_link_libraries(quillora_vault_keyring_tests PRIVATE quillora_warnings)
 add_dependencies(quillora_vault_keyring_tests quillora_vault_race_writer)
 set_target_properties(quillora_vault_keyring_tests PROPERTIES
   CROSSCOMPILING_EMULATOR "${QUILLORA_TESTS_DIR}/with-keyring.sh")
@@ -32,7 +32,7 @@ gtest_discover_tests(quillora_vault_keyring_tests DISCOVERY_TIMEOUT 60 TEST_FILT
 add_executable(quillora_vault_no_keyring_tests tests/vault_keyring_test.cpp)
 target_link_libraries(quillora_vault_no_keyring_tests PRIVATE quillora_linux_vault GTest::gtest_main)
 target_compile_definitions(quillora_vault_no_keyring_tests PRIVATE QUILLORA_RACE_WRITER="")
-target_compile_options(quillora_vault_no_keyring_tests PRIVATE ${QUILLORA_WARNINGS})
+target_link_libraries(quillora_vault_no_keyring_tests PRIVATE quillora_warnings)
 set_target_properties(quillora_vault_no_keyring_tests PROPERTIES
   CROSSCOMPILING_EMULATOR "${QUILLORA_TESTS_DIR}/with-keyring.sh;--no-secret-service")
 gtest_discover_tests(quillora_vault_no_keyring_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "WithoutSecretService.*"
@@ -43,5 +43,5 @@ add_executable(quillora_relay_tests tests/relay_command_test.cpp tests/relay_sta
 target_link_libraries(quillora_relay_tests PRIVATE quillora_linux_vault OpenSSL::SSL GTest::gtest_main)
 target_compile_definitions(quillora_relay_tests PRIVATE QUILLORA_TESTS_DIR="${QUILLORA_TESTS_DIR}"
   QUILLORA_TEST_BUILD_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-target_compile_options(quillora_relay_tests PRIVATE ${QUILLORA_WARNINGS})
+target_link_libraries(quillora_relay_tests PRIVATE quillora_warnings)
 gtest_discover_tests(quillora_relay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
