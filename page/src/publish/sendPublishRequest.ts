@@ -54,7 +54,7 @@ async function blockedByBrowser(address: string, fetcher: typeof fetch): Promise
     return false;
   }
   try {
-    await fetcher(`${origin}/`, { method: 'GET', mode: 'no-cors', credentials: 'omit', redirect: 'manual', cache: 'no-store' });
+    await fetcher(`${origin}/`, { method: 'GET', mode: 'no-cors', credentials: 'omit', cache: 'no-store' });
     return true;
   } catch {
     return false;

@@ -9,7 +9,15 @@ afterEach(() => {
   delete window.__QUILLORA_IN_HOST__;
 });
 
-const request = { method: 'POST', url: 'https://blog.example/wp-json/wp/v2/posts', headers: [['Content-Type', 'application/json'], ['Authorization', 'Basic eA==']] as const, body: '{"title":"x"}' };
+const request = {
+  method: 'POST',
+  url: 'https://blog.example/wp-json/wp/v2/posts',
+  headers: [
+    ['Content-Type', 'application/json'],
+    ['Authorization', 'Basic eA=='],
+  ] as const,
+  body: '{"title":"x"}',
+};
 
 describe('sendPublishRequest', () => {
   it('sends without cookies, refuses redirects and reads the whole answer as text', async () => {
@@ -18,7 +26,10 @@ describe('sendPublishRequest', () => {
     const [address, init] = fetcher.mock.calls[0] as unknown as [string, RequestInit];
     expect(address).toBe(request.url);
     expect(init).toMatchObject({ method: 'POST', body: '{"title":"x"}', credentials: 'omit', redirect: 'error' });
-    expect([...(init.headers as Headers)]).toEqual([['authorization', 'Basic eA=='], ['content-type', 'application/json']]);
+    expect([...(init.headers as Headers)]).toEqual([
+      ['authorization', 'Basic eA=='],
+      ['content-type', 'application/json'],
+    ]);
   });
 
   it.each<[string, boolean, boolean, string]>([
@@ -32,9 +43,12 @@ describe('sendPublishRequest', () => {
       throw new TypeError('Failed to fetch');
     });
     expect(await sendPublishRequest(request, fetcher as typeof fetch)).toEqual({ failure });
-    // The probe is a GET of the server's root, never the request again.
-    const probes = fetcher.mock.calls.slice(1).map(([address, init]) => [address, init?.method, init?.mode]);
-    expect(probes).toEqual(inHost ? [] : [['https://blog.example/', 'GET', 'no-cors']]);
+    // The probe is a GET of the server's root, never the request again; browsers
+    // refuse a no-cors request that does not follow redirects.
+    const probes = fetcher.mock.calls
+      .slice(1)
+      .map(([address, init]) => [address, init?.method, init?.mode, init?.redirect ?? 'follow']);
+    expect(probes).toEqual(inHost ? [] : [['https://blog.example/', 'GET', 'no-cors', 'follow']]);
   });
 });
 
