@@ -2,5 +2,5 @@ import { defineConfig } from 'vitest/config';
 
 // Benchmarks of the built page in Debian's Chromium (see bench/).
 export default defineConfig({
-  test: { include: ['bench/**/*.test.ts'], environment: 'node', testTimeout: 180_000, hookTimeout: 30_000 },
+  test: { include: ['bench/**/*.test.ts'], environment: 'node', testTimeout: 900_000, hookTimeout: 30_000 },
 });

@@ -1,84 +1,90 @@
-// Keystroke latency of the editor in Chromium: from the key press to the next
-// painted frame, with the article converted, saved and scored on the way.
+// Keystroke latency in Chromium: from the key press to the next painted frame,
+// in the editor of the whole program (converted, scored and saved on the way)
+// and, as the baseline, in the same editor alone on a bare page, at three
+// article lengths. Series of the two pages alternate so that a change in the
+// machine's load falls on both. The desktop program's figures come from
+// host/bench/typing_bench.cpp.
 import { expect, it } from 'vitest';
-import { openPage, shareBuiltPage } from '../e2e/browser';
+import type { Browser, Page } from 'playwright-core';
+import { launchChromium, openPage } from '../e2e/browser';
+import type { StaticServer } from '../e2e/static-server';
+import { benchBackup, caretAtEnd, latencyProbe } from './benchArticle';
+import { serveBenchBuild } from './benchServer';
+import { summarise, type Summary } from './latencyFigures';
 
-const built = shareBuiltPage();
+const sizes = [100, 5000, 20000];
+const seriesCount = Number(process.env.QUILLORA_BENCH_SERIES ?? 3);
+const keysPerSeries = Number(process.env.QUILLORA_BENCH_KEYS ?? 60);
+// Between two keys, as the desktop benchmark types them.
+const keyGapMs = 80;
 
-// A Vietnamese article of about `words` words in sections of paragraphs.
-function articleBody(words: number): string {
-  const vocabulary = 'cách chăm sóc cây cảnh trong nhà luôn xanh tốt với ánh sáng nước và đất phù hợp cho người mới'.split(' ');
-  const lines: string[] = [];
-  let written = 0;
-  for (let section = 1; written < words; section += 1) {
-    lines.push(`## Phần ${section} về cách chăm sóc cây cảnh`, '');
-    for (let paragraph = 0; paragraph < 4 && written < words; paragraph += 1) {
-      const length = Math.min(60, words - written);
-      lines.push(Array.from({ length }, (_, index) => vocabulary[(index * 7 + section) % vocabulary.length]).join(' '), '');
-      written += length;
-    }
-  }
-  return lines.join('\n');
+async function openBare(browser: Browser, server: StaticServer, words: number): Promise<Page> {
+  const page = await openPage(browser);
+  await page.goto(`${server.origin}/bench/bare-editor.html?words=${words}`);
+  await page.waitForFunction(() => document.documentElement.dataset.engine === 'ready');
+  await page.evaluate(latencyProbe);
+  return page;
 }
 
-const quantile = (values: number[], q: number) => {
-  const sorted = [...values].sort((left, right) => left - right);
-  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]!;
-};
-
-async function measure(words: number, keystrokes: number) {
-  const page = await openPage(built.browser);
+async function openProgram(browser: Browser, server: StaticServer, words: number): Promise<Page> {
+  const page = await openPage(browser);
   page.on('dialog', (dialog) => void dialog.accept());
-  await page.goto(`${built.server.origin}/index.html`);
-  const backup = {
-    app: 'quillora',
-    version: '0.1.7',
-    exportedAt: 0,
-    articleCount: 1,
-    articles: [{
-      id: `art-bench-${words}`, title: 'Cách chăm sóc cây cảnh trong nhà', metaDescription: '', focusKeyword: 'cách chăm sóc cây cảnh',
-      lsiKeywords: ['ánh sáng', 'tưới nước'], contentType: 'blog', tone: '', targetAudience: '', searchIntent: '',
-      content: articleBody(words), createdAt: 1, updatedAt: 1,
-    }],
-  };
-  const chooser = page.waitForEvent('filechooser');
-  await page.getByTestId('btn-topbar-more').click();
-  await page.getByTestId('menu-item-import-backup').click();
-  await (await chooser).setFiles({ name: 'bench.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(backup)) });
-  await expect.poll(() => page.getByTestId('save-status').textContent()).toBe('Đã lưu');
-  await page.reload();
-  await page.getByTestId('editor-content').locator('p').last().click();
-  await page.keyboard.press('End');
-
-  await page.evaluate(() => {
-    const samples: number[] = [];
-    (window as unknown as { latencies: number[] }).latencies = samples;
-    document.addEventListener(
-      'keydown',
-      () => {
-        const pressed = performance.now();
-        // The frame after the key: React has rendered the new score before it paints.
-        requestAnimationFrame(() => setTimeout(() => samples.push(performance.now() - pressed), 0));
-      },
-      true,
-    );
+  await page.goto(`${server.origin}/index.html`);
+  await page.waitForFunction(() => document.documentElement.dataset.engine === 'ready');
+  await page.locator('input[type=file][accept*=json]').setInputFiles({
+    name: 'bench.json', mimeType: 'application/json', buffer: Buffer.from(benchBackup(words)),
   });
-  const scoreBefore = await page.getByTestId('seo-donut-score').textContent();
-  for (let index = 0; index < keystrokes; index += 1) {
-    await page.keyboard.press(index % 2 === 0 ? 'x' : 'Space');
-    await page.waitForTimeout(20);
-  }
-  await page.waitForTimeout(200);
-  const samples = await page.evaluate(() => (window as unknown as { latencies: number[] }).latencies);
-  const wordsShown = await page.getByTestId('editor-footer-stats').textContent();
-  expect(samples.length).toBe(keystrokes);
-  await page.close();
-  return { words, median: quantile(samples, 0.5), p95: quantile(samples, 0.95), wordsShown, scoreBefore };
+  await expect.poll(() => page.getByTestId('editor-save-status').textContent()).toMatch(/Đã lưu/);
+  // The imported article comes first, so it is the one opened after a reload.
+  await page.reload();
+  await page.getByTestId('editor-content').waitFor();
+  await page.evaluate(latencyProbe);
+  return page;
 }
 
-it('measures keystroke latency at 5,000 and 20,000 words', async () => {
-  const rows = [await measure(5000, 120), await measure(20000, 60)];
-  console.log('\neditor keystroke latency (key press to next painted frame, Chromium)');
-  console.log('words   median ms   p95 ms');
-  for (const row of rows) console.log(`${String(row.words).padEnd(8)}${row.median.toFixed(1).padStart(9)}${row.p95.toFixed(1).padStart(9)}`);
-}, 180_000);
+async function typeSeries(page: Page): Promise<number[]> {
+  await page.bringToFront();
+  await page.evaluate(`window.__latencies = []; ${caretAtEnd}`);
+  for (let index = 0; index < keysPerSeries; index += 1) {
+    await page.keyboard.press(index % 2 === 0 ? 'x' : 'Space');
+    await page.waitForTimeout(keyGapMs);
+  }
+  await page.waitForTimeout(300);
+  const samples = await page.evaluate(() => (window as unknown as { __latencies: number[] }).__latencies);
+  expect(samples.length).toBe(keysPerSeries);
+  return samples;
+}
+
+it('measures keystroke latency beside the bare editor', async () => {
+  const browser = await launchChromium();
+  const server = await serveBenchBuild();
+  const rows: Array<{ words: number; program: Summary; bare: Summary }> = [];
+  try {
+    for (const words of sizes) {
+      const bare = await openBare(browser, server, words);
+      const program = await openProgram(browser, server, words);
+      const samples = { bare: [] as number[][], program: [] as number[][] };
+      for (let series = 0; series < seriesCount; series += 1) {
+        samples.bare.push(await typeSeries(bare));
+        samples.program.push(await typeSeries(program));
+      }
+      const shown = await program.getByTestId('seo-donut-score').textContent();
+      expect(shown).toMatch(/^\d+$/);
+      await bare.context().close();
+      await program.context().close();
+      rows.push({ words, program: summarise(samples.program), bare: summarise(samples.bare) });
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log(`\nkeystroke to painted frame, Chromium (${seriesCount} series of ${keysPerSeries} keys per page)`);
+  console.log('words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95');
+  for (const { words, program, bare } of rows) {
+    console.log(
+      `${String(words).padEnd(8)}${program.median.toFixed(1).padStart(14)}${program.p95.toFixed(1).padStart(6)} (${program.seriesMedians})` +
+        `${bare.median.toFixed(1).padStart(14)}${bare.p95.toFixed(1).padStart(6)}` +
+        `${(program.median / bare.median).toFixed(2).padStart(12)}${(program.p95 / bare.p95).toFixed(2).padStart(6)}`,
+    );
+  }
+}, 900_000);

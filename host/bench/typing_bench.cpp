@@ -1,0 +1,239 @@
+// Typing in the desktop program, measured where users type: from the key press
+// (a capture-phase keydown) to the task after the next frame, in the editor of
+// the whole program (the text converted, scored and saved on the way) and, as
+// the baseline, in the same editor alone on a bare page (bench/bare-editor.html
+// of the benchmark build of the page) in the same web view. Keys are real X key
+// events typed by xdotool on the program's window. Series of the two pages
+// alternate, so that a change in the machine's load falls on both.
+//
+// quillora_typing_bench [series [keys]]: 3 series of 60 keys per page and size
+// by default; the program must embed the benchmark build of the page.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop_program.hpp"
+
+namespace {
+
+using namespace quillora::desktop;
+
+constexpr const char* kArticleTitle = "Cách chăm sóc cây cảnh trong nhà";
+constexpr int kKeyGapMs = 80;  // between two keys, as the Chromium benchmark types them
+
+// The same probe and caret placement as page/bench/benchArticle.ts.
+constexpr const char* kProbe = R"(
+  window.__latencies = [];
+  window.__pressed = 0;
+  document.addEventListener('keydown', () => {
+    window.__pressed += 1;
+    const pressed = performance.now();
+    requestAnimationFrame(() => setTimeout(() => window.__latencies.push(performance.now() - pressed), 0));
+  }, true);
+  return true;)";
+
+constexpr const char* kCaretAtEnd = R"(
+  const editor = document.querySelector('[data-testid="editor-content"]');
+  const last = [...editor.querySelectorAll('p')].pop() ?? editor;
+  editor.focus();
+  const range = document.createRange();
+  range.selectNodeContents(last);
+  range.collapse(false);
+  const selection = getSelection();
+  selection.removeAllRanges();
+  selection.addRange(range);
+  return true;)";
+
+// The page opens its library only once it has read its vault: a gnome-keyring
+// daemon on the session bus, its login collection unlocked with a bench password,
+// as the desktop tests start it.
+class KeyringDaemon {
+ public:
+  KeyringDaemon() {
+    int input[2];
+    if (pipe(input) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(input[0], STDIN_FILENO);
+      close(input[0]);
+      close(input[1]);
+      execlp("gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(input[0]);
+    const char password[] = "quillora-bench";
+    (void)!write(input[1], password, sizeof password - 1);
+    close(input[1]);
+    for (int tries = 0; tries < 500; ++tries) {
+      const auto owner = run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                   "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                   "string:org.freedesktop.secrets"},
+                                  5s);
+      if (owner.output.find("boolean true") != std::string::npos) return;
+      std::this_thread::sleep_for(20ms);
+    }
+    throw std::runtime_error("the keyring daemon did not start");
+  }
+  ~KeyringDaemon() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  KeyringDaemon(const KeyringDaemon&) = delete;
+  KeyringDaemon& operator=(const KeyringDaemon&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void require(::testing::AssertionResult result) {
+  if (!result) throw Failure(result.message());
+}
+
+double quantile(std::vector<double> values, double q) {
+  std::sort(values.begin(), values.end());
+  const auto index = std::min(values.size() - 1, static_cast<std::size_t>(q * static_cast<double>(values.size())));
+  return values[index];
+}
+
+struct Summary {
+  double median = 0, p95 = 0;
+  std::string series_medians;
+};
+
+Summary summarise(const std::vector<std::vector<double>>& series) {
+  std::vector<double> all;
+  Summary summary;
+  for (const auto& values : series) {
+    all.insert(all.end(), values.begin(), values.end());
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%.1f", summary.series_medians.empty() ? "" : " ", quantile(values, 0.5));
+    summary.series_medians += text;
+  }
+  summary.median = quantile(all, 0.5);
+  summary.p95 = quantile(all, 0.95);
+  return summary;
+}
+
+// Loads one of the program's own documents in its web view and waits for it.
+void open_document(DesktopProgram& program, const std::string& path) {
+  program.run("location.href = arguments[0]; return true;", json::array({"quillora://localhost" + path}));
+  require(program.wait_until("location.pathname + location.search === " + json(path).dump() +
+                                 " && document.readyState === 'complete' && document.documentElement.dataset.engine === 'ready'",
+                             60s));
+}
+
+// The article, imported through the program's own backup import, then opened.
+void open_article(DesktopProgram& program, const std::string& backup) {
+  open_document(program, "/index.html");
+  require(program.wait_until("document.querySelector('input[type=file][accept*=json]')"));
+  program.run(R"(
+    window.alert = () => undefined;
+    window.confirm = () => true;
+    const input = document.querySelector('input[type=file][accept*=json]');
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([arguments[0]], 'bench.json', {type: 'application/json'}));
+    input.files = transfer.files;
+    input.dispatchEvent(new Event('change', {bubbles: true}));
+    return true;)",
+              json::array({backup}));
+  std::this_thread::sleep_for(500ms);
+  require(program.wait_until("document.querySelector('[data-testid=editor-save-status]')?.textContent.includes('Đã lưu')"));
+  // The imported article comes first, so it is the one opened after a reload.
+  program.run("location.reload(); return true;");
+  std::this_thread::sleep_for(200ms);
+  require(program.wait_until("document.documentElement.dataset.engine === 'ready' && document.querySelector('[data-testid=input-article-title]')?.value === " +
+                             json(kArticleTitle).dump()));
+}
+
+struct Series {
+  std::vector<double> samples;
+  int lost = 0;  // keys typed on the window that never reached the page as a keydown
+};
+
+Series type_series(DesktopProgram& program, int keys) {
+  program.run(kCaretAtEnd);
+  const std::string window = std::to_string(visible_window(program.pid()));
+  // The first keys after the window takes the focus may reach GTK before the
+  // web view has it: two keys, unmeasured, then the series.
+  if (run_tool({"xdotool", "windowfocus", "--sync", window, "key", "--delay", "100", "x", "space"}).code != 0) {
+    throw Failure("xdotool could not type");
+  }
+  require(program.wait_until("window.__latencies.length === 2", 10s));
+  program.run("window.__latencies = []; window.__pressed = 0; return true;");
+  std::vector<std::string> command{"xdotool", "key", "--delay", std::to_string(kKeyGapMs)};
+  for (int index = 0; index < keys; ++index) command.push_back(index % 2 == 0 ? "x" : "space");
+  if (run_tool(command, 120s).code != 0) throw Failure("xdotool could not type");
+  std::this_thread::sleep_for(500ms);
+  require(program.wait_until("window.__latencies.length === window.__pressed", 10s));
+  Series series;
+  series.samples = program.run("return window.__latencies;").get<std::vector<double>>();
+  series.lost = keys - static_cast<int>(series.samples.size());
+  return series;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int series_count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int keys = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
+  struct Row {
+    int words;
+    Summary program, bare;
+    int lost_program = 0, lost_bare = 0;
+  };
+  std::vector<Row> rows;
+  try {
+    KeyringDaemon keyring;
+    for (int words : {100, 5000, 20000}) {
+      Profile profile;
+      DesktopProgram program(profile);
+      require(program.wait_for_page());
+      program.session().set_window_rect(1280, 800);
+      const std::string bare_path = "/bench/bare-editor.html?words=" + std::to_string(words);
+      open_document(program, bare_path);
+      const std::string backup = program.run("return window.quilloraBench.benchBackup(arguments[0]);", json::array({words}));
+      open_article(program, backup);
+      std::vector<std::vector<double>> bare, whole;
+      int lost_bare = 0, lost_program = 0;
+      for (int series = 0; series < series_count; ++series) {
+        open_document(program, bare_path);
+        program.run(kProbe);
+        Series typed = type_series(program, keys);
+        bare.push_back(typed.samples);
+        lost_bare += typed.lost;
+        open_document(program, "/index.html");
+        require(program.wait_until("document.querySelector('[data-testid=editor-content]')"));
+        program.run(kProbe);
+        typed = type_series(program, keys);
+        whole.push_back(typed.samples);
+        lost_program += typed.lost;
+      }
+      rows.push_back({words, summarise(whole), summarise(bare), lost_program, lost_bare});
+      if (program.close() != "exit 0") throw Failure("the program did not end cleanly");
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "typing benchmark: %s\n", error.what());
+    return 1;
+  }
+  std::printf("keystroke to painted frame, desktop program (WebKitGTK; %d series of %d keys per page)\n", series_count,
+              keys);
+  std::printf("words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95   keys lost\n");
+  for (const auto& row : rows) {
+    std::printf("%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d\n", row.words, row.program.median, row.program.p95,
+                row.program.series_medians.c_str(), row.bare.median, row.bare.p95, row.program.median / row.bare.median,
+                row.program.p95 / row.bare.p95, row.lost_program, row.lost_bare);
+  }
+  return 0;
+}
