@@ -249,7 +249,8 @@ export const screenTextsVi = {
     test: 'Kiểm tra kết nối AI',
     testNote: 'Gửi một yêu cầu ngắn, sử dụng hạn mức AI. Yêu cầu không được tự động gửi lại.',
     sessionTitle: 'Phiên AI Talvera',
-    sessionDesc: 'Dán mã phiên và số liệu hạn mức (USD) do quản trị viên Talvera cấp. Mã phiên được giữ cùng các thông tin bảo mật khác và không hiển thị lại.',
+    sessionDesc:
+      'Dán mã phiên và số liệu hạn mức (USD) do quản trị viên Talvera cấp. Mã phiên được giữ cùng các thông tin bảo mật khác và không hiển thị lại.',
     sessionStored: 'Đã có mã phiên. Dán mã mới để thay thế.',
     token: 'Mã phiên',
     quotaInput: 'Hạn mức (USD)',
@@ -260,8 +261,10 @@ export const screenTextsVi = {
     usedOverQuota: 'Số đã dùng không được lớn hơn hạn mức.',
   },
   secretStorage: {
-    keychainMac: 'API key và mật khẩu kết nối được lưu trong Keychain của tài khoản macOS. Bản sao lưu bài viết không chứa thông tin này.',
-    keychainOther: 'API key và mật khẩu kết nối được lưu trong kho khóa bảo mật của hệ thống. Bản sao lưu bài viết không chứa thông tin này.',
+    keychainMac:
+      'API key và mật khẩu kết nối được lưu trong Keychain của tài khoản macOS. Bản sao lưu bài viết không chứa thông tin này.',
+    keychainOther:
+      'API key và mật khẩu kết nối được lưu trong kho khóa bảo mật của hệ thống. Bản sao lưu bài viết không chứa thông tin này.',
     protected: 'API key và mật khẩu kết nối được mã hóa bằng tài khoản Windows. Bản sao lưu bài viết không chứa thông tin này.',
     session: 'Chế độ xem trước: API key và mật khẩu chỉ được giữ trong phiên đang mở. Bạn cần nhập lại khi mở phiên mới.',
   },
@@ -516,7 +519,8 @@ export const screenTextsEn: ScreenTexts = {
     test: 'Test AI connection',
     testNote: 'Sends one short request using your AI budget. Requests are not automatically retried.',
     sessionTitle: 'AI Talvera session',
-    sessionDesc: 'Paste the session code and the budget figures (USD) from your Talvera administrator. The session code is kept with your other credentials and never shown again.',
+    sessionDesc:
+      'Paste the session code and the budget figures (USD) from your Talvera administrator. The session code is kept with your other credentials and never shown again.',
     sessionStored: 'A session code is stored. Paste a new one to replace it.',
     token: 'Session code',
     quotaInput: 'Quota (USD)',
