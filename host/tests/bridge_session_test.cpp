@@ -89,8 +89,7 @@ TEST_F(BridgeSessionTest, UnlisteningCancelsTheListenerAndAnswersItself) {
   send({{"kind", "unlisten_close"}}, "unlisten");
   send({{"kind", "unlisten_close"}}, "again");
   EXPECT_FALSE(session.has_close_listener());
-  EXPECT_EQ(events,
-            (Events{"listener " + success_reply("cancelled"), "unlisten " + kNull, "again " + kNull}));
+  EXPECT_EQ(events, (Events{"listener " + success_reply("cancelled"), "unlisten " + kNull, "again " + kNull}));
 }
 
 TEST_F(BridgeSessionTest, DestroysTheWindowOnlyAfterItsReplyLeft) {

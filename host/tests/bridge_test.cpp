@@ -34,9 +34,9 @@ TEST(ParseCall, ReadsEachKind) {
   auto no_args = parse_call(message({{"kind", "invoke"}, {"name", "x"}}), kKey);
   EXPECT_EQ(std::get<BridgeCall>(no_args).args, json::object());
 
-  for (const auto& [kind, expected] : {std::pair{"sync", CallKind::Sync}, std::pair{"listen_close", CallKind::ListenClose},
-                                       std::pair{"unlisten_close", CallKind::UnlistenClose},
-                                       std::pair{"destroy_window", CallKind::DestroyWindow}}) {
+  for (const auto& [kind, expected] :
+       {std::pair{"sync", CallKind::Sync}, std::pair{"listen_close", CallKind::ListenClose},
+        std::pair{"unlisten_close", CallKind::UnlistenClose}, std::pair{"destroy_window", CallKind::DestroyWindow}}) {
     auto call = parse_call(message({{"kind", kind}}), kKey);
     ASSERT_TRUE(std::holds_alternative<BridgeCall>(call)) << kind;
     EXPECT_EQ(std::get<BridgeCall>(call).kind, expected);
@@ -65,9 +65,9 @@ TEST(ParseCall, RefusesMessagesWithoutTheLoadKey) {
 
 TEST(ParseCall, RefusesMalformedMessages) {
   const std::string bad = "Yêu cầu gửi tới ứng dụng không hợp lệ.";
-  for (const auto& text : {std::string("not json"), std::string("[1,2]"), std::string("\"text\""),
-                           message({{"kind", "explode"}}), message({{"kind", 3}}), message({{"kind", "invoke"}}),
-                           message({{"kind", "invoke"}, {"name", 7}})}) {
+  for (const auto& text :
+       {std::string("not json"), std::string("[1,2]"), std::string("\"text\""), message({{"kind", "explode"}}),
+        message({{"kind", 3}}), message({{"kind", "invoke"}}), message({{"kind", "invoke"}, {"name", 7}})}) {
     auto parsed = parse_call(text, kKey);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
     EXPECT_EQ(std::get<std::string>(parsed), bad) << text;
@@ -90,7 +90,9 @@ struct DispatchCase {
   const char* error;  // nullptr: reaches the handler
 };
 
-void PrintTo(const DispatchCase& test_case, std::ostream* out) { *out << test_case.name << " " << test_case.args.dump(); }
+void PrintTo(const DispatchCase& test_case, std::ostream* out) {
+  *out << test_case.name << " " << test_case.args.dump();
+}
 
 class Dispatch : public testing::TestWithParam<DispatchCase> {};
 
@@ -130,35 +132,58 @@ INSTANTIATE_TEST_SUITE_P(
                      "Lệnh \"delete_everything\" không có trong bảng lệnh của ứng dụng."},
         DispatchCase{"caseMatters", "Read_Secret_Vault", json::object(),
                      "Lệnh \"Read_Secret_Vault\" không có trong bảng lệnh của ứng dụng."},
-        DispatchCase{"longName", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", json::object(),
-                     "Lệnh \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…\" không có trong bảng lệnh của ứng dụng."},
+        DispatchCase{"longName", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                     json::object(),
+                     "Lệnh \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…\" không có trong bảng "
+                     "lệnh của ứng dụng."},
         DispatchCase{"argsNotObject", "read_secret_vault", json::array(),
                      "Tham số của lệnh read_secret_vault phải là một đối tượng JSON."},
         DispatchCase{"write", "write_secret_vault", {{"data", json::object()}, {"expectedRevision", 0}}, nullptr},
-        DispatchCase{"writeMaxRevision", "write_secret_vault",
-                     {{"data", json::object()}, {"expectedRevision", 18446744073709551615ull}}, nullptr},
-        DispatchCase{"writeNoData", "write_secret_vault", {{"expectedRevision", 0}},
+        DispatchCase{"writeMaxRevision",
+                     "write_secret_vault",
+                     {{"data", json::object()}, {"expectedRevision", 18446744073709551615ull}},
+                     nullptr},
+        DispatchCase{"writeNoData",
+                     "write_secret_vault",
+                     {{"expectedRevision", 0}},
                      "Lệnh write_secret_vault thiếu tham số \"data\"."},
-        DispatchCase{"writeDataArray", "write_secret_vault", {{"data", json::array()}, {"expectedRevision", 0}},
+        DispatchCase{"writeDataArray",
+                     "write_secret_vault",
+                     {{"data", json::array()}, {"expectedRevision", 0}},
                      "Tham số \"data\" của lệnh write_secret_vault phải là một đối tượng JSON."},
-        DispatchCase{"writeNoRevision", "write_secret_vault", {{"data", json::object()}},
+        DispatchCase{"writeNoRevision",
+                     "write_secret_vault",
+                     {{"data", json::object()}},
                      "Lệnh write_secret_vault thiếu tham số \"expectedRevision\"."},
-        DispatchCase{"writeNegative", "write_secret_vault", {{"data", json::object()}, {"expectedRevision", -1}},
+        DispatchCase{"writeNegative",
+                     "write_secret_vault",
+                     {{"data", json::object()}, {"expectedRevision", -1}},
                      "Tham số \"expectedRevision\" của lệnh write_secret_vault phải là một số nguyên không âm 64 bit."},
-        DispatchCase{"writeFraction", "write_secret_vault", {{"data", json::object()}, {"expectedRevision", 1.5}},
+        DispatchCase{"writeFraction",
+                     "write_secret_vault",
+                     {{"data", json::object()}, {"expectedRevision", 1.5}},
                      "Tham số \"expectedRevision\" của lệnh write_secret_vault phải là một số nguyên không âm 64 bit."},
-        DispatchCase{"writeString", "write_secret_vault", {{"data", json::object()}, {"expectedRevision", "1"}},
+        DispatchCase{"writeString",
+                     "write_secret_vault",
+                     {{"data", json::object()}, {"expectedRevision", "1"}},
                      "Tham số \"expectedRevision\" của lệnh write_secret_vault phải là một số nguyên không âm 64 bit."},
         DispatchCase{"relay", "request_talvera_relay", {{"action", "chat"}, {"body", nullptr}}, nullptr},
-        DispatchCase{"relayToken", "request_talvera_relay", {{"action", "chat"}, {"body", 1}, {"sessionToken", "t"}},
+        DispatchCase{
+            "relayToken", "request_talvera_relay", {{"action", "chat"}, {"body", 1}, {"sessionToken", "t"}}, nullptr},
+        DispatchCase{"relayNullToken",
+                     "request_talvera_relay",
+                     {{"action", "chat"}, {"body", "x"}, {"sessionToken", nullptr}},
                      nullptr},
-        DispatchCase{"relayNullToken", "request_talvera_relay",
-                     {{"action", "chat"}, {"body", "x"}, {"sessionToken", nullptr}}, nullptr},
-        DispatchCase{"relayNoBody", "request_talvera_relay", {{"action", "chat"}},
+        DispatchCase{"relayNoBody",
+                     "request_talvera_relay",
+                     {{"action", "chat"}},
                      "Lệnh request_talvera_relay thiếu tham số \"body\"."},
-        DispatchCase{"relayActionNumber", "request_talvera_relay", {{"action", 1}, {"body", nullptr}},
+        DispatchCase{"relayActionNumber",
+                     "request_talvera_relay",
+                     {{"action", 1}, {"body", nullptr}},
                      "Tham số \"action\" của lệnh request_talvera_relay phải là một chuỗi."},
-        DispatchCase{"relayTokenNumber", "request_talvera_relay",
+        DispatchCase{"relayTokenNumber",
+                     "request_talvera_relay",
                      {{"action", "chat"}, {"body", nullptr}, {"sessionToken", 5}},
                      "Tham số \"sessionToken\" của lệnh request_talvera_relay phải là một chuỗi hoặc null."}),
     [](const testing::TestParamInfo<DispatchCase>& param_info) { return std::string(param_info.param.label); });
@@ -179,11 +204,13 @@ TEST(Dispatch, OnlyTableCommandsTakeHandlers) {
 
 TEST(ParseCall, RefusesDeeplyNestedArgumentsWithoutRecursingIntoThem) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  const auto call = R"({"key":")" + kKey + R"(","kind":"invoke","name":"write_secret_vault","args":{"data":)" + deep + "}}";
+  const auto call =
+      R"({"key":")" + kKey + R"(","kind":"invoke","name":"write_secret_vault","args":{"data":)" + deep + "}}";
   auto parsed = parse_call(call, kKey);
   ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
   EXPECT_EQ(std::get<std::string>(parsed), "Yêu cầu gửi tới ứng dụng không hợp lệ.");
   // Brackets inside strings do not count, and ordinary nesting passes.
-  const auto text = R"({"key":")" + kKey + R"(","kind":"invoke","name":"x","args":{"a":")" + std::string(1000, '[') + R"(","b":[[[{"c":1}]]]}})";
+  const auto text = R"({"key":")" + kKey + R"(","kind":"invoke","name":"x","args":{"a":")" + std::string(1000, '[') +
+                    R"(","b":[[[{"c":1}]]]}})";
   EXPECT_TRUE(std::holds_alternative<BridgeCall>(parse_call(text, kKey)));
 }

@@ -1,3 +1,5 @@
+#include "assets/document_table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <sstream>
 
 #include "app/content_policy.hpp"
-#include "assets/document_table.hpp"
 
 namespace fs = std::filesystem;
 using namespace quillora::host;
@@ -51,24 +52,24 @@ TEST(DocumentTable, HasTheEntryDocumentScriptStyleAndImages) {
     const char* path;
     const char* media_type;
   };
-  for (const auto& [path, type] : {Expected{"/index.html", "text/html"}, Expected{"/assets/avatar.jpg", "image/jpeg"},
-                                   Expected{"/assets/feather-logo.png", "image/png"},
-                                   Expected{"/assets/building.jpg", "image/jpeg"}}) {
+  for (const auto& [path, type] :
+       {Expected{"/index.html", "text/html"}, Expected{"/assets/avatar.jpg", "image/jpeg"},
+        Expected{"/assets/feather-logo.png", "image/png"}, Expected{"/assets/building.jpg", "image/jpeg"}}) {
     const auto* document = find_document(table, path);
     ASSERT_NE(document, nullptr) << path;
     EXPECT_EQ(document->media_type, type);
   }
   const auto entry = decompress(*find_document(table, "/index.html"));
   ASSERT_TRUE(entry);
-  for (const char* part : {"<html lang=\"vi\">", "<meta charset=\"UTF-8\" />",
-                           "content=\"width=device-width, initial-scale=1.0\"",
-                           "<title>Quillora - AI SEO &amp; Multi-Channel Script Writer</title>",
-                           // The typeface ships with the page: its regular faces are preloaded.
-                           "<link rel=\"preload\" href=\"/assets/plus-jakarta-sans-latin-400-normal-",
-                           "<link rel=\"preload\" href=\"/assets/plus-jakarta-sans-vietnamese-400-normal-",
-                           "<script type=\"module\" crossorigin src=\"/assets/index-",
-                           "<link rel=\"stylesheet\" crossorigin href=\"/assets/index-", "<div id=\"root\"></div>",
-                           "class=\"bg-slate-50 text-slate-800 antialiased overflow-hidden select-none\""}) {
+  for (const char* part :
+       {"<html lang=\"vi\">", "<meta charset=\"UTF-8\" />", "content=\"width=device-width, initial-scale=1.0\"",
+        "<title>Quillora - AI SEO &amp; Multi-Channel Script Writer</title>",
+        // The typeface ships with the page: its regular faces are preloaded.
+        "<link rel=\"preload\" href=\"/assets/plus-jakarta-sans-latin-400-normal-",
+        "<link rel=\"preload\" href=\"/assets/plus-jakarta-sans-vietnamese-400-normal-",
+        "<script type=\"module\" crossorigin src=\"/assets/index-",
+        "<link rel=\"stylesheet\" crossorigin href=\"/assets/index-", "<div id=\"root\"></div>",
+        "class=\"bg-slate-50 text-slate-800 antialiased overflow-hidden select-none\""}) {
     EXPECT_NE(entry->find(part), std::string::npos) << part;
   }
 }
@@ -77,8 +78,8 @@ TEST(DocumentTable, RefusesEveryPathOutsideTheTable) {
   const auto table = embedded_documents();
   EXPECT_EQ(find_document(table, "/"), find_document(table, "/index.html"));
   for (const char* path : {"", "index.html", "/INDEX.HTML", "/index.html/", "/assets", "/assets/",
-                           "/assets/../index.html", "/assets/%2e%2e/index.html", "/../../etc/passwd",
-                           "//index.html", "/index.html%00", "/missing.js", "/assets/avatar.jpg?x=1"}) {
+                           "/assets/../index.html", "/assets/%2e%2e/index.html", "/../../etc/passwd", "//index.html",
+                           "/index.html%00", "/missing.js", "/assets/avatar.jpg?x=1"}) {
     EXPECT_EQ(find_document(table, path), nullptr) << path;
   }
 }
@@ -94,12 +95,12 @@ TEST(MediaType, FollowsTheExtension) {
     const char* path;
     const char* type;
   };
-  for (const auto& [path, type] : {Case{"/index.html", "text/html"}, Case{"/assets/index-a1.js", "text/javascript"},
-                                   Case{"/a.mjs", "text/javascript"}, Case{"/assets/index-a1.css", "text/css"},
-                                   Case{"/a.jpg", "image/jpeg"}, Case{"/a.png", "image/png"},
-                                   Case{"/a.wasm", "application/wasm"}, Case{"/a.svg", "image/svg+xml"},
-                                   Case{"/a.woff2", "font/woff2"}, Case{"/README", "application/octet-stream"},
-                                   Case{"/a.dir/file", "application/octet-stream"}, Case{"/a.exe", "application/octet-stream"}}) {
+  for (const auto& [path, type] :
+       {Case{"/index.html", "text/html"}, Case{"/assets/index-a1.js", "text/javascript"},
+        Case{"/a.mjs", "text/javascript"}, Case{"/assets/index-a1.css", "text/css"}, Case{"/a.jpg", "image/jpeg"},
+        Case{"/a.png", "image/png"}, Case{"/a.wasm", "application/wasm"}, Case{"/a.svg", "image/svg+xml"},
+        Case{"/a.woff2", "font/woff2"}, Case{"/README", "application/octet-stream"},
+        Case{"/a.dir/file", "application/octet-stream"}, Case{"/a.exe", "application/octet-stream"}}) {
     EXPECT_EQ(media_type_for(path), type) << path;
   }
 }

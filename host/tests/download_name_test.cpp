@@ -1,8 +1,8 @@
+#include "app/download_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "app/download_name.hpp"
 
 using namespace quillora::host;
 

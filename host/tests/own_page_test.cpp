@@ -30,28 +30,27 @@ TEST_P(OwnPage, ComparesSchemeAndHostOfTheParsedAddress) {
   EXPECT_EQ(is_own_page(GetParam().address), GetParam().own) << GetParam().address;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OwnPage,
-    testing::Values(
-        // The page as this program serves it; path, query and fragment do not matter.
-        AddressCase{"entry", "quillora://localhost/index.html", true},
-        AddressCase{"noPath", "quillora://localhost", true},
-        AddressCase{"anyCase", "QUILLORA://LocalHost/x?y#z", true},
-        // A port is never served, and web views without custom schemes are not this program.
-        AddressCase{"port", "quillora://localhost:8080/", false},
-        AddressCase{"httpForm", "http://quillora.localhost/index.html", false},
-        AddressCase{"otherHost", "quillora://localhost.evil.example/", false},
-        AddressCase{"hostInPath", "quillora://evil.example/localhost", false},
-        AddressCase{"userInformationAfter", "quillora://localhost@evil.example/", false},
-        AddressCase{"userInformationBefore", "quillora://evil@localhost/", false},
-        AddressCase{"escapedHost", "quillora://localhos%74/", false},
-        AddressCase{"backslash", "quillora://localhost\\@evil.example/", false},
-        AddressCase{"noAuthority", "quillora:localhost", false},
-        AddressCase{"longerScheme", "quillora-x://localhost/", false},
-        AddressCase{"otherScheme", "https://localhost/", false},
-        AddressCase{"embedded", "https://evil.example/quillora://localhost/", false},
-        AddressCase{"blank", "about:blank", false}, AddressCase{"empty", "", false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, OwnPage,
+                         testing::Values(
+                             // The page as this program serves it; path, query and fragment do not matter.
+                             AddressCase{"entry", "quillora://localhost/index.html", true},
+                             AddressCase{"noPath", "quillora://localhost", true},
+                             AddressCase{"anyCase", "QUILLORA://LocalHost/x?y#z", true},
+                             // A port is never served, and web views without custom schemes are not this program.
+                             AddressCase{"port", "quillora://localhost:8080/", false},
+                             AddressCase{"httpForm", "http://quillora.localhost/index.html", false},
+                             AddressCase{"otherHost", "quillora://localhost.evil.example/", false},
+                             AddressCase{"hostInPath", "quillora://evil.example/localhost", false},
+                             AddressCase{"userInformationAfter", "quillora://localhost@evil.example/", false},
+                             AddressCase{"userInformationBefore", "quillora://evil@localhost/", false},
+                             AddressCase{"escapedHost", "quillora://localhos%74/", false},
+                             AddressCase{"backslash", "quillora://localhost\\@evil.example/", false},
+                             AddressCase{"noAuthority", "quillora:localhost", false},
+                             AddressCase{"longerScheme", "quillora-x://localhost/", false},
+                             AddressCase{"otherScheme", "https://localhost/", false},
+                             AddressCase{"embedded", "https://evil.example/quillora://localhost/", false},
+                             AddressCase{"blank", "about:blank", false}, AddressCase{"empty", "", false}),
+                         CaseName());
 
 TEST(OwnPage, KnowsItsOwnFilesAndPaths) {
   EXPECT_TRUE(is_own_blob("blob:quillora://localhost/5f0c-41"));
@@ -151,8 +150,8 @@ TEST_F(DocumentResponseTest, ServesEachDocumentWithItsTypeAndThePolicyOnHtmlOnly
   const auto code = document_response(table, "quillora://localhost/assets/a.js?v=2");
   EXPECT_EQ(code.status, 200);
   EXPECT_EQ(code.body, script);
-  EXPECT_EQ(code.headers, (Headers{{"Content-Type", "text/javascript; charset=utf-8"},
-                                   {"X-Content-Type-Options", "nosniff"}}));
+  EXPECT_EQ(code.headers,
+            (Headers{{"Content-Type", "text/javascript; charset=utf-8"}, {"X-Content-Type-Options", "nosniff"}}));
 }
 
 TEST_F(DocumentResponseTest, AnswersWhatItCannotServeWithoutThePolicy) {

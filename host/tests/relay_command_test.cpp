@@ -52,7 +52,8 @@ class RelayCommand : public testing::Test {
                    const std::string& ca_file = Certificates::file("ca.pem")) {
     CommandDispatcher dispatcher;
     WorkerQueue workers(1);
-    register_relay_command(dispatcher, RelayEndpoint{base_url, ca_file, timeout}, Background{workers, post_to_main_loop});
+    register_relay_command(dispatcher, RelayEndpoint{base_url, ca_file, timeout},
+                           Background{workers, post_to_main_loop});
     std::optional<std::string> answer;
     dispatcher.dispatch(caller, "request_talvera_relay", args, [&](std::string text) {
       EXPECT_FALSE(answer) << "replied twice";
@@ -276,13 +277,16 @@ TEST_F(RelayCommand, ConnectionFailuresGiveTheConnectionMessage) {
 
 TEST_F(RelayCommand, AnApplicationThatEndsStopsARequestInFlight) {
   RelayStandIn silent(Certificates::file("server.pem"), Certificates::file("server.key"),
-                      [](const RelayStandIn::Request&) { return RelayStandIn::Answer{"", "", true, false}; });
+                      [](const RelayStandIn::Request&) {
+                        return RelayStandIn::Answer{"", "", true, false};
+                      });
   std::optional<std::string> answer;
   {
     WorkerQueue workers(1);
     CommandDispatcher dispatcher;
     // Far beyond the test's own time limit: only the stop ends the wait.
-    register_relay_command(dispatcher, RelayEndpoint{silent.base_url(), Certificates::file("ca.pem"), std::chrono::hours(1)},
+    register_relay_command(dispatcher,
+                           RelayEndpoint{silent.base_url(), Certificates::file("ca.pem"), std::chrono::hours(1)},
                            Background{workers, post_to_main_loop});
     dispatcher.dispatch(kMain, "request_talvera_relay", request({{"prompt", "p"}}),
                         [&](std::string text) { answer = std::move(text); });

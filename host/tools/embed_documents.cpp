@@ -44,9 +44,8 @@ std::string compress(const std::string& content) {
 
 // Paths go into C++ string literals: allow only characters that need no escaping.
 bool is_plain_path(const std::string& path) {
-  return std::all_of(path.begin(), path.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_';
-  });
+  return std::all_of(path.begin(), path.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_'; });
 }
 
 std::string generate(const std::vector<Document>& documents) {

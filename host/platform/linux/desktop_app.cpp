@@ -62,12 +62,13 @@ gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
                                                            shared::kVersionPatch);
                        webkit_automation_session_set_application_info(session, info.get());
                        // WebDriver drives the one main view, never a new one.
-                       g_signal_connect(session, "create-web-view",
-                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer desktop_data) -> WebKitWebView* {
-                                          auto* desktop = static_cast<DesktopApp*>(desktop_data);
-                                          return desktop->window ? desktop->window->web_view() : nullptr;
-                                        }),
-                                        app_data);
+                       g_signal_connect(
+                           session, "create-web-view",
+                           G_CALLBACK(+[](WebKitAutomationSession*, gpointer desktop_data) -> WebKitWebView* {
+                             auto* desktop = static_cast<DesktopApp*>(desktop_data);
+                             return desktop->window ? desktop->window->web_view() : nullptr;
+                           }),
+                           app_data);
                      }),
                      &app);
   }
@@ -85,7 +86,8 @@ void on_startup(GApplication*, gpointer data) {
   auto& app = *static_cast<DesktopApp*>(data);
   app.context = make_web_context(app);
   const GActionEntry entries[] = {
-      {"quit", +[](GSimpleAction*, GVariant*, gpointer app_data) {
+      {"quit",
+       +[](GSimpleAction*, GVariant*, gpointer app_data) {
          auto& desktop = *static_cast<DesktopApp*>(app_data);
          // Quitting asks the page first, like closing the window: it may have a save to finish.
          if (desktop.window && desktop.window->is_open()) {
@@ -93,9 +95,17 @@ void on_startup(GApplication*, gpointer data) {
          } else {
            g_application_quit(G_APPLICATION(desktop.application.get()));
          }
-       }, nullptr, nullptr, nullptr, {}},
-      {"about", +[](GSimpleAction*, GVariant*, gpointer app_data) { show_about(*static_cast<DesktopApp*>(app_data)); },
-       nullptr, nullptr, nullptr, {}},
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"about",
+       +[](GSimpleAction*, GVariant*, gpointer app_data) { show_about(*static_cast<DesktopApp*>(app_data)); },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
   };
   g_action_map_add_action_entries(G_ACTION_MAP(app.application.get()), entries, G_N_ELEMENTS(entries), &app);
 }
@@ -106,7 +116,8 @@ void on_activate(GApplication*, gpointer data) {
     app.window->present();  // a second launch brings the one window forward
     return;
   }
-  app.window = std::make_unique<MainWindow>(app.application.get(), app.context.get(), app.dispatcher, app.options.automation);
+  app.window =
+      std::make_unique<MainWindow>(app.application.get(), app.context.get(), app.dispatcher, app.options.automation);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   auto answer = document_response(embedded_documents(), address ? address : "");
   const auto size = static_cast<gint64>(answer.body.size());
   auto* body = new std::string(std::move(answer.body));
-  gbytes_ptr data(g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer text) { delete static_cast<std::string*>(text); }, body));
+  gbytes_ptr data(g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer text) { delete static_cast<std::string*>(text); }, body));
   gobject_ptr<GInputStream> stream(g_memory_input_stream_new_from_bytes(data.get()));
 
   gobject_ptr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));

@@ -4,8 +4,8 @@
 
 #include "app/identity.hpp"
 #include "app/navigation.hpp"
-#include "glib_handles.hpp"
 #include "embedded_logo.hpp"
+#include "glib_handles.hpp"
 #include "menu_bar.hpp"
 
 namespace quillora::host {
@@ -23,13 +23,13 @@ void allow_policy_addresses_without_cors(WebKitWebView* view) {
 
 }  // namespace
 
-
 MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, const CommandDispatcher& dispatcher,
                        bool automation) {
   gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   gobject_ptr<WebKitSettings> settings(webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
-      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout", g_getenv("QUILLORA_CONSOLE") != nullptr, nullptr));
+      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout",
+      g_getenv("QUILLORA_CONSOLE") != nullptr, nullptr));
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                            content.get(), "settings", settings.get(), "is-controlled-by-automation",
                                            automation ? TRUE : FALSE, nullptr));
@@ -79,10 +79,8 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, c
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(web_view_, "load-changed", G_CALLBACK(on_load_changed), this);
   // window.close() from the page, or a WebDriver session that ends.
-  g_signal_connect(web_view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-                     static_cast<MainWindow*>(self)->destroy();
-                   }),
-                   this);
+  g_signal_connect(web_view_, "close",
+                   G_CALLBACK(+[](WebKitWebView*, gpointer self) { static_cast<MainWindow*>(self)->destroy(); }), this);
   g_signal_connect(web_view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
                      webkit_web_view_reload(view);
@@ -114,23 +112,35 @@ void MainWindow::destroy() {
 void MainWindow::build_actions() {
   auto* self = this;
   const GActionEntry entries[] = {
-      {"close", +[](GSimpleAction*, GVariant*, gpointer data) { static_cast<MainWindow*>(data)->request_close(); },
-       nullptr, nullptr, nullptr, {}},
-      {"minimize", +[](GSimpleAction*, GVariant*, gpointer data) {
-         gtk_window_iconify(static_cast<MainWindow*>(data)->window_);
-       }, nullptr, nullptr, nullptr, {}},
-      {"fullscreen", +[](GSimpleAction*, GVariant*, gpointer data) {
+      {"close",
+       +[](GSimpleAction*, GVariant*, gpointer data) { static_cast<MainWindow*>(data)->request_close(); },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"minimize",
+       +[](GSimpleAction*, GVariant*, gpointer data) { gtk_window_iconify(static_cast<MainWindow*>(data)->window_); },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
+      {"fullscreen",
+       +[](GSimpleAction*, GVariant*, gpointer data) {
          auto* window = static_cast<MainWindow*>(data);
          window->fullscreen_ ? gtk_window_unfullscreen(window->window_) : gtk_window_fullscreen(window->window_);
          window->fullscreen_ = !window->fullscreen_;
-       }, nullptr, nullptr, nullptr, {}},
+       },
+       nullptr,
+       nullptr,
+       nullptr,
+       {}},
   };
   g_action_map_add_action_entries(G_ACTION_MAP(window_), entries, G_N_ELEMENTS(entries), self);
 
   // Edit items run the web view's own editing commands, as its shortcuts do.
   static constexpr std::pair<const char*, const char*> kEditing[] = {
-      {"undo", WEBKIT_EDITING_COMMAND_UNDO}, {"redo", WEBKIT_EDITING_COMMAND_REDO},
-      {"cut", WEBKIT_EDITING_COMMAND_CUT},   {"copy", WEBKIT_EDITING_COMMAND_COPY},
+      {"undo", WEBKIT_EDITING_COMMAND_UNDO},   {"redo", WEBKIT_EDITING_COMMAND_REDO},
+      {"cut", WEBKIT_EDITING_COMMAND_CUT},     {"copy", WEBKIT_EDITING_COMMAND_COPY},
       {"paste", WEBKIT_EDITING_COMMAND_PASTE}, {"select-all", WEBKIT_EDITING_COMMAND_SELECT_ALL},
   };
   for (const auto& [name, command] : kEditing) {
@@ -140,7 +150,8 @@ void MainWindow::build_actions() {
                        auto* window = static_cast<MainWindow*>(data);
                        if (!window->web_view_) return;
                        webkit_web_view_execute_editing_command(
-                           window->web_view_, static_cast<const char*>(g_object_get_data(G_OBJECT(edit), "editing-command")));
+                           window->web_view_,
+                           static_cast<const char*>(g_object_get_data(G_OBJECT(edit), "editing-command")));
                      }),
                      this);
     g_action_map_add_action(G_ACTION_MAP(window_), G_ACTION(action.get()));
@@ -163,19 +174,13 @@ gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
   const auto kind =
       type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION ? NavigationKind::InPlace : NavigationKind::NewWindow;
   switch (decide_navigation(kind, address ? address : "", webkit_navigation_action_is_user_gesture(action))) {
-    case NavigationDecision::Show:
-      webkit_policy_decision_use(decision);
-      break;
-    case NavigationDecision::Download:
-      webkit_policy_decision_download(decision);
-      break;
+    case NavigationDecision::Show: webkit_policy_decision_use(decision); break;
+    case NavigationDecision::Download: webkit_policy_decision_download(decision); break;
     case NavigationDecision::OpenOutside:
       webkit_policy_decision_ignore(decision);
       gtk_show_uri_on_window(static_cast<MainWindow*>(self)->window_, address, GDK_CURRENT_TIME, nullptr);
       break;
-    case NavigationDecision::Ignore:
-      webkit_policy_decision_ignore(decision);
-      break;
+    case NavigationDecision::Ignore: webkit_policy_decision_ignore(decision); break;
   }
   return TRUE;
 }

@@ -16,16 +16,25 @@ struct Labels {
   const char* help;
 };
 
-constexpr Labels kVietnamese{"_Quillora", "_Giới thiệu Quillora", "_Thoát Quillora",
-                             "_Sửa", "_Hoàn tác", "_Làm lại", "Cắ_t", "_Sao chép", "_Dán", "Chọn _tất cả",
-                             "_Xem", "_Toàn màn hình",
-                             "_Cửa sổ", "_Thu nhỏ", "Đó_ng cửa sổ",
+constexpr Labels kVietnamese{"_Quillora",
+                             "_Giới thiệu Quillora",
+                             "_Thoát Quillora",
+                             "_Sửa",
+                             "_Hoàn tác",
+                             "_Làm lại",
+                             "Cắ_t",
+                             "_Sao chép",
+                             "_Dán",
+                             "Chọn _tất cả",
+                             "_Xem",
+                             "_Toàn màn hình",
+                             "_Cửa sổ",
+                             "_Thu nhỏ",
+                             "Đó_ng cửa sổ",
                              "_Trợ giúp"};
-constexpr Labels kEnglish{"_Quillora", "_About Quillora", "_Quit Quillora",
-                          "_Edit", "_Undo", "_Redo", "Cu_t", "_Copy", "_Paste", "Select _All",
-                          "_View", "_Full Screen",
-                          "_Window", "_Minimize", "_Close Window",
-                          "_Help"};
+constexpr Labels kEnglish{"_Quillora", "_About Quillora", "_Quit Quillora", "_Edit",       "_Undo", "_Redo",
+                          "Cu_t",      "_Copy",           "_Paste",         "Select _All", "_View", "_Full Screen",
+                          "_Window",   "_Minimize",       "_Close Window",  "_Help"};
 
 const Labels& labels() {
   for (const char* const* language = g_get_language_names(); *language; ++language) {

@@ -37,7 +37,8 @@ PageBridge::PageBridge(WebKitUserContentManager* manager, const CommandDispatche
       window_(std::move(window)),
       session_(dispatcher, *this) {
   webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kChannel, nullptr);
-  handler_id_ = g_signal_connect(manager_.get(), "script-message-with-reply-received::quillora", G_CALLBACK(on_message), this);
+  handler_id_ =
+      g_signal_connect(manager_.get(), "script-message-with-reply-received::quillora", G_CALLBACK(on_message), this);
   start_page_load();
 }
 

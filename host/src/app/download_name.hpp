@@ -16,7 +16,8 @@ std::string safe_download_name(std::string_view suggested);
 // is never overwritten.
 std::filesystem::path unique_download_path(
     const std::filesystem::path& folder, std::string_view name,
-    const std::function<bool(const std::filesystem::path&)>& exists =
-        [](const std::filesystem::path& path) { return std::filesystem::exists(path); });
+    const std::function<bool(const std::filesystem::path&)>& exists = [](const std::filesystem::path& path) {
+      return std::filesystem::exists(path);
+    });
 
 }  // namespace quillora::host

@@ -31,7 +31,8 @@ std::optional<std::string_view> own_page_path(std::string_view address) {
   // Only letters, digits, '-' and '.' may name the host, so a port, user
   // information, an escape or a backslash never reach the comparison.
   const auto host = rest.substr(0, end);
-  if (!std::all_of(host.begin(), host.end(), [](char c) { return is_alpha(c) || is_digit(c) || c == '-' || c == '.'; }) ||
+  if (!std::all_of(host.begin(), host.end(),
+                   [](char c) { return is_alpha(c) || is_digit(c) || c == '-' || c == '.'; }) ||
       !same_ignoring_case(host, kDocumentHost)) {
     return std::nullopt;
   }

@@ -39,10 +39,9 @@ std::string_view media_type_for(std::string_view path) {
 
 const EmbeddedDocument* find_document(std::span<const EmbeddedDocument> table, std::string_view path) {
   if (path == "/") path = "/index.html";
-  const auto found = std::lower_bound(table.begin(), table.end(), path,
-                                      [](const EmbeddedDocument& document, std::string_view key) {
-                                        return document.path < key;
-                                      });
+  const auto found =
+      std::lower_bound(table.begin(), table.end(), path,
+                       [](const EmbeddedDocument& document, std::string_view key) { return document.path < key; });
   if (found == table.end() || found->path != path) return nullptr;
   return &*found;
 }

@@ -63,9 +63,7 @@ void BridgeSession::receive(std::string_view message, std::shared_ptr<OwedReply>
       close_listener_.reset();
       reply->send(success_reply(nullptr));
       return;
-    case CallKind::Sync:
-      reply->send(success_reply(nullptr));
-      return;
+    case CallKind::Sync: reply->send(success_reply(nullptr)); return;
     case CallKind::DestroyWindow:
       reply->send(success_reply(nullptr));
       window_.destroy_soon();

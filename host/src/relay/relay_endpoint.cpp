@@ -2,8 +2,6 @@
 
 namespace quillora::host {
 
-RelayEndpoint production_relay_endpoint() {
-  return RelayEndpoint{QUILLORA_RELAY_BASE_URL, "", shared::kRelayTimeout};
-}
+RelayEndpoint production_relay_endpoint() { return RelayEndpoint{QUILLORA_RELAY_BASE_URL, "", shared::kRelayTimeout}; }
 
 }  // namespace quillora::host

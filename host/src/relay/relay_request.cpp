@@ -38,9 +38,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 // The reason is libcurl's fixed text for the code, which never holds the token or the body.
-void log_curl_failure(std::string_view what, CURLcode code) {
-  log_failure("relay", what, curl_easy_strerror(code));
-}
+void log_curl_failure(std::string_view what, CURLcode code) { log_failure("relay", what, curl_easy_strerror(code)); }
 
 header_list append(header_list list, const std::string& header) {
   curl_slist* grown = curl_slist_append(list.get(), header.c_str());
@@ -61,7 +59,8 @@ void initialise_relay_transport() {
 }
 
 std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
-                                                                const std::string& session_token, std::stop_token stop) {
+                                                                const std::string& session_token,
+                                                                std::stop_token stop) {
   const std::string connection(relay_messages::kConnection);
   initialise_relay_transport();
   curl_ptr handle(curl_easy_init(), curl_easy_cleanup);

@@ -22,7 +22,6 @@ struct Background {
 // `reply` on the main thread. The worker keeps no copy of `reply`, so the
 // page's reply object is only ever touched and released on the main thread.
 // `work` is asked to stop when the application ends.
-void reply_from_background(const Background& background, std::function<std::string(std::stop_token)> work,
-                           Reply reply);
+void reply_from_background(const Background& background, std::function<std::string(std::stop_token)> work, Reply reply);
 
 }  // namespace quillora::host

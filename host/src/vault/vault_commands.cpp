@@ -17,23 +17,24 @@ std::string reply_text(const VaultOutcome& outcome) {
 }  // namespace
 
 void register_vault_commands(CommandDispatcher& dispatcher, VaultService& service, Background background) {
-  dispatcher.set_handler("read_secret_vault",
-                         [&service, background](const Caller& caller, const nlohmann::json&, Reply reply) {
-                           if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
-                           reply_from_background(
-                               background, [&service](std::stop_token) { return reply_text(service.read()); }, std::move(reply));
-                         });
-
   dispatcher.set_handler(
-      "write_secret_vault", [&service, background](const Caller& caller, const nlohmann::json& args, Reply reply) {
-        const auto& data = args.at("data");
-        // The bridge's argument check: `data` names only the five sections.
-        if (!normalise_secrets(data)) return reply(failure_reply(vault_messages::kUnknownSection));
+      "read_secret_vault", [&service, background](const Caller& caller, const nlohmann::json&, Reply reply) {
         if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
-        const auto expected = args.at("expectedRevision").get<std::uint64_t>();
         reply_from_background(
-            background, [&service, data, expected](std::stop_token) { return reply_text(service.write(data, expected)); }, std::move(reply));
+            background, [&service](std::stop_token) { return reply_text(service.read()); }, std::move(reply));
       });
+
+  dispatcher.set_handler("write_secret_vault", [&service, background](const Caller& caller, const nlohmann::json& args,
+                                                                      Reply reply) {
+    const auto& data = args.at("data");
+    // The bridge's argument check: `data` names only the five sections.
+    if (!normalise_secrets(data)) return reply(failure_reply(vault_messages::kUnknownSection));
+    if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
+    const auto expected = args.at("expectedRevision").get<std::uint64_t>();
+    reply_from_background(
+        background, [&service, data, expected](std::stop_token) { return reply_text(service.write(data, expected)); },
+        std::move(reply));
+  });
 }
 
 }  // namespace quillora::host

@@ -4,12 +4,11 @@
 // the content security policy stay refused.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
@@ -72,7 +71,8 @@ class NoCorsReceiver {
       return "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nSet-Cookie: seen=1\r\nContent-Length: 0\r\n"
              "Connection: close\r\n\r\n";
     }
-    const std::string body = R"({"id":7,"link":"http://127.0.0.1/?p=7","echo":)" + std::to_string(request.body.size()) + "}";
+    const std::string body =
+        R"({"id":7,"link":"http://127.0.0.1/?p=7","echo":)" + std::to_string(request.body.size()) + "}";
     return "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nSet-Cookie: session=abc\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
   }
@@ -117,7 +117,8 @@ class NoCorsReceiver {
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
       request.headers[name] = line.substr(line.find_first_not_of(' ', colon + 1));
     }
-    const std::size_t length = request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
+    const std::size_t length =
+        request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
     request.body = data.substr(head_end + 4);
     while (request.body.size() < length) {
       const ssize_t count = read(connection, buffer, sizeof buffer);
