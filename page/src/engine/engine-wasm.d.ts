@@ -28,7 +28,6 @@ export interface QuilloraEngineModule {
   buildSectionPrompt(inputJson: string, wordCount: number): Uint8Array;
   buildSectionPartPrompt(inputJson: string, part: number, previousAnswer: string): Uint8Array;
   joinSectionParts(answersJson: string): Uint8Array;
-  sectionSystemInstruction(): Uint8Array;
   buildRewritePrompt(originalContent: string, focusKeyword: string, tone: string): Uint8Array;
   buildVideoScriptPrompt(originalContent: string, focusKeyword: string, durationSeconds: number): Uint8Array;
   buildSocialPostPrompt(originalContent: string, focusKeyword: string, platform: string): Uint8Array;

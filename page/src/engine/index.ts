@@ -158,8 +158,7 @@ export const escapeWpText = (value: string): string => runText('escapeWpText', v
 export const renderWpInline = (value: string): string => runText('renderWpInline', value);
 
 // --- article prompts -------------------------------------------------------------------
-export const sectionSystemInstruction =
-  'Trả lời trực tiếp bằng nội dung hoàn chỉnh. Không giải thích cách viết, không thêm tiêu đề. Viết ngắn gọn theo dung lượng được yêu cầu.';
+export const sectionSystemInstruction: string = __QUILLORA_SHARED__.sectionSystemInstruction;
 
 export const buildOutlinePrompt = (
   focusKeyword: string,
