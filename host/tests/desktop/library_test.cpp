@@ -1,60 +1,16 @@
 // The program with its library open: a Secret Service on the session bus lets the
 // page read its vault, load the library and guard the window's close itself.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "desktop_program.hpp"
+#include "keyring_daemon.hpp"
 
 namespace quillora::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A gnome-keyring daemon on the tests' session bus, its login collection
-// unlocked with a test password; gone at the end of the test.
-class KeyringDaemon {
- public:
-  KeyringDaemon() {
-    int input[2];
-    if (pipe(input) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(input[0], STDIN_FILENO);
-      close(input[0]);
-      close(input[1]);
-      execlp("gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(input[0]);
-    const char password[] = "quillora-test";
-    (void)!write(input[1], password, sizeof password - 1);
-    close(input[1]);
-    for (int tries = 0; tries < 500; ++tries) {
-      const auto owner = run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                   "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                   "string:org.freedesktop.secrets"},
-                                  5s);
-      if (owner.output.find("boolean true") != std::string::npos) return;
-      std::this_thread::sleep_for(20ms);
-    }
-    throw std::runtime_error("the keyring daemon did not start");
-  }
-  ~KeyringDaemon() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  KeyringDaemon(const KeyringDaemon&) = delete;
-  KeyringDaemon& operator=(const KeyringDaemon&) = delete;
-
- private:
-  pid_t pid_ = -1;
-};
 
 // Types into a field the way the page's own handlers see typing.
 constexpr const char* kTypeInto = R"(
