@@ -12,6 +12,7 @@ import { formatText } from '../../i18n/formatText';
 import { saveStatusText } from '../persistence/SaveStatusLabel';
 import type { Article } from '../../model/types';
 import type { SaveStatus } from '../persistence/projectSession';
+import { blockwiseHtml } from './blockwiseHtml';
 import { EditorToolbar } from './EditorToolbar';
 
 const fallbackPicture = 'https://images.unsplash.com/photo-1455390582262-044cdead277a?auto=format&fit=crop&w=1200&q=80';
@@ -52,6 +53,7 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
   // The Markdown of the editor's document as last written to the article; null
   // when unknown (before the first edit, after a replacement from outside).
   const written = useRef<string | null>(null);
+  const [editorHtml] = useState(blockwiseHtml);
   const editor = useEditor({
     extensions: [
       StarterKit.configure({ link: { autolink: true, openOnClick: false } }),
@@ -61,7 +63,7 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     content: markdownToHtml(article.content),
     editorProps: { attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' } },
     onUpdate: ({ editor: changed }) => {
-      const content = htmlToMarkdown(changed.getHTML());
+      const content = htmlToMarkdown(editorHtml(changed));
       written.current = content;
       patchRef.current({ content });
     },
@@ -74,10 +76,10 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     // The content this editor has just written needs no second conversion.
     if (written.current !== null && written.current === article.content) return;
     written.current = null;
-    if (htmlToMarkdown(editor.getHTML()).trim() !== article.content.trim()) {
+    if (htmlToMarkdown(editorHtml(editor)).trim() !== article.content.trim()) {
       editor.commands.setContent(markdownToHtml(article.content), { emitUpdate: false });
     }
-  }, [editor, article.content]);
+  }, [editor, article.content, editorHtml]);
 
   const chooseImage = useCallback((address: string) => patchRef.current({ featuredImage: address }), []);
 
