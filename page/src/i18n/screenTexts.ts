@@ -456,7 +456,7 @@ export const screenTextsEn: ScreenTexts = {
     articleLabel: 'Article:',
     keywordLabel: 'Focus keyword: #{keyword}',
     noKeywordShort: 'none',
-    openInWorkspace: 'Open in the Workspace to Optimize',
+    openInWorkspace: 'Optimize in the Workspace',
     matrixTitle: 'On-Page Audit Criteria Matrix (Checklist)',
     matrixPassed: '{passed}/{total} criteria passed',
     tip1Heading: '1. Put the keyword in the first 100 words',

@@ -144,7 +144,7 @@ function CheckCard({ item, language }: { item: SeoCheckItem; language: string })
       <div className="min-w-0">
         <p className="flex items-start justify-between gap-2 text-xs font-bold text-slate-800">
           <span>{localizeMessage(item.title, language)}</span>
-          <span className={item.passed ? 'text-emerald-700' : 'text-rose-700'}>{pointsBadge(item, language)}</span>
+          <span className={`shrink-0 whitespace-nowrap ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>{pointsBadge(item, language)}</span>
         </p>
         <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{localizeMessage(item.feedback, language)}</p>
       </div>
