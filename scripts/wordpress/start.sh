@@ -10,6 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 dir=${1:?usage: start.sh <dir>}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
+# A run that ended without stop.sh leaves its servers and data behind: clear them first.
+"$here/stop.sh" "$dir" >/dev/null 2>&1 || true
 wordpress=/usr/share/wordpress
 
 for tool in mariadbd mariadb-install-db mariadb-admin php; do

@@ -1,0 +1,483 @@
+// Publishing walked through in the real program as a new user would: the Settings
+// test and the dialog against one private WordPress for the whole run (started by
+// the ctest fixture "wordpress"), and a Haravan shop and a webhook receiver on
+// loopback that send no CORS headers at all.
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop_program.hpp"
+#include "keyring_daemon.hpp"
+
+namespace quillora::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- the private WordPress ------------------------------------------------------------
+
+struct WordPress {
+  fs::path folder;
+  std::string url, user, application_password;
+};
+
+// The site the fixture started, or nothing when start.sh could not run here.
+std::optional<WordPress> started_wordpress() {
+  const char* folder = std::getenv("QUILLORA_WORDPRESS_DIR");
+  if (!folder) return std::nullopt;
+  std::ifstream file(fs::path(folder) / "wordpress.env");
+  if (!file) return std::nullopt;
+  std::map<std::string, std::string> values;
+  for (std::string line; std::getline(file, line);) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string value = line.substr(equals + 1);
+    if (value.size() >= 2 && value.front() == '\'') value = value.substr(1, value.size() - 2);
+    values[line.substr(0, equals)] = value;
+  }
+  return WordPress{folder, values["WORDPRESS_URL"], values["WORDPRESS_USER"], values["WORDPRESS_APP_PASSWORD"]};
+}
+
+size_t collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+// A REST read as the run's user, outside the program.
+json rest(const WordPress& site, const std::string& path) {
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  std::string body;
+  const std::string address = site.url + "/wp-json/wp/v2" + path;
+  curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_USERNAME, site.user.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, site.application_password.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 20L);
+  if (curl_easy_perform(curl.get()) != CURLE_OK) throw std::runtime_error("WordPress did not answer " + address);
+  return json::parse(body);
+}
+
+std::vector<std::string> block_names(const WordPress& site, long long id) {
+  const auto listed =
+      run_tool({"php", QUILLORA_WORDPRESS_SCRIPTS "/block-names.php", site.folder.string(), std::to_string(id)});
+  std::vector<std::string> names;
+  std::istringstream lines(listed.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) names.push_back(line);
+  }
+  return names;
+}
+
+// --- a service on loopback without CORS headers ---------------------------------------
+
+struct Received {
+  std::string method, target, body;
+  std::vector<std::pair<std::string, std::string>> headers;  // names in lower case, in order
+  std::string header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+      if (key == name) return value;
+    }
+    return "";
+  }
+};
+struct Answer {
+  int status = 200;
+  std::string body;
+};
+
+class NoCorsService {
+ public:
+  explicit NoCorsService(std::function<Answer(const Received&)> answer) : answer_(std::move(answer)) {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(listener_, 8) != 0) {
+      throw std::runtime_error("cannot listen on 127.0.0.1");
+    }
+    socklen_t size = sizeof local;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&local), &size);
+    port_ = ntohs(local.sin_port);
+    if (pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~NoCorsService() {
+    (void)!write(stop_[1], "x", 1);
+    thread_.join();
+    close(listener_);
+    close(stop_[0]);
+    close(stop_[1]);
+  }
+  NoCorsService(const NoCorsService&) = delete;
+  NoCorsService& operator=(const NoCorsService&) = delete;
+
+  std::string host() const { return "localhost:" + std::to_string(port_); }
+  std::vector<Received> received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+
+ private:
+  void serve() {
+    pollfd watched[] = {{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+    while (true) {
+      if (poll(watched, 2, -1) < 0) continue;
+      if (watched[0].revents) return;
+      const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) continue;
+      timeval limit{5, 0};
+      setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+      Received request = read_request(connection);
+      const Answer answer = answer_(request);
+      const std::string reply =
+          "HTTP/1.1 " + std::to_string(answer.status) +
+          " Answer\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(answer.body.size()) +
+          "\r\nConnection: close\r\n\r\n" + answer.body;
+      (void)!write(connection, reply.data(), reply.size());
+      close(connection);
+      std::lock_guard lock(mutex_);
+      received_.push_back(std::move(request));
+    }
+  }
+
+  static Received read_request(int connection) {
+    std::string data;
+    char buffer[4096];
+    std::size_t head_end = std::string::npos;
+    while ((head_end = data.find("\r\n\r\n")) == std::string::npos) {
+      const ssize_t count = read(connection, buffer, sizeof buffer);
+      if (count <= 0) return {};
+      data.append(buffer, static_cast<std::size_t>(count));
+    }
+    Received request;
+    std::size_t line_end = data.find("\r\n");
+    const std::string first = data.substr(0, line_end);
+    request.method = first.substr(0, first.find(' '));
+    request.target = first.substr(first.find(' ') + 1, first.rfind(' ') - first.find(' ') - 1);
+    std::size_t length = 0;
+    for (std::size_t start = line_end + 2; start < head_end; start = line_end + 2) {
+      line_end = data.find("\r\n", start);
+      const std::string line = data.substr(start, line_end - start);
+      const auto colon = line.find(':');
+      std::string name = line.substr(0, colon);
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::string value = line.substr(line.find_first_not_of(' ', colon + 1));
+      if (name == "content-length") length = std::stoul(value);
+      request.headers.emplace_back(name, value);
+    }
+    request.body = data.substr(head_end + 4);
+    while (request.body.size() < length) {
+      const ssize_t count = read(connection, buffer, sizeof buffer);
+      if (count <= 0) break;
+      request.body.append(buffer, static_cast<std::size_t>(count));
+    }
+    return request;
+  }
+
+  std::function<Answer(const Received&)> answer_;
+  int listener_ = -1;
+  int port_ = 0;
+  int stop_[2] = {-1, -1};
+  mutable std::mutex mutex_;
+  std::vector<Received> received_;
+  std::thread thread_;
+};
+
+// Haravan's admin API, keyed on the access token.
+Answer haravan(const Received& request) {
+  const std::string token = request.header("x-haravan-access-token");
+  if (request.method == "GET" && request.target == "/web/blogs.json") {
+    return {200,
+            token == "hrv-no-blog" ? R"({"blogs":[]})" : R"({"blogs":[{"id":1001,"title":"Tin tức"},{"id":1002}]})"};
+  }
+  if (request.method == "POST" && request.target.starts_with("/web/blogs/")) {
+    if (token == "hrv-invalid") return {422, R"({"errors":{"title":["can't be blank"]}})"};
+    return {201, R"({"article":{"id":5001,"handle":"bai-viet-desktop"}})"};
+  }
+  return {404, R"({"errors":"Not Found"})"};
+}
+
+// --- driving the page -------------------------------------------------------------------
+
+constexpr const char* kRecordDialogs = R"(
+  window.__alerts = [];
+  window.alert = (message) => { window.__alerts.push(String(message)); };
+  window.confirm = (question) => { window.__alerts.push(String(question)); return true; };
+  return true;)";
+
+// Types into a field the way the page's own handlers see typing.
+constexpr const char* kTypeInto = R"(
+  const [testId, text] = arguments;
+  const field = document.querySelector(`[data-testid="${testId}"]`);
+  const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), 'value').set;
+  setter.call(field, text);
+  field.dispatchEvent(new Event('input', { bubbles: true }));
+  return true;)";
+
+constexpr const char* kClick = R"(
+  document.querySelector(`[data-testid="${arguments[0]}"]`).click();
+  return true;)";
+
+constexpr const char* kRestore = R"(
+  const [backup] = arguments;
+  const chooser = document.querySelector('[data-testid="input-articles-import-file"]');
+  const files = new DataTransfer();
+  files.items.add(new File([backup], 'backup.json', { type: 'application/json' }));
+  chooser.files = files.files;
+  chooser.dispatchEvent(new Event('change', { bubbles: true }));
+  return true;)";
+
+// Everything the page keeps in web storage: both Web Storage areas and every
+// record of every IndexedDB database (the project snapshots among them).
+constexpr const char* kWebStorage = R"(
+  return (async () => {
+    const request = (made) => new Promise((done, fail) => { made.onsuccess = () => done(made.result); made.onerror = () => fail(made.error); });
+    const parts = [JSON.stringify({ ...localStorage }), JSON.stringify({ ...sessionStorage })];
+    for (const { name } of await indexedDB.databases()) {
+      const database = await request(indexedDB.open(name));
+      for (const store of database.objectStoreNames) {
+        parts.push(JSON.stringify(await request(database.transaction(store).objectStore(store).getAll())));
+      }
+      database.close();
+    }
+    return parts.join('\n');
+  })();)";
+
+std::string selector(const std::string& test_id) {
+  return "document.querySelector('[data-testid=\"" + test_id + "\"]')";
+}
+
+const std::string kBody =
+    "## Mở đầu & \"giới thiệu\"\n\nĐoạn có **chữ đậm** và *nghiêng*.\n\n- Mục một\n\n> Trích dẫn hay\n\n### "
+    "Kết\n\nĐoạn cuối.";
+const std::string kBlocks =
+    "<!-- wp:heading {\"level\":2} -->\n<h2 class=\"wp-block-heading\">Mở đầu &amp; &quot;giới thiệu&quot;</h2>\n"
+    "<!-- /wp:heading -->\n\n<!-- wp:paragraph -->\n<p>Đoạn có <strong>chữ đậm</strong> và <em>nghiêng</em>.</p>\n"
+    "<!-- /wp:paragraph -->\n\n<!-- wp:list -->\n<ul class=\"wp-block-list\">\n<li>Mục một</li>\n</ul>\n"
+    "<!-- /wp:list -->\n\n<!-- wp:quote -->\n<blockquote class=\"wp-block-quote\"><p>Trích dẫn hay</p></blockquote>\n"
+    "<!-- /wp:quote -->\n\n<!-- wp:heading {\"level\":3} -->\n<h3 class=\"wp-block-heading\">Kết</h3>\n"
+    "<!-- /wp:heading -->\n\n<!-- wp:paragraph -->\n<p>Đoạn cuối.</p>\n<!-- /wp:paragraph -->";
+const std::string kTitle = "A < B & C: cà phê";
+
+class PublishWalkthrough : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site = started_wordpress();
+    if (!site) {
+      GTEST_SKIP() << "no private WordPress: scripts/wordpress/start.sh could not run here (wordpress_start)";
+    }
+    keyring = std::make_unique<KeyringDaemon>();
+    program = std::make_unique<DesktopProgram>(profile);
+    ASSERT_TRUE(program->wait_for_page());
+    ASSERT_TRUE(program->wait_until(selector("btn-my-articles") + " !== null"));
+    program->run(kRecordDialogs);
+  }
+  void TearDown() override {
+    if (program) {
+      EXPECT_EQ(program->close(), "exit 0");
+    }
+  }
+
+  void click(const std::string& test_id) {
+    ASSERT_TRUE(program->wait_until(selector(test_id) + " !== null")) << test_id;
+    program->run(kClick, {test_id});
+  }
+  void type(const std::string& test_id, const std::string& text) { program->run(kTypeInto, {test_id, text}); }
+  std::string text_of(const std::string& test_id) {
+    return program->run("return " + selector(test_id) + ".textContent;");
+  }
+  std::string attribute(const std::string& test_id, const std::string& name) {
+    return program->run("return " + selector(test_id) + ".getAttribute(arguments[0]);", {name});
+  }
+
+  // The article to publish, restored from a backup and made the active one.
+  void open_article() {
+    const json article = {{"id", "art-desk"},
+                          {"title", kTitle},
+                          {"metaDescription", "Mô tả & \"trích\""},
+                          {"focusKeyword", "cà phê"},
+                          {"lsiKeywords", {"rang xay"}},
+                          {"contentType", "blog"},
+                          {"tone", ""},
+                          {"targetAudience", ""},
+                          {"searchIntent", ""},
+                          {"content", kBody},
+                          {"createdAt", 1},
+                          {"updatedAt", 2}};
+    const json backup = {
+        {"app", "quillora"}, {"version", "0.1.7"}, {"exportedAt", 1}, {"articleCount", 1}, {"articles", {article}}};
+    click("btn-my-articles");
+    ASSERT_TRUE(program->wait_until(selector("input-articles-import-file") + " !== null"));
+    program->run(kRestore, {backup.dump()});
+    // The restore asks and confirms; later alerts are the test's own business.
+    ASSERT_TRUE(program->wait_until("window.__alerts.length === 2"));
+    program->run("window.__alerts.length = 0; return true;");
+    click("btn-edit-article-art-desk");
+    ASSERT_TRUE(program->wait_until(selector("btn-topbar-publish") + " !== null"));
+  }
+  // Presses a footer button and waits for the dialog to show the outcome.
+  std::string press_and_wait(const std::string& test_id) {
+    click(test_id);
+    EXPECT_TRUE(program->wait_until(
+        selector("publish-result-box") + " !== null && !" + selector("btn-do-publish") + ".disabled", 30s));
+    return text_of("publish-result-box");
+  }
+
+  std::optional<WordPress> site;
+  std::unique_ptr<KeyringDaemon> keyring;
+  Profile profile;
+  std::unique_ptr<DesktopProgram> program;
+};
+
+long long post_id_in(const std::string& text) {
+  std::smatch match;
+  return std::regex_search(text, match, std::regex(R"(\(ID: (\d+)\))")) ? std::stoll(match[1]) : 0;
+}
+
+TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
+  click("btn-settings");
+  click("tab-wordpress-config");
+  type("input-wp-url", site->url + "/");
+  type("input-wp-user", site->user);
+  type("input-wp-app-pass", site->application_password);
+  click("btn-test-wordpress");
+  const std::string name = rest(*site, "/users/me").at("name");
+  const std::string success = "Kết nối thành công! Đã xác thực tài khoản \"" + name + "\" trên WordPress.";
+  ASSERT_TRUE(program->wait_until(selector("wordpress-result") + "?.textContent === " + json(success).dump(), 30s))
+      << program->run("return " + selector("wordpress-result") + "?.textContent ?? 'no result';").dump();
+
+  // The password lives in the system keyring, and in no web storage of the page.
+  const auto keyring_items =
+      run_tool({"secret-tool", "search", "--all", "--unlock", "service", "com.quillora.desktop"});
+  EXPECT_NE(keyring_items.output.find(site->application_password), std::string::npos) << keyring_items.output;
+  open_article();
+  ASSERT_TRUE(program->wait_until(selector("save-status") + "?.textContent === 'Đã lưu'"));
+  const std::string stored = program->run(kWebStorage);
+  EXPECT_NE(stored.find("art-desk"), std::string::npos) << "the snapshots were not read";
+  std::string joined = site->application_password;
+  std::erase(joined, ' ');
+  for (const auto& secret : {site->application_password, joined}) {
+    EXPECT_EQ(stored.find(secret), std::string::npos) << "the password is in web storage";
+  }
+
+  // The dialog from the top bar shows the saved connection.
+  click("btn-topbar-publish");
+  EXPECT_EQ(program->run("return " + selector("input-wp-url") + ".value;"), site->url + "/");
+  EXPECT_EQ(program->run("return " + selector("input-wp-user") + ".value;"), site->user);
+  EXPECT_EQ(program->run("return " + selector("input-wp-pass") + ".value;"), site->application_password);
+
+  click("btn-status-draft");
+  const std::string draft = press_and_wait("btn-do-publish");
+  EXPECT_NE(draft.find("Thành công!"), std::string::npos) << draft;
+  EXPECT_NE(draft.find("ở trạng thái \"DRAFT\""), std::string::npos) << draft;
+  const long long draft_id = post_id_in(draft);
+  const json post = rest(*site, "/posts/" + std::to_string(draft_id) + "?context=edit");
+  EXPECT_EQ(post["title"]["raw"], kTitle);
+  EXPECT_EQ(post["content"]["raw"], kBlocks);
+  EXPECT_EQ(post["status"], "draft");
+  EXPECT_EQ(post["excerpt"]["raw"], "Mô tả & \"trích\"");
+  EXPECT_EQ(block_names(*site, draft_id), (std::vector<std::string>{"core/heading", "core/paragraph", "core/list",
+                                                                    "core/quote", "core/heading", "core/paragraph"}));
+  // The link goes to the post, without the opener and without a referrer.
+  EXPECT_EQ(attribute("publish-result-link", "href"), post["link"]);
+  EXPECT_EQ(attribute("publish-result-link", "target"), "_blank");
+  EXPECT_EQ(attribute("publish-result-link", "rel"), "noopener noreferrer");
+
+  click("btn-status-publish");
+  const std::string published = press_and_wait("btn-do-publish");
+  EXPECT_NE(published.find("ở trạng thái \"PUBLISH\""), std::string::npos) << published;
+  EXPECT_EQ(rest(*site, "/posts/" + std::to_string(post_id_in(published)) + "?context=edit")["status"], "publish");
+  EXPECT_EQ(program->run("return window.__alerts;"), json::array());
+}
+
+TEST_F(PublishWalkthrough, HaravanShopWithoutCorsHeaders) {
+  NoCorsService shop(haravan);
+  open_article();
+  click("btn-topbar-publish");
+  click("tab-platform-haravan");
+  type("input-hrv-domain", shop.host());
+  type("input-hrv-token", "hrv-good ");
+  const std::string tested = press_and_wait("btn-test-cms-connection");
+  EXPECT_NE(tested.find("Kết nối Haravan thành công! Cửa hàng \"" + shop.host() + "\" có 2 danh mục blog."),
+            std::string::npos)
+      << tested;
+
+  click("btn-status-publish");
+  const std::string published = press_and_wait("btn-do-publish");
+  EXPECT_NE(published.find("Đã xuất bản thành công bài viết lên Haravan (Đã phát hành)!"), std::string::npos)
+      << published;
+  EXPECT_EQ(attribute("publish-result-link", "href"), "http://" + shop.host() + "/blogs/all/bai-viet-desktop");
+
+  type("input-hrv-token", "hrv-no-blog");
+  EXPECT_NE(press_and_wait("btn-do-publish")
+                .find("Cửa hàng Haravan chưa có blog nào. Hãy tạo một blog trong trang quản trị Haravan rồi thử lại."),
+            std::string::npos);
+  type("input-hrv-token", "hrv-invalid");
+  EXPECT_NE(press_and_wait("btn-do-publish").find(R"(Đăng bài lên Haravan thất bại: {"title":["can't be blank"]})"),
+            std::string::npos);
+
+  std::vector<std::string> seen;
+  for (const auto& request : shop.received()) seen.push_back(request.method + " " + request.target);
+  EXPECT_EQ(seen, (std::vector<std::string>{"GET /web/blogs.json", "GET /web/blogs.json",
+                                            "POST /web/blogs/1001/articles.json", "GET /web/blogs.json",
+                                            "GET /web/blogs.json", "POST /web/blogs/1001/articles.json"}));
+  const Received posted = shop.received()[2];
+  EXPECT_EQ(posted.header("authorization"), "Bearer hrv-good");
+  EXPECT_EQ(posted.header("x-haravan-access-token"), "hrv-good");
+  const json article = json::parse(posted.body)["article"];
+  EXPECT_EQ(article["title"], kTitle);
+  EXPECT_EQ(article["published"], true);
+  EXPECT_EQ(article["tags"], "rang xay");
+}
+
+TEST_F(PublishWalkthrough, WebhookReceiverWithoutCorsHeaders) {
+  NoCorsService receiver([](const Received&) { return Answer{200, R"({"url":"http://127.0.0.1/landing/1"})"}; });
+  open_article();
+  click("btn-topbar-publish");
+  click("tab-platform-webhook");
+  const std::string address = "http://" + receiver.host() + "/hook/k3y";
+  type("input-webhook-url", address);
+  type("input-webhook-token", " s3cret ");
+  const std::string sent = press_and_wait("btn-do-publish");
+  EXPECT_NE(sent.find("Đã gửi thành công dữ liệu bài viết tới Webhook (200 OK)!"), std::string::npos) << sent;
+  EXPECT_EQ(attribute("publish-result-link", "href"), "http://127.0.0.1/landing/1");
+
+  const auto received = receiver.received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].method, "POST");
+  EXPECT_EQ(received[0].target, "/hook/k3y");
+  EXPECT_EQ(received[0].header("authorization"), "Bearer s3cret");
+  EXPECT_EQ(received[0].header("x-webhook-token"), "s3cret");
+  EXPECT_EQ(received[0].header("content-type"), "application/json");
+  EXPECT_EQ(received[0].header("cookie"), "");
+  const auto body = nlohmann::ordered_json::parse(received[0].body);
+  std::vector<std::string> members, article_members;
+  for (const auto& [key, _] : body.items()) members.push_back(key);
+  EXPECT_EQ(members, (std::vector<std::string>{"source", "event", "timestamp", "article"}));
+  EXPECT_EQ(body["article"]["contentMarkdown"], kBody);
+  EXPECT_EQ(body["article"]["tags"], json::array({"rang xay"}));
+}
+
+}  // namespace
+}  // namespace quillora::desktop
