@@ -705,7 +705,7 @@ const en: Dictionary = {
     webhookTokenPlaceholder: 'Webhook security token',
     statusLabel: 'Publishing status',
     statusDraft: 'Draft (recommended)',
-    statusPublish: 'Publish now',
+    statusPublish: 'Go public (Publish)',
     resultSuccess: 'Success!',
     resultFailure: 'The operation did not succeed',
     viewPost: 'View the post on the site',

@@ -1,7 +1,7 @@
 // The one dialog through which an article leaves for a CMS. It stays mounted
 // above the screens, so its target, status and last result outlive closing it,
 // switching screens and switching articles; only the fields reload on opening.
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { CheckCircle2, ExternalLink, Loader2, Send, Share2, X, XCircle } from 'lucide-react';
 import { countPublishWords } from '../engine';
 import { dictionaryFor } from '../i18n/dictionary';
@@ -35,6 +35,12 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
   useEffect(() => {
     if (open) setConnections(storedConnections());
   }, [open]);
+
+  // The fields can push the result below the fold of a small window: bring it into view.
+  const resultBox = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    resultBox.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [result, open, connections]);
 
   if (!open || !connections) return null;
   const busy = testing || publishing;
@@ -200,7 +206,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
           </div>
 
           {result && (
-            <div data-testid="publish-result-box" role="status" className={`rounded-xl border px-4 py-3 text-sm ${result.success ? 'border-emerald-200 bg-emerald-50 text-emerald-800' : 'border-rose-200 bg-rose-50 text-rose-800'}`}>
+            <div ref={resultBox} data-testid="publish-result-box" role="status" className={`rounded-xl border px-4 py-3 text-sm ${result.success ? 'border-emerald-200 bg-emerald-50 text-emerald-800' : 'border-rose-200 bg-rose-50 text-rose-800'}`}>
               <p className="flex items-center gap-2 font-bold">
                 {result.success ? <CheckCircle2 size={16} /> : <XCircle size={16} />}
                 {result.success ? text.resultSuccess : text.resultFailure}
