@@ -170,6 +170,10 @@ const pendingElsewhere: Record<string, string[]> = {
   'the publish dialog, WordPress tab': ['placeholder="https://ten-website-cua-ban.com"'],
   'the publish dialog, Haravan tab': ['placeholder="ten-cua-hang.myharavan.com or ten-cua-hang"'],
   'the publish dialog, webhook tab': ['placeholder="https://hooks.ladipage.com/... hoặc https://crm.cua-ban.vn/api/articles"'],
+  // The row's stand-in for a missing title is written into the message in Vietnamese.
+  'exporting a blank row of My Articles to Word': [
+    'The article "Chưa đặt tiêu đề" has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
+  ],
 };
 
 const answer = (status: number, body: unknown) =>
@@ -320,6 +324,50 @@ const screens: Screen[] = [
     '[data-testid="model-card-custom"]',
   ],
   [
+    'the settings page, a key refused',
+    async () => {
+      vi.stubGlobal('fetch', vi.fn().mockResolvedValue(answer(400, { error: { message: 'API key not valid' } })));
+      return clickAll(await shell(), 'btn-settings', 'btn-test-key-1');
+    },
+    '[data-testid="key-test-result-1"]',
+  ],
+  [
+    'the settings page, the models a key may use',
+    async () => {
+      const models = [{ name: 'models/gemini-test-flash', displayName: 'Test Flash', supportedGenerationMethods: ['generateContent'] }];
+      vi.stubGlobal('fetch', vi.fn().mockResolvedValue(answer(200, { models })));
+      return clickAll(await shell(), 'btn-settings', 'btn-scan-models');
+    },
+    '[data-testid="model-card-gemini-test-flash"]',
+  ],
+  [
+    'the settings page, AI Talvera with its budget',
+    async () => {
+      await settingsStore.save('relay', {
+        provider: 'talvera',
+        sessionToken: 'session-0001',
+        aiBudget: { aiQuotaUsd: 5, aiUsedUsd: 1.25, aiRemainingUsd: 3.75, ocrReservationUsd: 0 },
+      });
+      return clickAll(await shell(), 'btn-settings');
+    },
+    '[data-testid="talvera-budget"]',
+  ],
+  [
+    'the settings page, a WordPress connection refused',
+    async () => {
+      vi.stubGlobal(
+        'fetch',
+        vi.fn().mockResolvedValue(answer(401, { code: 'rest_not_logged_in', message: 'You are not currently logged in.' })),
+      );
+      const view = await clickAll(await shell(), 'btn-settings', 'tab-wordpress-config');
+      await typeInto(view, 'input-wp-url', 'https://127.0.0.1:9');
+      await typeInto(view, 'input-wp-user', 'admin');
+      await typeInto(view, 'input-wp-app-pass', 'abcd efgh ijkl mnop');
+      return clickAll(view, 'btn-test-wordpress');
+    },
+    '[data-testid="wordpress-result"]',
+  ],
+  [
     'the settings page, Gemini tab over AI Talvera',
     async () => {
       await settingsStore.save('relay', { provider: 'talvera' });
@@ -413,6 +461,25 @@ const dialogues: Dialogue[] = [
   ['writing over a body', async () => clickAll(await shell(), 'btn-topbar-ai-write')],
   ['an outline without a keyword', async () => clickAll(await shell(project('en', [blankArticle])), 'btn-reload-outline')],
   ['saving WordPress settings', async () => clickAll(await shell(), 'btn-settings', 'tab-wordpress-config', 'btn-save-wordpress')],
+  ['deleting a row of My Articles', async () => clickAll(await shell(), 'btn-my-articles', `btn-delete-article-${sample.id}`)],
+  ['duplicating a row of My Articles', async () => clickAll(await shell(), 'btn-my-articles', `btn-duplicate-article-${sample.id}`)],
+  [
+    'exporting a blank row of My Articles to Word',
+    async () => clickAll(await shell(project('en', [blankArticle])), 'btn-my-articles', `btn-export-word-${blankArticle.id}`),
+  ],
+  [
+    'exporting a blank article from the workspace menu',
+    async () => clickAll(await shell(project('en', [blankArticle])), 'btn-topbar-more', 'menu-item-export-docx'),
+  ],
+  [
+    'inserting a link and an image',
+    async () => {
+      const view = await shell();
+      for (const title of [english.editorToolbar.link, english.editorToolbar.image]) {
+        await click(view.container.querySelector<HTMLElement>(`[title="${title}"]`)!);
+      }
+    },
+  ],
   [
     'importing a broken backup',
     async () => {
@@ -439,13 +506,14 @@ describe('the interface in English', () => {
     expect(vietnameseIn(document.body)).toEqual(pendingElsewhere[name] ?? []);
   });
 
-  it.each(dialogues)('the dialogs of %s ask and tell in English', async (_, run) => {
+  it.each(dialogues)('the dialogs of %s ask and tell in English', async (name, run) => {
     const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
+    const prompt = vi.spyOn(window, 'prompt').mockReturnValue(null);
     await run();
-    const shownTexts = [...confirm.mock.calls, ...alert.mock.calls].map(([message]) => String(message));
+    const shownTexts = [...confirm.mock.calls, ...alert.mock.calls, ...prompt.mock.calls].map(([message]) => String(message));
     expect(shownTexts).not.toEqual([]);
-    expect(shownTexts.filter((message) => isVietnamese(withoutUserContent(message)))).toEqual([]);
+    expect(shownTexts.filter((message) => isVietnamese(withoutUserContent(message)))).toEqual(pendingElsewhere[name] ?? []);
   });
 
   it.each<[string, boolean]>([
