@@ -361,6 +361,16 @@ describe('Haravan', () => {
     expect(result).toEqual({ platform: 'haravan', success: message.includes('thành công'), message });
   });
 
+  it.each<[string, HaravanConnection, string]>([
+    ['no shop', { ...shop, shopDomain: '' }, 'Vui lòng cung cấp tên miền cửa hàng Haravan (ví dụ: ten-cua-hang.myharavan.com).'],
+    ['no token', { ...shop, accessToken: '' }, 'Vui lòng cung cấp Access Token của Haravan API.'],
+    ['plain HTTP to a public shop', { ...shop, shopDomain: 'http://shop.example' }, httpsRule],
+  ])('asks a publish for %s and sends nothing', async (_label, connection, message) => {
+    const { result, sent } = await run(() => publishToHaravan(connection, request), []);
+    expect(result).toEqual({ platform: 'haravan', success: false, message });
+    expect(sent).toEqual([]);
+  });
+
   it.each<[string, string, string, string]>([
     [
       'an https address as the API base',
