@@ -170,6 +170,10 @@ const pendingElsewhere: Record<string, string[]> = {
   'the publish dialog, WordPress tab': ['placeholder="https://ten-website-cua-ban.com"'],
   'the publish dialog, Haravan tab': ['placeholder="ten-cua-hang.myharavan.com or ten-cua-hang"'],
   'the publish dialog, webhook tab': ['placeholder="https://hooks.ladipage.com/... hoặc https://crm.cua-ban.vn/api/articles"'],
+  'the publish dialog, publishing without the fields': ['placeholder="ten-cua-hang.myharavan.com or ten-cua-hang"'],
+  'the publish dialog, testing without the fields': [
+    'placeholder="https://hooks.ladipage.com/... hoặc https://crm.cua-ban.vn/api/articles"',
+  ],
   // The row's stand-in for a missing title is written into the message in Vietnamese.
   'exporting a blank row of My Articles to Word': [
     'The article "Chưa đặt tiêu đề" has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
@@ -470,6 +474,22 @@ const dialogues: Dialogue[] = [
   [
     'exporting a blank article from the workspace menu',
     async () => clickAll(await shell(project('en', [blankArticle])), 'btn-topbar-more', 'menu-item-export-docx'),
+  ],
+  [
+    'publishing to Haravan without the fields',
+    async () => clickAll(await shell(), 'btn-topbar-publish', 'tab-platform-haravan', 'btn-do-publish'),
+  ],
+  [
+    'testing a webhook without the fields',
+    async () => clickAll(await shell(), 'btn-topbar-publish', 'tab-platform-webhook', 'btn-test-cms-connection'),
+  ],
+  [
+    'publishing a blank article',
+    async () => clickAll(await shell(project('en', [blankArticle])), 'btn-topbar-publish', 'btn-do-publish'),
+  ],
+  [
+    'rewriting a blank article',
+    async () => clickAll(await shell(project('en', [blankArticle])), 'btn-topbar-repurpose', 'btn-do-semantic-rewrite'),
   ],
   [
     'inserting a link and an image',
