@@ -170,10 +170,6 @@ const pendingElsewhere: Record<string, string[]> = {
   'the publish dialog, WordPress tab': ['placeholder="https://ten-website-cua-ban.com"'],
   'the publish dialog, Haravan tab': ['placeholder="ten-cua-hang.myharavan.com or ten-cua-hang"'],
   'the publish dialog, webhook tab': ['placeholder="https://hooks.ladipage.com/... hoặc https://crm.cua-ban.vn/api/articles"'],
-  'the publish dialog, publishing without the fields': ['placeholder="ten-cua-hang.myharavan.com or ten-cua-hang"'],
-  'the publish dialog, testing without the fields': [
-    'placeholder="https://hooks.ladipage.com/... hoặc https://crm.cua-ban.vn/api/articles"',
-  ],
   // The row's stand-in for a missing title is written into the message in Vietnamese.
   'exporting a blank row of My Articles to Word': [
     'The article "Chưa đặt tiêu đề" has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
