@@ -532,6 +532,11 @@ describe('the interface in English', () => {
     expect(shownTexts.filter((message) => isVietnamese(withoutUserContent(message)))).toEqual(pendingElsewhere[name] ?? []);
   });
 
+  it('lists gaps only of the cases above', () => {
+    const names = [...screens, ...dialogues].map(([name]) => name);
+    expect(Object.keys(pendingElsewhere).filter((name) => !names.includes(name))).toEqual([]);
+  });
+
   it.each<[string, boolean]>([
     ['Chưa có bài viết', true],
     ['đ', true],
