@@ -67,4 +67,9 @@ describe('sanitizePublishResult', () => {
       message: 'sent with [ẩn]',
     });
   });
+
+  it('ignores a secret of only spaces instead of hiding every space', () => {
+    const raw = { success: false, message: 'Vui lòng thử lại' };
+    expect(sanitizePublishResult(raw, ['   ', 's3cr3t'])).toEqual({ success: false, message: 'Vui lòng thử lại' });
+  });
 });
