@@ -52,12 +52,13 @@ export async function startGeminiStandIn(answer: (call: GeminiCall) => GeminiRep
   const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
   return {
     calls,
-    attach: (page) =>
-      page.route('https://generativelanguage.googleapis.com/**', async (route) => {
+    attach: async (page) => {
+      await page.route('https://generativelanguage.googleapis.com/**', async (route) => {
         const url = new URL(route.request().url());
         const response = await route.fetch({ url: `${origin}${url.pathname}${url.search}` });
         await route.fulfill({ response, headers: { ...response.headers(), 'access-control-allow-origin': '*' } });
-      }),
+      });
+    },
     close: () => new Promise<void>((resolve) => server.close(() => resolve())),
   };
 }
