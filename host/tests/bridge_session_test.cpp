@@ -98,6 +98,72 @@ TEST_F(BridgeSessionTest, DestroysTheWindowOnlyAfterItsReplyLeft) {
   EXPECT_EQ(events, (Events{"sync " + kNull, "destroy_window " + kNull, "destroy"}));
 }
 
+const json kRelayArgs = {{"action", "ai-chat"}, {"body", nullptr}};
+
+// A command that keeps its reply and its cancellation for later, as the relay does.
+class CancellableCalls : public BridgeSessionTest {
+ protected:
+  CancellableCalls() {
+    dispatcher.set_handler("request_talvera_relay", [this](const Caller& caller, const json&, Reply reply) {
+      held.push_back({caller.cancelled, std::move(reply)});
+    });
+  }
+  void call(std::uint64_t number) {
+    send({{"kind", "invoke"}, {"name", "request_talvera_relay"}, {"args", kRelayArgs}, {"call", number}},
+         "call " + std::to_string(number));
+  }
+  struct Held {
+    std::stop_token cancelled;
+    Reply reply;
+  };
+  std::vector<Held> held;
+};
+
+TEST_F(CancellableCalls, ThePageCancelsOneCallByItsNumber) {
+  call(1);
+  call(2);
+  send({{"kind", "cancel"}, {"call", 3}, {"target", 1}}, "cancel");
+  send({{"kind", "cancel"}, {"call", 4}, {"target", 9}}, "cancel unknown");
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_TRUE(held[0].cancelled.stop_requested());
+  EXPECT_FALSE(held[1].cancelled.stop_requested());
+  held[0].reply(failure_reply("Yêu cầu đã bị huỷ."));
+  held[1].reply(kNull);
+  // A call answered is no longer in flight: cancelling it does nothing.
+  send({{"kind", "cancel"}, {"call", 5}, {"target", 2}}, "cancel answered");
+  EXPECT_EQ(events,
+            (Events{"cancel " + kNull, "cancel unknown " + kNull, "call 1 " + failure_reply("Yêu cầu đã bị huỷ."),
+                    "call 2 " + kNull, "cancel answered " + kNull}));
+}
+
+TEST_F(CancellableCalls, ANewPageLoadAndTheSessionsEndCancelEveryCallInFlight) {
+  call(1);
+  session.start_page_load();
+  call(1);  // the new page counts from 1 again
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_TRUE(held[0].cancelled.stop_requested());
+  EXPECT_FALSE(held[1].cancelled.stop_requested());
+  held[0].reply(kNull);  // the old call's late reply leaves the new one in the table
+  {
+    struct OtherWindow final : quillora::host::BridgeWindow {
+      Caller caller() const override { return {"main", "quillora://localhost/index.html"}; }
+      void destroy_soon() override {}
+    } window;
+    BridgeSession other(dispatcher, window);
+    other.start_page_load();
+    other.receive(json({{"kind", "invoke"},
+                        {"name", "request_talvera_relay"},
+                        {"args", kRelayArgs},
+                        {"call", 1},
+                        {"key", other.load_key()}})
+                      .dump(),
+                  reply("other"));
+  }
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_FALSE(held[1].cancelled.stop_requested());
+  EXPECT_TRUE(held[2].cancelled.stop_requested()) << "its window went away";
+}
+
 TEST(OwedReply, IsAnsweredOnceAndCancelledWhenDropped) {
   Events events;
   {

@@ -74,6 +74,50 @@ TEST(ParseCall, RefusesMalformedMessages) {
   }
 }
 
+TEST(ParseCall, ReadsTheCallNumberAndCancel) {
+  auto numbered = parse_call(message({{"kind", "invoke"}, {"name", "x"}, {"call", 7}}), kKey);
+  EXPECT_EQ(std::get<BridgeCall>(numbered).call, 7u);
+  EXPECT_EQ(std::get<BridgeCall>(parse_call(message({{"kind", "sync"}, {"call", -1}}), kKey)).call, std::nullopt);
+  auto cancel = parse_call(message({{"kind", "cancel"}, {"call", 8}, {"target", 7}}), kKey);
+  ASSERT_TRUE(std::holds_alternative<BridgeCall>(cancel));
+  EXPECT_EQ(std::get<BridgeCall>(cancel).kind, CallKind::Cancel);
+  EXPECT_EQ(std::get<BridgeCall>(cancel).target, 7u);
+  EXPECT_TRUE(std::holds_alternative<std::string>(parse_call(message({{"kind", "cancel"}}), kKey)));
+}
+
+// Checked on the raw text, before anything is parsed.
+TEST(ParseCall, RefusesOversizedTextAndForeignBytes) {
+  const std::string bad = "Yêu cầu gửi tới ứng dụng không hợp lệ.";
+  const auto padded = [](std::size_t size) {
+    std::string text = message({{"kind", "invoke"}, {"name", "x"}, {"args", {{"p", ""}}}});
+    text.insert(text.find(R"("p":"")") + 5, size - text.size(), 'a');
+    return text;
+  };
+  const struct {
+    const char* label;
+    std::string text;
+    bool accepted;
+  } cases[] = {
+      {"exactly 1 MiB", padded(1'048'576), true},
+      {"one byte more", padded(1'048'577), false},
+      {"a NUL after the text", message({{"kind", "sync"}}) + std::string(1, '\0') + "junk", false},
+      {"a NUL inside a string", R"({"kind":"sync","n":"a)" + std::string(1, '\0') + R"(b","key":")" + kKey + "\"}",
+       false},
+      {"a byte order mark first", "\xEF\xBB\xBF" + message({{"kind", "sync"}}), false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.label);
+    ASSERT_EQ(test.text.size() > 1'048'576, std::string(test.label) == "one byte more");
+    const auto parsed = parse_call(test.text, kKey);
+    if (test.accepted) {
+      EXPECT_TRUE(std::holds_alternative<BridgeCall>(parsed));
+    } else {
+      ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+      EXPECT_EQ(std::get<std::string>(parsed), bad);
+    }
+  }
+}
+
 TEST(Replies, AreJsonAndKeepScriptInert) {
   EXPECT_EQ(success_reply({{"revision", 1}}), R"({"ok":true,"value":{"revision":1}})");
   const auto reply = failure_reply("</script><script>alert(\"x\")</script>");

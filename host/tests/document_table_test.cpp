@@ -105,14 +105,15 @@ TEST(MediaType, FollowsTheExtension) {
   }
 }
 
-TEST(ContentPolicy, IsTheProductionPolicy) {
+// The production policy without the asset and IPC sources of other hosts.
+TEST(ContentPolicy, IsTheProductionPolicyForThisHost) {
   EXPECT_EQ(content_security_policy(),
             "default-src 'self'; "
             "script-src 'self' 'wasm-unsafe-eval'; "
             "style-src 'self' 'unsafe-inline' https://fonts.googleapis.com; "
             "font-src 'self' data: https://fonts.gstatic.com; "
-            "img-src 'self' asset: http://asset.localhost data: blob: https:; "
-            "connect-src 'self' ipc: http://ipc.localhost https: http://localhost:* http://127.0.0.1:*; "
+            "img-src 'self' data: blob: https:; "
+            "connect-src 'self' https: http://localhost:* http://127.0.0.1:*; "
             "object-src 'none'; "
             "base-uri 'self'; "
             "frame-src 'none'; "

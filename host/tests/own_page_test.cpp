@@ -96,9 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"ownFileAsSecondView", kNewWindow, "blob:quillora://localhost/1f2e", true,
                        NavigationDecision::Ignore},
         NavigationCase{"clickedLink", kInPlace, "https://example.com/", true, NavigationDecision::OpenOutside},
-        NavigationCase{"clickedNewWindowLink", kNewWindow, "HTTP://example.com/", true,
+        NavigationCase{"clickedNewWindowLink", kNewWindow, "HTTPS://example.com/", true,
                        NavigationDecision::OpenOutside},
+        NavigationCase{"clickedPlainHttp", kNewWindow, "http://example.com/", true, NavigationDecision::Ignore},
         NavigationCase{"clickedMail", kInPlace, "mailto:hello@example.com", true, NavigationDecision::OpenOutside},
+        NavigationCase{"clickedMailWithAttachment", kNewWindow, "mailto:a@example.com?attach=/etc/passwd", true,
+                       NavigationDecision::OpenOutside},
+        NavigationCase{"clickedMailWithEscapes", kNewWindow, "mailto:a%3Fattach=x@example.com", true,
+                       NavigationDecision::Ignore},
         NavigationCase{"scriptedLink", kInPlace, "https://example.com/", false, NavigationDecision::Ignore},
         NavigationCase{"scriptedPopUp", kNewWindow, "https://example.com/", false, NavigationDecision::Ignore},
         NavigationCase{"clickedFile", kInPlace, "file:///etc/passwd", true, NavigationDecision::Ignore},
@@ -107,6 +112,37 @@ INSTANTIATE_TEST_SUITE_P(
                        NavigationDecision::Ignore},
         NavigationCase{"clickedPort", kInPlace, "quillora://localhost:1/", true, NavigationDecision::Ignore},
         NavigationCase{"noAddress", kInPlace, "", true, NavigationDecision::Ignore}),
+    CaseName());
+
+struct OutsideCase {
+  const char* name;
+  const char* address;
+  std::optional<std::string> opened;  // what the desktop is handed
+};
+
+class OutsideAddress : public testing::TestWithParam<OutsideCase> {};
+
+TEST_P(OutsideAddress, IsHttpsAsItIsOrMailCutToItsRecipientsSubjectAndBody) {
+  EXPECT_EQ(outside_address(GetParam().address), GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutsideAddress,
+    testing::Values(
+        OutsideCase{"https", "https://example.com/a?b=c#d", "https://example.com/a?b=c#d"},
+        OutsideCase{"plainHttp", "http://example.com/", std::nullopt},
+        OutsideCase{"file", "file:///etc/passwd", std::nullopt}, OutsideCase{"noScheme", "example.com", std::nullopt},
+        OutsideCase{"mail", "mailto:a@example.com", "mailto:a@example.com"},
+        OutsideCase{"mailToTwo", "mailto:a@example.com,b@example.com", "mailto:a@example.com,b@example.com"},
+        OutsideCase{"mailSubjectAndBody", "MAILTO:a@example.com?subject=Ch%C3%A0o&body=Hi",
+                    "mailto:a@example.com?subject=Ch%C3%A0o&body=Hi"},
+        OutsideCase{"mailAttachmentDropped", "mailto:a@example.com?attach=/etc/passwd&Body=x&cc=c@example.com",
+                    "mailto:a@example.com?Body=x"},
+        OutsideCase{"mailOnlyFirstOfEach", "mailto:a@example.com?subject=1&subject=2&body=3&body=4",
+                    "mailto:a@example.com?subject=1&body=3"},
+        OutsideCase{"mailNothingKept", "mailto:a@example.com?attach=x#frag", "mailto:a@example.com"},
+        OutsideCase{"mailEscapedRecipient", "mailto:a%3Fattach=x@example.com", std::nullopt},
+        OutsideCase{"mailSpaceInRecipient", "mailto:a b@example.com", std::nullopt}),
     CaseName());
 
 // A table of two documents, compressed here as the build does, and one damaged.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -161,6 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"tokenLineFeed", request({{"prompt", "p"}}, "abc\nX-Injected: 1"), messages::kInvalidSession},
         CheckCase{"tokenCarriageReturn", request({{"prompt", "p"}}, "abc\r"), messages::kInvalidSession},
         CheckCase{"tokenNul", request({{"prompt", "p"}}, std::string("abc\0def", 7)), messages::kInvalidSession},
+        // Only the visible ASCII of a bearer token reaches the header.
+        CheckCase{"tokenSpace", request({{"prompt", "p"}}, "abc def"), messages::kInvalidSession},
+        CheckCase{"tokenTab", request({{"prompt", "p"}}, "abc\tdef"), messages::kInvalidSession},
+        CheckCase{"tokenDelete", request({{"prompt", "p"}}, "abc\x7F"), messages::kInvalidSession},
+        CheckCase{"tokenEscape", request({{"prompt", "p"}}, "abc\x1B[2J"), messages::kInvalidSession},
+        CheckCase{"tokenNonAscii", request({{"prompt", "p"}}, "phiên"), messages::kInvalidSession},
+        CheckCase{"tokenPunctuation", request({{"prompt", "p"}}, "a-._~+/=!#$%&'*^`|"), ""},
         CheckCase{"tokenAtLimit", request({{"prompt", "p"}}, std::string(16'384, 't')), ""},
         CheckCase{"tokenOverLimit", request({{"prompt", "p"}}, std::string(16'385, 't')), messages::kInvalidSession}),
     [](const testing::TestParamInfo<CheckCase>& param_info) { return std::string(param_info.param.label); });
@@ -206,6 +214,8 @@ TEST_P(RelayReplies, AreReturnedOrRefusedAsTheyCome) {
 }
 
 std::string json_of_size(std::size_t size) { return "\"" + std::string(size - 2, 'x') + "\""; }
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+const std::string kUnreadable = R"({"ok":true,"value":{"status":200,"body":null}})";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RelayReplies,
@@ -220,7 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"oneByteMore", RelayStandIn::json_answer(200, json_of_size(1'048'577)),
                   failure_reply(messages::kReplyTooLarge)},
         ReplyCase{"oneByteMoreWithoutLength", Answer{"HTTP/1.1 200 OK\r\nConnection: close", json_of_size(1'048'577)},
-                  failure_reply(messages::kReplyTooLarge)}),
+                  failure_reply(messages::kReplyTooLarge)},
+        // As deep as the bridge allows is returned; deeper is as unreadable as HTML, and never recursed into.
+        ReplyCase{"nestedAtTheLimit", RelayStandIn::json_answer(200, nested(64)),
+                  R"({"ok":true,"value":{"status":200,"body":)" + nested(64) + "}}"},
+        ReplyCase{"nestedOneDeeper", RelayStandIn::json_answer(200, nested(65)), kUnreadable},
+        ReplyCase{"nested200000Deep", RelayStandIn::json_answer(200, nested(200'000)), kUnreadable}),
     [](const testing::TestParamInfo<ReplyCase>& param_info) { return std::string(param_info.param.label); });
 
 TEST_F(RelayCommand, EndlessReplyStopsAtTheCap) {
@@ -296,6 +311,54 @@ TEST_F(RelayCommand, AnApplicationThatEndsStopsARequestInFlight) {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
   EXPECT_EQ(answer, failure_reply(relay_messages::kConnection));
+}
+
+TEST_F(RelayCommand, BoundsTheCallsInFlightAndEndsTheOnesThePageGivesUp) {
+  RelayStandIn silent(Certificates::file("server.pem"), Certificates::file("server.key"),
+                      [](const RelayStandIn::Request&) {
+                        return RelayStandIn::Answer{"", "", true, false};
+                      });
+  WorkerQueue workers(8);
+  CommandDispatcher dispatcher;
+  // Far beyond the test's own time limit: only a cancel ends a call.
+  register_relay_command(dispatcher,
+                         RelayEndpoint{silent.base_url(), Certificates::file("ca.pem"), std::chrono::hours(1)},
+                         Background{workers, post_to_main_loop});
+  std::vector<std::stop_source> pages(kMaxRelayCallsInFlight + 2);
+  std::map<std::size_t, std::string> answers;
+  const auto start = [&](std::size_t index) {
+    Caller caller = kMain;
+    caller.cancelled = pages[index].get_token();
+    dispatcher.dispatch(caller, "request_talvera_relay", request({{"prompt", "p"}}),
+                        [&answers, index](std::string text) { answers[index] = std::move(text); });
+  };
+  const auto wait_for_requests = [&](std::size_t count) {
+    for (int tries = 0; tries < 1000 && silent.requests().size() < count; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return silent.requests().size();
+  };
+  const auto wait_for_answer = [&](std::size_t index) {
+    while (!answers.contains(index)) g_main_context_iteration(nullptr, TRUE);
+    return answers.at(index);
+  };
+
+  for (std::size_t index = 0; index < kMaxRelayCallsInFlight; ++index) start(index);
+  start(kMaxRelayCallsInFlight);
+  EXPECT_EQ(answers,
+            (std::map<std::size_t, std::string>{{kMaxRelayCallsInFlight, failure_reply(messages::kTooManyInFlight)}}))
+      << "refused at once, the others still waiting";
+  EXPECT_EQ(wait_for_requests(kMaxRelayCallsInFlight), kMaxRelayCallsInFlight);
+
+  pages[0].request_stop();
+  EXPECT_EQ(wait_for_answer(0), failure_reply(messages::kCancelled));
+  start(kMaxRelayCallsInFlight + 1);  // its place is free again
+  EXPECT_EQ(wait_for_requests(kMaxRelayCallsInFlight + 1), kMaxRelayCallsInFlight + 1);
+  for (auto& page : pages) page.request_stop();
+  for (std::size_t index = 1; index < kMaxRelayCallsInFlight; ++index) {
+    EXPECT_EQ(wait_for_answer(index), failure_reply(messages::kCancelled));
+  }
+  EXPECT_EQ(wait_for_answer(kMaxRelayCallsInFlight + 1), failure_reply(messages::kCancelled));
 }
 
 TEST_F(RelayCommand, RequestsRunSideBySide) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bridge/protocol.hpp"
 #include "vault/messages.hpp"
 
 using namespace quillora::host;
@@ -171,6 +172,37 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unwritableText", [](VaultServiceTest&) {}, json{{"gemini", "\xff"}}, 0, messages::kVault,
                     kReadOnly}),
     [](const testing::TestParamInfo<RefusalCase>& param_info) { return std::string(param_info.param.label); });
+
+// A stored item as deep as the bridge allows is read; deeper is refused
+// without being recursed into, and the vault keeps answering.
+TEST_F(VaultServiceTest, ReadsItemsUpToTheNestingLimitOnly) {
+  // {"revision":1,"data":{"relay": ... }} holds the value two levels down.
+  const auto item = [](std::size_t depth) {
+    return R"({"revision":1,"data":{"relay":)" + std::string(depth - 2, '[') + std::string(depth - 2, ']') +
+           R"(},"mode":"keychain"})";
+  };
+  const struct {
+    const char* label;
+    std::size_t depth;
+    bool readable;
+  } cases[] = {{"at the limit", 64, true}, {"one deeper", 65, false}, {"200,000 deep", 200'000, false}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.label);
+    store_item(item(test.depth));
+    const auto outcome = service.read();
+    if (test.readable) {
+      ASSERT_TRUE(std::holds_alternative<VaultDocument>(outcome)) << error_of(outcome);
+      const auto& document = std::get<VaultDocument>(outcome);
+      EXPECT_EQ(document.data["relay"].dump(), std::string(62, '[') + std::string(62, ']'));
+      // What the page receives can be written too.
+      EXPECT_FALSE(ordered_success_reply(document_value(document)).empty());
+    } else {
+      EXPECT_EQ(error_of(outcome), messages::kVault);
+    }
+  }
+  store_item(R"({"revision":3,"data":{},"mode":"keychain"})");
+  EXPECT_TRUE(std::holds_alternative<VaultDocument>(service.read()));
+}
 
 TEST_F(VaultServiceTest, SizeCapCountsTheSerialisedData) {
   // {"gemini":"…"} is 13 bytes around the string.

@@ -29,6 +29,14 @@ set_target_properties(quillora_vault_keyring_tests PROPERTIES
 gtest_discover_tests(quillora_vault_keyring_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-WithoutSecretService.*"
   PROPERTIES TIMEOUT 120)
 
+# Prompts nobody answers: a prompter of the test's own on the private bus.
+add_executable(quillora_vault_prompt_tests tests/vault_prompt_test.cpp)
+target_link_libraries(quillora_vault_prompt_tests PRIVATE quillora_linux_vault GTest::gtest_main)
+target_link_libraries(quillora_vault_prompt_tests PRIVATE quillora_warnings)
+set_target_properties(quillora_vault_prompt_tests PROPERTIES
+  CROSSCOMPILING_EMULATOR "${QUILLORA_TESTS_DIR}/with-keyring.sh")
+gtest_discover_tests(quillora_vault_prompt_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+
 add_executable(quillora_vault_no_keyring_tests tests/vault_keyring_test.cpp)
 target_link_libraries(quillora_vault_no_keyring_tests PRIVATE quillora_linux_vault GTest::gtest_main)
 target_compile_definitions(quillora_vault_no_keyring_tests PRIVATE QUILLORA_RACE_WRITER="")

@@ -36,7 +36,7 @@ if ((secret_service)); then
   printf '%s' "$QUILLORA_TEST_KEYRING_PASSWORD" |
     gnome-keyring-daemon --foreground --unlock --components=secrets >"$QUILLORA_KEYRING_SESSION/keyring.log" 2>&1 &
   keyring=$!
-  trap 'kill "$keyring" 2>/dev/null; wait "$keyring" 2>/dev/null || true' EXIT
+  trap 'kill "$keyring" 2>/dev/null || true; wait "$keyring" 2>/dev/null || true' EXIT
   for ((tries = 0; tries < 500; tries++)); do
     if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
       org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then

@@ -14,6 +14,7 @@
 #include "downloads.hpp"
 #include "embedded_logo.hpp"
 #include "glib_handles.hpp"
+#include "inspector_environment.hpp"
 #include "main_window.hpp"
 #include "native_commands.hpp"
 
@@ -36,7 +37,8 @@ struct DesktopApp {
 // the web view keeps IndexedDB there, so the library survives restarts.
 std::string user_folder(const char* base) {
   std::string folder = std::string(base) + "/" + std::string(kIdentifier);
-  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+  // Private at every start, also when it was made before with wider rights.
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0 || g_chmod(folder.c_str(), 0700) != 0) {
     throw std::runtime_error("cannot create " + folder);
   }
   return folder;
@@ -123,6 +125,8 @@ void on_activate(GApplication*, gpointer data) {
 }  // namespace
 
 int run_desktop_app(int argc, char** argv, const StartOptions& options) {
+  // Before GTK, WebKit or any thread: WebKit reads these when it starts.
+  if (!options.automation) remove_inspector_variables();
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   DesktopApp app;
   app.options = options;

@@ -178,7 +178,8 @@ gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
     case NavigationDecision::Download: webkit_policy_decision_download(decision); break;
     case NavigationDecision::OpenOutside:
       webkit_policy_decision_ignore(decision);
-      gtk_show_uri_on_window(static_cast<MainWindow*>(self)->window_, address, GDK_CURRENT_TIME, nullptr);
+      gtk_show_uri_on_window(static_cast<MainWindow*>(self)->window_, outside_address(address)->c_str(),
+                             GDK_CURRENT_TIME, nullptr);
       break;
     case NavigationDecision::Ignore: webkit_policy_decision_ignore(decision); break;
   }

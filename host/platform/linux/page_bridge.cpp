@@ -36,7 +36,9 @@ PageBridge::PageBridge(WebKitUserContentManager* manager, const CommandDispatche
     : manager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager))),
       window_(std::move(window)),
       session_(dispatcher, *this) {
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kChannel, nullptr);
+  // Only the host's own world gets the channel: no page script and no frame can post to it.
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kChannel,
+                                                                         std::string(kBridgeWorld).c_str());
   handler_id_ =
       g_signal_connect(manager_.get(), "script-message-with-reply-received::quillora", G_CALLBACK(on_message), this);
   start_page_load();
@@ -44,15 +46,21 @@ PageBridge::PageBridge(WebKitUserContentManager* manager, const CommandDispatche
 
 PageBridge::~PageBridge() {
   g_signal_handler_disconnect(manager_.get(), handler_id_);
-  webkit_user_content_manager_unregister_script_message_handler(manager_.get(), kChannel);
+  webkit_user_content_manager_unregister_script_message_handler_in_world(manager_.get(), kChannel,
+                                                                         std::string(kBridgeWorld).c_str());
 }
 
 void PageBridge::start_page_load() {
   const std::string source = session_.start_page_load();
   webkit_user_content_manager_remove_all_scripts(manager_.get());
-  user_script_ptr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-  webkit_user_content_manager_add_script(manager_.get(), script.get());
+  user_script_ptr bridge(webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                          std::string(kBridgeWorld).c_str(), nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager_.get(), bridge.get());
+  const std::string page_side(page_script());
+  user_script_ptr page(webkit_user_script_new(page_side.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager_.get(), page.get());
 }
 
 void PageBridge::destroy_soon() {
@@ -67,8 +75,11 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebK
     pending->send(failure_reply("Yêu cầu gửi tới ứng dụng không hợp lệ."));
     return TRUE;
   }
-  gchar_ptr text(jsc_value_to_string(value));
-  static_cast<PageBridge*>(self)->session_.receive(text.get(), std::move(pending));
+  // As bytes with their length: a NUL inside must reach the session, which refuses it.
+  gbytes_ptr bytes(jsc_value_to_string_as_bytes(value));
+  gsize length = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &length));
+  static_cast<PageBridge*>(self)->session_.receive(std::string_view(data ? data : "", length), std::move(pending));
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillora::host {
@@ -17,7 +19,13 @@ enum class NavigationDecision {
 };
 
 // The view never leaves its own page and never opens a second one. Other sites
-// (http, https, mailto) open outside, and only when the user clicked.
+// open outside, and only when the user clicked: https: addresses, and mailto:
+// as outside_address gives it.
 NavigationDecision decide_navigation(NavigationKind kind, std::string_view address, bool user_gesture);
+
+// What is handed to the desktop for an address opened outside: an https:
+// address as it is, a mailto: address cut to its recipients, subject and body;
+// nullopt for anything else (plain http:, file:, other schemes).
+std::optional<std::string> outside_address(std::string_view address);
 
 }  // namespace quillora::host

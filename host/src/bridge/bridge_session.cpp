@@ -1,5 +1,6 @@
 #include "bridge/bridge_session.hpp"
 
+#include <utility>
 #include <variant>
 
 #include "bridge/protocol.hpp"
@@ -7,6 +8,7 @@
 namespace quillora::host {
 
 extern const std::string_view kBridgeScriptSource;  // generated from src/bridge/bridge_script.js
+extern const std::string_view kPageScriptSource;    // generated from src/bridge/page_script.js
 
 namespace {
 
@@ -30,13 +32,41 @@ std::string bridge_script(std::string_view load_key) {
   return source;
 }
 
+std::string_view page_script() { return kPageScriptSource; }
+
 BridgeSession::BridgeSession(const CommandDispatcher& dispatcher, BridgeWindow& window)
     : dispatcher_(dispatcher), window_(window) {}
+
+BridgeSession::~BridgeSession() { cancel_calls_in_flight(); }
 
 std::string BridgeSession::start_page_load() {
   key_ = make_load_key();
   close_listener_.reset();
+  cancel_calls_in_flight();
   return bridge_script(key_);
+}
+
+void BridgeSession::cancel_calls_in_flight() {
+  // A fresh table: replies of the old calls, when they come, find theirs gone.
+  const auto old = std::exchange(in_flight_, std::make_shared<CallsInFlight>());
+  for (auto& [number, source] : *old) source.request_stop();
+}
+
+void BridgeSession::invoke(std::string_view name, const nlohmann::json& args, std::optional<std::uint64_t> number,
+                           std::shared_ptr<OwedReply> reply) {
+  Caller caller = window_.caller();
+  if (!number) {
+    dispatcher_.dispatch(caller, name, args, [reply](std::string text) { reply->send(text); });
+    return;
+  }
+  std::stop_source source;
+  caller.cancelled = source.get_token();
+  in_flight_->insert_or_assign(*number, std::move(source));
+  dispatcher_.dispatch(caller, name, args,
+                       [reply, number = *number, calls = std::weak_ptr(in_flight_)](std::string text) {
+                         if (auto table = calls.lock()) table->erase(number);
+                         reply->send(text);
+                       });
 }
 
 void BridgeSession::deliver_close_request() {
@@ -51,8 +81,13 @@ void BridgeSession::receive(std::string_view message, std::shared_ptr<OwedReply>
   }
   auto& call = std::get<BridgeCall>(parsed);
   switch (call.kind) {
-    case CallKind::Invoke:
-      dispatcher_.dispatch(window_.caller(), call.name, call.args, [reply](std::string text) { reply->send(text); });
+    case CallKind::Invoke: invoke(call.name, call.args, call.call, std::move(reply)); return;
+    case CallKind::Cancel:
+      if (const auto found = in_flight_->find(call.target); found != in_flight_->end()) {
+        found->second.request_stop();
+        in_flight_->erase(found);
+      }
+      reply->send(success_reply(nullptr));
       return;
     case CallKind::ListenClose:
       if (close_listener_) close_listener_->send(success_reply("superseded"));

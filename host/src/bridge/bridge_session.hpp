@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -48,11 +52,14 @@ class BridgeWindow {
 class BridgeSession {
  public:
   BridgeSession(const CommandDispatcher& dispatcher, BridgeWindow& window);
+  // The calls still in flight are cancelled: nobody is left to read their replies.
+  ~BridgeSession();
   BridgeSession(const BridgeSession&) = delete;
   BridgeSession& operator=(const BridgeSession&) = delete;
 
-  // A new page load begins: a new key, so the old page's calls are refused, and
-  // its close listener is dropped. Returns the bridge script for the new page.
+  // A new page load begins: a new key, so the old page's calls are refused, its
+  // calls in flight are cancelled and its close listener is dropped. Returns
+  // the bridge script for the new page.
   std::string start_page_load();
 
   // One message from the page, answered through `reply` (now or later).
@@ -66,13 +73,27 @@ class BridgeSession {
   const std::string& load_key() const { return key_; }
 
  private:
+  // The page's numbers for its calls in flight, for the page to cancel them.
+  using CallsInFlight = std::map<std::uint64_t, std::stop_source>;
+
+  void invoke(std::string_view name, const nlohmann::json& args, std::optional<std::uint64_t> number,
+              std::shared_ptr<OwedReply> reply);
+  void cancel_calls_in_flight();
+
   const CommandDispatcher& dispatcher_;
   BridgeWindow& window_;
   std::string key_;
   std::shared_ptr<OwedReply> close_listener_;
+  std::shared_ptr<CallsInFlight> in_flight_ = std::make_shared<CallsInFlight>();
 };
 
-// The bridge script with `load_key` written in.
+// The bridge script with `load_key` written in, for the host's own script
+// world; it alone holds the channel to the host.
 std::string bridge_script(std::string_view load_key);
+// The script that gives the page's world its side of the bridge; no key in it.
+std::string_view page_script();
+
+// The script world the bridge script runs in, apart from the page's scripts.
+inline constexpr std::string_view kBridgeWorld = "quillora-bridge";
 
 }  // namespace quillora::host

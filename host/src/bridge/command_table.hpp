@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ std::optional<std::string> check_arguments(const CommandSpec& command, const nlo
 struct Caller {
   std::string window_label;
   std::string page_url;
+  // Stops once the page gives up on the call, reloads or its window closes.
+  std::stop_token cancelled = {};
 };
 
 // Receives the reply text (protocol.hpp) exactly once, on the main thread.

@@ -3,7 +3,10 @@
 #include <sys/random.h>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
+
+#include "bridge/json_nesting.hpp"
 
 namespace quillora::host {
 
@@ -26,39 +29,30 @@ std::string dump(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The JSON reader and the values it builds recurse once per nesting level, so a
-// deeply nested message from the page could exhaust the main thread's stack.
-// No command needs more than a few levels; 64 leaves room for any vault section.
-constexpr int kMaxNesting = 64;
+// Every message a command needs fits: the relay's 128 KiB body, the vault's
+// 512 KiB document, escaped. Anything larger is refused before it is parsed.
+constexpr std::size_t kMaxMessageBytes = 1'048'576;
 
-bool nesting_within_limit(std::string_view text) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
+// A NUL would have cut the text short on its way here, and a byte order mark
+// is no part of a JSON text the bridge writes.
+bool has_foreign_bytes(std::string_view text) {
+  return text.find('\0') != std::string_view::npos || text.starts_with("\xEF\xBB\xBF");
+}
+
+// The page's own number for a call, if it gave one.
+std::optional<std::uint64_t> call_number(const nlohmann::json& message, const char* field) {
+  const auto found = message.find(field);
+  if (found == message.end() || !found->is_number_unsigned()) return std::nullopt;
+  return found->get<std::uint64_t>();
 }
 
 }  // namespace
 
 std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::string_view load_key) {
-  if (!nesting_within_limit(message)) return std::string(kBadMessage);
-  const auto parsed = nlohmann::json::parse(message, nullptr, false);
+  if (message.size() > kMaxMessageBytes || has_foreign_bytes(message) || !json_nesting_within_limit(message)) {
+    return std::string(kBadMessage);
+  }
+  auto parsed = nlohmann::json::parse(message, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return std::string(kBadMessage);
 
   const auto key = parsed.find("key");
@@ -69,31 +63,37 @@ std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::
   const auto kind = parsed.find("kind");
   if (kind == parsed.end() || !kind->is_string()) return std::string(kBadMessage);
   const auto& kind_name = kind->get_ref<const std::string&>();
-  if (kind_name == "listen_close") return BridgeCall{CallKind::ListenClose, {}, {}};
-  if (kind_name == "unlisten_close") return BridgeCall{CallKind::UnlistenClose, {}, {}};
-  if (kind_name == "destroy_window") return BridgeCall{CallKind::DestroyWindow, {}, {}};
-  if (kind_name == "sync") return BridgeCall{CallKind::Sync, {}, {}};
+  const auto call = call_number(parsed, "call");
+  if (kind_name == "listen_close") return BridgeCall{CallKind::ListenClose, {}, {}, call};
+  if (kind_name == "unlisten_close") return BridgeCall{CallKind::UnlistenClose, {}, {}, call};
+  if (kind_name == "destroy_window") return BridgeCall{CallKind::DestroyWindow, {}, {}, call};
+  if (kind_name == "sync") return BridgeCall{CallKind::Sync, {}, {}, call};
+  if (kind_name == "cancel") {
+    const auto target = call_number(parsed, "target");
+    if (!target) return std::string(kBadMessage);
+    return BridgeCall{CallKind::Cancel, {}, {}, call, *target};
+  }
   if (kind_name != "invoke") return std::string(kBadMessage);
 
   const auto name = parsed.find("name");
   if (name == parsed.end() || !name->is_string()) return std::string(kBadMessage);
   const auto args = parsed.find("args");
   nlohmann::json arguments = nlohmann::json::object();
-  if (args != parsed.end() && !args->is_null()) arguments = *args;
-  return BridgeCall{CallKind::Invoke, name->get<std::string>(), std::move(arguments)};
+  if (args != parsed.end() && !args->is_null()) arguments = std::move(*args);
+  return BridgeCall{CallKind::Invoke, name->get<std::string>(), std::move(arguments), call};
 }
 
-std::string success_reply(const nlohmann::json& value) {
+std::string success_reply(nlohmann::json value) {
   nlohmann::json reply = nlohmann::json::object();
   reply["ok"] = true;
-  reply["value"] = value;
+  reply["value"] = std::move(value);
   return dump(reply);
 }
 
-std::string ordered_success_reply(const nlohmann::ordered_json& value) {
+std::string ordered_success_reply(nlohmann::ordered_json value) {
   nlohmann::ordered_json reply = nlohmann::ordered_json::object();
   reply["ok"] = true;
-  reply["value"] = value;
+  reply["value"] = std::move(value);
   return reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

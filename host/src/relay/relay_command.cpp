@@ -1,5 +1,9 @@
 #include "relay/relay_command.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 #include "app/shared_constants.hpp"
 #include "bridge/protocol.hpp"
 #include "relay/relay_messages.hpp"
@@ -17,6 +21,25 @@ std::string compact(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A place among the calls in flight, given back when the call's task goes.
+class InFlightSlot {
+ public:
+  static std::shared_ptr<InFlightSlot> take(const std::shared_ptr<std::atomic<std::size_t>>& count) {
+    std::size_t now = count->load();
+    do {
+      if (now >= kMaxRelayCallsInFlight) return nullptr;
+    } while (!count->compare_exchange_weak(now, now + 1));
+    return std::shared_ptr<InFlightSlot>(new InFlightSlot(count));
+  }
+  ~InFlightSlot() { --*count_; }
+  InFlightSlot(const InFlightSlot&) = delete;
+  InFlightSlot& operator=(const InFlightSlot&) = delete;
+
+ private:
+  explicit InFlightSlot(std::shared_ptr<std::atomic<std::size_t>> count) : count_(std::move(count)) {}
+  std::shared_ptr<std::atomic<std::size_t>> count_;
+};
+
 }  // namespace
 
 std::optional<std::string> check_relay_request(const nlohmann::json& args) {
@@ -30,8 +53,10 @@ std::optional<std::string> check_relay_request(const nlohmann::json& args) {
     return std::string(relay_messages::kMissingSession);
   }
   const auto& text = token->get_ref<const std::string&>();
-  // CR and LF would end the header early; NUL would cut the token short.
-  if (text.size() > kMaxSessionTokenBytes || text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+  // A bearer token is visible ASCII: CR and LF would end the header early, NUL
+  // would cut it short, and no other byte belongs in it.
+  const auto visible = [](char c) { return c >= '!' && c <= '~'; };
+  if (text.size() > kMaxSessionTokenBytes || !std::all_of(text.begin(), text.end(), visible)) {
     return std::string(relay_messages::kInvalidSession);
   }
   return std::nullopt;
@@ -39,21 +64,29 @@ std::optional<std::string> check_relay_request(const nlohmann::json& args) {
 
 void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoint, Background background) {
   initialise_relay_transport();
-  dispatcher.set_handler("request_talvera_relay", [endpoint = std::move(endpoint), background](
+  auto in_flight = std::make_shared<std::atomic<std::size_t>>(0);
+  dispatcher.set_handler("request_talvera_relay", [endpoint = std::move(endpoint), background, in_flight](
                                                       const Caller& caller, const nlohmann::json& args, Reply reply) {
     if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
     if (auto invalid = check_relay_request(args)) return reply(failure_reply(*invalid));
+    auto slot = InFlightSlot::take(in_flight);
+    if (!slot) return reply(failure_reply(relay_messages::kTooManyInFlight));
     reply_from_background(
         background,
-        [endpoint, body = compact(args.at("body")),
-         token = args.at("sessionToken").get<std::string>()](std::stop_token stop) {
-          auto outcome = send_relay_request(endpoint, body, token, stop);
+        [endpoint, body = compact(args.at("body")), token = args.at("sessionToken").get<std::string>(),
+         cancelled = caller.cancelled, slot = std::move(slot)](std::stop_token stop) {
+          // The transfer ends when the application ends or the page gives up on the call.
+          std::stop_source either;
+          const std::stop_callback on_exit(stop, [&either] { either.request_stop(); });
+          const std::stop_callback on_cancel(cancelled, [&either] { either.request_stop(); });
+          auto outcome = send_relay_request(endpoint, body, token, either.get_token());
+          if (cancelled.stop_requested()) return failure_reply(relay_messages::kCancelled);
           if (auto* failed = std::get_if<std::string>(&outcome)) return failure_reply(*failed);
           auto& response = std::get<RelayHttpResponse>(outcome);
           nlohmann::ordered_json value = nlohmann::ordered_json::object();
           value["status"] = response.status;
           value["body"] = std::move(response.body);
-          return ordered_success_reply(value);
+          return ordered_success_reply(std::move(value));
         },
         std::move(reply));
   });

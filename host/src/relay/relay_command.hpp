@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,12 @@ namespace quillora::host {
 // and size, validate_ai_body, the session token. Returns the first failure.
 std::optional<std::string> check_relay_request(const nlohmann::json& args);
 
+// At most this many relay requests are in flight; more are refused at once, so
+// the page can neither fill the worker queue nor keep the vault waiting.
+inline constexpr std::size_t kMaxRelayCallsInFlight = 4;
+
 // request_talvera_relay: checked at once on the main thread, sent on the worker
-// queue, answered on the main loop. Several may be in flight at once.
+// queue, answered on the main loop. A call the page cancels ends its transfer.
 void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoint, Background background);
 
 }  // namespace quillora::host

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/diagnostics.hpp"
+#include "bridge/json_nesting.hpp"
 #include "relay/relay_messages.hpp"
 
 namespace quillora::host {
@@ -120,8 +121,12 @@ std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpo
     log_curl_failure("no status", read);
     return connection;
   }
-  RelayHttpResponse response{status, nlohmann::ordered_json::parse(reply.bytes, nullptr, false)};
-  if (response.body.is_discarded()) response.body = nullptr;
+  // A reply nested deeper than the bridge allows is as unreadable as one that is not JSON.
+  RelayHttpResponse response{status, nullptr};
+  if (json_nesting_within_limit(reply.bytes)) {
+    response.body = nlohmann::ordered_json::parse(reply.bytes, nullptr, false);
+    if (response.body.is_discarded()) response.body = nullptr;
+  }
   return response;
 }
 

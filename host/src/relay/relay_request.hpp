@@ -25,7 +25,7 @@ RelayEndpoint production_relay_endpoint();
 
 struct RelayHttpResponse {
   long status = 0;
-  nlohmann::ordered_json body;  // null when the reply is empty or not JSON
+  nlohmann::ordered_json body;  // null when the reply is empty, not JSON or nested too deep
 };
 
 // One POST of `body` (compact JSON) to the chat path with the bearer token, on

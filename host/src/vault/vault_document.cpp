@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <vector>
 
+#include "bridge/json_nesting.hpp"
+
 namespace quillora::host {
 
 namespace {
@@ -59,21 +61,23 @@ void write_sections(SecretText& out, const nlohmann::json& data) {
 
 }  // namespace
 
-std::optional<nlohmann::json> normalise_secrets(const nlohmann::json& data) {
+std::optional<nlohmann::json> normalise_secrets(nlohmann::json data) {
   if (!data.is_object()) return std::nullopt;
   nlohmann::json kept = nlohmann::json::object();
-  for (const auto& [key, value] : data.items()) {
+  for (auto& [key, value] : data.items()) {
     if (!is_section(key)) return std::nullopt;
-    if (!value.is_null()) kept[key] = value;
+    if (!value.is_null()) kept[key] = std::move(value);
   }
   return kept;
 }
 
 std::optional<VaultDocument> parse_vault_document(std::string_view bytes) {
+  // Nested deeper than the bridge allows, it could never have been written by us.
+  if (!json_nesting_within_limit(bytes)) return std::nullopt;
   // nlohmann keeps the last of two equal keys; the callback sees every key.
   std::vector<std::set<std::string>> open_objects;
   bool repeated = false;
-  const auto parsed = nlohmann::json::parse(
+  auto parsed = nlohmann::json::parse(
       bytes.begin(), bytes.end(),
       [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed_value) {
         switch (event) {
@@ -94,7 +98,7 @@ std::optional<VaultDocument> parse_vault_document(std::string_view bytes) {
   const auto mode = parsed.find("mode");
   if (revision == parsed.end() || !revision->is_number_unsigned()) return std::nullopt;
   if (data == parsed.end() || mode == parsed.end() || !mode->is_string()) return std::nullopt;
-  auto sections = normalise_secrets(*data);
+  auto sections = normalise_secrets(std::move(*data));
   if (!sections) return std::nullopt;
   return VaultDocument{revision->get<std::uint64_t>(), std::move(*sections), mode->get<std::string>()};
 }

@@ -29,7 +29,7 @@ struct VaultDocument {
 
 // Keeps the non-null sections of a `data` object; nullopt when it names a key
 // outside the five sections or is not an object.
-std::optional<nlohmann::json> normalise_secrets(const nlohmann::json& data);
+std::optional<nlohmann::json> normalise_secrets(nlohmann::json data);
 
 // Reads a stored item strictly: exactly `revision`, `data` and `mode`, only the
 // five sections, no key given twice anywhere, valid UTF-8. Any mode is read;

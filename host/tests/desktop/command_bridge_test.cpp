@@ -78,27 +78,22 @@ TEST_F(CommandBridge, HandsATableCommandWithGoodArgumentsToTheProgram) {
   }
 }
 
-TEST_F(CommandBridge, RefusesMessagesWithoutThisLoadsKey) {
-  const std::string refused = R"({"error":"Trang này không được phép gọi lệnh của ứng dụng.","ok":false})";
-  const std::string malformed = R"({"error":"Yêu cầu gửi tới ứng dụng không hợp lệ.","ok":false})";
-  const struct {
-    const char* name;
-    json message;  // posted as it is
-    std::string reply;
-  } cases[] = {
-      {"no key", json({{"kind", "invoke"}, {"name", "read_secret_vault"}, {"args", json::object()}}).dump(), refused},
-      {"a guessed key", json({{"kind", "invoke"}, {"name", "read_secret_vault"}, {"key", std::string(64, '0')}}).dump(),
-       refused},
-      {"close request without key", json({{"kind", "destroy_window"}}).dump(), refused},
-      {"not a text", json({{"kind", "invoke"}, {"name", "read_secret_vault"}}), malformed},
-  };
-  for (const auto& attempt : cases) {
-    SCOPED_TRACE(attempt.name);
-    const json reply =
-        program->run("return window.webkit.messageHandlers.quillora.postMessage(arguments[0]).then(String, String);",
-                     json::array({attempt.message}));
-    EXPECT_EQ(reply, attempt.reply);
-  }
+// The host's channel lives in a script world of its own; the page's world
+// only hands calls over, and ignores what is not a call.
+TEST_F(CommandBridge, LeavesThePageWorldWithoutTheHostsChannel) {
+  EXPECT_EQ(program->run("return typeof window.webkit?.messageHandlers?.quillora;"), "undefined");
+  const json forged = program->run(R"(
+    let replies = 0;
+    const count = () => { replies += 1; };
+    document.addEventListener('quillora-bridge-reply', count);
+    for (const detail of ['not json', '{"kind":"eval","call":1}', '{"kind":"sync"}', '{"kind":"sync","call":1.5}']) {
+      document.dispatchEvent(new CustomEvent('quillora-bridge-request', {detail}));
+    }
+    return window.__QUILLORA_HOST__.invoke('x').catch(String).then((reason) => {
+      document.removeEventListener('quillora-bridge-reply', count);
+      return [replies, reason];
+    });)");
+  EXPECT_EQ(forged, json({1, "Lệnh \"x\" không có trong bảng lệnh của ứng dụng."}));
 }
 
 TEST_F(CommandBridge, WorksAgainAfterAReloadWithANewKey) {

@@ -1,5 +1,7 @@
 #include "secret_service_keychain.hpp"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,6 +48,67 @@ class Attributes {
   ghash_table_ptr table_;
 };
 
+using async_result_ptr = gobject_ptr<GAsyncResult>;
+using Start = std::function<void(GCancellable*, GAsyncReadyCallback, gpointer)>;
+
+// Runs one asynchronous call that may wait for the user (a prompt) on this
+// thread's private context. Given up after `limit`, or once `service` leaves
+// the bus: the call is cancelled (libsecret dismisses its prompt) and not
+// waited for, since a prompt whose daemon died may never complete. nullptr
+// when given up.
+async_result_ptr wait_for_prompt(SecretService* service, std::chrono::milliseconds limit, const Start& start) {
+  struct Waiting {
+    glib_handle<GMainLoop, g_main_loop_unref> loop;
+    gobject_ptr<GCancellable> cancellable{g_cancellable_new()};
+    async_result_ptr result;
+    bool given_up = false;
+
+    void give_up(const char* why) {
+      if (result || given_up) return;
+      log_failure("keyring", why, "");
+      given_up = true;
+      g_cancellable_cancel(cancellable.get());
+      g_main_loop_quit(loop.get());
+    }
+  };
+  GMainContext* context = g_main_context_get_thread_default();
+  // Shared with the call's callback, which may come after this returns, or never.
+  auto waiting = std::make_shared<Waiting>();
+  waiting->loop.reset(g_main_loop_new(context, FALSE));
+  start(
+      waiting->cancellable.get(),
+      [](GObject*, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<std::shared_ptr<Waiting>> held(static_cast<std::shared_ptr<Waiting>*>(data));
+        auto& done = **held;
+        if (done.given_up) return;
+        done.result.reset(G_ASYNC_RESULT(g_object_ref(result)));
+        g_main_loop_quit(done.loop.get());
+      },
+      new std::shared_ptr<Waiting>(waiting));
+
+  glib_handle<GSource, g_source_unref> timer(g_timeout_source_new(static_cast<guint>(limit.count())));
+  g_source_set_callback(
+      timer.get(),
+      [](gpointer data) -> gboolean {
+        static_cast<Waiting*>(data)->give_up("nobody answered the prompt in time");
+        return G_SOURCE_REMOVE;
+      },
+      waiting.get(), nullptr);
+  g_source_attach(timer.get(), context);
+  GDBusProxy* proxy = G_DBUS_PROXY(service);
+  const guint watch = g_bus_watch_name_on_connection(
+      g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy), G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
+      [](GDBusConnection*, const gchar*, gpointer data) {
+        static_cast<Waiting*>(data)->give_up("the Secret Service left the bus during a prompt");
+      },
+      waiting.get(), nullptr);
+
+  g_main_loop_run(waiting->loop.get());
+  g_bus_unwatch_name(watch);
+  g_source_destroy(timer.get());
+  return std::move(waiting->result);
+}
+
 gobject_ptr<SecretService> open_service() {
   GErrorSlot error;
   gobject_ptr<SecretService> service(
@@ -57,7 +120,8 @@ gobject_ptr<SecretService> open_service() {
 // The default collection, unlocked (the service may ask the user). `missing`
 // is set when no default collection exists at all; a collection that stays
 // locked, or any error, gives nullptr with `missing` false.
-gobject_ptr<SecretCollection> unlocked_default_collection(SecretService* service, bool& missing) {
+gobject_ptr<SecretCollection> unlocked_default_collection(SecretService* service, std::chrono::milliseconds limit,
+                                                          bool& missing) {
   missing = false;
   GErrorSlot error;
   gobject_ptr<SecretCollection> collection(secret_collection_for_alias_sync(
@@ -73,8 +137,13 @@ gobject_ptr<SecretCollection> unlocked_default_collection(SecretService* service
   if (!secret_collection_get_locked(collection.get())) return collection;
 
   GList objects{collection.get(), nullptr, nullptr};
+  const auto answer =
+      wait_for_prompt(service, limit, [&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
+        secret_service_unlock(service, &objects, cancellable, done, data);
+      });
+  if (!answer) return nullptr;
   GList* unlocked = nullptr;
-  const gint count = secret_service_unlock_sync(service, &objects, nullptr, &unlocked, error.out());
+  const gint count = secret_service_unlock_finish(service, answer.get(), &unlocked, error.out());
   gobject_list_ptr unlocked_objects(unlocked);
   if (error) log_keyring("cannot unlock the default collection", error);
   // A dismissed prompt unlocks nothing and is not an error: the store stays unreadable.
@@ -105,7 +174,7 @@ Keychain::Read SecretServiceKeychain::read() {
   auto service = open_service();
   if (!service) return result;
   bool missing = false;
-  auto collection = unlocked_default_collection(service.get(), missing);
+  auto collection = unlocked_default_collection(service.get(), prompt_limit_, missing);
   if (!collection) {
     // No default collection: nothing can be stored in it yet.
     if (missing) result.status = Status::Absent;
@@ -149,12 +218,16 @@ bool SecretServiceKeychain::store(std::string_view bytes) {
   auto service = open_service();
   if (!service) return false;
   bool missing = false;
-  auto collection = unlocked_default_collection(service.get(), missing);
+  auto collection = unlocked_default_collection(service.get(), prompt_limit_, missing);
   GErrorSlot error;
   if (!collection && missing) {
     // Creating the login collection asks the user for its password.
-    collection.reset(secret_collection_create_sync(service.get(), "Login", SECRET_COLLECTION_DEFAULT,
-                                                   SECRET_COLLECTION_CREATE_NONE, nullptr, error.out()));
+    const auto answer = wait_for_prompt(
+        service.get(), prompt_limit_, [&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
+          secret_collection_create(service.get(), "Login", SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_CREATE_NONE,
+                                   cancellable, done, data);
+        });
+    if (answer) collection.reset(secret_collection_create_finish(answer.get(), error.out()));
     if (!collection) log_keyring("cannot create the login collection", error);
   }
   if (!collection) return false;
