@@ -1,13 +1,22 @@
 // My Articles with 500 articles of 2,000 words in Chromium: the first render of
 // the page, and a search keystroke to the next painted frame (scores are not
-// recomputed while typing, so a keystroke should stay under one frame).
+// recomputed while typing, so a keystroke should stay under one frame). Beside
+// it, the same keystrokes in a bare input on an empty page: on a loaded machine
+// the ratio of the two says more than either figure. Series of the two pages
+// alternate so that a change in the machine's load falls on both.
 import { expect, it } from 'vitest';
+import type { CDPSession, Page } from 'playwright-core';
 import { openPage, shareBuiltPage } from '../e2e/browser';
 
 const built = shareBuiltPage();
 const articleCount = 500;
 const wordsPerArticle = 2000;
-const keystrokes = 60;
+const seriesCount = Number(process.env.QUILLORA_BENCH_SERIES ?? 3);
+// "1" keeps 176 of the 500 rows, "12" keeps 15; the backspaces bring them back,
+// so the keys both remove and restore rows, as typing and correcting a query does.
+const pattern = ['1', '2', 'Backspace', 'Backspace'];
+const keysPerSeries = 60;
+const keyGapMs = 30;
 
 function body(seed: number): string {
   const vocabulary = 'cách chăm sóc cây cảnh trong nhà luôn xanh tốt với ánh sáng nước và đất phù hợp cho người mới'.split(' ');
@@ -24,7 +33,33 @@ const quantile = (values: number[], q: number) => {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]!;
 };
 
-it('renders My Articles and answers search keystrokes with 500 long articles', async () => {
+// Each keydown's time to the frame painted after it, in window.__latencies.
+function latencyProbe() {
+  const samples: number[] = [];
+  (window as unknown as { __latencies: number[] }).__latencies = samples;
+  document.addEventListener(
+    'keydown',
+    () => {
+      const pressed = performance.now();
+      requestAnimationFrame(() => setTimeout(() => samples.push(performance.now() - pressed), 0));
+    },
+    true,
+  );
+}
+
+async function typeSeries(page: Page, field: string): Promise<number[]> {
+  await page.bringToFront();
+  await page.locator(field).click();
+  await page.evaluate(() => ((window as unknown as { __latencies: number[] }).__latencies.length = 0));
+  for (let index = 0; index < keysPerSeries; index += 1) {
+    await page.keyboard.press(pattern[index % pattern.length]!);
+    await page.waitForTimeout(keyGapMs);
+  }
+  await expect.poll(() => page.evaluate(() => (window as unknown as { __latencies: number[] }).__latencies.length)).toBe(keysPerSeries);
+  return page.evaluate(() => [...(window as unknown as { __latencies: number[] }).__latencies]);
+}
+
+async function openLibrary(): Promise<{ page: Page; firstRender: number }> {
   const page = await openPage(built.browser);
   page.on('dialog', (dialog) => void dialog.accept());
   await page.goto(`${built.server.origin}/index.html`);
@@ -54,28 +89,54 @@ it('renders My Articles and answers search keystrokes with 500 long articles', a
         button.click();
       }),
   );
+  await page.evaluate(latencyProbe);
+  return { page, firstRender };
+}
 
-  await page.getByTestId('input-articles-search').click();
-  await page.evaluate(() => {
-    const samples: number[] = [];
-    (window as unknown as { latencies: number[] }).latencies = samples;
-    document.addEventListener(
-      'keydown',
-      () => {
-        const pressed = performance.now();
-        requestAnimationFrame(() => setTimeout(() => samples.push(performance.now() - pressed), 0));
-      },
-      true,
-    );
-  });
-  for (let index = 0; index < keystrokes; index += 1) {
-    await page.keyboard.press(index % 6 === 5 ? 'Backspace' : 'c');
-    await page.waitForTimeout(30);
+async function openBare(): Promise<Page> {
+  const page = await openPage(built.browser);
+  await page.setContent('<!doctype html><html><body><input data-testid="bare" aria-label="bare"></body></html>');
+  await page.evaluate(latencyProbe);
+  return page;
+}
+
+// Chromium's own counters of main-thread time, in seconds.
+const phases = ['ScriptDuration', 'RecalcStyleDuration', 'LayoutDuration', 'TaskDuration'] as const;
+type Phases = Record<(typeof phases)[number], number>;
+
+async function mainThread(session: CDPSession): Promise<Phases> {
+  const { metrics } = (await session.send('Performance.getMetrics')) as { metrics: Array<{ name: string; value: number }> };
+  return Object.fromEntries(phases.map((name) => [name, metrics.find((metric) => metric.name === name)?.value ?? 0])) as Phases;
+}
+
+const figures = (values: number[]) => `median ${quantile(values, 0.5).toFixed(1)} ms, p95 ${quantile(values, 0.95).toFixed(1)} ms`;
+
+it('renders My Articles and answers search keystrokes with 500 long articles, beside a bare input', async () => {
+  const { page, firstRender } = await openLibrary();
+  const bare = await openBare();
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const samples = { library: [] as number[], bare: [] as number[] };
+  const spent = Object.fromEntries(phases.map((name) => [name, 0])) as Phases;
+  for (let series = 0; series < seriesCount; series += 1) {
+    samples.bare.push(...(await typeSeries(bare, '[data-testid="bare"]')));
+    const before = await mainThread(session);
+    samples.library.push(...(await typeSeries(page, '[data-testid="input-articles-search"]')));
+    const after = await mainThread(session);
+    for (const name of phases) spent[name] += after[name] - before[name];
   }
-  await expect.poll(() => page.evaluate(() => (window as unknown as { latencies: number[] }).latencies.length)).toBe(keystrokes);
-  const latencies = await page.evaluate(() => (window as unknown as { latencies: number[] }).latencies);
+  const perKey = (name: (typeof phases)[number]) => ((spent[name] * 1000) / samples.library.length).toFixed(1);
+  // Each series ends where it began: the search is empty and every row is back.
+  expect(await page.getByTestId('input-articles-search').inputValue()).toBe('');
+  const median = { library: quantile(samples.library, 0.5), bare: quantile(samples.bare, 0.5) };
   console.log(`\nMy Articles, ${articleCount} articles of ${wordsPerArticle} words, Chromium`);
   console.log(`first render: ${firstRender.toFixed(1)} ms`);
-  console.log(`search keystroke to painted frame: median ${quantile(latencies, 0.5).toFixed(1)} ms, p95 ${quantile(latencies, 0.95).toFixed(1)} ms (${keystrokes} keys)`);
+  console.log(`search keystroke to painted frame: ${figures(samples.library)} (${samples.library.length} keys)`);
+  console.log(`bare input on an empty page:       ${figures(samples.bare)} (${samples.bare.length} keys)`);
+  console.log(`ratio of the medians: ${(median.library / median.bare).toFixed(2)}`);
+  console.log(
+    `main thread per key in My Articles: script ${perKey('ScriptDuration')} ms, style ${perKey('RecalcStyleDuration')} ms, layout ${perKey('LayoutDuration')} ms, all tasks ${perKey('TaskDuration')} ms`,
+  );
+  await bare.close();
   await page.close();
-}, 180_000);
+}, 300_000);

@@ -198,6 +198,62 @@ describe('My Articles in Chromium', () => {
     await page.close();
   });
 
+  // A long library draws only the rows in and near the view; whatever the
+  // scrolling or the search, the rows in view are drawn and the scroll height
+  // stays that of every row.
+  it('keeps a long library drawn where it is scrolled, through searches and the empty state', async () => {
+    const { page } = await openLibrary('vi');
+    const many = Array.from({ length: 300 }, (_, index) => article(`art-long-${index}`, { title: `Bài số ${index}`, content: `Dòng ${index}.`, updatedAt: 100 + index }));
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByTestId('btn-articles-import-json').click();
+    await (await chooser).setFiles({
+      name: 'long.json',
+      mimeType: 'application/json',
+      buffer: Buffer.from(JSON.stringify({ app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: many.length, articles: many })),
+    });
+    await expect.poll(() => page.getByTestId('figure-total-articles').textContent()).toBe('301');
+    const view = () =>
+      page.evaluate(() => {
+        const box = document.querySelector('tbody')!.closest('section')!;
+        const rows = [...box.querySelectorAll<HTMLElement>('tbody tr[data-row]')];
+        const edge = box.getBoundingClientRect();
+        // The rows under the top, the middle and the bottom of the scrolling box.
+        const under = [0.05, 0.5, 0.95].map((at) => document.elementFromPoint(edge.left + 60, edge.top + at * edge.height)?.closest('tr')?.getAttribute('data-testid') ?? null);
+        return { drawn: rows.length, under, rowHeight: rows[1]!.getBoundingClientRect().height, scrollHeight: box.scrollHeight, thead: box.querySelector('thead')!.getBoundingClientRect().height };
+      });
+    const scrollTo = (top: number) => page.evaluate((to) => (document.querySelector('tbody')!.closest('section')!.scrollTop = to), top);
+    const rowOf = (id: string | null) => (id?.startsWith('article-row-') ? id.replace('article-row-', '') : id);
+
+    const top = await view();
+    expect(top.drawn).toBeLessThan(60);
+    expect(top.under.map(rowOf)).toEqual([null, expect.stringMatching(/^art-long-29\d$/), expect.stringMatching(/^art-long-2\d\d$/)]);
+    // Every row's height is in the scroll height, within a pixel a row.
+    expect(Math.abs(top.scrollHeight - top.thead - 301 * top.rowHeight)).toBeLessThan(301);
+
+    await scrollTo(150 * top.rowHeight);
+    await expect.poll(async () => (await view()).under.every((id) => rowOf(id)?.startsWith('art-long-'))).toBe(true);
+    await scrollTo(1e6);
+    await expect.poll(async () => (await view()).under.at(-1)).toBe('article-row-art-long-0');
+
+    // Scrolled to the end, a search keeps 111 rows: the box scrolls up and the
+    // rows now in view are drawn as the keystroke is handled, not a frame later.
+    const underAfterTyping = await page.getByTestId('input-articles-search').evaluate((field: HTMLInputElement) => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, 'số 1');
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      const edge = document.querySelector('tbody')!.closest('section')!.getBoundingClientRect();
+      return [0.05, 0.5, 0.95].map((at) => document.elementFromPoint(edge.left + 60, edge.top + at * edge.height)?.closest('tr')?.getAttribute('data-testid') ?? null);
+    });
+    expect(underAfterTyping.map(rowOf)).toEqual([expect.stringMatching(/^art-long-1/), expect.stringMatching(/^art-long-1/), 'art-long-1']);
+    // Through the empty state and back to all rows, and at the top again.
+    await page.getByTestId('input-articles-search').fill('không có bài nào như vậy');
+    await page.getByTestId('articles-empty').waitFor();
+    await page.getByTestId('input-articles-search').fill('');
+    await expect.poll(async () => (await view()).under.every((id) => rowOf(id)?.startsWith('art-long-'))).toBe(true);
+    await scrollTo(0);
+    await expect.poll(async () => (await view()).under[1]).toMatch(/^article-row-art-long-29\d$/);
+    await page.close();
+  });
+
   it.each<['vi' | 'en', number, number]>([
     ['vi', 1280, 800],
     ['vi', 960, 640],

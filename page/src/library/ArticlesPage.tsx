@@ -8,6 +8,7 @@ import { localizeMessage } from '../i18n/localizeMessage';
 import type { Article } from '../model/types';
 import { scoreInputOf } from '../seo/scoreInputOf';
 import { exportArticleDocx } from './exportArticleDocx';
+import { useRowWindow } from './useRowWindow';
 import { visibleRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
 
 const toastMs = 5000;
@@ -67,6 +68,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
     };
   }, [scored]);
   const rows = useMemo(() => visibleRows(scored, search, filter, sort), [scored, search, filter, sort]);
+  const drawn = useRowWindow(rows.length);
 
   useEffect(() => {
     if (toast === null) return;
@@ -214,7 +216,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
           </button>
         </section>
       ) : (
-        <section className="overflow-x-auto rounded-2xl border border-slate-200 bg-white">
+        <section ref={drawn.scrollerRef} className="overflow-x-auto rounded-2xl border border-slate-200 bg-white">
           <table className="w-full table-fixed text-left text-sm">
             <thead className="bg-slate-50 text-xs font-bold uppercase tracking-wide text-slate-500">
               <tr>
@@ -226,8 +228,9 @@ export function ArticlesPage(props: ArticlesPageProps) {
                 <th className="w-[15%] px-4 py-3 text-right">{text.articles.colActions}</th>
               </tr>
             </thead>
-            <tbody className="divide-y divide-slate-100">
-              {rows.map((row) => (
+            <tbody ref={drawn.bodyRef} className="divide-y divide-slate-100">
+              {drawn.before > 0 && <Spacer height={drawn.before} />}
+              {rows.slice(drawn.start, drawn.end).map((row) => (
                 <ArticleRow
                   key={row.article.id}
                   row={row}
@@ -242,6 +245,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
                   onDelete={remove}
                 />
               ))}
+              {drawn.after > 0 && <Spacer height={drawn.after} />}
             </tbody>
           </table>
         </section>
@@ -276,7 +280,7 @@ const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numb
   const { article, score, words } = row;
   const exportLabel = exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`;
   return (
-    <tr data-testid={`article-row-${article.id}`} aria-current={active ? 'true' : undefined} className={active ? 'bg-indigo-50/70' : 'hover:bg-slate-50'}>
+    <tr data-row data-testid={`article-row-${article.id}`} aria-current={active ? 'true' : undefined} className={active ? 'bg-indigo-50/70' : 'hover:bg-slate-50'}>
       <td className="px-4 py-3">
         <button type="button" onClick={() => onOpen(article.id)} className="block max-w-full truncate text-left font-bold text-slate-900 hover:text-indigo-700">
           {article.title || text.library.untitled}
@@ -314,6 +318,15 @@ const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numb
     </tr>
   );
 });
+
+// Stands for the rows above or below the drawn ones.
+function Spacer({ height }: { height: number }) {
+  return (
+    <tr aria-hidden="true">
+      <td colSpan={6} style={{ height, padding: 0 }} />
+    </tr>
+  );
+}
 
 function Figure({ label, value, testId, tone = 'text-slate-900' }: { label: string; value: string; testId: string; tone?: string }) {
   return (
