@@ -120,6 +120,8 @@ struct OutsideCase {
   std::optional<std::string> opened;  // what the desktop is handed
 };
 
+void PrintTo(const OutsideCase& test_case, std::ostream* out) { *out << test_case.address; }
+
 class OutsideAddress : public testing::TestWithParam<OutsideCase> {};
 
 TEST_P(OutsideAddress, IsHttpsAsItIsOrMailCutToItsRecipientsSubjectAndBody) {
