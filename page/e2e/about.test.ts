@@ -1,28 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
 import { openPage, screenshotPath, shareBuiltPage } from './browser';
+import { clippedTexts } from './layout';
 
 const built = shareBuiltPage();
 
-// Elements holding text whose text leaves their box or the page.
-function clippedTexts(page: Page) {
-  return page.evaluate(() => {
-    const root = document.querySelector('[data-testid="page-about"]')!;
-    const bounds = root.getBoundingClientRect();
-    const clipped: string[] = [];
-    for (const element of root.querySelectorAll<HTMLElement>('*')) {
-      if (element.closest('svg')) continue;
-      const ownText = [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.textContent!.trim() !== '');
-      if (!ownText) continue;
-      const box = element.getBoundingClientRect();
-      const overflows = element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1;
-      if ((overflows && element.clientWidth > 0) || box.left < bounds.left - 1 || box.right > bounds.right + 1) {
-        clipped.push(element.textContent!.trim().slice(0, 60));
-      }
-    }
-    return clipped;
-  });
-}
 
 describe('the About page in preview mode', () => {
   it('shows the product, its Ctrl shortcuts and goes back to the workspace', async () => {
@@ -62,7 +43,7 @@ describe('the About page in preview mode', () => {
         [1280, 800],
       ] as const) {
         await page.setViewportSize({ width, height });
-        expect(await clippedTexts(page), `${language} ${width}`).toEqual([]);
+        expect(await clippedTexts(page, 'page-about', { vertical: true }), `${language} ${width}`).toEqual([]);
         await page.screenshot({ path: screenshotPath(`about-${language}-${width}`), fullPage: true });
       }
     }

@@ -4,6 +4,7 @@ import { copyFileSync, mkdirSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { screenshotPath, shareBuiltPage } from './browser';
+import { clippedTexts } from './layout';
 import { openPublishingContext, startWebhookReceiver, type StandIn } from './publish-stand-ins';
 
 const built = shareBuiltPage();
@@ -14,25 +15,6 @@ beforeAll(async () => {
 });
 afterAll(() => hook?.close());
 
-// Elements whose own text overflows their box or leaves the dialog.
-function clippedTexts(page: Page, rootTestId: string) {
-  return page.evaluate((testId) => {
-    const root = document.querySelector(`[data-testid="${testId}"]`)!;
-    const bounds = root.getBoundingClientRect();
-    const clipped: string[] = [];
-    for (const element of root.querySelectorAll<HTMLElement>('*')) {
-      if (element.closest('[hidden]') || element.closest('svg') || element instanceof HTMLInputElement) continue;
-      const ownText = [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.textContent!.trim() !== '');
-      if (!ownText) continue;
-      const box = element.getBoundingClientRect();
-      const overflows = element.scrollWidth > element.clientWidth + 1;
-      const outside = box.left < bounds.left - 1 || box.right > bounds.right + 1;
-      if ((overflows && element.clientWidth > 0 && getComputedStyle(element).textOverflow !== 'ellipsis') || outside)
-        clipped.push(element.textContent!.trim().slice(0, 60));
-    }
-    return clipped;
-  }, rootTestId);
-}
 
 async function shoot(page: Page, name: string, rootTestId: string) {
   expect(await clippedTexts(page, rootTestId), name).toEqual([]);

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page, Route } from 'playwright-core';
 import { openPage, screenshotPath, shareBuiltPage } from './browser';
+import { clippedTexts } from './layout';
 
 const built = shareBuiltPage();
 
@@ -29,24 +30,6 @@ async function openSettings(page: Page) {
   await page.getByTestId('page-settings').waitFor();
 }
 
-// Every element holding text must keep it inside its own box and inside the page.
-function clippedTexts(page: Page, rootTestId: string) {
-  return page.evaluate((testId) => {
-    const root = document.querySelector(`[data-testid="${testId}"]`)!;
-    const bounds = root.getBoundingClientRect();
-    const clipped: string[] = [];
-    for (const element of root.querySelectorAll<HTMLElement>('*')) {
-      if (element.closest('[hidden]') || element.closest('svg')) continue;
-      const ownText = [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.textContent!.trim() !== '');
-      if (!ownText) continue;
-      const box = element.getBoundingClientRect();
-      const overflows = element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1;
-      const outside = box.left < bounds.left - 1 || box.right > bounds.right + 1;
-      if ((overflows && element.clientWidth > 0) || outside) clipped.push(element.textContent!.trim().slice(0, 60));
-    }
-    return clipped;
-  }, rootTestId);
-}
 
 describe('the settings page in preview mode', () => {
   it('manages the key pool, tests keys and scans the models a key may use', async () => {
@@ -93,7 +76,7 @@ describe('the settings page in preview mode', () => {
     await expect.poll(() => page.getByTestId('btn-settings').textContent()).toContain('Settings');
     expect(await page.getByTestId('tab-data-config').textContent()).toBe('Data & Backup');
     expect(await page.getByTestId('nav-item-workspace').textContent()).toContain('Editor Workspace');
-    expect(await page.getByTestId('data-article-count').textContent()).toMatch(/^\d+ bài viết$/);
+    expect(await page.getByTestId('data-article-count').textContent()).toMatch(/^\d+ articles?$/);
     await page.close();
   });
 
@@ -180,7 +163,7 @@ describe('the settings page in preview mode', () => {
         await page.setViewportSize({ width, height });
         for (const tab of tabs) {
           await page.getByTestId(`tab-${tab}-config`).click();
-          expect(await clippedTexts(page, 'page-settings'), `${tab} ${language} ${width}`).toEqual([]);
+          expect(await clippedTexts(page, 'page-settings', { vertical: true }), `${tab} ${language} ${width}`).toEqual([]);
           await page.screenshot({ path: screenshotPath(`settings-${tab}-${language}-${width}`) });
         }
       }

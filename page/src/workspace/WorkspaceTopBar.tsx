@@ -80,7 +80,9 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
   const menuItem = 'flex w-full items-center gap-2.5 rounded-lg px-3 py-2 text-left text-sm font-medium text-slate-700 hover:bg-slate-100 disabled:opacity-50';
 
   return (
-    <header className="flex h-14 shrink-0 items-center justify-between gap-3 border-b border-slate-200 bg-white px-4">
+    // Labels give way by the bar's own width (a container query), not the window's: the sidebar takes
+    // its share of the window first, so the bar is what must fit.
+    <header data-testid="workspace-top-bar" className="@container flex h-14 shrink-0 items-center justify-between gap-3 border-b border-slate-200 bg-white px-4">
       <div className="flex shrink-0 items-center gap-2">
         <button
           type="button"
@@ -89,7 +91,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
           onClick={actions.toggleOutline}
           className="flex items-center gap-2 rounded-lg px-2.5 py-1.5 text-xs font-bold text-slate-600 hover:bg-slate-100"
         >
-          <Menu size={16} /> <span className="hidden whitespace-nowrap 2xl:inline">{text.workspace.outlineAndIntent}</span>
+          <Menu size={16} /> <span className="hidden whitespace-nowrap @min-[80rem]:inline">{text.workspace.outlineAndIntent}</span>
         </button>
         <button type="button" title={text.workspace.history} aria-label={text.workspace.history} onClick={actions.openHistory} className="rounded-lg p-2 text-slate-500 hover:bg-slate-100">
           <Clock size={16} />
@@ -110,7 +112,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
             </button>
           </div>
           <button type="button" data-testid="tab-editor" title={text.topBar.focusMode} onClick={() => actions.chooseTab('editor')} className={tabClass(tab === 'editor')}>
-            ✏️ <span className="hidden lg:inline">{text.workspace.editor}</span>
+            ✏️ <span className="hidden @min-[56rem]:inline">{text.workspace.editor}</span>
           </button>
         </div>
       </div>
@@ -127,7 +129,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
             className="flex items-center gap-1.5 rounded-full border border-indigo-200 bg-indigo-50 px-3 py-1.5 text-xs font-bold text-indigo-700 hover:bg-indigo-100 disabled:cursor-default disabled:opacity-80"
           >
             <Sparkles size={13} />
-            <span className="hidden max-w-36 truncate lg:inline">{relayInUse ? 'AI Talvera' : localizeMessage(modelLabel(modelId), language)}</span>
+            <span className="hidden max-w-36 truncate @min-[62rem]:inline">{relayInUse ? 'AI Talvera' : localizeMessage(modelLabel(modelId), language)}</span>
             {!relayInUse && <ChevronDown size={13} />}
           </button>
           {modelOpen && !relayInUse && (
@@ -159,7 +161,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
           )}
         </div>
 
-        <span data-testid="save-status" className="hidden items-center gap-1.5 whitespace-nowrap text-xs font-semibold text-slate-500 lg:flex">
+        <span data-testid="save-status" className="hidden items-center gap-1.5 whitespace-nowrap text-xs font-semibold text-slate-500 @min-[44rem]:flex">
           <span className={`h-2 w-2 rounded-full ${saveStatusColour[saveStatus]}`} />
           {saveStatusText(saveStatus, language)}
         </span>
@@ -181,7 +183,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
           onClick={actions.openRepurpose}
           className="flex items-center gap-1.5 whitespace-nowrap rounded-xl border border-slate-200 px-2.5 py-2 text-xs font-bold text-slate-700 hover:bg-slate-50"
         >
-          <Layers size={14} /> <span className="hidden 2xl:inline">{text.topBar.repurpose}</span>
+          <Layers size={14} /> <span className="hidden @min-[80rem]:inline">{text.topBar.repurpose}</span>
         </button>
         <button
           type="button"
@@ -190,7 +192,7 @@ export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(prop
           onClick={actions.openPublish}
           className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-slate-900 px-3 py-2 text-xs font-bold text-white hover:bg-slate-800"
         >
-          <Send size={14} /> <span className="hidden lg:inline">{text.topBar.publish}</span>
+          <Send size={14} /> <span className="hidden @min-[50rem]:inline">{text.topBar.publish}</span>
         </button>
         <div className="relative">
           <button
