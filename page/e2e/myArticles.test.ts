@@ -264,6 +264,18 @@ describe('My Articles in Chromium', () => {
     await restore(page);
     await page.getByTestId('article-row-art-low').waitFor();
     const name = `${language}-${width}x${height}`;
+    // No value runs out of its cell over the next one, and every row action can
+    // be reached where it is drawn (a narrow table scrolls under them).
+    const layout = await page.locator('tbody tr[data-testid^="article-row-"]').first().evaluate((row) => ({
+      overflowing: [...row.querySelectorAll('td')].slice(2).filter((cell) => cell.scrollWidth > cell.clientWidth).map((cell) => cell.textContent),
+      unreachable: [...row.querySelectorAll('button[data-testid^="btn-"]')]
+        .filter((button) => {
+          const box = button.getBoundingClientRect();
+          return !button.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+        })
+        .map((button) => button.getAttribute('data-testid')),
+    }));
+    expect(layout).toEqual({ overflowing: [], unreachable: [] });
     await page.screenshot({ path: `/tmp/shots/library-full-${name}.png` });
     await page.getByTestId('filter-high').click();
     await page.screenshot({ path: `/tmp/shots/library-filtered-${name}.png` });

@@ -217,15 +217,17 @@ export function ArticlesPage(props: ArticlesPageProps) {
         </section>
       ) : (
         <section ref={drawn.scrollerRef} className="overflow-x-auto rounded-2xl border border-slate-200 bg-white">
-          <table className="w-full table-fixed text-left text-sm">
+          {/* The columns after the title are as wide as their longest value in
+              either language; narrower than that, the box scrolls sideways. */}
+          <table className="w-full min-w-[840px] table-fixed text-left text-sm">
             <thead className="bg-slate-50 text-xs font-bold uppercase tracking-wide text-slate-500">
               <tr>
-                <th className="w-[36%] px-4 py-3">{text.articles.colTitle}</th>
-                <th className="w-[16%] px-4 py-3">{text.articles.colKeyword}</th>
-                <th className="w-[11%] px-4 py-3">{text.articles.colSeo}</th>
-                <th className="w-[10%] px-4 py-3">{text.articles.colWords}</th>
-                <th className="w-[12%] px-4 py-3">{text.articles.colUpdated}</th>
-                <th className="w-[15%] px-4 py-3 text-right">{text.articles.colActions}</th>
+                <th className="px-4 py-3">{text.articles.colTitle}</th>
+                <th className="w-[15%] px-4 py-3">{text.articles.colKeyword}</th>
+                <th className="w-28 px-4 py-3">{text.articles.colSeo}</th>
+                <th className="w-28 px-4 py-3">{text.articles.colWords}</th>
+                <th className="w-36 px-4 py-3">{text.articles.colUpdated}</th>
+                <th className="sticky right-0 w-44 bg-slate-50 px-4 py-3 text-right">{text.articles.colActions}</th>
               </tr>
             </thead>
             <tbody ref={drawn.bodyRef} className="divide-y divide-slate-100">
@@ -280,7 +282,7 @@ const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numb
   const { article, score, words } = row;
   const exportLabel = exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`;
   return (
-    <tr data-row data-testid={`article-row-${article.id}`} aria-current={active ? 'true' : undefined} className={active ? 'bg-indigo-50/70' : 'hover:bg-slate-50'}>
+    <tr data-row data-testid={`article-row-${article.id}`} aria-current={active ? 'true' : undefined} className={`group ${active ? 'bg-indigo-50' : 'hover:bg-slate-50'}`}>
       <td className="px-4 py-3">
         <button type="button" onClick={() => onOpen(article.id)} className="block max-w-full truncate text-left font-bold text-slate-900 hover:text-indigo-700">
           {article.title || text.library.untitled}
@@ -299,7 +301,8 @@ const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numb
         {text.library.words}
       </td>
       <td className="whitespace-nowrap px-4 py-3 text-slate-500">{dates.format(new Date(article.updatedAt || article.createdAt || Date.now()))}</td>
-      <td className="px-4 py-3">
+      {/* Stays in sight when a narrow window scrolls the table sideways. */}
+      <td className={`sticky right-0 px-4 py-3 ${active ? 'bg-indigo-50' : 'bg-white group-hover:bg-slate-50'}`}>
         <div className="flex justify-end gap-0.5">
           <button type="button" data-testid={`btn-edit-article-${article.id}`} title={text.articles.openInEditor} aria-label={text.articles.openInEditor} onClick={() => onOpen(article.id)} className={iconButton}>
             <PenLine size={16} />
