@@ -207,18 +207,24 @@ int main(int argc, char** argv) {
       open_article(program, backup);
       std::vector<std::vector<double>> bare, whole;
       int lost_bare = 0, lost_program = 0;
-      for (int series = 0; series < series_count; ++series) {
+      // A first series on each page, not counted: the program's start-up work
+      // and the web view's first compilations would otherwise fall on it.
+      for (int series = -1; series < series_count; ++series) {
         open_document(program, bare_path);
         program.run(kProbe);
         Series typed = type_series(program, keys);
-        bare.push_back(typed.samples);
-        lost_bare += typed.lost;
+        if (series >= 0) {
+          bare.push_back(typed.samples);
+          lost_bare += typed.lost;
+        }
         open_document(program, "/index.html");
         require(program.wait_until("document.querySelector('[data-testid=editor-content]')"));
         program.run(kProbe);
         typed = type_series(program, keys);
-        whole.push_back(typed.samples);
-        lost_program += typed.lost;
+        if (series >= 0) {
+          whole.push_back(typed.samples);
+          lost_program += typed.lost;
+        }
       }
       rows.push_back({words, summarise(whole), summarise(bare), lost_program, lost_bare});
       if (program.close() != "exit 0") throw Failure("the program did not end cleanly");

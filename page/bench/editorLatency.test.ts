@@ -64,9 +64,13 @@ it('measures keystroke latency beside the bare editor', async () => {
       const bare = await openBare(browser, server, words);
       const program = await openProgram(browser, server, words);
       const samples = { bare: [] as number[][], program: [] as number[][] };
-      for (let series = 0; series < seriesCount; series += 1) {
-        samples.bare.push(await typeSeries(bare));
-        samples.program.push(await typeSeries(program));
+      // A first series on each page, not counted: start-up work and the first
+      // compilations would otherwise fall on it.
+      for (let series = -1; series < seriesCount; series += 1) {
+        const typed = { bare: await typeSeries(bare), program: await typeSeries(program) };
+        if (series < 0) continue;
+        samples.bare.push(typed.bare);
+        samples.program.push(typed.program);
       }
       const shown = await program.getByTestId('seo-donut-score').textContent();
       expect(shown).toMatch(/^\d+$/);
