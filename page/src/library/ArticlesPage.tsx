@@ -51,7 +51,8 @@ export function ArticlesPage(props: ArticlesPageProps) {
   const [filter, setFilter] = useState<ScoreFilter>('all');
   const [sort, setSort] = useState<SortKey>('updated');
   const [exportingId, setExportingId] = useState<string | null>(null);
-  const [toast, setToast] = useState<string | null>(null);
+  // A new object per export, so that the same file exported again shows its toast for 5 seconds anew.
+  const [toast, setToast] = useState<{ text: string } | null>(null);
   const picker = useRef<HTMLInputElement>(null);
 
   // Scores and word counts follow the article list only, never the search text.
@@ -96,7 +97,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
       void exportArticleDocx(article, 'list', {
         alert: (message) => window.alert(localizeMessage(message, language)),
         busy: (on) => setExportingId(on ? article.id : null),
-        exported: setToast,
+        exported: (message) => setToast({ text: message }),
       }),
     [language],
   );
@@ -256,7 +257,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
       {toast !== null && (
         <div data-testid="toast-export-word-success" role="status" className="fixed bottom-6 right-6 z-50 flex max-w-md items-start gap-3 rounded-2xl border border-emerald-200 bg-white p-4 text-sm text-slate-700 shadow-2xl">
           <CheckCircle2 size={20} className="shrink-0 text-emerald-600" />
-          <span className="min-w-0 [overflow-wrap:anywhere]">{localizeMessage(toast, language)}</span>
+          <span className="min-w-0 [overflow-wrap:anywhere]">{localizeMessage(toast.text, language)}</span>
         </div>
       )}
     </main>

@@ -231,6 +231,22 @@ describe('My Articles', () => {
     expect(page.query('toast-export-word-success')).not.toBeNull();
     act(() => vi.advanceTimersByTime(1));
     expect(page.query('toast-export-word-success')).toBeNull();
+
+    // The same file exported again 3 seconds after the first shows its toast 5 seconds from then.
+    const exportAgain = async () => {
+      const before = clicked.mock.calls.length;
+      await click(page.get('btn-export-word-art-1'));
+      for (let tick = 0; tick < 500 && clicked.mock.calls.length === before; tick += 1) {
+        await act(() => new Promise<void>((resolve) => setImmediate(resolve)));
+      }
+    };
+    await exportAgain();
+    act(() => vi.advanceTimersByTime(3000));
+    await exportAgain();
+    act(() => vi.advanceTimersByTime(4999));
+    expect(page.query('toast-export-word-success')).not.toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(page.query('toast-export-word-success')).toBeNull();
   });
 
   it('reads its labels and dates in English', () => {
