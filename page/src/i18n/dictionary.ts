@@ -192,6 +192,7 @@ const vi = {
     wpUser: 'Tên đăng nhập (Username)',
     wpPassword: 'Mật khẩu ứng dụng',
     hrvDomain: 'Tên miền cửa hàng Haravan (Shop Domain)',
+    wpUrlPlaceholder: 'https://ten-website-cua-ban.com',
     hrvDomainPlaceholder: 'ten-cua-hang.myharavan.com hoặc ten-cua-hang',
     hrvToken: 'Haravan Access Token',
     hrvTokenPlaceholder: 'Dán mã Personal Access Token từ Haravan Developer',
@@ -200,6 +201,7 @@ const vi = {
     hrvBlogId: 'ID Chuyên mục Blog (Tùy chọn)',
     hrvBlogIdPlaceholder: 'Để trống nếu muốn đăng vào Blog mặc định',
     webhookUrl: 'URL Webhook Tiếp Nhận Bài Viết',
+    webhookUrlPlaceholder: 'https://hooks.ladipage.com/... hoặc https://crm.cua-ban.vn/api/articles',
     webhookToken: 'Secret Token / Bearer Key (Tùy chọn)',
     webhookTokenPlaceholder: 'Token xác thực bảo mật webhook',
     statusLabel: 'Trạng thái xuất bản',
@@ -446,6 +448,9 @@ const vi = {
     // Word export
     docxEmptyRow:
       'Bài viết "{title}" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
+    // the same for a row without a title, whose stand-in title is part of the sentence
+    docxEmptyUntitledRow:
+      'Bài viết "Chưa đặt tiêu đề" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
     docxEmptyActive: 'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.',
     docxExported: 'Đã xuất file Word "{fileName}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
     docxFailed: 'Lỗi xuất file Word: {detail}',
@@ -693,7 +698,8 @@ const en: Dictionary = {
     wpUser: 'Username',
     wpPassword: 'Application Password',
     hrvDomain: 'Haravan shop domain',
-    hrvDomainPlaceholder: 'ten-cua-hang.myharavan.com or ten-cua-hang',
+    wpUrlPlaceholder: 'https://your-website.com',
+    hrvDomainPlaceholder: 'your-shop.myharavan.com or your-shop',
     hrvToken: 'Haravan Access Token',
     hrvTokenPlaceholder: 'Paste the Personal Access Token from Haravan Developer',
     hrvTokenHint: '💡 Get a token at: ',
@@ -701,6 +707,7 @@ const en: Dictionary = {
     hrvBlogId: 'Blog ID (optional)',
     hrvBlogIdPlaceholder: 'Leave empty to post to the default blog',
     webhookUrl: 'Webhook URL that receives the article',
+    webhookUrlPlaceholder: 'https://hooks.ladipage.com/... or https://crm.your-company.com/api/articles',
     webhookToken: 'Secret Token / Bearer Key (optional)',
     webhookTokenPlaceholder: 'Webhook security token',
     statusLabel: 'Publishing status',
@@ -929,6 +936,7 @@ const en: Dictionary = {
     intentOf: 'Searching for information about "{keyword}".',
     intentHint: 'Enter a focus keyword and press 🔄 to let the AI analyse the search intent.',
     docxEmptyRow: 'The article "{title}" has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
+    docxEmptyUntitledRow: 'The untitled article has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
     docxEmptyActive: 'The article has no content to export to Word yet.\n\nLet the AI write the article or write the content first.',
     docxExported: 'Exported the Word file "{fileName}"! Please check the Downloads folder on your computer.',
     docxFailed: 'Word export failed: {detail}',

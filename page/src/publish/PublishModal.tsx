@@ -155,7 +155,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
           {platform === 'wordpress' && (
             <div className="space-y-3">
               <Field label={text.wpUrl}>
-                <input data-testid="input-wp-url" type="url" className={inputClass} placeholder="https://ten-website-cua-ban.com" value={connections.wordpress.siteUrl} onChange={(event) => edit('wordpress', { siteUrl: event.target.value })} />
+                <input data-testid="input-wp-url" type="url" className={inputClass} placeholder={text.wpUrlPlaceholder} value={connections.wordpress.siteUrl} onChange={(event) => edit('wordpress', { siteUrl: event.target.value })} />
               </Field>
               <Field label={text.wpUser}>
                 <input data-testid="input-wp-user" type="text" className={inputClass} placeholder="admin" value={connections.wordpress.username} onChange={(event) => edit('wordpress', { username: event.target.value })} />
@@ -185,7 +185,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
           {platform === 'webhook' && (
             <div className="space-y-3">
               <Field label={text.webhookUrl}>
-                <input data-testid="input-webhook-url" type="url" className={inputClass} placeholder="https://hooks.ladipage.com/... hoặc https://crm.cua-ban.vn/api/articles" value={connections.webhook.webhookUrl} onChange={(event) => edit('webhook', { webhookUrl: event.target.value })} />
+                <input data-testid="input-webhook-url" type="url" className={inputClass} placeholder={text.webhookUrlPlaceholder} value={connections.webhook.webhookUrl} onChange={(event) => edit('webhook', { webhookUrl: event.target.value })} />
               </Field>
               <Field label={text.webhookToken}>
                 <input data-testid="input-webhook-token" type="password" autoComplete="off" className={inputClass} placeholder={text.webhookTokenPlaceholder} value={connections.webhook.secretToken ?? ''} onChange={(event) => edit('webhook', { secretToken: event.target.value })} />

@@ -164,18 +164,6 @@ afterEach(() => {
   localStorage.clear();
 });
 
-// What the screens owned by their own folders still show in Vietnamese; each
-// entry leaves this table once its screen has its English text.
-const pendingElsewhere: Record<string, string[]> = {
-  'the publish dialog, WordPress tab': ['placeholder="https://ten-website-cua-ban.com"'],
-  'the publish dialog, Haravan tab': ['placeholder="ten-cua-hang.myharavan.com or ten-cua-hang"'],
-  'the publish dialog, webhook tab': ['placeholder="https://hooks.ladipage.com/... hoặc https://crm.cua-ban.vn/api/articles"'],
-  // The row's stand-in for a missing title is written into the message in Vietnamese.
-  'exporting a blank row of My Articles to Word': [
-    'The article "Chưa đặt tiêu đề" has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
-  ],
-};
-
 const answer = (status: number, body: unknown) =>
   new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
 const blankArticle: Article = {
@@ -516,25 +504,20 @@ const dialogues: Dialogue[] = [
 ];
 
 describe('the interface in English', () => {
-  it.each(screens)('%s shows no Vietnamese outside user content', async (name, open, proof) => {
+  it.each(screens)('%s shows no Vietnamese outside user content', async (_name, open, proof) => {
     await open();
     expect(document.body.querySelector(proof), proof).not.toBeNull();
-    expect(vietnameseIn(document.body)).toEqual(pendingElsewhere[name] ?? []);
+    expect(vietnameseIn(document.body)).toEqual([]);
   });
 
-  it.each(dialogues)('the dialogs of %s ask and tell in English', async (name, run) => {
+  it.each(dialogues)('the dialogs of %s ask and tell in English', async (_name, run) => {
     const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
     const prompt = vi.spyOn(window, 'prompt').mockReturnValue(null);
     await run();
     const shownTexts = [...confirm.mock.calls, ...alert.mock.calls, ...prompt.mock.calls].map(([message]) => String(message));
     expect(shownTexts).not.toEqual([]);
-    expect(shownTexts.filter((message) => isVietnamese(withoutUserContent(message)))).toEqual(pendingElsewhere[name] ?? []);
-  });
-
-  it('lists gaps only of the cases above', () => {
-    const names = [...screens, ...dialogues].map(([name]) => name);
-    expect(Object.keys(pendingElsewhere).filter((name) => !names.includes(name))).toEqual([]);
+    expect(shownTexts.filter((message) => isVietnamese(withoutUserContent(message)))).toEqual([]);
   });
 
   it.each<[string, boolean]>([
