@@ -157,7 +157,7 @@ const vi = {
   about: {
     pageTitle: 'Giới Thiệu Quillora Desktop',
     pageSubtitle: 'Trợ lý viết bài chuẩn SEO bằng AI, ưu tiên tiếng Việt.',
-    version: 'Phiên bản 0.1.7',
+    version: `Phiên bản ${__QUILLORA_SHARED__.version}`,
     mission:
       'Quillora giúp bạn lên dàn ý, viết và tối ưu bài viết chuẩn SEO ngay trên máy tính: AI viết từng phần theo dàn ý, điểm SEO On-page cập nhật theo từng lần gõ phím, còn bài viết và API key luôn nằm trên máy của bạn.',
     featuresTitle: 'Tính Năng Nổi Bật',
@@ -665,7 +665,7 @@ const en: Dictionary = {
   about: {
     pageTitle: 'About Quillora Desktop',
     pageSubtitle: 'The AI writing assistant for search-optimized articles, Vietnamese first.',
-    version: 'Version 0.1.7',
+    version: `Version ${__QUILLORA_SHARED__.version}`,
     mission:
       'Quillora helps you outline, write and optimize search-friendly articles on your own computer: the AI writes section by section from your outline, the on-page SEO score follows every keystroke, and your articles and API keys stay on your machine.',
     featuresTitle: 'Key Features',
