@@ -6,20 +6,12 @@
 
 #include "desktop_program.hpp"
 #include "keyring_daemon.hpp"
+#include "page_scripts.hpp"
 
 namespace quillora::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Types into a field the way the page's own handlers see typing.
-constexpr const char* kTypeInto = R"(
-  const [testId, text] = arguments;
-  const field = document.querySelector(`[data-testid="${testId}"]`);
-  const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), 'value').set;
-  setter.call(field, text);
-  field.dispatchEvent(new Event('input', { bubbles: true }));
-  return true;)";
 
 constexpr const char* kWorkspaceOpen = "document.querySelector('[data-testid=\"input-focus-keyword\"]') !== null";
 

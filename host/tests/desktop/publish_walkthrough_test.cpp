@@ -2,24 +2,15 @@
 // test and the dialog against one private WordPress for the whole run (started by
 // the ctest fixture "wordpress"), and a Haravan shop and a webhook receiver on
 // loopback that send no CORS headers at all.
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -28,6 +19,8 @@
 
 #include "desktop_program.hpp"
 #include "keyring_daemon.hpp"
+#include "no_cors_service.hpp"
+#include "page_scripts.hpp"
 
 namespace quillora::desktop {
 namespace {
@@ -91,162 +84,21 @@ std::vector<std::string> block_names(const WordPress& site, long long id) {
 
 // --- a service on loopback without CORS headers ---------------------------------------
 
-struct Received {
-  std::string method, target, body;
-  std::vector<std::pair<std::string, std::string>> headers;  // names in lower case, in order
-  std::string header(const std::string& name) const {
-    for (const auto& [key, value] : headers) {
-      if (key == name) return value;
-    }
-    return "";
-  }
-};
-struct Answer {
-  int status = 200;
-  std::string body;
-};
-
-class NoCorsService {
- public:
-  explicit NoCorsService(std::function<Answer(const Received&)> answer) : answer_(std::move(answer)) {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(listener_, 8) != 0) {
-      throw std::runtime_error("cannot listen on 127.0.0.1");
-    }
-    socklen_t size = sizeof local;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&local), &size);
-    port_ = ntohs(local.sin_port);
-    if (pipe2(stop_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    thread_ = std::thread([this] { serve(); });
-  }
-  ~NoCorsService() {
-    (void)!write(stop_[1], "x", 1);
-    thread_.join();
-    close(listener_);
-    close(stop_[0]);
-    close(stop_[1]);
-  }
-  NoCorsService(const NoCorsService&) = delete;
-  NoCorsService& operator=(const NoCorsService&) = delete;
-
-  std::string host() const { return "localhost:" + std::to_string(port_); }
-  std::vector<Received> received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
-  }
-
- private:
-  void serve() {
-    pollfd watched[] = {{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
-    while (true) {
-      if (poll(watched, 2, -1) < 0) continue;
-      if (watched[0].revents) return;
-      const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection < 0) continue;
-      timeval limit{5, 0};
-      setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-      Received request = read_request(connection);
-      const Answer answer = answer_(request);
-      const std::string reply =
-          "HTTP/1.1 " + std::to_string(answer.status) +
-          " Answer\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(answer.body.size()) +
-          "\r\nConnection: close\r\n\r\n" + answer.body;
-      (void)!write(connection, reply.data(), reply.size());
-      close(connection);
-      std::lock_guard lock(mutex_);
-      received_.push_back(std::move(request));
-    }
-  }
-
-  static Received read_request(int connection) {
-    std::string data;
-    char buffer[4096];
-    std::size_t head_end = std::string::npos;
-    while ((head_end = data.find("\r\n\r\n")) == std::string::npos) {
-      const ssize_t count = read(connection, buffer, sizeof buffer);
-      if (count <= 0) return {};
-      data.append(buffer, static_cast<std::size_t>(count));
-    }
-    Received request;
-    std::size_t line_end = data.find("\r\n");
-    const std::string first = data.substr(0, line_end);
-    request.method = first.substr(0, first.find(' '));
-    request.target = first.substr(first.find(' ') + 1, first.rfind(' ') - first.find(' ') - 1);
-    std::size_t length = 0;
-    for (std::size_t start = line_end + 2; start < head_end; start = line_end + 2) {
-      line_end = data.find("\r\n", start);
-      const std::string line = data.substr(start, line_end - start);
-      const auto colon = line.find(':');
-      std::string name = line.substr(0, colon);
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-      const std::string value = line.substr(line.find_first_not_of(' ', colon + 1));
-      if (name == "content-length") length = std::stoul(value);
-      request.headers.emplace_back(name, value);
-    }
-    request.body = data.substr(head_end + 4);
-    while (request.body.size() < length) {
-      const ssize_t count = read(connection, buffer, sizeof buffer);
-      if (count <= 0) break;
-      request.body.append(buffer, static_cast<std::size_t>(count));
-    }
-    return request;
-  }
-
-  std::function<Answer(const Received&)> answer_;
-  int listener_ = -1;
-  int port_ = 0;
-  int stop_[2] = {-1, -1};
-  mutable std::mutex mutex_;
-  std::vector<Received> received_;
-  std::thread thread_;
-};
-
 // Haravan's admin API, keyed on the access token.
-Answer haravan(const Received& request) {
+std::string haravan(const Received& request) {
   const std::string token = request.header("x-haravan-access-token");
   if (request.method == "GET" && request.target == "/web/blogs.json") {
-    return {200,
-            token == "hrv-no-blog" ? R"({"blogs":[]})" : R"({"blogs":[{"id":1001,"title":"Tin tức"},{"id":1002}]})"};
+    return json_reply(
+        200, token == "hrv-no-blog" ? R"({"blogs":[]})" : R"({"blogs":[{"id":1001,"title":"Tin tức"},{"id":1002}]})");
   }
   if (request.method == "POST" && request.target.starts_with("/web/blogs/")) {
-    if (token == "hrv-invalid") return {422, R"({"errors":{"title":["can't be blank"]}})"};
-    return {201, R"({"article":{"id":5001,"handle":"bai-viet-desktop"}})"};
+    if (token == "hrv-invalid") return json_reply(422, R"({"errors":{"title":["can't be blank"]}})");
+    return json_reply(201, R"({"article":{"id":5001,"handle":"bai-viet-desktop"}})");
   }
-  return {404, R"({"errors":"Not Found"})"};
+  return json_reply(404, R"({"errors":"Not Found"})");
 }
 
 // --- driving the page -------------------------------------------------------------------
-
-constexpr const char* kRecordDialogs = R"(
-  window.__alerts = [];
-  window.alert = (message) => { window.__alerts.push(String(message)); };
-  window.confirm = (question) => { window.__alerts.push(String(question)); return true; };
-  return true;)";
-
-// Types into a field the way the page's own handlers see typing.
-constexpr const char* kTypeInto = R"(
-  const [testId, text] = arguments;
-  const field = document.querySelector(`[data-testid="${testId}"]`);
-  const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), 'value').set;
-  setter.call(field, text);
-  field.dispatchEvent(new Event('input', { bubbles: true }));
-  return true;)";
-
-constexpr const char* kClick = R"(
-  document.querySelector(`[data-testid="${arguments[0]}"]`).click();
-  return true;)";
-
-constexpr const char* kRestore = R"(
-  const [backup] = arguments;
-  const chooser = document.querySelector('[data-testid="input-articles-import-file"]');
-  const files = new DataTransfer();
-  files.items.add(new File([backup], 'backup.json', { type: 'application/json' }));
-  chooser.files = files.files;
-  chooser.dispatchEvent(new Event('change', { bubbles: true }));
-  return true;)";
 
 // Everything the page keeps in web storage: both Web Storage areas and every
 // record of every IndexedDB database (the project snapshots among them).
@@ -263,10 +115,6 @@ constexpr const char* kWebStorage = R"(
     }
     return parts.join('\n');
   })();)";
-
-std::string selector(const std::string& test_id) {
-  return "document.querySelector('[data-testid=\"" + test_id + "\"]')";
-}
 
 const std::string kBody =
     "## Mở đầu & \"giới thiệu\"\n\nĐoạn có **chữ đậm** và *nghiêng*.\n\n- Mục một\n\n> Trích dẫn hay\n\n### "
@@ -368,8 +216,13 @@ TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
       << program->run("return " + selector("wordpress-result") + "?.textContent ?? 'no result';").dump();
 
   // The password lives in the system keyring, and in no web storage of the page.
-  const auto keyring_items =
-      run_tool({"secret-tool", "search", "--all", "--unlock", "service", "com.quillora.desktop"});
+  // The page shows the result first and then saves, so the keyring may be a moment behind.
+  auto keyring_items = run_tool({"secret-tool", "search", "--all", "--unlock", "service", "com.quillora.desktop"});
+  for (int attempt = 0; attempt < 50 && keyring_items.output.find(site->application_password) == std::string::npos;
+       ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    keyring_items = run_tool({"secret-tool", "search", "--all", "--unlock", "service", "com.quillora.desktop"});
+  }
   EXPECT_NE(keyring_items.output.find(site->application_password), std::string::npos) << keyring_items.output;
   open_article();
   ASSERT_TRUE(program->wait_until(selector("save-status") + "?.textContent === 'Đã lưu'"));
@@ -452,7 +305,7 @@ TEST_F(PublishWalkthrough, HaravanShopWithoutCorsHeaders) {
 }
 
 TEST_F(PublishWalkthrough, WebhookReceiverWithoutCorsHeaders) {
-  NoCorsService receiver([](const Received&) { return Answer{200, R"({"url":"http://127.0.0.1/landing/1"})"}; });
+  NoCorsService receiver([](const Received&) { return json_reply(200, R"({"url":"http://127.0.0.1/landing/1"})"); });
   open_article();
   click("btn-topbar-publish");
   click("tab-platform-webhook");

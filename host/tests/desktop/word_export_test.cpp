@@ -14,36 +14,13 @@
 
 #include "desktop_program.hpp"
 #include "keyring_daemon.hpp"
+#include "page_scripts.hpp"
 
 namespace quillora::desktop {
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// Alerts and questions are recorded and answered yes, so that no dialog holds
-// the session.
-constexpr const char* kRecordDialogs = R"(
-  window.__alerts = [];
-  window.alert = (message) => { window.__alerts.push(String(message)); };
-  window.confirm = (question) => { window.__alerts.push(String(question)); return true; };
-  return true;)";
-
-// Restores a backup through My Articles' own file chooser.
-constexpr const char* kRestore = R"(
-  const [backup] = arguments;
-  const chooser = document.querySelector('[data-testid="input-articles-import-file"]');
-  const files = new DataTransfer();
-  files.items.add(new File([backup], 'backup.json', { type: 'application/json' }));
-  chooser.files = files.files;
-  chooser.dispatchEvent(new Event('change', { bubbles: true }));
-  return true;)";
-
-constexpr const char* kClick = R"(
-  document.querySelector(`[data-testid="${arguments[0]}"]`).click();
-  return true;)";
-
-std::string selector(const std::string& test_id) { return "document.querySelector('[data-testid=\"" + test_id + "\"]')"; }
 
 std::string bytes_of(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

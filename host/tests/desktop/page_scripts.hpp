@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+// Scripts the desktop tests run in the page, the way a user's actions reach it.
+namespace quillora::desktop {
+
+// Alerts and questions are recorded and answered yes, so that no dialog holds
+// the session.
+constexpr const char* kRecordDialogs = R"(
+  window.__alerts = [];
+  window.alert = (message) => { window.__alerts.push(String(message)); };
+  window.confirm = (question) => { window.__alerts.push(String(question)); return true; };
+  return true;)";
+
+// Types into a field the way the page's own handlers see typing.
+constexpr const char* kTypeInto = R"(
+  const [testId, text] = arguments;
+  const field = document.querySelector(`[data-testid="${testId}"]`);
+  const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), 'value').set;
+  setter.call(field, text);
+  field.dispatchEvent(new Event('input', { bubbles: true }));
+  return true;)";
+
+constexpr const char* kClick = R"(
+  document.querySelector(`[data-testid="${arguments[0]}"]`).click();
+  return true;)";
+
+// Restores a backup through My Articles' own file chooser.
+constexpr const char* kRestore = R"(
+  const [backup] = arguments;
+  const chooser = document.querySelector('[data-testid="input-articles-import-file"]');
+  const files = new DataTransfer();
+  files.items.add(new File([backup], 'backup.json', { type: 'application/json' }));
+  chooser.files = files.files;
+  chooser.dispatchEvent(new Event('change', { bubbles: true }));
+  return true;)";
+
+// The element with that test id, as a JavaScript expression.
+inline std::string selector(const std::string& test_id) {
+  return "document.querySelector('[data-testid=\"" + test_id + "\"]')";
+}
+
+}  // namespace quillora::desktop
