@@ -35,6 +35,13 @@ std::vector<Header> authorization(std::u16string_view credentials) {
   return {{u"Authorization", u"Basic " + std::u16string(credentials)}};
 }
 
+// A failed reading; the caller names the platform.
+PublishResult failure(std::u16string message) {
+  PublishResult result;
+  result.message = std::move(message);
+  return result;
+}
+
 }  // namespace
 
 std::u16string wordpress_base_address(std::u16string_view site_url) {
@@ -84,17 +91,11 @@ HttpRequest wordpress_publish_request(const WordPressConnection& connection, std
 }
 
 PublishResult read_wordpress_publish_reply(const PublishRequest& request, const Reply& reply) {
-  PublishResult result;
-  if (!reply.answered) {
-    result.message = u"Lỗi kết nối WordPress: " + reply.failure;
-    return result;
-  }
+  if (!reply.answered) return failure(u"Lỗi kết nối WordPress: " + reply.failure);
   const auto body = detail::parse_body(reply);
+  PublishResult result;
   if (reply.ok()) {
-    if (!body) {
-      result.message = u"Lỗi kết nối WordPress: " + std::u16string(detail::kUnreadableJson);
-      return result;
-    }
+    if (!body) return failure(u"Lỗi kết nối WordPress: " + std::u16string(detail::kUnreadableJson));
     const json::Value id = body->root().member(u"id");
     const json::Value link = body->root().member(u"link");
     result.success = true;
@@ -122,32 +123,25 @@ HttpRequest wordpress_test_request(const WordPressConnection& connection, std::u
 }
 
 PublishResult read_wordpress_test_reply(const WordPressConnection& connection, const Reply& reply) {
-  PublishResult result;
-  if (!reply.answered) {
-    result.message = u"Không thể kết nối đến URL website: " + reply.failure;
-    return result;
-  }
+  if (!reply.answered) return failure(u"Không thể kết nối đến URL website: " + reply.failure);
   const auto body = detail::parse_body(reply);
   const json::Value root = body ? body->root() : json::Value();
   if (!reply.ok()) {
     const json::Value message = root.member(u"message");
-    result.message = u"Lỗi xác thực WordPress (" + detail::number_text(reply.status) + u"): ";
-    result.message += message.is_string() && !message.string().empty()
-                          ? std::u16string(message.string())
-                          : u"Kiểm tra tài khoản, Application Password và quyền truy cập users/me.";
-    return result;
+    return failure(u"Lỗi xác thực WordPress (" + detail::number_text(reply.status) + u"): " +
+                   (message.is_string() && !message.string().empty()
+                        ? std::u16string(message.string())
+                        : u"Kiểm tra tài khoản, Application Password và quyền truy cập users/me."));
   }
   // Number.isSafeInteger and at least 1.
   const json::Value id = root.member(u"id");
   const bool account = id.is_number() && id.number() >= 1 && id.number() <= 9007199254740991.0 &&
                        id.number() == static_cast<double>(static_cast<std::int64_t>(id.number()));
-  if (!account) {
-    result.message = u"WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.";
-    return result;
-  }
+  if (!account) return failure(u"WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.");
   const json::Value name = root.member(u"name");
   const std::u16string account_name =
       name.is_string() && !name.string().empty() ? std::u16string(name.string()) : connection.username;
+  PublishResult result;
   result.success = true;
   result.message = u"Kết nối thành công! Đã xác thực tài khoản \"" + account_name + u"\" trên WordPress.";
   return result;
