@@ -1,22 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { openPage, screenshotPath, shareBuiltPage } from './browser';
+import { backupOf, makeArticle } from './fixtures';
 
 const built = shareBuiltPage();
 
-const article = (id: string, title: string) => ({
-  id,
-  title,
-  metaDescription: '',
-  focusKeyword: '',
-  lsiKeywords: [],
-  contentType: 'blog',
-  tone: '',
-  targetAudience: '',
-  searchIntent: '',
-  content: '',
-  createdAt: 1,
-  updatedAt: 1,
-});
+const article = (id: string, title: string) => makeArticle({ id, title });
 
 describe('the article library in preview mode', () => {
   it('seeds the sample, keeps an imported backup across a reload', async () => {
@@ -32,7 +20,7 @@ describe('the article library in preview mode', () => {
     await expect.poll(() => page.getByTestId('save-status').textContent()).toBe('Đã lưu');
     expect(await page.getByTestId('input-article-title').inputValue()).toBe('Hướng Dẫn Sử Dụng Quillora - Trợ Lý Viết Bài Chuẩn On-Page SEO');
 
-    const backup = { app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: 1, articles: [article('art-7', 'Bài nhập')] };
+    const backup = backupOf([article('art-7', 'Bài nhập')]);
     const chooser = page.waitForEvent('filechooser');
     await page.getByTestId('btn-topbar-more').click();
     await page.getByTestId('menu-item-import-backup').click();

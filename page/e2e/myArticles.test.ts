@@ -5,30 +5,10 @@ import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openPage, shareBuiltPage } from './browser';
+import { backupOf, plantArticle as article, plantMeta as meta } from './fixtures';
 
 const built = shareBuiltPage();
 const reader = fileURLToPath(new URL('../tests/library/readDocx.py', import.meta.url));
-
-const keyword = 'chăm sóc cây';
-const filler = (words: number) => Array.from({ length: words }, (_, index) => `từ${index}`).join(' ');
-const body = `# Cách chăm sóc cây\n\n## Chăm sóc cây mùa hè\n\n${filler(200)}\n\n## Câu hỏi thường gặp`;
-const meta = 'Hướng dẫn chăm sóc cây cảnh trong nhà: ánh sáng, tưới nước, đất trồng và phân bón giúp cây luôn xanh tốt quanh năm cho người mới bắt đầu.';
-
-const article = (id: string, fields: Record<string, unknown>) => ({
-  id,
-  title: 'Cách chăm sóc cây cảnh trong nhà cho người mới',
-  metaDescription: meta,
-  focusKeyword: keyword,
-  lsiKeywords: [],
-  contentType: 'blog',
-  tone: '',
-  targetAudience: '',
-  searchIntent: '',
-  content: body,
-  createdAt: 1,
-  updatedAt: 1,
-  ...fields,
-});
 
 // 90 (high), 75 (med) and a short draft (low); the last has hyphenated words.
 const articles = [
@@ -36,7 +16,7 @@ const articles = [
   article('art-med', { title: 'Mẹo chăm sóc cây văn phòng luôn xanh tốt quanh năm', metaDescription: '', updatedAt: 2 }),
   article('art-low', { title: 'Nháp?/ sen đá', focusKeyword: 'sen đá', metaDescription: 'Ghi chú về SEN ĐÁ', content: `# Sen đá\n${Array(300).fill('a-b-c').join(' ')}`, updatedAt: 1 }),
 ];
-const backup = Buffer.from(JSON.stringify({ app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: 3, articles }));
+const backup = Buffer.from(JSON.stringify(backupOf(articles)));
 
 async function openLibrary(language: 'vi' | 'en', width = 1280, height = 800) {
   const page = await openPage(built.browser);
@@ -174,7 +154,7 @@ describe('My Articles in Chromium', () => {
     await (await chooser).setFiles({
       name: 'blank.json',
       mimeType: 'application/json',
-      buffer: Buffer.from(JSON.stringify({ app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: 1, articles: [blank] })),
+      buffer: Buffer.from(JSON.stringify(backupOf([blank]))),
     });
     await page.getByTestId('article-row-art-blank').waitFor();
     let downloads = 0;
@@ -209,7 +189,7 @@ describe('My Articles in Chromium', () => {
     await (await chooser).setFiles({
       name: 'long.json',
       mimeType: 'application/json',
-      buffer: Buffer.from(JSON.stringify({ app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: many.length, articles: many })),
+      buffer: Buffer.from(JSON.stringify(backupOf(many))),
     });
     await expect.poll(() => page.getByTestId('figure-total-articles').textContent()).toBe('301');
     const view = () =>

@@ -15,6 +15,7 @@ import {
   type StandIn,
   type WordPressSite,
 } from './publish-stand-ins';
+import { backupOf, makeArticle, webhookArticleMembers, webhookMembers } from './fixtures';
 
 const built = shareBuiltPage();
 const started = startWordPress();
@@ -46,20 +47,16 @@ const blocks = [
   '<!-- wp:paragraph -->\n<p>Đoạn cuối.</p>\n<!-- /wp:paragraph -->',
 ].join('\n\n');
 
-const article = (id: string, title: string, content = body) => ({
-  id,
-  title,
-  metaDescription: 'Mô tả ngắn cho bài & "trích"',
-  focusKeyword: 'cà phê',
-  lsiKeywords: ['rang xay', 'pha phin'],
-  contentType: 'blog',
-  tone: '',
-  targetAudience: '',
-  searchIntent: '',
-  content,
-  createdAt: 1,
-  updatedAt: 2,
-});
+const article = (id: string, title: string, content = body) =>
+  makeArticle({
+    id,
+    title,
+    metaDescription: 'Mô tả ngắn cho bài & "trích"',
+    focusKeyword: 'cà phê',
+    lsiKeywords: ['rang xay', 'pha phin'],
+    content,
+    updatedAt: 2,
+  });
 
 interface Opened {
   page: Page;
@@ -83,7 +80,7 @@ async function openWithArticles(
       opened.outgoing.push(`${request.method()} ${request.url()}`);
   });
   await page.goto(`${built.server.origin}/index.html`);
-  const backup = { app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: articles.length, articles };
+  const backup = backupOf(articles);
   const chooser = page.waitForEvent('filechooser');
   await page.getByTestId('btn-topbar-more').click();
   await page.getByTestId('menu-item-import-backup').click();
@@ -376,16 +373,8 @@ describe('publishing to a Haravan shop and a webhook from the preview', () => {
       ]),
     );
     const sent = JSON.parse(delivery!.body) as { article: Record<string, unknown> };
-    expect(Object.keys(sent)).toEqual(['source', 'event', 'timestamp', 'article']);
-    expect(Object.keys(sent.article)).toEqual([
-      'title',
-      'contentMarkdown',
-      'contentHtml',
-      'metaDescription',
-      'focusKeyword',
-      'tags',
-      'status',
-    ]);
+    expect(Object.keys(sent)).toEqual(webhookMembers);
+    expect(Object.keys(sent.article)).toEqual(webhookArticleMembers);
     expect(sent.article).toMatchObject({
       title: 'A < B & C: cà phê',
       contentMarkdown: body,

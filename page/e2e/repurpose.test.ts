@@ -2,13 +2,13 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { shareBuiltPage } from './browser';
+import type { Article } from '../src/model/types';
+import { backupOf, makeArticle } from './fixtures';
 import { startGeminiStandIn, type GeminiCall, type GeminiReply, type GeminiStandIn } from './geminiStandIn';
 
 const built = shareBuiltPage();
 
-const article = (id: string, title: string, content: string) => ({
-  id, title, metaDescription: '', focusKeyword: title.toLowerCase(), lsiKeywords: [], contentType: 'blog', tone: '', targetAudience: '', searchIntent: '', content, createdAt: 1, updatedAt: 1,
-});
+const article = (id: string, title: string, content: string) => makeArticle({ id, title, focusKeyword: title.toLowerCase(), content });
 const plants = article('art-plants', 'Cây cảnh', '# Cây cảnh\n\nTưới nước hai lần mỗi tuần.');
 const fish = article('art-fish', 'Cá cảnh', '# Cá cảnh\n\nThay nước mỗi tuần.');
 
@@ -54,11 +54,11 @@ async function openApp(width: number, height: number) {
   return { page, dialogs };
 }
 
-async function importArticles(page: Page, articles: unknown[]) {
+async function importArticles(page: Page, articles: Article[]) {
   const chooser = page.waitForEvent('filechooser');
   await page.getByTestId('btn-topbar-more').click();
   await page.getByTestId('menu-item-import-backup').click();
-  const backup = { app: 'quillora', version: '0.1.7', exportedAt: 1, articleCount: articles.length, articles };
+  const backup = backupOf(articles);
   await (await chooser).setFiles({ name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(backup)) });
 }
 

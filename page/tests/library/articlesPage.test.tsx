@@ -5,6 +5,7 @@ import * as engine from '../../src/engine';
 import { dictionary } from '../../src/i18n/dictionary';
 import { ArticlesPage } from '../../src/library/ArticlesPage';
 import type { Article } from '../../src/model/types';
+import { filler, plantArticle as article, plantBody as body, plantKeyword as keyword, plantMeta as meta } from '../fixtures';
 import { chooseFile, click, render, settle, type } from '../pages/render';
 
 // Counted, so the test can show that typing in the search box scores nothing.
@@ -17,28 +18,6 @@ beforeAll(() => engine.loadEngine());
 afterEach(() => {
   vi.restoreAllMocks();
   vi.useRealTimers();
-});
-
-const keyword = 'chăm sóc cây';
-const filler = (words: number) => Array.from({ length: words }, (_, index) => `từ${index}`).join(' ');
-// 90 points with a meta description, 75 without: the "high" and "med" bands.
-const body = `# Cách chăm sóc cây\n\n## Chăm sóc cây mùa hè\n\n${filler(200)}\n\n## Câu hỏi thường gặp`;
-const meta = 'Hướng dẫn chăm sóc cây cảnh trong nhà: ánh sáng, tưới nước, đất trồng và phân bón giúp cây luôn xanh tốt quanh năm cho người mới bắt đầu.';
-
-const article = (id: string, fields: Partial<Article> = {}): Article => ({
-  id,
-  title: 'Cách chăm sóc cây cảnh trong nhà cho người mới',
-  metaDescription: meta,
-  focusKeyword: keyword,
-  lsiKeywords: [],
-  contentType: 'blog',
-  tone: '',
-  targetAudience: '',
-  searchIntent: '',
-  content: body,
-  createdAt: 1,
-  updatedAt: 1,
-  ...fields,
 });
 
 function renderPage(articles: Article[], overrides: Partial<Parameters<typeof ArticlesPage>[0]> = {}) {

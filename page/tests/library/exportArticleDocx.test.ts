@@ -10,6 +10,7 @@ import { loadEngine } from '../../src/engine';
 import { docxMediaType } from '../../src/library/buildArticleDocx';
 import { exportArticleDocx, type DocxExportVariant } from '../../src/library/exportArticleDocx';
 import type { Article } from '../../src/model/types';
+import { makeArticle } from '../fixtures';
 
 const reader = fileURLToPath(new URL('./readDocx.py', import.meta.url));
 const folder = mkdtempSync(join(tmpdir(), 'quillora-docx-'));
@@ -34,21 +35,7 @@ interface ReadParagraph {
 beforeAll(() => loadEngine());
 afterAll(() => rmSync(folder, { recursive: true, force: true }));
 
-const article = (fields: Partial<Article>): Article => ({
-  id: 'art-1',
-  title: '',
-  metaDescription: '',
-  focusKeyword: '',
-  lsiKeywords: [],
-  contentType: 'blog',
-  tone: '',
-  targetAudience: '',
-  searchIntent: '',
-  content: '',
-  createdAt: 1,
-  updatedAt: 1,
-  ...fields,
-});
+const article = (fields: Partial<Article>): Article => makeArticle(fields);
 
 interface Exported {
   fileName: string;

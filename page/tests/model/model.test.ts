@@ -21,22 +21,9 @@ import {
   validateArticleList,
   validateProjectData,
 } from '../../src/model/validateProjectData';
+import { makeArticle } from '../fixtures';
 
-const article = (fields: Partial<Article> = {}): Article => ({
-  id: 'art-1',
-  title: 'Tiêu đề',
-  metaDescription: '',
-  focusKeyword: '',
-  lsiKeywords: [],
-  contentType: 'blog',
-  tone: '',
-  targetAudience: '',
-  searchIntent: '',
-  content: '',
-  createdAt: 1,
-  updatedAt: 1,
-  ...fields,
-});
+const article = (fields: Partial<Article> = {}): Article => makeArticle({ title: 'Tiêu đề', ...fields });
 
 const outline = { searchIntent: '', titles: [], metaDescription: '', outline: [], faq: [] };
 const project = (articles: Article[]): ProjectData => ({ articles, settings: { ...defaultSettings } });

@@ -7,6 +7,7 @@ import { SettingsPage, type SettingsPageProps } from '../../src/pages/settings/S
 import { settingsStore } from '../../src/settings/settingsStore';
 import type { AppSettings, Article } from '../../src/model/types';
 import { buttonByText, chooseFile, click, render, settle, type } from './render';
+import { makeArticle } from '../fixtures';
 
 const baseSettings: AppSettings = {
   geminiApiKey: 'AIzaFirst-0001',
@@ -17,20 +18,7 @@ const baseSettings: AppSettings = {
   language: 'vi',
 };
 
-const article = (id: string, content: string): Article => ({
-  id,
-  title: 'Bài viết',
-  metaDescription: '',
-  focusKeyword: '',
-  lsiKeywords: [],
-  contentType: 'blog',
-  tone: '',
-  targetAudience: '',
-  searchIntent: '',
-  content,
-  createdAt: 1,
-  updatedAt: 1,
-});
+const article = (id: string, content: string): Article => makeArticle({ id, title: 'Bài viết', content });
 
 const fetchMock = vi.fn();
 

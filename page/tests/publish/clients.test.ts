@@ -11,6 +11,7 @@ import { testHaravanConnection } from '../../src/publish/testHaravanConnection';
 import { testWebhookConnection } from '../../src/publish/testWebhookConnection';
 import { testWordPressConnection } from '../../src/publish/testWordPressConnection';
 import type { HaravanConnection, PublishRequest, PublishResult, WebhookConnection, WordPressConnection } from '../../src/publish/types';
+import { webhookArticleMembers, webhookMembers } from '../fixtures';
 
 interface Sent {
   url: string;
@@ -410,17 +411,9 @@ describe('webhook', () => {
       ['x-webhook-token', 's3cret'],
     ]);
     const body = JSON.parse(sent[0]!.body!) as Record<string, unknown> & { article: Record<string, unknown> };
-    expect(Object.keys(body)).toEqual(['source', 'event', 'timestamp', 'article']);
+    expect(Object.keys(body)).toEqual(webhookMembers);
     expect(body).toMatchObject({ source: 'Quillora - AI SEO & Multi-Channel Script Writer', event: 'article.publish', timestamp: now });
-    expect(Object.keys(body.article)).toEqual([
-      'title',
-      'contentMarkdown',
-      'contentHtml',
-      'metaDescription',
-      'focusKeyword',
-      'tags',
-      'status',
-    ]);
+    expect(Object.keys(body.article)).toEqual(webhookArticleMembers);
     expect(body.article).toMatchObject({
       title: 'A < B & C',
       contentMarkdown: request.content,

@@ -1,11 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { Article } from '../../src/model/types';
 import { addOutlineSection, addTargetKeyword, removeTargetKeyword, searchIntentText } from '../../src/workspace/outline/outlineEdits';
+import { makeArticle } from '../fixtures';
 
-const article = (fields: Partial<Article> = {}): Article => ({
-  id: 'art-1', title: '', metaDescription: '', focusKeyword: '', lsiKeywords: [], contentType: 'blog',
-  tone: '', targetAudience: '', searchIntent: '', content: '', createdAt: 1, updatedAt: 1, ...fields,
-});
+const article = makeArticle;
 
 describe('target keywords', () => {
   it.each<[string, Partial<Article>, string, ReturnType<typeof addTargetKeyword>]>([
