@@ -5,22 +5,6 @@ export type WordPressConnection = WordPressSection;
 export type HaravanConnection = HaravanSection;
 export type WebhookConnection = WebhookSection;
 
-export type PublishPlatform = 'wordpress' | 'haravan' | 'webhook';
+// The engine builds the requests and reads the answers: its records are the publishers'.
+export type { PublishPlatform, PublishRequest, PublishResult } from '../engine/types';
 export type PublishStatus = 'draft' | 'publish';
-
-export interface PublishRequest {
-  title: string;
-  content: string;
-  metaDescription?: string;
-  focusKeyword?: string;
-  status?: PublishStatus;
-  tags?: string[];
-}
-
-export interface PublishResult {
-  platform?: PublishPlatform;
-  success: boolean;
-  postId?: number | string;
-  postUrl?: string;
-  message: string;
-}
