@@ -1,4 +1,4 @@
-import type { Article } from '../src/model/types';
+import type { AppSettings, Article, Language } from '../src/model/types';
 
 // An article with every field empty but its id; a test names only what it checks.
 export const makeArticle = (fields: Partial<Article> = {}): Article => ({
@@ -37,3 +37,13 @@ export const plantArticle = (id: string, fields: Partial<Article> = {}): Article
 // The members of a webhook delivery and of its article, in the order they are sent.
 export const webhookMembers = ['source', 'event', 'timestamp', 'article'];
 export const webhookArticleMembers = ['title', 'contentMarkdown', 'contentHtml', 'metaDescription', 'focusKeyword', 'tags', 'status'];
+
+// Settings with two Gemini keys, the first one active.
+export const twoKeySettings = (language: Language): AppSettings => ({
+  geminiApiKey: 'AIzaFirst-0001',
+  geminiApiKeys: ['AIzaFirst-0001', 'AIzaSecond-0002'],
+  activeKeyIndex: 0,
+  geminiModel: 'gemini-2.5-pro',
+  autoSave: true,
+  language,
+});

@@ -12,7 +12,7 @@ import { keyRotatedEvent } from '../../src/ai/geminiClient';
 import { loadEngine } from '../../src/engine';
 import { dictionaryFor } from '../../src/i18n/dictionary';
 import { onboardingSample } from '../../src/model/onboardingSample';
-import type { AppSettings, Article, Language, ProjectData } from '../../src/model/types';
+import type { Article, Language, ProjectData } from '../../src/model/types';
 import { settingsStore } from '../../src/settings/settingsStore';
 import { AppShell } from '../../src/shell/AppShell';
 import { UnavailableDialog } from '../../src/shell/UnavailableDialog';
@@ -22,6 +22,7 @@ import { quotaMessage } from '../../src/workspace/persistence/projectSession';
 import type { ProjectStore } from '../../src/workspace/persistence/projectStore';
 import { StorageNotice } from '../../src/workspace/persistence/StorageNotice';
 import { WritingProgress } from '../../src/workspace/WritingProgress';
+import { twoKeySettings } from '../fixtures';
 import { chooseFile, click, render, settle, type, type Rendered } from './render';
 
 const engineStart = vi.hoisted(() => ({ mode: 'loads' as 'loads' | 'fails' | 'hangs' }));
@@ -93,14 +94,7 @@ function vietnameseIn(root: ParentNode): string[] {
   return [...new Set(found)];
 }
 
-const englishSettings: AppSettings = {
-  geminiApiKey: 'AIzaFirst-0001',
-  geminiApiKeys: ['AIzaFirst-0001', 'AIzaSecond-0002'],
-  activeKeyIndex: 0,
-  geminiModel: 'gemini-2.5-pro',
-  autoSave: true,
-  language: 'en',
-};
+const englishSettings = twoKeySettings('en');
 
 const project = (language: Language | undefined, articles: Article[] = [sample]): ProjectData => ({
   articles,

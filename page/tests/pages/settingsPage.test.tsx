@@ -7,16 +7,9 @@ import { SettingsPage, type SettingsPageProps } from '../../src/pages/settings/S
 import { settingsStore } from '../../src/settings/settingsStore';
 import type { AppSettings, Article } from '../../src/model/types';
 import { buttonByText, chooseFile, click, render, settle, type } from './render';
-import { makeArticle } from '../fixtures';
+import { makeArticle, twoKeySettings } from '../fixtures';
 
-const baseSettings: AppSettings = {
-  geminiApiKey: 'AIzaFirst-0001',
-  geminiApiKeys: ['AIzaFirst-0001', 'AIzaSecond-0002'],
-  activeKeyIndex: 0,
-  geminiModel: 'gemini-2.5-pro',
-  autoSave: true,
-  language: 'vi',
-};
+const baseSettings = twoKeySettings('vi');
 
 const article = (id: string, content: string): Article => makeArticle({ id, title: 'Bài viết', content });
 
