@@ -1,10 +1,8 @@
 // What another local user or a hook in the page could reach: the inspector's
 // sockets, the data folders, the bridge's key and its channel.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,19 +51,6 @@ std::vector<std::string> listening_ports(pid_t program) {
   return ports;
 }
 
-// A loopback port nothing listens on now.
-int free_port() {
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  close(probe);
-  return ntohs(address.sin_port);
-}
-
 // The program started as a user starts it (no --automation), with extra
 // variables; ended with ctrl+w.
 class PlainStart {
@@ -109,8 +94,8 @@ class PlainStart {
 
 TEST(PlainStart, ListensOnNoSocketWhateverTheInspectorVariablesSay) {
   Profile profile;
-  const std::string server = "127.0.0.1:" + std::to_string(free_port());
-  const std::string http_server = "127.0.0.1:" + std::to_string(free_port());
+  const std::string server = "127.0.0.1:" + std::to_string(free_loopback_port());
+  const std::string http_server = "127.0.0.1:" + std::to_string(free_loopback_port());
   PlainStart program(profile, {{"WEBKIT_INSPECTOR_SERVER", server}, {"WEBKIT_INSPECTOR_HTTP_SERVER", http_server}});
   visible_window(program.pid());
   // The inspector starts with the first web view, before it is shown; a few
