@@ -4,7 +4,6 @@ import { wordExportFileName } from '../engine';
 import { downloadBlob } from '../files/downloadBlob';
 import { errorMessage } from '../model/errorMessage';
 import type { Article } from '../model/types';
-import { buildArticleDocx } from './buildArticleDocx';
 
 export type DocxExportVariant = 'list' | 'workspace';
 
@@ -38,6 +37,8 @@ export async function exportArticleDocx(
   }
   events.busy(true);
   try {
+    // The Word writer is a large module that most sessions never need: it loads on the first export.
+    const { buildArticleDocx } = await import('./buildArticleDocx');
     const file = await buildArticleDocx({
       title: article.title || 'Bai_Viet_SEO',
       metaDescription: article.metaDescription,
