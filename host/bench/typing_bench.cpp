@@ -73,10 +73,10 @@ class KeyringDaemon {
     (void)!write(input[1], password, sizeof password - 1);
     close(input[1]);
     for (int tries = 0; tries < 500; ++tries) {
-      const auto owner = run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                   "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                   "string:org.freedesktop.secrets"},
-                                  5s);
+      const auto owner =
+          run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
+                   5s);
       if (owner.output.find("boolean true") != std::string::npos) return;
       std::this_thread::sleep_for(20ms);
     }
@@ -129,9 +129,10 @@ Summary summarise(const std::vector<std::vector<double>>& series) {
 // Loads one of the program's own documents in its web view and waits for it.
 void open_document(DesktopProgram& program, const std::string& path) {
   program.run("location.href = arguments[0]; return true;", json::array({"quillora://localhost" + path}));
-  require(program.wait_until("location.pathname + location.search === " + json(path).dump() +
-                                 " && document.readyState === 'complete' && document.documentElement.dataset.engine === 'ready'",
-                             60s));
+  require(program.wait_until(
+      "location.pathname + location.search === " + json(path).dump() +
+          " && document.readyState === 'complete' && document.documentElement.dataset.engine === 'ready'",
+      60s));
 }
 
 // The article, imported through the program's own backup import, then opened.
@@ -149,12 +150,15 @@ void open_article(DesktopProgram& program, const std::string& backup) {
     return true;)",
               json::array({backup}));
   std::this_thread::sleep_for(500ms);
-  require(program.wait_until("document.querySelector('[data-testid=editor-save-status]')?.textContent.includes('Đã lưu')"));
+  require(
+      program.wait_until("document.querySelector('[data-testid=editor-save-status]')?.textContent.includes('Đã lưu')"));
   // The imported article comes first, so it is the one opened after a reload.
   program.run("location.reload(); return true;");
   std::this_thread::sleep_for(200ms);
-  require(program.wait_until("document.documentElement.dataset.engine === 'ready' && document.querySelector('[data-testid=input-article-title]')?.value === " +
-                             json(kArticleTitle).dump()));
+  require(
+      program.wait_until("document.documentElement.dataset.engine === 'ready' && "
+                         "document.querySelector('[data-testid=input-article-title]')?.value === " +
+                         json(kArticleTitle).dump()));
 }
 
 struct Series {
@@ -203,7 +207,8 @@ int main(int argc, char** argv) {
       program.session().set_window_rect(1280, 800);
       const std::string bare_path = "/bench/bare-editor.html?words=" + std::to_string(words);
       open_document(program, bare_path);
-      const std::string backup = program.run("return window.quilloraBench.benchBackup(arguments[0]);", json::array({words}));
+      const std::string backup =
+          program.run("return window.quilloraBench.benchBackup(arguments[0]);", json::array({words}));
       open_article(program, backup);
       std::vector<std::vector<double>> bare, whole;
       int lost_bare = 0, lost_program = 0;
@@ -235,11 +240,12 @@ int main(int argc, char** argv) {
   }
   std::printf("keystroke to painted frame, desktop program (WebKitGTK; %d series of %d keys per page)\n", series_count,
               keys);
-  std::printf("words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95   keys lost\n");
+  std::printf(
+      "words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95   keys lost\n");
   for (const auto& row : rows) {
-    std::printf("%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d\n", row.words, row.program.median, row.program.p95,
-                row.program.series_medians.c_str(), row.bare.median, row.bare.p95, row.program.median / row.bare.median,
-                row.program.p95 / row.bare.p95, row.lost_program, row.lost_bare);
+    std::printf("%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d\n", row.words, row.program.median,
+                row.program.p95, row.program.series_medians.c_str(), row.bare.median, row.bare.p95,
+                row.program.median / row.bare.median, row.program.p95 / row.bare.p95, row.lost_program, row.lost_bare);
   }
   return 0;
 }
