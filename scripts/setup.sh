@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine fuzzers (make fuzz): clang with libFuzzer
   clang libclang-rt-14-dev
+  # formatting check (make test)
+  clang-format
   # tests: a virtual display, the web view's WebDriver, Chromium, a private keyring
   xvfb xauth xdotool iproute2 webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
   openssl libssl-dev fonts-dejavu-core fonts-noto-color-emoji
