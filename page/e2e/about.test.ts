@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { openPage, screenshotPath, shareBuiltPage } from './browser';
+import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
 import { clippedTexts } from './layout';
 
 const built = shareBuiltPage();
@@ -34,9 +34,7 @@ describe('the About page in preview mode', () => {
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await page.goto(`${built.server.origin}/index.html`);
     for (const language of ['vi', 'en']) {
-      await page.getByTestId('btn-settings').click();
-      await page.getByTestId('tab-language-config').click();
-      await page.getByTestId(`lang-option-${language}`).click();
+      await chooseLanguage(page, language);
       await page.getByTestId('btn-about').click();
       for (const [width, height] of [
         [960, 640],

@@ -53,6 +53,13 @@ export function shareBuiltPage(): { browser: Browser; server: StaticServer } {
   return shared;
 }
 
+// Switches the interface language from Settings, as a user does.
+export async function chooseLanguage(page: Page, language: string): Promise<void> {
+  await page.getByTestId('btn-settings').click();
+  await page.getByTestId('tab-language-config').click();
+  await page.getByTestId(`lang-option-${language}`).click();
+}
+
 // Where the tests leave their screenshots (not kept in the repository).
 export function screenshotPath(name: string): string {
   const folder = fileURLToPath(new URL('../test-results/', import.meta.url));

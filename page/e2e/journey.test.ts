@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Page, Route } from 'playwright-core';
-import { openPage, screenshotPath, shareBuiltPage } from './browser';
+import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
 
 const built = shareBuiltPage();
 
@@ -122,9 +122,7 @@ describe('the workspace around the writing', () => {
   it('relabels every dictionary label at once when the language changes', async () => {
     const page = await openWithKeys([]);
     expect(await page.getByTestId('btn-new-project').textContent()).toContain('Tạo Bài Mới');
-    await page.getByTestId('btn-settings').click();
-    await page.getByTestId('tab-language-config').click();
-    await page.getByTestId('lang-option-en').click();
+    await chooseLanguage(page, 'en');
     await expect.poll(() => page.getByTestId('btn-new-project').textContent()).toContain('New Project');
     expect(await page.getByTestId('nav-item-workspace').textContent()).toContain('Editor Workspace');
     expect(await page.getByTestId('btn-my-articles').textContent()).toContain('My Articles');

@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { openPage, shareBuiltPage } from './browser';
+import { chooseLanguage, openPage, shareBuiltPage } from './browser';
 import { backupOf, plantArticle as article, plantMeta as meta } from './fixtures';
 
 const built = shareBuiltPage();
@@ -27,11 +27,7 @@ async function openLibrary(language: 'vi' | 'en', width = 1280, height = 800) {
     void dialog.accept();
   });
   await page.goto(`${built.server.origin}/index.html`);
-  if (language === 'en') {
-    await page.getByTestId('btn-settings').click();
-    await page.getByTestId('tab-language-config').click();
-    await page.getByTestId('lang-option-en').click();
-  }
+  if (language === 'en') await chooseLanguage(page, 'en');
   await page.getByTestId('btn-my-articles').click();
   await page.getByTestId('page-my-articles').waitFor();
   return { page, dialogs };

@@ -1,7 +1,7 @@
 // The workspace's top bar at the window sizes the desktop program allows, in both languages:
 // labels give way before anything leaves the bar.
 import { describe, expect, it } from 'vitest';
-import { openPage, screenshotPath, shareBuiltPage } from './browser';
+import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
 import { clippedTexts } from './layout';
 
 const built = shareBuiltPage();
@@ -12,9 +12,7 @@ describe('the workspace top bar', () => {
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await page.goto(`${built.server.origin}/index.html`);
     for (const language of ['vi', 'en']) {
-      await page.getByTestId('btn-settings').click();
-      await page.getByTestId('tab-language-config').click();
-      await page.getByTestId(`lang-option-${language}`).click();
+      await chooseLanguage(page, language);
       await page.getByTestId('nav-item-workspace').click();
       for (const [width, height] of [
         [960, 640],
