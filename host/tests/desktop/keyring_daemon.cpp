@@ -29,10 +29,10 @@ KeyringDaemon::KeyringDaemon() {
   (void)!write(input[1], password, sizeof password - 1);
   close(input[1]);
   for (int tries = 0; tries < 500; ++tries) {
-    const auto owner = run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                 "string:org.freedesktop.secrets"},
-                                5s);
+    const auto owner =
+        run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                  "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
+                 5s);
     if (owner.output.find("boolean true") != std::string::npos) return;
     std::this_thread::sleep_for(20ms);
   }

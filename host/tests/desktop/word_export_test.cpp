@@ -33,7 +33,8 @@ std::string bytes_of(const fs::path& path) {
 std::map<std::string, std::string> files_in(const fs::path& folder) {
   std::map<std::string, std::string> files;
   std::error_code missing;
-  for (const auto& entry : fs::directory_iterator(folder, missing)) files[entry.path().filename().string()] = bytes_of(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder, missing))
+    files[entry.path().filename().string()] = bytes_of(entry.path());
   return files;
 }
 
@@ -59,9 +60,10 @@ std::map<std::string, std::string> files_in(const fs::path& folder) {
 
 // The paragraphs' texts of each file, as Debian's python-docx reads them.
 json paragraphs_of(const std::vector<fs::path>& paths) {
-  std::vector<std::string> argv{"/usr/bin/python3", "-c",
-                                "import docx, json, sys\n"
-                                "print(json.dumps([[p.text for p in docx.Document(path).paragraphs] for path in sys.argv[1:]]))"};
+  std::vector<std::string> argv{
+      "/usr/bin/python3", "-c",
+      "import docx, json, sys\n"
+      "print(json.dumps([[p.text for p in docx.Document(path).paragraphs] for path in sys.argv[1:]]))"};
   for (const auto& path : paths) argv.push_back(path.string());
   const auto read = run_tool(argv, 30s);
   if (read.code != 0) throw std::runtime_error("python-docx could not read the files: " + read.output);
@@ -145,8 +147,8 @@ TEST(WordExport, FromARowAndFromTheMenuLandsInDownloadsUnderTheEnginesNameAndNev
             json({"Tìm thấy 2 bài viết trong file sao lưu. Bạn có muốn khôi phục không?",
                   "Đã khôi phục thành công 2 bài viết!"}));
 
-  const json read = paragraphs_of({downloads / file_name, downloads / second_name, downloads / third_name,
-                                   downloads / "Bai_Viet_SEO.docx"});
+  const json read = paragraphs_of(
+      {downloads / file_name, downloads / second_name, downloads / third_name, downloads / "Bai_Viet_SEO.docx"});
   ASSERT_EQ(read.size(), 4u);
   for (std::size_t index = 0; index < 3; ++index) {
     SCOPED_TRACE(index);
