@@ -1,6 +1,6 @@
 // The main window once the library is open: the sidebar and one of five pages.
 // Screen state lives here and is forgotten on restart.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { dictionaryFor } from '../i18n/dictionary';
 import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
@@ -37,6 +37,16 @@ import { PublishModal } from '../publish/PublishModal';
 import { KeyRotationToast } from './KeyRotationToast';
 import { Sidebar, type PageName } from './Sidebar';
 import { UnavailableDialog } from './UnavailableDialog';
+
+// Above the screens and not showing the body: a keystroke must not render them.
+const StillStorageNotice = memo(StorageNotice);
+const StillKeyRotationToast = memo(KeyRotationToast);
+// Closed, the dialog shows nothing whatever the article, which changes on every keystroke.
+const StillPublishModal = memo(PublishModal, (previous, next) =>
+  !previous.open && !next.open
+    ? previous.language === next.language
+    : (Object.keys(next) as Array<keyof typeof next>).every((name) => previous[name] === next[name]),
+);
 
 export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadResult }) {
   const session = useMemo(
@@ -137,6 +147,10 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     if (file) importText(await file.text());
   };
 
+  const downloadBackup = useCallback(() => exportBackup(session.data.articles), [session]);
+  const retrySave = useCallback(() => session.retry().catch(() => undefined), [session]);
+  const closePublish = useCallback(() => setPublishOpen(false), []);
+
   const saveSettings = useCallback((next: AppSettings) => session.setSettings(next), [session]);
   const onKeyRotated = useCallback(
     (nextIndex: number, nextKey: string) =>
@@ -186,13 +200,13 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     <div className="flex h-full">
       <Sidebar text={text} page={page} articleCount={data.articles.length} onOpen={open} onNewProject={newProject} />
       <div className="flex min-w-0 flex-1 flex-col">
-        <StorageNotice
+        <StillStorageNotice
           status={status}
           error={error}
           recovered={loaded.recovered}
           language={language}
-          onDownloadBackup={() => exportBackup(session.data.articles)}
-          onRetry={() => session.retry().catch(() => undefined)}
+          onDownloadBackup={downloadBackup}
+          onRetry={retrySave}
         />
         <div className="min-h-0 flex-1">
           {page === 'workspace' && (
@@ -258,9 +272,9 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       </div>
       <input ref={picker} type="file" accept=".json,application/json" hidden onChange={(event) => onPicked(event.target.files?.[0])} />
       {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
-      <KeyRotationToast text={text} onRotated={onKeyRotated} />
+      <StillKeyRotationToast text={text} onRotated={onKeyRotated} />
       {/* Mounted above the screens: its state lasts while some article is active. */}
-      <PublishModal key={active ? 'article' : 'none'} open={publishOpen && active !== undefined} onClose={() => setPublishOpen(false)} article={active} language={language} />
+      <StillPublishModal key={active ? 'article' : 'none'} open={publishOpen && active !== undefined} onClose={closePublish} article={active} language={language} />
       {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}
     </div>
   );

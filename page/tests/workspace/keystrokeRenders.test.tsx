@@ -95,7 +95,8 @@ describe('a keystroke in the body', () => {
     const perKey = await typeKeys(editor, 10);
     console.log('renders per keystroke', perKey);
     // Their inputs do not change while the body is typed.
-    for (const still of ['Sidebar', 'WorkspaceTopBar', 'OutlinePanel', 'EditorToolbar']) expect(perKey[still] ?? 0, still).toBe(0);
+    const still = ['Sidebar', 'WorkspaceTopBar', 'OutlinePanel', 'EditorToolbar', 'StorageNotice', 'KeyRotationToast', 'PublishModal'];
+    for (const name of still) expect(perKey[name] ?? 0, name).toBe(0);
     // The canvas shows the word count.
     expect(perKey.EditorCanvas).toBe(1);
   });

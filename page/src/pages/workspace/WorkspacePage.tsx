@@ -55,6 +55,8 @@ export function WorkspacePage(props: WorkspacePageProps) {
   const [historyOpen, setHistoryOpen] = useState(false);
   const [detailsOpen, setDetailsOpen] = useState(false);
   const [exporting, setExporting] = useState(false);
+  // The provider is chosen in the settings; the workspace mounts anew on each visit.
+  const [relayInUse] = useState(isRelayProvider);
   const copiedTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
   const patchArticle = useCallback(
@@ -133,7 +135,7 @@ export function WorkspacePage(props: WorkspacePageProps) {
         tab={tab}
         outlineCollapsed={outlineCollapsed}
         modelId={settings.geminiModel}
-        relayInUse={isRelayProvider()}
+        relayInUse={relayInUse}
         saveStatus={saveStatus}
         aiWriting={aiWriting}
         exportRunning={exporting}
