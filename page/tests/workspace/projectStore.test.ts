@@ -1,4 +1,4 @@
-import { IDBFactory } from 'fake-indexeddb';
+import { IDBFactory, IDBObjectStore } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../../src/model/defaults';
 import { onboardingSample } from '../../src/model/onboardingSample';
@@ -137,6 +137,31 @@ describe('saving', () => {
     let revision = 1;
     for (let index = 0; index < 3; index += 1) revision = (await store.save(defaults, revision, false)).revision;
     expect(((await store.records()) as Array<{ revision: number }>).map((record) => record.revision)).toEqual([1, 2, 4]);
+  });
+});
+
+describe('what a save reads', () => {
+  const reads = () => ({ getAll: vi.spyOn(IDBObjectStore.prototype, 'getAll'), get: vi.spyOn(IDBObjectStore.prototype, 'get') });
+
+  it('reads no stored record after the load, which checked them all', async () => {
+    await putRaw([snapshot(1), snapshot(2, { data: { articles: 'broken' } })]);
+    let { revision } = await store.load(defaults, noStorage, noMigration);
+    const { getAll, get } = reads();
+    for (let index = 0; index < 3; index += 1) revision = (await store.save(defaults, revision, false)).revision;
+    expect(getAll).not.toHaveBeenCalled();
+    expect(get).not.toHaveBeenCalled();
+    // Thinned as before: the damaged record stays.
+    expect(((await store.recoveryData()) as Array<{ revision: number }>).map((record) => record.revision)).toEqual([1, 2, 5]);
+  });
+
+  it('reads each record it has not seen once', async () => {
+    await putRaw([snapshot(1), snapshot(2)]);
+    const { getAll, get } = reads();
+    let revision = 2;
+    for (let index = 0; index < 3; index += 1) revision = (await store.save(defaults, revision, false)).revision;
+    expect(getAll).not.toHaveBeenCalled();
+    expect(get.mock.calls.map(([key]) => key)).toEqual([1, 2]);
+    expect((await store.history()).map((record) => record.revision)).toEqual([5, 1]);
   });
 });
 

@@ -39,10 +39,21 @@ function byRevisionDescending(left: StoredRecord, right: StoredRecord): number {
   return right.revision - left.revision;
 }
 
+// What thinning needs of a valid record.
+interface SnapshotMark {
+  revision: number;
+  savedAt: number;
+  checkpoint: boolean;
+}
+
 // Of the records there before a write: the first valid record of each minute and
 // every checkpoint, of which the 20 newest stay. Damaged records are never deleted.
 export function revisionsToThin(previous: readonly unknown[]): number[] {
-  const valid = previous.filter(isValidSnapshot).sort((left, right) => left.revision - right.revision);
+  return thinnedRevisions(previous.filter(isValidSnapshot).map(markOf));
+}
+
+function thinnedRevisions(marks: readonly SnapshotMark[]): number[] {
+  const valid = [...marks].sort((left, right) => left.revision - right.revision);
   const candidates = new Set<number>();
   const minutesSeen = new Set<number>();
   for (const record of valid) {
@@ -56,6 +67,8 @@ export function revisionsToThin(previous: readonly unknown[]): number[] {
   const kept = new Set([...candidates].sort((left, right) => right - left).slice(0, keptSnapshots));
   return valid.filter((record) => !kept.has(record.revision)).map((record) => record.revision);
 }
+
+const markOf = ({ revision, savedAt, checkpoint }: ProjectSnapshot): SnapshotMark => ({ revision, savedAt, checkpoint });
 
 function migratedSettings(stored: Record<string, unknown>): AppSettings {
   const settings = { ...defaultSettings, ...stored } as AppSettings;
@@ -73,6 +86,9 @@ function migratedSettings(stored: Record<string, unknown>): AppSettings {
 
 export class ProjectStore {
   private connection: Promise<IDBDatabase> | null = null;
+  // Each stored record validated once: its mark, or null when it is damaged.
+  // A save reads only the keys and the records not seen yet.
+  private readonly marks = new Map<number, SnapshotMark | null>();
 
   constructor(private readonly factory: IDBFactory = indexedDB) {}
 
@@ -148,27 +164,75 @@ export class ProjectStore {
     const highest = records[0];
     if (!highest) return null;
     if (highest.schemaVersion !== undefined && highest.schemaVersion !== 1) throw new Error(newerSchemaMessage);
-    const usable = (records as unknown[]).find(isValidSnapshot);
+    let usable: ProjectSnapshot | undefined;
+    for (const record of records) {
+      if (this.remember(record) && !usable) usable = record as unknown as ProjectSnapshot;
+    }
     if (!usable) throw new Error(unreadableDataMessage);
     return { data: usable.data, revision: highest.revision, recovered: usable.revision !== highest.revision };
   }
 
   async save(data: ProjectData, expectedRevision: number, checkpoint: boolean): Promise<ProjectSnapshot> {
     validateProjectData(data);
+    // The write clones the record itself.
     const record: ProjectSnapshot = {
       schemaVersion: 1,
       revision: expectedRevision + 1,
       savedAt: Date.now(),
       checkpoint,
-      data: structuredClone(blankGeminiKeys(data)),
+      data: blankGeminiKeys(data),
     };
-    await this.rewrite((previous, store) => {
-      const highestRevision = previous.reduce((highest, stored) => Math.max(highest, stored.revision), 0);
-      if (highestRevision !== expectedRevision) throw new RevisionConflictError(otherWindowMessage);
-      store.put(record);
-      for (const revision of revisionsToThin(previous)) store.delete(revision);
-    });
+    const database = await this.open();
+    const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
+    const { done, fail } = transactionDone(transaction, saveFailedMessage);
+    const store = transaction.objectStore(snapshotDatabase.store);
+    const guarded = (step: () => void) => {
+      try {
+        step();
+      } catch (error) {
+        fail(error);
+      }
+    };
+    const keys = store.getAllKeys();
+    keys.onsuccess = () =>
+      guarded(() => {
+        const revisions = keys.result as number[];
+        const highestRevision = revisions.reduce((highest, revision) => Math.max(highest, revision), 0);
+        if (highestRevision !== expectedRevision) throw new RevisionConflictError(otherWindowMessage);
+        const write = () =>
+          guarded(() => {
+            const previous = revisions.map((revision) => this.marks.get(revision)).filter((mark) => mark != null);
+            store.put(record);
+            this.marks.set(record.revision, markOf(record));
+            for (const revision of thinnedRevisions(previous)) {
+              store.delete(revision);
+              this.marks.delete(revision);
+            }
+          });
+        const unseen = revisions.filter((revision) => !this.marks.has(revision));
+        if (unseen.length === 0) return write();
+        let left = unseen.length;
+        for (const revision of unseen) {
+          const read = store.get(revision);
+          read.onsuccess = () =>
+            guarded(() => {
+              this.remember(read.result);
+              left -= 1;
+              if (left === 0) write();
+            });
+        }
+      });
+    await done;
     return record;
+  }
+
+  // Validates a stored record once and notes what thinning needs of it.
+  private remember(record: unknown): boolean {
+    const valid = isValidSnapshot(record);
+    if (isPlainObject(record) && typeof record.revision === 'number') {
+      this.marks.set(record.revision, valid ? markOf(record) : null);
+    }
+    return valid;
   }
 
   // One read-write transaction with strict durability over all stored records:
