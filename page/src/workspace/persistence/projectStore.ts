@@ -4,6 +4,7 @@ import { blankGeminiKeys } from '../../settings/blankGeminiKeys';
 import { defaultSettings } from '../../model/defaults';
 import type { AppSettings, ProjectData } from '../../model/types';
 import { isPlainObject, unreadableDataMessage, validateProjectData } from '../../model/validateProjectData';
+import { afterPaint } from './afterPaint';
 import { openBlockedMessage, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
 import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';
 
@@ -173,6 +174,8 @@ export class ProjectStore {
   }
 
   async save(data: ProjectData, expectedRevision: number, checkpoint: boolean): Promise<ProjectSnapshot> {
+    // Queued by the session, so the revision it expects stays its own meanwhile.
+    await afterPaint();
     validateProjectData(data);
     // The write clones the record itself.
     const record: ProjectSnapshot = {
