@@ -9,7 +9,7 @@ import type { Article } from '../model/types';
 import { scoreInputOf } from '../seo/scoreInputOf';
 import { exportArticleDocx } from './exportArticleDocx';
 import { useRowWindow } from './useRowWindow';
-import { visibleRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
+import { matchingRows, searchTextOf, sortedRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
 
 const toastMs = 5000;
 
@@ -57,7 +57,13 @@ export function ArticlesPage(props: ArticlesPageProps) {
 
   // Scores and word counts follow the article list only, never the search text.
   const scored = useMemo<ScoredArticle[]>(
-    () => articles.map((article) => ({ article, score: scoreArticle(scoreInputOf(article)).totalScore, words: countListWords(article.content ?? '') })),
+    () =>
+      articles.map((article) => ({
+        article,
+        score: scoreArticle(scoreInputOf(article)).totalScore,
+        words: countListWords(article.content ?? ''),
+        searchText: searchTextOf(article),
+      })),
     [articles],
   );
   const figures = useMemo(() => {
@@ -68,7 +74,8 @@ export function ArticlesPage(props: ArticlesPageProps) {
       words: scored.reduce((sum, row) => sum + row.words, 0),
     };
   }, [scored]);
-  const rows = useMemo(() => visibleRows(scored, search, filter, sort), [scored, search, filter, sort]);
+  const sorted = useMemo(() => sortedRows(scored, sort), [scored, sort]);
+  const rows = useMemo(() => matchingRows(sorted, search, filter), [sorted, search, filter]);
   const drawn = useRowWindow(rows.length);
 
   useEffect(() => {
@@ -233,9 +240,12 @@ export function ArticlesPage(props: ArticlesPageProps) {
             </thead>
             <tbody ref={drawn.bodyRef} className="divide-y divide-slate-100">
               {drawn.before > 0 && <Spacer height={drawn.before} />}
-              {rows.slice(drawn.start, drawn.end).map((row) => (
+              {/* Keyed by place in the window, not by article: a keystroke that
+                  changes which articles are drawn refills the same rows instead
+                  of building new ones, and a scrolled row moves to the other end. */}
+              {rows.slice(drawn.start, drawn.end).map((row, index) => (
                 <ArticleRow
-                  key={row.article.id}
+                  key={(drawn.start + index) % (drawn.end - drawn.start)}
                   row={row}
                   text={text}
                   active={row.article.id === activeId}
@@ -279,6 +289,15 @@ interface ArticleRowProps {
 
 const iconButton = 'rounded-lg p-2 text-slate-500 hover:bg-slate-100 hover:text-slate-900 disabled:opacity-60';
 
+// One element each for every row: a row refilled with another article leaves its icons alone.
+const rowIcons = {
+  open: <PenLine size={16} />,
+  exporting: <Loader2 size={16} className="animate-spin" />,
+  export: <FileDown size={16} />,
+  duplicate: <Copy size={16} />,
+  remove: <Trash2 size={16} />,
+};
+
 const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numbers, dates, onOpen, onExport, onDuplicate, onDelete }: ArticleRowProps) {
   const { article, score, words } = row;
   const exportLabel = exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`;
@@ -306,16 +325,16 @@ const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numb
       <td className={`sticky right-0 px-4 py-3 ${active ? 'bg-indigo-50' : 'bg-white group-hover:bg-slate-50'}`}>
         <div className="flex justify-end gap-0.5">
           <button type="button" data-testid={`btn-edit-article-${article.id}`} title={text.articles.openInEditor} aria-label={text.articles.openInEditor} onClick={() => onOpen(article.id)} className={iconButton}>
-            <PenLine size={16} />
+            {rowIcons.open}
           </button>
           <button type="button" data-testid={`btn-export-word-${article.id}`} title={exportLabel} aria-label={exportLabel} disabled={exporting} onClick={() => onExport(article)} className={iconButton}>
-            {exporting ? <Loader2 size={16} className="animate-spin" /> : <FileDown size={16} />}
+            {exporting ? rowIcons.exporting : rowIcons.export}
           </button>
           <button type="button" data-testid={`btn-duplicate-article-${article.id}`} title={text.articles.duplicateArticle} aria-label={text.articles.duplicateArticle} onClick={() => onDuplicate(article)} className={iconButton}>
-            <Copy size={16} />
+            {rowIcons.duplicate}
           </button>
           <button type="button" data-testid={`btn-delete-article-${article.id}`} title={text.articles.deleteArticle} aria-label={text.articles.deleteArticle} onClick={() => onDelete(article.id)} className={`${iconButton} hover:text-red-600`}>
-            <Trash2 size={16} />
+            {rowIcons.remove}
           </button>
         </div>
       </td>

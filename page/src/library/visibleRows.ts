@@ -7,6 +7,13 @@ export interface ScoredArticle {
   article: Article;
   score: number;
   words: number;
+  // Title, keyword and meta description in lower case, apart so that a query
+  // never matches across two of them; made with the scores, not per keystroke.
+  searchText: string;
+}
+
+export function searchTextOf(article: Article): string {
+  return [article.title, article.focusKeyword, article.metaDescription].map((field) => (field ?? '').toLowerCase()).join('\u0000');
 }
 
 const inBand: Record<ScoreFilter, (score: number) => boolean> = {
@@ -25,15 +32,14 @@ const orders: Record<SortKey, (left: ScoredArticle, right: ScoredArticle) => num
   title: (left, right) => titleOrder.compare(left.article.title ?? '', right.article.title ?? ''),
 };
 
-// The rows My Articles shows: search over title, keyword and meta description,
-// then the score band, then the chosen order.
-export function visibleRows(rows: readonly ScoredArticle[], search: string, filter: ScoreFilter, sort: SortKey): ScoredArticle[] {
+// The rows in the chosen order; a search keystroke only filters these (the sort is stable, so the order is the same).
+export function sortedRows(rows: readonly ScoredArticle[], sort: SortKey): ScoredArticle[] {
+  return [...rows].sort(orders[sort]);
+}
+
+// Search over title, keyword and meta description, then the score band.
+export function matchingRows(sorted: readonly ScoredArticle[], search: string, filter: ScoreFilter): ScoredArticle[] {
   const needle = search.toLowerCase();
-  return rows
-    .filter(({ article }) =>
-      needle === '' ||
-      [article.title, article.focusKeyword, article.metaDescription].some((field) => (field ?? '').toLowerCase().includes(needle)),
-    )
-    .filter(({ score }) => inBand[filter](score))
-    .sort(orders[sort]);
+  const band = inBand[filter];
+  return sorted.filter((row) => (needle === '' || row.searchText.includes(needle)) && band(row.score));
 }
