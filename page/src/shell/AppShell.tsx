@@ -39,7 +39,12 @@ import { Sidebar, type PageName } from './Sidebar';
 import { UnavailableDialog } from './UnavailableDialog';
 
 // Above the screens and not showing the body: a keystroke must not render them.
-const StillStorageNotice = memo(StorageNotice);
+// The notice tells only a failed save apart, not saving from saved.
+const StillStorageNotice = memo(StorageNotice, (previous, next) =>
+  (Object.keys(next) as Array<keyof typeof next>).every((name) =>
+    name === 'status' ? (previous.status === 'error') === (next.status === 'error') : previous[name] === next[name],
+  ),
+);
 const StillKeyRotationToast = memo(KeyRotationToast);
 // Closed, the dialog shows nothing whatever the article, which changes on every keystroke.
 const StillPublishModal = memo(PublishModal, (previous, next) =>

@@ -100,4 +100,15 @@ describe('a keystroke in the body', () => {
     // The canvas shows the word count.
     expect(perKey.EditorCanvas).toBe(1);
   });
+
+  it('leaves the storage notice alone while a save goes from saving to saved', async () => {
+    const { shown, editor } = await openWorkspace();
+    takeRenders();
+    typeKey(editor, 'x');
+    await settle();
+    expect(shown.get('editor-save-status').textContent).toBe('Đã lưu');
+    const renders = takeRenders();
+    expect(renders.get('WorkspaceTopBar'), 'the top bar shows the status').toBeGreaterThan(0);
+    expect(renders.get('StorageNotice') ?? 0).toBe(0);
+  });
 });
