@@ -147,6 +147,27 @@ describe('My Articles', () => {
     expect(rowIds()).toEqual(order);
   });
 
+  it('acts on the article a row shows after a search has put another one in its place', async () => {
+    // One title for all three, so that only the rest of the row tells them apart.
+    const articles = ['mai', 'cúc', 'hồ điệp'].map((focusKeyword, index) => article(`art-${'abc'[index]}`, { title: 'Lan', focusKeyword, updatedAt: 3 - index }));
+    const { page, callbacks, rowIds } = renderPage(articles, { activeId: 'art-c' });
+    for (const [query, expected] of [['cúc', ['art-b']], ['hồ', ['art-c']], ['', ['art-a', 'art-b', 'art-c']]] as const) {
+      type(page.get('input-articles-search'), query);
+      expect(rowIds()).toEqual(expected);
+      for (const row of page.container.querySelectorAll('tbody tr')) {
+        const id = row.getAttribute('data-testid')!.replace('article-row-', '');
+        const shown = articles.find((candidate) => candidate.id === id)!;
+        expect(row.querySelectorAll('td')[1]!.textContent).toBe(`#${shown.focusKeyword}`);
+        expect(row.getAttribute('aria-current')).toBe(id === 'art-c' ? 'true' : null);
+        for (const action of ['edit-article', 'export-word', 'duplicate-article', 'delete-article']) expect(row.querySelector(`[data-testid="btn-${action}-${id}"]`)).not.toBeNull();
+        await click(row.querySelector(`[data-testid="btn-duplicate-article-${id}"]`) as HTMLElement);
+        expect(callbacks.onDuplicate).toHaveBeenLastCalledWith(shown);
+        await click(row.querySelector('td button') as HTMLElement);
+        expect(callbacks.onSelect).toHaveBeenLastCalledWith(id);
+      }
+    }
+  });
+
   it('opens, duplicates and deletes only after the confirmation', async () => {
     const source = article('art-1');
     const { page, callbacks } = renderPage([source]);
