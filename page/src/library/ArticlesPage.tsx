@@ -53,7 +53,6 @@ export function ArticlesPage(props: ArticlesPageProps) {
   const [exportingId, setExportingId] = useState<string | null>(null);
   // A new object per export, so that the same file exported again shows its toast for 5 seconds anew.
   const [toast, setToast] = useState<{ text: string } | null>(null);
-  const picker = useRef<HTMLInputElement>(null);
 
   // Scores and word counts follow the article list only, never the search text.
   const scored = useMemo<ScoredArticle[]>(
@@ -115,61 +114,22 @@ export function ArticlesPage(props: ArticlesPageProps) {
     },
     [confirmDelete, onDelete],
   );
-  const onPicked = async (file: File | undefined) => {
-    const backupText = file ? await file.text() : null;
-    // Cleared so that choosing the same file again still reports a change.
-    if (picker.current) picker.current.value = '';
-    if (backupText !== null) props.onImportBackup(backupText);
-  };
-
   const filters: Array<[ScoreFilter, string]> = [
     ['all', text.articles.filterAll],
     ['high', text.articles.filterHighSeo],
     ['med', text.articles.filterMedSeo],
     ['low', text.articles.filterLowSeo],
   ];
-  const headerButton = 'flex items-center gap-2 whitespace-nowrap rounded-xl border border-slate-200 bg-white px-3.5 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50';
 
   return (
     <main data-testid="page-my-articles" className="relative flex h-full flex-col gap-5 overflow-y-auto bg-slate-50 p-6 lg:p-8">
-      <header className="flex flex-wrap items-start justify-between gap-4">
-        <div className="flex items-start gap-3">
-          <div className="rounded-2xl bg-indigo-100 p-3 text-indigo-700">
-            <FolderOpen size={22} />
-          </div>
-          <div>
-            <h1 className="text-2xl font-extrabold text-slate-900">{text.articles.pageTitle}</h1>
-            <p className="mt-1 text-sm text-slate-500">{text.articles.pageSubtitle}</p>
-          </div>
-        </div>
-        <div className="flex flex-wrap items-center gap-2">
-          <button type="button" data-testid="btn-articles-export-json" title={text.library.backupTooltip} onClick={props.onExportBackup} className={headerButton}>
-            <Download size={16} /> {text.articles.backupData}
-          </button>
-          <button type="button" data-testid="btn-articles-import-json" title={text.library.restoreTooltip} onClick={() => picker.current?.click()} className={headerButton}>
-            <Upload size={16} /> {text.articles.restoreData}
-          </button>
-          <button
-            type="button"
-            data-testid="btn-articles-new"
-            onClick={props.onNew}
-            className="flex items-center gap-2 whitespace-nowrap rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white shadow-md shadow-indigo-200 hover:bg-indigo-700"
-          >
-            <Plus size={16} /> {text.articles.createNew}
-          </button>
-          <input ref={picker} data-testid="input-articles-import-file" type="file" accept=".json" hidden onChange={(event) => void onPicked(event.target.files?.[0])} />
-        </div>
-      </header>
+      <Header text={text} onExportBackup={props.onExportBackup} onNew={props.onNew} onImportBackup={props.onImportBackup} />
 
-      <section className="grid grid-cols-3 gap-4">
-        <Figure label={text.articles.totalArticles} value={numbers.format(figures.count)} testId="figure-total-articles" />
-        <Figure label={text.articles.avgSeoScore} value={`${figures.mean}/100`} testId="figure-avg-score" tone="text-emerald-600" />
-        <Figure label={text.articles.totalWords} value={numbers.format(figures.words)} testId="figure-total-words" />
-      </section>
+      <Figures text={text} figures={figures} numbers={numbers} />
 
       <section className="flex flex-wrap items-center gap-3 rounded-2xl border border-slate-200 bg-white p-3">
         <label className="flex min-w-56 flex-1 items-center gap-2 rounded-xl border border-slate-200 px-3 py-2 focus-within:border-indigo-400">
-          <Search size={16} className="text-slate-400" />
+          {searchIcon}
           <input
             data-testid="input-articles-search"
             value={search}
@@ -339,6 +299,67 @@ const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numb
         </div>
       </td>
     </tr>
+  );
+});
+
+const searchIcon = <Search size={16} className="text-slate-400" />;
+const headerButton = 'flex items-center gap-2 whitespace-nowrap rounded-xl border border-slate-200 bg-white px-3.5 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50';
+
+interface HeaderProps {
+  text: Dictionary;
+  onExportBackup: () => void;
+  onNew: () => void;
+  onImportBackup: (backupText: string) => void;
+}
+
+// Memoised with the figures: a search keystroke re-renders neither.
+const Header = memo(function Header({ text, onExportBackup, onNew, onImportBackup }: HeaderProps) {
+  const picker = useRef<HTMLInputElement>(null);
+  const onPicked = async (file: File | undefined) => {
+    const backupText = file ? await file.text() : null;
+    // Cleared so that choosing the same file again still reports a change.
+    if (picker.current) picker.current.value = '';
+    if (backupText !== null) onImportBackup(backupText);
+  };
+  return (
+    <header className="flex flex-wrap items-start justify-between gap-4">
+      <div className="flex items-start gap-3">
+        <div className="rounded-2xl bg-indigo-100 p-3 text-indigo-700">
+          <FolderOpen size={22} />
+        </div>
+        <div>
+          <h1 className="text-2xl font-extrabold text-slate-900">{text.articles.pageTitle}</h1>
+          <p className="mt-1 text-sm text-slate-500">{text.articles.pageSubtitle}</p>
+        </div>
+      </div>
+      <div className="flex flex-wrap items-center gap-2">
+        <button type="button" data-testid="btn-articles-export-json" title={text.library.backupTooltip} onClick={onExportBackup} className={headerButton}>
+          <Download size={16} /> {text.articles.backupData}
+        </button>
+        <button type="button" data-testid="btn-articles-import-json" title={text.library.restoreTooltip} onClick={() => picker.current?.click()} className={headerButton}>
+          <Upload size={16} /> {text.articles.restoreData}
+        </button>
+        <button
+          type="button"
+          data-testid="btn-articles-new"
+          onClick={onNew}
+          className="flex items-center gap-2 whitespace-nowrap rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white shadow-md shadow-indigo-200 hover:bg-indigo-700"
+        >
+          <Plus size={16} /> {text.articles.createNew}
+        </button>
+        <input ref={picker} data-testid="input-articles-import-file" type="file" accept=".json" hidden onChange={(event) => void onPicked(event.target.files?.[0])} />
+      </div>
+    </header>
+  );
+});
+
+const Figures = memo(function Figures({ text, figures, numbers }: { text: Dictionary; figures: { count: number; mean: number; words: number }; numbers: Intl.NumberFormat }) {
+  return (
+    <section className="grid grid-cols-3 gap-4">
+      <Figure label={text.articles.totalArticles} value={numbers.format(figures.count)} testId="figure-total-articles" />
+      <Figure label={text.articles.avgSeoScore} value={`${figures.mean}/100`} testId="figure-avg-score" tone="text-emerald-600" />
+      <Figure label={text.articles.totalWords} value={numbers.format(figures.words)} testId="figure-total-words" />
+    </section>
   );
 });
 
