@@ -1,7 +1,7 @@
 // Which rows of a long table to draw: those in the scrolled view and a few on
 // either side. Mounting hundreds of rows (and laying them out) is what made a
 // search keystroke that brings rows back cost several frames; with the window
-// a keystroke mounts at most a screenful. Spacer heights keep the scroll bar true.
+// a keystroke refills at most a screenful of rows. Spacer heights keep the scroll bar true.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 
 // Shorter lists are drawn whole: nothing to gain, and every row stays findable.
