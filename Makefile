@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup run test bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop test-fuzz clean cli fuzz bench-engine
+.PHONY: setup run test test-format bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop test-fuzz clean cli fuzz bench-engine
 
 setup:
 	@scripts/setup.sh
@@ -31,7 +31,11 @@ host: page
 run: host
 	@$(BUILD)/host/quillora
 
-test: test-core test-page test-host test-e2e test-desktop test-fuzz
+test: test-format test-core test-page test-host test-e2e test-desktop test-fuzz
+
+# Formatting, changing nothing: clang-format for the C++, Prettier for the page.
+test-format: setup
+	@scripts/check-format.sh
 
 test-core: engine
 	@ctest --test-dir $(BUILD)/core --output-on-failure

@@ -64,8 +64,18 @@ async function openLibrary(): Promise<{ page: Page; firstRender: number }> {
   page.on('dialog', (dialog) => void dialog.accept());
   await page.goto(`${built.server.origin}/index.html`);
   const articles = Array.from({ length: articleCount }, (_, index) => ({
-    id: `art-bench-${index}`, title: `Cách chăm sóc cây cảnh số ${index}`, metaDescription: `Mô tả ${index}`, focusKeyword: 'chăm sóc cây cảnh',
-    lsiKeywords: ['ánh sáng'], contentType: 'blog', tone: '', targetAudience: '', searchIntent: '', content: body(index), createdAt: 1, updatedAt: index,
+    id: `art-bench-${index}`,
+    title: `Cách chăm sóc cây cảnh số ${index}`,
+    metaDescription: `Mô tả ${index}`,
+    focusKeyword: 'chăm sóc cây cảnh',
+    lsiKeywords: ['ánh sáng'],
+    contentType: 'blog',
+    tone: '',
+    targetAudience: '',
+    searchIntent: '',
+    content: body(index),
+    createdAt: 1,
+    updatedAt: index,
   }));
   const backup = { app: 'quillora', version: '0.1.7', exportedAt: 0, articleCount, articles };
   const chooser = page.waitForEvent('filechooser');

@@ -22,11 +22,22 @@ export function benchBackup(words: number): string {
     version: '0.1.7',
     exportedAt: 0,
     articleCount: 1,
-    articles: [{
-      id: `art-bench-${words}`, title: 'Cách chăm sóc cây cảnh trong nhà', metaDescription: '', focusKeyword: 'cách chăm sóc cây cảnh',
-      lsiKeywords: ['ánh sáng', 'tưới nước'], contentType: 'blog', tone: '', targetAudience: '', searchIntent: '',
-      content: articleBody(words), createdAt: 1, updatedAt: 1,
-    }],
+    articles: [
+      {
+        id: `art-bench-${words}`,
+        title: 'Cách chăm sóc cây cảnh trong nhà',
+        metaDescription: '',
+        focusKeyword: 'cách chăm sóc cây cảnh',
+        lsiKeywords: ['ánh sáng', 'tưới nước'],
+        contentType: 'blog',
+        tone: '',
+        targetAudience: '',
+        searchIntent: '',
+        content: articleBody(words),
+        createdAt: 1,
+        updatedAt: 1,
+      },
+    ],
   });
 }
 

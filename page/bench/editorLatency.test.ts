@@ -32,7 +32,9 @@ async function openProgram(browser: Browser, server: StaticServer, words: number
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => document.documentElement.dataset.engine === 'ready');
   await page.locator('input[type=file][accept*=json]').setInputFiles({
-    name: 'bench.json', mimeType: 'application/json', buffer: Buffer.from(benchBackup(words)),
+    name: 'bench.json',
+    mimeType: 'application/json',
+    buffer: Buffer.from(benchBackup(words)),
   });
   await expect.poll(() => page.getByTestId('editor-save-status').textContent()).toMatch(/Đã lưu/);
   // The imported article comes first, so it is the one opened after a reload.

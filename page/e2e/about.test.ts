@@ -4,7 +4,6 @@ import { clippedTexts } from './layout';
 
 const built = shareBuiltPage();
 
-
 describe('the About page in preview mode', () => {
   it('shows the product, its Ctrl shortcuts and goes back to the workspace', async () => {
     const page = await openPage(built.browser);

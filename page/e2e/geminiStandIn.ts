@@ -44,7 +44,10 @@ export async function startGeminiStandIn(answer: (call: GeminiCall) => GeminiRep
         response.writeHead(reply.status, { 'Content-Type': 'application/json' }).end(reply.body);
         return;
       }
-      const payload = { candidates: [{ content: { role: 'model', parts: [{ text: reply.text }] }, finishReason: 'STOP', index: 0 }], modelVersion: model };
+      const payload = {
+        candidates: [{ content: { role: 'model', parts: [{ text: reply.text }] }, finishReason: 'STOP', index: 0 }],
+        modelVersion: model,
+      };
       response.writeHead(200, { 'Content-Type': 'application/json; charset=UTF-8' }).end(JSON.stringify(payload));
     });
   });

@@ -7,7 +7,8 @@ const built = shareBuiltPage();
 const outlineAnswer = {
   searchIntent: 'Informational: người đọc muốn biết cách chăm sóc cây cảnh trong nhà.',
   titles: ['Cách chăm sóc cây cảnh trong nhà cho người mới bắt đầu'],
-  metaDescription: 'Hướng dẫn cách chăm sóc cây cảnh trong nhà: tưới nước, ánh sáng, đất và phân bón để cây luôn xanh tốt quanh năm cho người mới bắt đầu.',
+  metaDescription:
+    'Hướng dẫn cách chăm sóc cây cảnh trong nhà: tưới nước, ánh sáng, đất và phân bón để cây luôn xanh tốt quanh năm cho người mới bắt đầu.',
   outline: [
     { heading: '## Chọn cây cảnh trong nhà phù hợp', level: 2, keyPoints: ['Ánh sáng', 'Không gian'] },
     { heading: '### Tưới nước đúng cách', level: 3, keyPoints: ['Tần suất'] },

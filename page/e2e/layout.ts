@@ -26,7 +26,8 @@ export function clippedTexts(page: Page, rootTestId: string, options: ClipOption
           element.clientWidth > 0 &&
           getComputedStyle(element).textOverflow !== 'ellipsis' &&
           (element.scrollWidth > element.clientWidth + 1 || (vertical && element.scrollHeight > element.clientHeight + 1));
-        if (overflows || outside) clipped.push((element.textContent!.trim() || element.getAttribute('aria-label') || element.title).slice(0, 60));
+        if (overflows || outside)
+          clipped.push((element.textContent!.trim() || element.getAttribute('aria-label') || element.title).slice(0, 60));
       }
       return clipped;
     },

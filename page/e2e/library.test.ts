@@ -18,7 +18,9 @@ describe('the article library in preview mode', () => {
     const summary = page.getByTestId('btn-my-articles');
     await expect.poll(() => summary.textContent()).toMatch(/1$/);
     await expect.poll(() => page.getByTestId('save-status').textContent()).toBe('Đã lưu');
-    expect(await page.getByTestId('input-article-title').inputValue()).toBe('Hướng Dẫn Sử Dụng Quillora - Trợ Lý Viết Bài Chuẩn On-Page SEO');
+    expect(await page.getByTestId('input-article-title').inputValue()).toBe(
+      'Hướng Dẫn Sử Dụng Quillora - Trợ Lý Viết Bài Chuẩn On-Page SEO',
+    );
 
     const backup = backupOf([article('art-7', 'Bài nhập')]);
     const chooser = page.waitForEvent('filechooser');

@@ -14,7 +14,13 @@ const reader = fileURLToPath(new URL('../tests/library/readDocx.py', import.meta
 const articles = [
   article('art-high', { title: 'Cách chăm sóc cây cảnh trong nhà cho người mới', updatedAt: 3 }),
   article('art-med', { title: 'Mẹo chăm sóc cây văn phòng luôn xanh tốt quanh năm', metaDescription: '', updatedAt: 2 }),
-  article('art-low', { title: 'Nháp?/ sen đá', focusKeyword: 'sen đá', metaDescription: 'Ghi chú về SEN ĐÁ', content: `# Sen đá\n${Array(300).fill('a-b-c').join(' ')}`, updatedAt: 1 }),
+  article('art-low', {
+    title: 'Nháp?/ sen đá',
+    focusKeyword: 'sen đá',
+    metaDescription: 'Ghi chú về SEN ĐÁ',
+    content: `# Sen đá\n${Array(300).fill('a-b-c').join(' ')}`,
+    updatedAt: 1,
+  }),
 ];
 const backup = Buffer.from(JSON.stringify(backupOf(articles)));
 
@@ -103,7 +109,9 @@ describe('My Articles in Chromium', () => {
     await page.getByTestId('nav-item-workspace').click();
     await page.getByRole('button', { name: 'Lịch sử chỉnh sửa' }).click();
     const history = page.getByRole('dialog', { name: 'Lịch sử lưu bài viết' });
-    await expect.poll(() => history.getByRole('listitem').allTextContents()).toEqual(expect.arrayContaining([expect.stringMatching(/^.*5 bài viết/)]));
+    await expect
+      .poll(() => history.getByRole('listitem').allTextContents())
+      .toEqual(expect.arrayContaining([expect.stringMatching(/^.*5 bài viết/)]));
     await page.close();
   });
 
@@ -120,7 +128,9 @@ describe('My Articles in Chromium', () => {
     );
     const path = await saved.path();
     const read = JSON.parse(execFileSync('/usr/bin/python3', [reader, path], { encoding: 'utf8' }))[path];
-    expect(read.paragraphs.map((paragraph: { runs: Array<{ text: string }> }) => paragraph.runs.map((run) => run.text).join('')).slice(0, 5)).toEqual([
+    expect(
+      read.paragraphs.map((paragraph: { runs: Array<{ text: string }> }) => paragraph.runs.map((run) => run.text).join('')).slice(0, 5),
+    ).toEqual([
       'Nháp?/ sen đá',
       'THÔNG TIN ON-PAGE SEO',
       '• Từ khóa chính (Focus Keyword): sen đá',
@@ -147,7 +157,9 @@ describe('My Articles in Chromium', () => {
     const blank = article('art-blank', { title: 'Bài trống', content, updatedAt: 9 });
     const chooser = page.waitForEvent('filechooser');
     await page.getByTestId('btn-articles-import-json').click();
-    await (await chooser).setFiles({
+    await (
+      await chooser
+    ).setFiles({
       name: 'blank.json',
       mimeType: 'application/json',
       buffer: Buffer.from(JSON.stringify(backupOf([blank]))),
@@ -167,7 +179,9 @@ describe('My Articles in Chromium', () => {
     await page.getByTestId('btn-topbar-more').click();
     await page.getByTestId('menu-item-export-docx').click();
     await expect.poll(() => dialogs.length).toBe(before + 2);
-    expect(dialogs.at(-1)).toBe('Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.');
+    expect(dialogs.at(-1)).toBe(
+      'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.',
+    );
     await page.waitForTimeout(200);
     expect(await page.getByTestId('menu-item-export-docx').count()).toBe(1);
     expect(downloads).toBe(0);
@@ -179,10 +193,14 @@ describe('My Articles in Chromium', () => {
   // stays that of every row.
   it('keeps a long library drawn where it is scrolled, through searches and the empty state', async () => {
     const { page } = await openLibrary('vi');
-    const many = Array.from({ length: 300 }, (_, index) => article(`art-long-${index}`, { title: `Bài số ${index}`, content: `Dòng ${index}.`, updatedAt: 100 + index }));
+    const many = Array.from({ length: 300 }, (_, index) =>
+      article(`art-long-${index}`, { title: `Bài số ${index}`, content: `Dòng ${index}.`, updatedAt: 100 + index }),
+    );
     const chooser = page.waitForEvent('filechooser');
     await page.getByTestId('btn-articles-import-json').click();
-    await (await chooser).setFiles({
+    await (
+      await chooser
+    ).setFiles({
       name: 'long.json',
       mimeType: 'application/json',
       buffer: Buffer.from(JSON.stringify(backupOf(many))),
@@ -194,8 +212,20 @@ describe('My Articles in Chromium', () => {
         const rows = [...box.querySelectorAll<HTMLElement>('tbody tr[data-row]')];
         const edge = box.getBoundingClientRect();
         // The rows under the top, the middle and the bottom of the scrolling box.
-        const under = [0.05, 0.5, 0.95].map((at) => document.elementFromPoint(edge.left + 60, edge.top + at * edge.height)?.closest('tr')?.getAttribute('data-testid') ?? null);
-        return { drawn: rows.length, under, rowHeight: rows[1]!.getBoundingClientRect().height, scrollHeight: box.scrollHeight, thead: box.querySelector('thead')!.getBoundingClientRect().height };
+        const under = [0.05, 0.5, 0.95].map(
+          (at) =>
+            document
+              .elementFromPoint(edge.left + 60, edge.top + at * edge.height)
+              ?.closest('tr')
+              ?.getAttribute('data-testid') ?? null,
+        );
+        return {
+          drawn: rows.length,
+          under,
+          rowHeight: rows[1]!.getBoundingClientRect().height,
+          scrollHeight: box.scrollHeight,
+          thead: box.querySelector('thead')!.getBoundingClientRect().height,
+        };
       });
     const scrollTo = (top: number) => page.evaluate((to) => (document.querySelector('tbody')!.closest('section')!.scrollTop = to), top);
     const rowOf = (id: string | null) => (id?.startsWith('article-row-') ? id.replace('article-row-', '') : id);
@@ -217,9 +247,19 @@ describe('My Articles in Chromium', () => {
       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, 'số 1');
       field.dispatchEvent(new Event('input', { bubbles: true }));
       const edge = document.querySelector('tbody')!.closest('section')!.getBoundingClientRect();
-      return [0.05, 0.5, 0.95].map((at) => document.elementFromPoint(edge.left + 60, edge.top + at * edge.height)?.closest('tr')?.getAttribute('data-testid') ?? null);
+      return [0.05, 0.5, 0.95].map(
+        (at) =>
+          document
+            .elementFromPoint(edge.left + 60, edge.top + at * edge.height)
+            ?.closest('tr')
+            ?.getAttribute('data-testid') ?? null,
+      );
     });
-    expect(underAfterTyping.map(rowOf)).toEqual([expect.stringMatching(/^art-long-1/), expect.stringMatching(/^art-long-1/), 'art-long-1']);
+    expect(underAfterTyping.map(rowOf)).toEqual([
+      expect.stringMatching(/^art-long-1/),
+      expect.stringMatching(/^art-long-1/),
+      'art-long-1',
+    ]);
     // Through the empty state and back to all rows, and at the top again.
     await page.getByTestId('input-articles-search').fill('không có bài nào như vậy');
     await page.getByTestId('articles-empty').waitFor();
@@ -242,15 +282,21 @@ describe('My Articles in Chromium', () => {
     const name = `${language}-${width}x${height}`;
     // No value runs out of its cell over the next one, and every row action can
     // be reached where it is drawn (a narrow table scrolls under them).
-    const layout = await page.locator('tbody tr[data-testid^="article-row-"]').first().evaluate((row) => ({
-      overflowing: [...row.querySelectorAll('td')].slice(2).filter((cell) => cell.scrollWidth > cell.clientWidth).map((cell) => cell.textContent),
-      unreachable: [...row.querySelectorAll('button[data-testid^="btn-"]')]
-        .filter((button) => {
-          const box = button.getBoundingClientRect();
-          return !button.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
-        })
-        .map((button) => button.getAttribute('data-testid')),
-    }));
+    const layout = await page
+      .locator('tbody tr[data-testid^="article-row-"]')
+      .first()
+      .evaluate((row) => ({
+        overflowing: [...row.querySelectorAll('td')]
+          .slice(2)
+          .filter((cell) => cell.scrollWidth > cell.clientWidth)
+          .map((cell) => cell.textContent),
+        unreachable: [...row.querySelectorAll('button[data-testid^="btn-"]')]
+          .filter((button) => {
+            const box = button.getBoundingClientRect();
+            return !button.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+          })
+          .map((button) => button.getAttribute('data-testid')),
+      }));
     expect(layout).toEqual({ overflowing: [], unreachable: [] });
     await page.screenshot({ path: `/tmp/shots/library-full-${name}.png` });
     await page.getByTestId('filter-high').click();

@@ -15,7 +15,6 @@ beforeAll(async () => {
 });
 afterAll(() => hook?.close());
 
-
 async function shoot(page: Page, name: string, rootTestId: string) {
   expect(await clippedTexts(page, rootTestId), name).toEqual([]);
   const path = screenshotPath(`publish-${name}`);

@@ -13,21 +13,48 @@ const plants = article('art-plants', 'Cây cảnh', '# Cây cảnh\n\nTưới n�
 const fish = article('art-fish', 'Cá cảnh', '# Cá cảnh\n\nThay nước mỗi tuần.');
 
 const rewrite = '# Cây cảnh xanh tốt\n\n## Bí quyết   tưới\nTưới   buổi sáng.';
-const videoJson = { title: 'Cây xanh 60 giây', hook: 'Bạn tưới sai cách?', targetDuration: '60 giây', scenes: [{ sceneNumber: 1, timeRange: '0:00 - 0:05', visualCue: 'Cận cảnh chậu cây', voiceover: 'Đây là bí quyết.' }, { sceneNumber: 2, timeRange: '0:05 - 0:20', visualCue: 'Tay tưới nước', voiceover: 'Tưới vào buổi sáng.' }], callToAction: 'Theo dõi ngay!', hashtags: ['#caycanh', '#meo'] };
-const post = { platform: 'facebook', hook: 'Cây nhà bạn héo?', body: 'Ba mẹo nhỏ:\n- Tưới sáng\n- Đủ nắng', callToAction: 'Bạn tưới mấy lần?', hashtags: ['#caycanh'] };
-const letter = { subjectLines: ['Cây héo?', 'Ba mẹo', 'Đọc ngay'], previewText: 'Mẹo tưới cây', greeting: 'Chào bạn,', body: 'Tuần này chúng ta nói về tưới cây.', callToAction: { buttonText: 'Đọc bài viết', targetUrlHint: '#' }, signOff: 'Thân ái.' };
+const videoJson = {
+  title: 'Cây xanh 60 giây',
+  hook: 'Bạn tưới sai cách?',
+  targetDuration: '60 giây',
+  scenes: [
+    { sceneNumber: 1, timeRange: '0:00 - 0:05', visualCue: 'Cận cảnh chậu cây', voiceover: 'Đây là bí quyết.' },
+    { sceneNumber: 2, timeRange: '0:05 - 0:20', visualCue: 'Tay tưới nước', voiceover: 'Tưới vào buổi sáng.' },
+  ],
+  callToAction: 'Theo dõi ngay!',
+  hashtags: ['#caycanh', '#meo'],
+};
+const post = {
+  platform: 'facebook',
+  hook: 'Cây nhà bạn héo?',
+  body: 'Ba mẹo nhỏ:\n- Tưới sáng\n- Đủ nắng',
+  callToAction: 'Bạn tưới mấy lần?',
+  hashtags: ['#caycanh'],
+};
+const letter = {
+  subjectLines: ['Cây héo?', 'Ba mẹo', 'Đọc ngay'],
+  previewText: 'Mẹo tưới cây',
+  greeting: 'Chào bạn,',
+  body: 'Tuần này chúng ta nói về tưới cây.',
+  callToAction: { buttonText: 'Đọc bài viết', targetUrlHint: '#' },
+  signOff: 'Thân ái.',
+};
 
 let videoAnswer = 'prose';
 let exhaustFirstKey = true;
 function answer(call: GeminiCall): GeminiReply {
   if (call.key === 'KEY-FIRST' && exhaustFirstKey) {
     exhaustFirstKey = false;
-    return { status: 429, body: '{"error":{"code":429,"message":"Resource has been exhausted (e.g. check quota).","status":"RESOURCE_EXHAUSTED"}}' };
+    return {
+      status: 429,
+      body: '{"error":{"code":429,"message":"Resource has been exhausted (e.g. check quota).","status":"RESOURCE_EXHAUSTED"}}',
+    };
   }
   if (call.prompt.includes('VIẾT LẠI HOÀN TOÀN')) return { text: rewrite };
   if (call.prompt.includes('KỊCH BẢN VIDEO NGẮN')) {
     if (videoAnswer === 'prose') return { text: 'Mở đầu bằng cảnh chậu cây héo rồi hướng dẫn tưới nước đúng cách.' };
-    if (videoAnswer === 'empty') return { text: '```json\n{"title":"Rỗng","scenes":[{"sceneNumber":1,"voiceover":"","visualCue":""}]}\n```' };
+    if (videoAnswer === 'empty')
+      return { text: '```json\n{"title":"Rỗng","scenes":[{"sceneNumber":1,"voiceover":"","visualCue":""}]}\n```' };
     return { text: JSON.stringify(videoJson) };
   }
   if (call.prompt.includes('BÀI ĐĂNG MẠNG XÃ HỘI')) return { text: '```json\n' + JSON.stringify(post) + '\n```' };
@@ -42,7 +69,10 @@ afterAll(() => gemini?.close());
 
 async function openApp(width: number, height: number) {
   const context = await built.browser.newContext({ viewport: { width, height }, permissions: ['clipboard-read', 'clipboard-write'] });
-  await context.route((url) => url.hostname !== '127.0.0.1' && url.hostname !== 'localhost' && url.hostname !== 'generativelanguage.googleapis.com', (route) => route.abort());
+  await context.route(
+    (url) => url.hostname !== '127.0.0.1' && url.hostname !== 'localhost' && url.hostname !== 'generativelanguage.googleapis.com',
+    (route) => route.abort(),
+  );
   const page = await context.newPage();
   await gemini.attach(page);
   const dialogs: string[] = [];
@@ -90,7 +120,9 @@ describe('the repurposing dialog in Chromium', () => {
     await page.getByTestId('btn-topbar-repurpose').click();
     await page.getByTestId('rewrite-style-conversational').click();
     await page.getByTestId('btn-do-semantic-rewrite').click();
-    await expect.poll(() => page.getByTestId('toast-key-rotated').textContent()).toContain('Đã tự động chuyển sang API Key #2 dự phòng do Key #1 hết hạn ngạch.');
+    await expect
+      .poll(() => page.getByTestId('toast-key-rotated').textContent())
+      .toContain('Đã tự động chuyển sang API Key #2 dự phòng do Key #1 hết hạn ngạch.');
     const result = page.getByTestId('repurpose-rewrite-result');
     await expect.poll(() => result.textContent()).toContain('Kết quả bài viết mới (12 từ):');
     expect(gemini.calls.map((call) => call.key)).toEqual(['KEY-FIRST', 'KEY-SECOND']);
@@ -103,7 +135,9 @@ describe('the repurposing dialog in Chromium', () => {
     await page.getByTestId('tab-repurpose-tiktok').click();
     await page.getByTestId('btn-do-video-script').click();
     await expect.poll(() => page.getByTestId('video-scene').count()).toBe(1);
-    expect(await page.getByTestId('video-scene').textContent()).toContain('"Mở đầu bằng cảnh chậu cây héo rồi hướng dẫn tưới nước đúng cách."');
+    expect(await page.getByTestId('video-scene').textContent()).toContain(
+      '"Mở đầu bằng cảnh chậu cây héo rồi hướng dẫn tưới nước đúng cách."',
+    );
     videoAnswer = 'json';
     await page.getByTestId('video-duration-90').click();
     await page.getByTestId('btn-do-video-script').click();
@@ -152,7 +186,12 @@ describe('the repurposing dialog in Chromium', () => {
 
   it('refuses a blank article and a long one through the relay with the tab prefix', async () => {
     const { page, dialogs } = await openApp(1280, 800);
-    await page.route('**/api/v1/client/ai/chat', (route) => route.fulfill({ contentType: 'application/json', body: JSON.stringify({ success: true, text: 'ok', usage: { aiQuotaUsd: 2, aiUsedUsd: 0.5 } }) }));
+    await page.route('**/api/v1/client/ai/chat', (route) =>
+      route.fulfill({
+        contentType: 'application/json',
+        body: JSON.stringify({ success: true, text: 'ok', usage: { aiQuotaUsd: 2, aiUsedUsd: 0.5 } }),
+      }),
+    );
     await importArticles(page, [article('art-blank', 'Trống', '   '), article('art-long', 'Dài', `# Dài\n\n${'chữ '.repeat(5000)}`)]);
     await expect.poll(() => dialogs.length).toBe(2);
     await openArticle(page, 'art-blank');
@@ -174,7 +213,9 @@ describe('the repurposing dialog in Chromium', () => {
     await page.getByTestId('tab-repurpose-email').click();
     const before = gemini.calls.length;
     await page.getByTestId('btn-do-email-newsletter').click();
-    await expect.poll(() => dialogs.at(-1)).toBe('Lỗi tạo email: Yêu cầu AI vượt 16.384 ký tự. Hãy rút gọn nội dung trước khi chuyển đổi đa kênh.');
+    await expect
+      .poll(() => dialogs.at(-1))
+      .toBe('Lỗi tạo email: Yêu cầu AI vượt 16.384 ký tự. Hãy rút gọn nội dung trước khi chuyển đổi đa kênh.');
     expect(gemini.calls.length).toBe(before);
     await page.context().close();
   });
@@ -210,7 +251,9 @@ describe('the repurposing dialog in Chromium', () => {
       await page.getByTestId(shown).waitFor();
       await page.screenshot({ path: `/tmp/shots/repurpose-${tab}-${language}-${width}x${height}.png` });
     }
-    expect(await dialog(page).getAttribute('aria-label')).toBe(language === 'en' ? 'AI Multi-Channel Repurposing & Scripts' : 'Biến Tấu & Kịch Bản Đa Kênh AI');
+    expect(await dialog(page).getAttribute('aria-label')).toBe(
+      language === 'en' ? 'AI Multi-Channel Repurposing & Scripts' : 'Biến Tấu & Kịch Bản Đa Kênh AI',
+    );
     await page.context().close();
   });
 });

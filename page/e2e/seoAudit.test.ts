@@ -26,7 +26,9 @@ describe('the SEO screens', () => {
     expect(await page.getByTestId('page-seo-audit').textContent()).toContain('Khuyến Nghị Kỹ Thuật Cụ Thể Để Đạt Điểm 100/100');
     await page.screenshot({ path: screenshotPath('seo-audit'), fullPage: true });
     await page.getByTestId('btn-jump-to-workspace').click();
-    expect(await page.getByTestId('input-article-title').inputValue()).toBe('Hướng Dẫn Sử Dụng Quillora - Trợ Lý Viết Bài Chuẩn On-Page SEO');
+    expect(await page.getByTestId('input-article-title').inputValue()).toBe(
+      'Hướng Dẫn Sử Dụng Quillora - Trợ Lý Viết Bài Chuẩn On-Page SEO',
+    );
     await page.close();
   });
 });

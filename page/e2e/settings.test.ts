@@ -30,7 +30,6 @@ async function openSettings(page: Page) {
   await page.getByTestId('page-settings').waitFor();
 }
 
-
 describe('the settings page in preview mode', () => {
   it('manages the key pool, tests keys and scans the models a key may use', async () => {
     const page = await openPage(built.browser);
@@ -52,13 +51,17 @@ describe('the settings page in preview mode', () => {
     await page.getByTestId('btn-set-active-key-1').click();
     await expect.poll(() => page.getByTestId('key-row-1').textContent()).toContain('Đang dùng');
     await page.getByTestId('btn-scan-models').click();
-    await expect.poll(() => page.getByTestId('scan-models-message').textContent()).toBe('Tìm thấy 1 mô hình được cấp phép cho API Key này!');
+    await expect
+      .poll(() => page.getByTestId('scan-models-message').textContent())
+      .toBe('Tìm thấy 1 mô hình được cấp phép cho API Key này!');
     expect(await page.getByTestId('model-card-gemini-e2e-flash').getAttribute('aria-pressed')).toBe('true');
     expect(await page.getByTestId('model-card-gemini-2.5-pro').count()).toBe(0);
     await page.screenshot({ path: screenshotPath(`settings-keys`) });
 
     // Preview mode keeps keys in page memory only: nothing in Web Storage, nothing after a reload.
-    expect(await page.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }))).not.toContain('AIzaE2E');
+    expect(await page.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }))).not.toContain(
+      'AIzaE2E',
+    );
     await page.reload();
     await page.getByTestId('btn-settings').click();
     await page.getByTestId('empty-key-pool').waitFor();
@@ -101,7 +104,9 @@ describe('the settings page in preview mode', () => {
     for (let round = 0; round < 2; round += 1) {
       const chooser = page.waitForEvent('filechooser');
       await page.getByTestId('btn-settings-import-json').click();
-      await (await chooser).setFiles({ name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(imported)) });
+      await (
+        await chooser
+      ).setFiles({ name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(imported)) });
       await expect.poll(() => dialogs.length).toBe(2 * (round + 1));
     }
     await expect.poll(() => page.getByTestId('data-article-count').textContent()).toBe('2 bài viết');

@@ -33,7 +33,9 @@ describe('the bundled typeface', () => {
         context.font = `16px ${family}`;
         return context.measureText(text).width;
       };
-      const loaded = [...document.fonts].filter((face) => face.family.replace(/"/g, '') === 'Plus Jakarta Sans' && face.status === 'loaded');
+      const loaded = [...document.fonts].filter(
+        (face) => face.family.replace(/"/g, '') === 'Plus Jakarta Sans' && face.status === 'loaded',
+      );
       return {
         check: document.fonts.check('16px "Plus Jakarta Sans"', text),
         loadedRanges: loaded.map((face) => `${face.weight} ${face.unicodeRange}`),

@@ -39,7 +39,11 @@ describe('invoke', () => {
     ['a value that is not a sentence', { code: 7 }, ''],
     ['nothing', undefined, ''],
   ])('rejects %s as a HostCommandError carrying it', async (_label, reason, message) => {
-    installHost(true, { invoke: vi.fn().mockRejectedValue(reason), onCloseRequested: vi.fn().mockRejectedValue(reason), destroyWindow: vi.fn().mockRejectedValue(reason) });
+    installHost(true, {
+      invoke: vi.fn().mockRejectedValue(reason),
+      onCloseRequested: vi.fn().mockRejectedValue(reason),
+      destroyWindow: vi.fn().mockRejectedValue(reason),
+    });
     for (const call of [() => invoke('read_secret_vault'), () => onCloseRequested(() => {}), () => destroyWindow()]) {
       const failure = await call().catch((error: unknown) => error);
       expect(failure).toBeInstanceOf(HostCommandError);

@@ -9,9 +9,10 @@ import * as engine from '../src/engine';
 beforeAll(() => engine.loadEngine());
 
 type Case = unknown[];
-const table = JSON.parse(
-  readFileSync(fileURLToPath(new URL('../../core/tests/data/cases.json', import.meta.url)), 'utf8'),
-) as Record<string, Case[]>;
+const table = JSON.parse(readFileSync(fileURLToPath(new URL('../../core/tests/data/cases.json', import.meta.url)), 'utf8')) as Record<
+  string,
+  Case[]
+>;
 
 const functions: Record<string, (...args: never[]) => unknown> = {
   escapeHtml: engine.escapeHtml,
@@ -71,7 +72,10 @@ describe('UTF-16 at the boundary', () => {
     ['a real U+FFFD', `${'z'.repeat(40)}\uFFFD`],
     ['NUL characters', `a\u0000b${'c'.repeat(40)}\u0000`],
     ['a long text with a surrogate pair across a decoding piece', `${'x'.repeat(16383)}${'🚀'.repeat(20000)}`],
-    ['ASCII runs and Vietnamese letters across blocks', Array.from({ length: 300 }, (_, i) => ['abcdefghijklmnopq', 'à', 'ệ', 'đ', '🚀', ' '][(i * 7) % 11 % 6]).join('')],
+    [
+      'ASCII runs and Vietnamese letters across blocks',
+      Array.from({ length: 300 }, (_, i) => ['abcdefghijklmnopq', 'à', 'ệ', 'đ', '🚀', ' '][((i * 7) % 11) % 6]).join(''),
+    ],
   ])('keeps %s', (_label, input) => {
     expect(engine.escapeHtml(input)).toBe(input);
     expect(engine.lowerCase(input)).toBe(input.toLowerCase());
@@ -96,7 +100,9 @@ describe('UTF-16 at the boundary', () => {
   it('counts title length in code units', () => {
     const title = `seo ${'🚀'.repeat(17)}`;
     expect(title.length).toBe(38);
-    expect(engine.scoreArticle({ title, metaDescription: '', focusKeyword: 'seo', lsiKeywords: [], content: '' }).checklist[0]).toMatchObject({
+    expect(
+      engine.scoreArticle({ title, metaDescription: '', focusKeyword: 'seo', lsiKeywords: [], content: '' }).checklist[0],
+    ).toMatchObject({
       points: 15,
       feedback: 'Tuyệt vời! Tiêu đề đạt 38 ký tự và chứa từ khóa chính.',
     });
@@ -164,7 +170,12 @@ describe('functions outside the table', () => {
   });
 
   it('reads keyword analysis, bands and docx lines', () => {
-    expect(engine.analyzeKeyword('seo '.repeat(40), 'SEO', [])).toMatchObject({ totalWords: 40, occurrences: 40, density: 100, status: 'WARNING_STUFFING' });
+    expect(engine.analyzeKeyword('seo '.repeat(40), 'SEO', [])).toMatchObject({
+      totalWords: 40,
+      occurrences: 40,
+      density: 100,
+      status: 'WARNING_STUFFING',
+    });
     expect([80, 79, 60, 59].map(engine.scoreBand)).toEqual(['excellent', 'good', 'good', 'needs-work']);
     expect(engine.docxInlineRuns('a **b** c')).toEqual([
       { text: 'a ', bold: false },

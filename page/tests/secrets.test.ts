@@ -71,7 +71,10 @@ describe('secrets never leave the vault', () => {
       expect(message).toMatch(/^Gemini API Error/);
       expectNoCanary(message);
     }
-    vi.stubGlobal('fetch', vi.fn(async () => Promise.reject(new TypeError(`connection to ${raw} refused`))));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => Promise.reject(new TypeError(`connection to ${raw} refused`))),
+    );
     expectNoCanary(await generateWithGemini('x', { apiKeys: [raw] }).catch((error: Error) => error.message));
     expectNoCanary(printed.join('\n'));
   });
@@ -89,7 +92,10 @@ describe('secrets never leave the vault', () => {
 
   it('stay out of the stored library even when a save fails', async () => {
     const store = new ProjectStore(new IDBFactory());
-    const data = { articles: [onboardingSample], settings: { ...defaultSettings, geminiApiKey: raw, geminiApiKeys: canaries, language: 'xx' } };
+    const data = {
+      articles: [onboardingSample],
+      settings: { ...defaultSettings, geminiApiKey: raw, geminiApiKeys: canaries, language: 'xx' },
+    };
     await expect(store.save(data as never, 0, false)).rejects.toThrow();
     expect(await store.records()).toEqual([]);
   });

@@ -72,8 +72,8 @@ function generateRequest(key: string, model: string, body: unknown): Promise<Res
 }
 
 function answerText(body: unknown): string | undefined {
-  const text = (body as { candidates?: Array<{ content?: { parts?: Array<{ text?: unknown }> } }> } | null)
-    ?.candidates?.[0]?.content?.parts?.[0]?.text;
+  const text = (body as { candidates?: Array<{ content?: { parts?: Array<{ text?: unknown }> } }> } | null)?.candidates?.[0]?.content
+    ?.parts?.[0]?.text;
   return typeof text === 'string' ? text : undefined;
 }
 
@@ -103,7 +103,9 @@ export async function generateWithGemini(prompt: string, options: GenerateOption
         recordedStatus = response.status;
         recordedText = hide(await response.text());
         if (isQuotaError(recordedStatus, recordedText) && canMoveOn) {
-          console.warn(`[Gemini Auto Failover] Key #${index + 1} hết hạn ngạch (429/Quota). Tự động chuyển sang Key #${nextIndex + 1}...`);
+          console.warn(
+            `[Gemini Auto Failover] Key #${index + 1} hết hạn ngạch (429/Quota). Tự động chuyển sang Key #${nextIndex + 1}...`,
+          );
           notifyKeyRotation(options, index, nextIndex, keys[nextIndex]!, 'Quota Exceeded');
           continue;
         }

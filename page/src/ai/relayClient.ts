@@ -25,19 +25,16 @@ export const relayMessages = {
   noSession: 'Chưa có phiên AI Talvera. Hãy dán mã phiên trong phần Cài Đặt trước khi dùng AI.',
   noBudget: 'Chưa có số liệu hạn mức AI Talvera. Hãy làm mới trạng thái AI Talvera trước khi gửi yêu cầu.',
   budgetExhausted: 'Đã hết hạn mức AI Talvera. Liên hệ quản trị viên để cấp thêm.',
-  noResult:
-    'Chưa nhận được kết quả AI Talvera. Yêu cầu có thể đã giữ chỗ hạn mức; hãy kiểm tra số dư trước khi gửi lại.',
+  noResult: 'Chưa nhận được kết quả AI Talvera. Yêu cầu có thể đã giữ chỗ hạn mức; hãy kiểm tra số dư trước khi gửi lại.',
   expired: 'Phiên AI Talvera đã hết hạn. Hãy gia hạn phiên trong phần Cài Đặt rồi thử lại.',
   insufficient: 'Hạn mức AI Talvera không đủ cho yêu cầu này. Liên hệ quản trị viên để cấp thêm.',
   forbidden: 'AI Talvera từ chối dùng AI với phiên này. Hãy kiểm tra mã phiên và hạn mức với quản trị viên.',
   rateLimited: 'AI Talvera đang giới hạn tần suất. Hãy chờ rồi thử lại.',
   invalidText: 'AI Talvera không trả về nội dung hợp lệ. Hãy kiểm tra số dư trước khi gửi lại.',
-  unfinished: (status: number) =>
-    `AI Talvera chưa hoàn tất yêu cầu (HTTP ${status}). Hãy kiểm tra số dư trước khi gửi lại.`,
+  unfinished: (status: number) => `AI Talvera chưa hoàn tất yêu cầu (HTTP ${status}). Hãy kiểm tra số dư trước khi gửi lại.`,
 } as const;
 
-const isAmount = (value: unknown): value is number =>
-  typeof value === 'number' && Number.isFinite(value) && value >= 0;
+const isAmount = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value) && value >= 0;
 
 // A budget counts only whole.
 export function readBudget(value: unknown): AiBudget | undefined {
@@ -102,11 +99,16 @@ export async function applyBudgetUsage(usage: unknown, credential: string): Prom
 
 function failureFor(status: number): string {
   switch (status) {
-    case 401: return relayMessages.expired;
-    case 402: return relayMessages.insufficient;
-    case 403: return relayMessages.forbidden;
-    case 429: return relayMessages.rateLimited;
-    default: return relayMessages.unfinished(status);
+    case 401:
+      return relayMessages.expired;
+    case 402:
+      return relayMessages.insufficient;
+    case 403:
+      return relayMessages.forbidden;
+    case 429:
+      return relayMessages.rateLimited;
+    default:
+      return relayMessages.unfinished(status);
   }
 }
 

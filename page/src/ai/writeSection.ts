@@ -12,7 +12,9 @@ export async function writeSection(input: SectionInput, options: GenerateOptions
   const answers: string[] = [];
   for (let part = 1; part <= 3; part += 1) {
     const prompt = buildSectionPartPrompt(input, part, answers.at(-1) ?? '');
-    const answer = (await generateText(prompt, { ...options, maxOutputTokens: 1024, systemInstruction: sectionSystemInstruction })).trim();
+    const answer = (
+      await generateText(prompt, { ...options, maxOutputTokens: 1024, systemInstruction: sectionSystemInstruction })
+    ).trim();
     if (!answer) throw new Error(blankPartMessage);
     answers.push(answer);
   }

@@ -8,7 +8,6 @@ import type { SettingsStore } from '../settings/settingsStore';
 import { buildRecoveryData, describeLoadError, loadProject } from './loadProject';
 import type { LoadResult, ProjectStore } from '../workspace/persistence/projectStore';
 
-
 interface ProjectLoaderProps {
   store: ProjectStore;
   settings: SettingsStore;
@@ -75,10 +74,18 @@ export function ProjectLoader({ store, settings, storage, language = 'vi', child
           <p className="text-sm text-slate-700">{localizeMessage(state.message, language)}</p>
           <p className="text-sm text-slate-500">{text.failedNote}</p>
           <div className="flex gap-3">
-            <button type="button" onClick={retry} className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700">
+            <button
+              type="button"
+              onClick={retry}
+              className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700"
+            >
               <RotateCcw size={16} /> {text.retry}
             </button>
-            <button type="button" onClick={downloadRecovery} className="flex items-center gap-2 rounded-xl border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-100">
+            <button
+              type="button"
+              onClick={downloadRecovery}
+              className="flex items-center gap-2 rounded-xl border border-slate-300 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-100"
+            >
               <Download size={16} /> {text.downloadRaw}
             </button>
           </div>

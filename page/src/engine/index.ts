@@ -92,7 +92,7 @@ function receive(module: QuilloraEngineModule, bytes: Uint8Array): string {
 function decodeWellFormed(bytes: Uint8Array, units: Uint16Array): string {
   if (units.length <= wellFormedChunk) return utf16.decode(bytes);
   let text = '';
-  for (let start = 0; start < units.length; ) {
+  for (let start = 0; start < units.length;) {
     let end = Math.min(units.length, start + wellFormedChunk);
     if (end < units.length && (units[end - 1]! & 0xfc00) === 0xd800) end -= 1;
     text += utf16.decode(bytes.subarray(start * 2, end * 2));
@@ -173,8 +173,7 @@ export const buildSectionPrompt = (input: SectionInput, wordCount: number): stri
 // sectionSystemInstruction.
 export const buildSectionPartPrompt = (input: SectionInput, part: number, previousAnswer: string): string =>
   text((m) => m.buildSectionPartPrompt(JSON.stringify(input), part, previousAnswer));
-export const joinSectionParts = (answers: readonly string[]): string =>
-  text((m) => m.joinSectionParts(JSON.stringify(answers)));
+export const joinSectionParts = (answers: readonly string[]): string => text((m) => m.joinSectionParts(JSON.stringify(answers)));
 export const stripLeadingHeading = (value: string): string => runText('stripLeadingHeading', value);
 export const parseOutlineResponse = (answer: string): ArticleOutline => runRecord('parseOutlineResponse', answer);
 export const repairTruncatedJson = (value: string): string => runText('repairTruncatedJson', value);

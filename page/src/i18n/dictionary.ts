@@ -151,8 +151,7 @@ const vi = {
     dataStats: 'Tổng số bài viết:',
     storageUsed: 'Ước tính dung lượng LocalStorage:',
     resetDemoData: 'Đặt Lại Về Bài Viết Mẫu',
-    resetConfirm:
-      'Bạn có chắc chắn muốn đặt lại dữ liệu về bài viết mẫu hướng dẫn không? Dữ liệu hiện tại sẽ bị thay thế.',
+    resetConfirm: 'Bạn có chắc chắn muốn đặt lại dữ liệu về bài viết mẫu hướng dẫn không? Dữ liệu hiện tại sẽ bị thay thế.',
   },
   about: {
     pageTitle: 'Giới Thiệu Quillora Desktop',
@@ -168,8 +167,7 @@ const vi = {
     feature2Desc:
       'AI lập dàn ý theo ý định tìm kiếm rồi viết lần lượt mở bài, từng phần H2/H3 và FAQ, để bạn theo dõi và chỉnh sửa từng bước.',
     feature3Title: 'Multi-Key Auto Failover (Xoay Vòng API Key)',
-    feature3Desc:
-      'Thêm nhiều Gemini API Key; khi một key hết hạn ngạch, Quillora tự chuyển sang key kế tiếp ngay trong cùng yêu cầu.',
+    feature3Desc: 'Thêm nhiều Gemini API Key; khi một key hết hạn ngạch, Quillora tự chuyển sang key kế tiếp ngay trong cùng yêu cầu.',
     feature4Title: 'Dữ Liệu Riêng Tư Trên Máy',
     feature4Desc:
       'Bài viết được lưu tự động kèm lịch sử phiên bản; API key và mật khẩu nằm trong kho khóa bảo mật của hệ thống, không bao giờ đi vào bản sao lưu.',
@@ -378,8 +376,7 @@ const vi = {
     outlineShape: 'Dàn ý AI không đúng cấu trúc.',
     outlineError: 'Lỗi tạo dàn ý AI: {detail}',
     writeError: 'Lỗi quá trình AI viết bài: {detail}',
-    noKeyword:
-      'Vui lòng nhập Từ khóa chính (Focus Keyword) hoặc ít nhất 1 từ khóa mục tiêu ở cột bên trái trước khi tạo dàn ý.',
+    noKeyword: 'Vui lòng nhập Từ khóa chính (Focus Keyword) hoặc ít nhất 1 từ khóa mục tiêu ở cột bên trái trước khi tạo dàn ý.',
     missingKeyQuestion: 'Bạn chưa cài đặt Google Gemini API Key. Bạn có muốn mở Cài đặt để nhập Key không?',
     noOutline: 'Vui lòng tạo Dàn ý trước khi yêu cầu AI viết bài.',
     rewriteQuestion: 'AI sẽ viết lại nội dung bài này. Bản hiện tại sẽ được lưu trong lịch sử. Bạn có muốn tiếp tục?',
@@ -670,7 +667,8 @@ const en: Dictionary = {
       'Quillora helps you outline, write and optimize search-friendly articles on your own computer: the AI writes section by section from your outline, the on-page SEO score follows every keystroke, and your articles and API keys stay on your machine.',
     featuresTitle: 'Key Features',
     feature1Title: 'Live On-Page SEO Scoring',
-    feature1Desc: 'The on-page criteria are rescored on every keystroke, with concrete advice on title, meta tag, keywords and headings.',
+    feature1Desc:
+      'The on-page criteria are rescored on every keystroke, with concrete advice on title, meta tag, keywords and headings.',
     feature2Title: 'Section-by-Section AI Generation',
     feature2Desc:
       'The AI outlines by search intent, then writes the introduction, every H2/H3 section and the FAQ in turn, so you can follow and edit each step.',
@@ -860,8 +858,7 @@ const en: Dictionary = {
     relayNoSession: 'There is no AI Talvera session yet. Paste a session code in Settings before using the AI.',
     relayNoBudget: 'There are no AI Talvera budget figures yet. Refresh the AI Talvera status before sending a request.',
     relayBudgetExhausted: 'The AI Talvera budget is used up. Contact your administrator for more.',
-    relayNoResult:
-      'No AI Talvera result was received. The request may have reserved budget; check the balance before sending again.',
+    relayNoResult: 'No AI Talvera result was received. The request may have reserved budget; check the balance before sending again.',
     relayExpired: 'The AI Talvera session has expired. Renew it in Settings and try again.',
     relayInsufficient: 'The AI Talvera budget is not enough for this request. Contact your administrator for more.',
     relayForbidden: 'AI Talvera refused AI use with this session. Check the session code and budget with your administrator.',
@@ -921,8 +918,7 @@ const en: Dictionary = {
     modelBadgeStable: 'Most Stable',
     modelBadgeDeep: 'In-Depth',
     modelPro25: 'The premium all-round 2.5 Pro model: deep reasoning, article structure and on-page depth.',
-    modelFlashLite35:
-      'The official 3.5 Flash-Lite generation: very fast replies, low latency and the lowest cost for on-page writing.',
+    modelFlashLite35: 'The official 3.5 Flash-Lite generation: very fast replies, low latency and the lowest cost for on-page writing.',
     modelFlashLite31: 'Version 3.1 Flash Lite: tuned for data processing and large volumes of content.',
     modelFlash25: 'The 2.5 Flash model balances speed and on-page reasoning depth.',
     modelFlash20: 'The multitasking 2.0 Flash generation, good with rich Vietnamese writing styles.',
@@ -936,7 +932,8 @@ const en: Dictionary = {
     intentOf: 'Searching for information about "{keyword}".',
     intentHint: 'Enter a focus keyword and press 🔄 to let the AI analyse the search intent.',
     docxEmptyRow: 'The article "{title}" has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
-    docxEmptyUntitledRow: 'The untitled article has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
+    docxEmptyUntitledRow:
+      'The untitled article has no text yet.\n\nClick the pen icon to open the article and let the AI write it first.',
     docxEmptyActive: 'The article has no content to export to Word yet.\n\nLet the AI write the article or write the content first.',
     docxExported: 'Exported the Word file "{fileName}"! Please check the Downloads folder on your computer.',
     docxFailed: 'Word export failed: {detail}',
@@ -948,7 +945,8 @@ const en: Dictionary = {
     repurposeVideoFailed: 'Could not create the video script: {detail}',
     repurposeSocialFailed: 'Could not create the post: {detail}',
     repurposeEmailFailed: 'Could not create the email: {detail}',
-    repurposeApplyCheckpointFailed: 'Could not save a backup copy. The article content was not replaced; download a backup and try again.',
+    repurposeApplyCheckpointFailed:
+      'Could not save a backup copy. The article content was not replaced; download a backup and try again.',
     publishEmptyBody: 'The article has no text to publish yet. Let the AI write it or write it yourself first.',
     publishTestMissingWordPress: 'Please fill in the WordPress site URL, the username and the application password.',
     publishTestMissingHaravan: 'Please fill in the Haravan shop domain and access token.',

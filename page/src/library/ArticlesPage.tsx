@@ -1,7 +1,20 @@
 // My Articles: every article with its live SEO score and word count, searchable,
 // filterable and sortable, with the per-row actions and the backup buttons.
 import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { CheckCircle2, Copy, Download, FileDown, FileSearch, FolderOpen, Loader2, PenLine, Plus, Search, Trash2, Upload } from 'lucide-react';
+import {
+  CheckCircle2,
+  Copy,
+  Download,
+  FileDown,
+  FileSearch,
+  FolderOpen,
+  Loader2,
+  PenLine,
+  Plus,
+  Search,
+  Trash2,
+  Upload,
+} from 'lucide-react';
 import { countListWords, scoreArticle } from '../engine';
 import type { Dictionary } from '../i18n/dictionary';
 import { localizeMessage } from '../i18n/localizeMessage';
@@ -168,7 +181,10 @@ export function ArticlesPage(props: ArticlesPageProps) {
       </section>
 
       {rows.length === 0 ? (
-        <section data-testid="articles-empty" className="flex flex-col items-center gap-3 rounded-2xl border border-dashed border-slate-300 bg-white py-14 text-center">
+        <section
+          data-testid="articles-empty"
+          className="flex flex-col items-center gap-3 rounded-2xl border border-dashed border-slate-300 bg-white py-14 text-center"
+        >
           <FileSearch size={36} className="text-slate-300" />
           <p className="text-sm font-semibold text-slate-600">{text.articles.emptySearch}</p>
           <button
@@ -225,7 +241,11 @@ export function ArticlesPage(props: ArticlesPageProps) {
       )}
 
       {toast !== null && (
-        <div data-testid="toast-export-word-success" role="status" className="fixed bottom-6 right-6 z-50 flex max-w-md items-start gap-3 rounded-2xl border border-emerald-200 bg-white p-4 text-sm text-slate-700 shadow-2xl">
+        <div
+          data-testid="toast-export-word-success"
+          role="status"
+          className="fixed bottom-6 right-6 z-50 flex max-w-md items-start gap-3 rounded-2xl border border-emerald-200 bg-white p-4 text-sm text-slate-700 shadow-2xl"
+        >
           <CheckCircle2 size={20} className="shrink-0 text-emerald-600" />
           <span className="min-w-0 [overflow-wrap:anywhere]">{localizeMessage(toast.text, language)}</span>
         </div>
@@ -258,20 +278,42 @@ const rowIcons = {
   remove: <Trash2 size={16} />,
 };
 
-const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numbers, dates, onOpen, onExport, onDuplicate, onDelete }: ArticleRowProps) {
+const ArticleRow = memo(function ArticleRow({
+  row,
+  text,
+  active,
+  exporting,
+  numbers,
+  dates,
+  onOpen,
+  onExport,
+  onDuplicate,
+  onDelete,
+}: ArticleRowProps) {
   const { article, score, words } = row;
   const exportLabel = exporting ? text.library.exporting : `${text.articles.colActions} Word (.docx)`;
   return (
-    <tr data-row data-testid={`article-row-${article.id}`} aria-current={active ? 'true' : undefined} className={`group ${active ? 'bg-indigo-50' : 'hover:bg-slate-50'}`}>
+    <tr
+      data-row
+      data-testid={`article-row-${article.id}`}
+      aria-current={active ? 'true' : undefined}
+      className={`group ${active ? 'bg-indigo-50' : 'hover:bg-slate-50'}`}
+    >
       <td className="px-4 py-3">
-        <button type="button" onClick={() => onOpen(article.id)} className="block max-w-full truncate text-left font-bold text-slate-900 hover:text-indigo-700">
+        <button
+          type="button"
+          onClick={() => onOpen(article.id)}
+          className="block max-w-full truncate text-left font-bold text-slate-900 hover:text-indigo-700"
+        >
           {article.title || text.library.untitled}
         </button>
         <p className="mt-0.5 truncate text-xs text-slate-500">{article.metaDescription || text.library.noMeta}</p>
       </td>
       <td className="truncate px-4 py-3 text-xs font-semibold text-slate-600">#{article.focusKeyword || text.library.noKeyword}</td>
       <td className="px-4 py-3">
-        <span className={`inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-1 text-xs font-bold ${badgeClass(score)}`}>
+        <span
+          className={`inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-1 text-xs font-bold ${badgeClass(score)}`}
+        >
           <span className={`h-1.5 w-1.5 rounded-full ${dotClass(score)}`} />
           {score}/100
         </span>
@@ -280,20 +322,51 @@ const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numb
         {numbers.format(words)}
         {text.library.words}
       </td>
-      <td className="whitespace-nowrap px-4 py-3 text-slate-500">{dates.format(new Date(article.updatedAt || article.createdAt || Date.now()))}</td>
+      <td className="whitespace-nowrap px-4 py-3 text-slate-500">
+        {dates.format(new Date(article.updatedAt || article.createdAt || Date.now()))}
+      </td>
       {/* Stays in sight when a narrow window scrolls the table sideways. */}
       <td className={`sticky right-0 px-4 py-3 ${active ? 'bg-indigo-50' : 'bg-white group-hover:bg-slate-50'}`}>
         <div className="flex justify-end gap-0.5">
-          <button type="button" data-testid={`btn-edit-article-${article.id}`} title={text.articles.openInEditor} aria-label={text.articles.openInEditor} onClick={() => onOpen(article.id)} className={iconButton}>
+          <button
+            type="button"
+            data-testid={`btn-edit-article-${article.id}`}
+            title={text.articles.openInEditor}
+            aria-label={text.articles.openInEditor}
+            onClick={() => onOpen(article.id)}
+            className={iconButton}
+          >
             {rowIcons.open}
           </button>
-          <button type="button" data-testid={`btn-export-word-${article.id}`} title={exportLabel} aria-label={exportLabel} disabled={exporting} onClick={() => onExport(article)} className={iconButton}>
+          <button
+            type="button"
+            data-testid={`btn-export-word-${article.id}`}
+            title={exportLabel}
+            aria-label={exportLabel}
+            disabled={exporting}
+            onClick={() => onExport(article)}
+            className={iconButton}
+          >
             {exporting ? rowIcons.exporting : rowIcons.export}
           </button>
-          <button type="button" data-testid={`btn-duplicate-article-${article.id}`} title={text.articles.duplicateArticle} aria-label={text.articles.duplicateArticle} onClick={() => onDuplicate(article)} className={iconButton}>
+          <button
+            type="button"
+            data-testid={`btn-duplicate-article-${article.id}`}
+            title={text.articles.duplicateArticle}
+            aria-label={text.articles.duplicateArticle}
+            onClick={() => onDuplicate(article)}
+            className={iconButton}
+          >
             {rowIcons.duplicate}
           </button>
-          <button type="button" data-testid={`btn-delete-article-${article.id}`} title={text.articles.deleteArticle} aria-label={text.articles.deleteArticle} onClick={() => onDelete(article.id)} className={`${iconButton} hover:text-red-600`}>
+          <button
+            type="button"
+            data-testid={`btn-delete-article-${article.id}`}
+            title={text.articles.deleteArticle}
+            aria-label={text.articles.deleteArticle}
+            onClick={() => onDelete(article.id)}
+            className={`${iconButton} hover:text-red-600`}
+          >
             {rowIcons.remove}
           </button>
         </div>
@@ -303,7 +376,8 @@ const ArticleRow = memo(function ArticleRow({ row, text, active, exporting, numb
 });
 
 const searchIcon = <Search size={16} className="text-slate-400" />;
-const headerButton = 'flex items-center gap-2 whitespace-nowrap rounded-xl border border-slate-200 bg-white px-3.5 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50';
+const headerButton =
+  'flex items-center gap-2 whitespace-nowrap rounded-xl border border-slate-200 bg-white px-3.5 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50';
 
 interface HeaderProps {
   text: Dictionary;
@@ -333,10 +407,22 @@ const Header = memo(function Header({ text, onExportBackup, onNew, onImportBacku
         </div>
       </div>
       <div className="flex flex-wrap items-center gap-2">
-        <button type="button" data-testid="btn-articles-export-json" title={text.library.backupTooltip} onClick={onExportBackup} className={headerButton}>
+        <button
+          type="button"
+          data-testid="btn-articles-export-json"
+          title={text.library.backupTooltip}
+          onClick={onExportBackup}
+          className={headerButton}
+        >
           <Download size={16} /> {text.articles.backupData}
         </button>
-        <button type="button" data-testid="btn-articles-import-json" title={text.library.restoreTooltip} onClick={() => picker.current?.click()} className={headerButton}>
+        <button
+          type="button"
+          data-testid="btn-articles-import-json"
+          title={text.library.restoreTooltip}
+          onClick={() => picker.current?.click()}
+          className={headerButton}
+        >
           <Upload size={16} /> {text.articles.restoreData}
         </button>
         <button
@@ -347,13 +433,28 @@ const Header = memo(function Header({ text, onExportBackup, onNew, onImportBacku
         >
           <Plus size={16} /> {text.articles.createNew}
         </button>
-        <input ref={picker} data-testid="input-articles-import-file" type="file" accept=".json" hidden onChange={(event) => void onPicked(event.target.files?.[0])} />
+        <input
+          ref={picker}
+          data-testid="input-articles-import-file"
+          type="file"
+          accept=".json"
+          hidden
+          onChange={(event) => void onPicked(event.target.files?.[0])}
+        />
       </div>
     </header>
   );
 });
 
-const Figures = memo(function Figures({ text, figures, numbers }: { text: Dictionary; figures: { count: number; mean: number; words: number }; numbers: Intl.NumberFormat }) {
+const Figures = memo(function Figures({
+  text,
+  figures,
+  numbers,
+}: {
+  text: Dictionary;
+  figures: { count: number; mean: number; words: number };
+  numbers: Intl.NumberFormat;
+}) {
   return (
     <section className="grid grid-cols-3 gap-4">
       <Figure label={text.articles.totalArticles} value={numbers.format(figures.count)} testId="figure-total-articles" />

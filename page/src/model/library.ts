@@ -6,8 +6,7 @@ import type { Article, ProjectData } from './types';
 
 export const duplicatedMessage = 'Đã nhân bản bài viết thành công!';
 export const sampleRestoredMessage = 'Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!';
-export const deleteCheckpointFailedMessage =
-  'Chưa thể lưu bản dự phòng. Chưa xóa bài viết; hãy tải bản sao lưu và thử lại.';
+export const deleteCheckpointFailedMessage = 'Chưa thể lưu bản dự phòng. Chưa xóa bài viết; hãy tải bản sao lưu và thử lại.';
 export const resetCheckpointFailedMessage = 'Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.';
 
 export interface LibraryState {
@@ -70,9 +69,7 @@ export function updateActiveArticle(
   if (!activeId) return project;
   return {
     ...project,
-    articles: project.articles.map((article) =>
-      article.id === activeId ? { ...article, ...patch, updatedAt: now } : article,
-    ),
+    articles: project.articles.map((article) => (article.id === activeId ? { ...article, ...patch, updatedAt: now } : article)),
   };
 }
 
@@ -89,10 +86,7 @@ export function resetToSample(project: ProjectData): LibraryState {
 }
 
 // Articles of a backup whose ids are not present yet, in front of the existing ones.
-export function mergeImportedArticles(
-  project: ProjectData,
-  imported: readonly Article[],
-): { project: ProjectData; added: number } {
+export function mergeImportedArticles(project: ProjectData, imported: readonly Article[]): { project: ProjectData; added: number } {
   const present = new Set(project.articles.map((article) => article.id));
   const fresh = imported.filter((article) => !present.has(article.id));
   return { project: { ...project, articles: [...fresh, ...project.articles] }, added: fresh.length };

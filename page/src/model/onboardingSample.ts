@@ -69,8 +69,7 @@ export const onboardingSample: Article = Object.freeze({
     faq: [
       {
         question: 'Quillora hỗ trợ những mô hình Gemini nào?',
-        answer:
-          'Quillora hỗ trợ các mô hình Gemini phổ biến và tự động xoay vòng giữa nhiều khóa API khi một khóa hết hạn mức.',
+        answer: 'Quillora hỗ trợ các mô hình Gemini phổ biến và tự động xoay vòng giữa nhiều khóa API khi một khóa hết hạn mức.',
       },
       {
         question: 'Làm sao để bắt đầu một bài viết mới?',

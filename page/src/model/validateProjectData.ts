@@ -21,9 +21,7 @@ const isFiniteNumber = (value: unknown): value is number => typeof value === 'nu
 
 function hasValidArticleFields(article: Fields): boolean {
   return (
-    ['title', 'content', 'focusKeyword', 'metaDescription', 'tone', 'targetAudience'].every((key) =>
-      isString(article[key]),
-    ) &&
+    ['title', 'content', 'focusKeyword', 'metaDescription', 'tone', 'targetAudience'].every((key) => isString(article[key])) &&
     isStringList(article.lsiKeywords) &&
     (contentTypes as readonly unknown[]).includes(article.contentType) &&
     isFiniteNumber(article.createdAt) &&
@@ -40,10 +38,7 @@ function isValidOutline(outline: unknown): boolean {
     Array.isArray(outline.outline) &&
     outline.outline.every(
       (section) =>
-        isPlainObject(section) &&
-        isString(section.heading) &&
-        typeof section.level === 'number' &&
-        isStringList(section.keyPoints),
+        isPlainObject(section) && isString(section.heading) && typeof section.level === 'number' && isStringList(section.keyPoints),
     ) &&
     Array.isArray(outline.faq) &&
     outline.faq.every((item) => isPlainObject(item) && isString(item.question) && isString(item.answer))

@@ -119,7 +119,13 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
             </h2>
             <p className="text-xs text-slate-500">{text.subtitle}</p>
           </div>
-          <button type="button" data-testid="btn-close-publish-modal" aria-label={text.close} onClick={onClose} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+          <button
+            type="button"
+            data-testid="btn-close-publish-modal"
+            aria-label={text.close}
+            onClick={onClose}
+            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
+          >
             <X size={18} />
           </button>
         </header>
@@ -155,40 +161,99 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
           {platform === 'wordpress' && (
             <div className="space-y-3">
               <Field label={text.wpUrl}>
-                <input data-testid="input-wp-url" type="url" className={inputClass} placeholder={text.wpUrlPlaceholder} value={connections.wordpress.siteUrl} onChange={(event) => edit('wordpress', { siteUrl: event.target.value })} />
+                <input
+                  data-testid="input-wp-url"
+                  type="url"
+                  className={inputClass}
+                  placeholder={text.wpUrlPlaceholder}
+                  value={connections.wordpress.siteUrl}
+                  onChange={(event) => edit('wordpress', { siteUrl: event.target.value })}
+                />
               </Field>
               <Field label={text.wpUser}>
-                <input data-testid="input-wp-user" type="text" className={inputClass} placeholder="admin" value={connections.wordpress.username} onChange={(event) => edit('wordpress', { username: event.target.value })} />
+                <input
+                  data-testid="input-wp-user"
+                  type="text"
+                  className={inputClass}
+                  placeholder="admin"
+                  value={connections.wordpress.username}
+                  onChange={(event) => edit('wordpress', { username: event.target.value })}
+                />
               </Field>
               <Field label={text.wpPassword}>
-                <input data-testid="input-wp-pass" type="password" autoComplete="off" className={inputClass} placeholder="xxxx xxxx xxxx xxxx" value={connections.wordpress.applicationPassword} onChange={(event) => edit('wordpress', { applicationPassword: event.target.value })} />
+                <input
+                  data-testid="input-wp-pass"
+                  type="password"
+                  autoComplete="off"
+                  className={inputClass}
+                  placeholder="xxxx xxxx xxxx xxxx"
+                  value={connections.wordpress.applicationPassword}
+                  onChange={(event) => edit('wordpress', { applicationPassword: event.target.value })}
+                />
               </Field>
             </div>
           )}
           {platform === 'haravan' && (
             <div className="space-y-3">
               <Field label={text.hrvDomain}>
-                <input data-testid="input-hrv-domain" type="text" className={inputClass} placeholder={text.hrvDomainPlaceholder} value={connections.haravan.shopDomain} onChange={(event) => edit('haravan', { shopDomain: event.target.value })} />
+                <input
+                  data-testid="input-hrv-domain"
+                  type="text"
+                  className={inputClass}
+                  placeholder={text.hrvDomainPlaceholder}
+                  value={connections.haravan.shopDomain}
+                  onChange={(event) => edit('haravan', { shopDomain: event.target.value })}
+                />
               </Field>
               <Field label={text.hrvToken}>
-                <input data-testid="input-hrv-token" type="password" autoComplete="off" className={inputClass} placeholder={text.hrvTokenPlaceholder} value={connections.haravan.accessToken} onChange={(event) => edit('haravan', { accessToken: event.target.value })} />
+                <input
+                  data-testid="input-hrv-token"
+                  type="password"
+                  autoComplete="off"
+                  className={inputClass}
+                  placeholder={text.hrvTokenPlaceholder}
+                  value={connections.haravan.accessToken}
+                  onChange={(event) => edit('haravan', { accessToken: event.target.value })}
+                />
                 <p className="mt-1 text-xs text-slate-500">
                   {text.hrvTokenHint}
                   <em>{text.hrvTokenPath}</em>.
                 </p>
               </Field>
               <Field label={text.hrvBlogId}>
-                <input data-testid="input-hrv-blog-id" type="text" className={inputClass} placeholder={text.hrvBlogIdPlaceholder} value={connections.haravan.blogId ?? ''} onChange={(event) => edit('haravan', { blogId: event.target.value })} />
+                <input
+                  data-testid="input-hrv-blog-id"
+                  type="text"
+                  className={inputClass}
+                  placeholder={text.hrvBlogIdPlaceholder}
+                  value={connections.haravan.blogId ?? ''}
+                  onChange={(event) => edit('haravan', { blogId: event.target.value })}
+                />
               </Field>
             </div>
           )}
           {platform === 'webhook' && (
             <div className="space-y-3">
               <Field label={text.webhookUrl}>
-                <input data-testid="input-webhook-url" type="url" className={inputClass} placeholder={text.webhookUrlPlaceholder} value={connections.webhook.webhookUrl} onChange={(event) => edit('webhook', { webhookUrl: event.target.value })} />
+                <input
+                  data-testid="input-webhook-url"
+                  type="url"
+                  className={inputClass}
+                  placeholder={text.webhookUrlPlaceholder}
+                  value={connections.webhook.webhookUrl}
+                  onChange={(event) => edit('webhook', { webhookUrl: event.target.value })}
+                />
               </Field>
               <Field label={text.webhookToken}>
-                <input data-testid="input-webhook-token" type="password" autoComplete="off" className={inputClass} placeholder={text.webhookTokenPlaceholder} value={connections.webhook.secretToken ?? ''} onChange={(event) => edit('webhook', { secretToken: event.target.value })} />
+                <input
+                  data-testid="input-webhook-token"
+                  type="password"
+                  autoComplete="off"
+                  className={inputClass}
+                  placeholder={text.webhookTokenPlaceholder}
+                  value={connections.webhook.secretToken ?? ''}
+                  onChange={(event) => edit('webhook', { secretToken: event.target.value })}
+                />
               </Field>
             </div>
           )}
@@ -196,24 +261,47 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
           <div>
             <p className="mb-1.5 text-xs font-bold uppercase tracking-wide text-slate-500">{text.statusLabel}</p>
             <div className="grid grid-cols-2 gap-2">
-              <button type="button" data-testid="btn-status-draft" aria-pressed={status === 'draft'} onClick={() => setStatus('draft')} className={`rounded-xl border px-3 py-2 text-sm font-semibold ${status === 'draft' ? 'border-indigo-500 bg-indigo-50 text-indigo-700' : 'border-slate-200 text-slate-600 hover:border-slate-300'}`}>
+              <button
+                type="button"
+                data-testid="btn-status-draft"
+                aria-pressed={status === 'draft'}
+                onClick={() => setStatus('draft')}
+                className={`rounded-xl border px-3 py-2 text-sm font-semibold ${status === 'draft' ? 'border-indigo-500 bg-indigo-50 text-indigo-700' : 'border-slate-200 text-slate-600 hover:border-slate-300'}`}
+              >
                 {text.statusDraft}
               </button>
-              <button type="button" data-testid="btn-status-publish" aria-pressed={status === 'publish'} onClick={() => setStatus('publish')} className={`rounded-xl border px-3 py-2 text-sm font-semibold ${status === 'publish' ? 'border-emerald-500 bg-emerald-50 text-emerald-700' : 'border-slate-200 text-slate-600 hover:border-slate-300'}`}>
+              <button
+                type="button"
+                data-testid="btn-status-publish"
+                aria-pressed={status === 'publish'}
+                onClick={() => setStatus('publish')}
+                className={`rounded-xl border px-3 py-2 text-sm font-semibold ${status === 'publish' ? 'border-emerald-500 bg-emerald-50 text-emerald-700' : 'border-slate-200 text-slate-600 hover:border-slate-300'}`}
+              >
                 {text.statusPublish}
               </button>
             </div>
           </div>
 
           {result && (
-            <div ref={resultBox} data-testid="publish-result-box" role="status" className={`rounded-xl border px-4 py-3 text-sm ${result.success ? 'border-emerald-200 bg-emerald-50 text-emerald-800' : 'border-rose-200 bg-rose-50 text-rose-800'}`}>
+            <div
+              ref={resultBox}
+              data-testid="publish-result-box"
+              role="status"
+              className={`rounded-xl border px-4 py-3 text-sm ${result.success ? 'border-emerald-200 bg-emerald-50 text-emerald-800' : 'border-rose-200 bg-rose-50 text-rose-800'}`}
+            >
               <p className="flex items-center gap-2 font-bold">
                 {result.success ? <CheckCircle2 size={16} /> : <XCircle size={16} />}
                 {result.success ? text.resultSuccess : text.resultFailure}
               </p>
               <p className="mt-1 break-words">{localize(result.message)}</p>
               {result.postUrl && (
-                <a href={result.postUrl} target="_blank" rel="noopener noreferrer" data-testid="publish-result-link" className="mt-2 inline-flex items-center gap-1 font-semibold underline">
+                <a
+                  href={result.postUrl}
+                  target="_blank"
+                  rel="noopener noreferrer"
+                  data-testid="publish-result-link"
+                  className="mt-2 inline-flex items-center gap-1 font-semibold underline"
+                >
                   {text.viewPost} <ExternalLink size={14} />
                 </a>
               )}
@@ -222,14 +310,31 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
         </div>
 
         <footer className="flex flex-wrap items-center justify-end gap-2 border-t border-slate-100 px-6 py-4">
-          <button type="button" data-testid="btn-test-cms-connection" disabled={busy} onClick={test} className="mr-auto flex items-center gap-2 rounded-xl border border-slate-200 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50 disabled:opacity-50">
+          <button
+            type="button"
+            data-testid="btn-test-cms-connection"
+            disabled={busy}
+            onClick={test}
+            className="mr-auto flex items-center gap-2 rounded-xl border border-slate-200 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50 disabled:opacity-50"
+          >
             {testing && <Loader2 size={15} className="animate-spin motion-reduce:animate-none" />}
             {testing ? text.testing : text.test}
           </button>
-          <button type="button" disabled={publishing} onClick={onClose} className="rounded-xl px-4 py-2 text-sm font-semibold text-slate-600 hover:bg-slate-100 disabled:opacity-50">
+          <button
+            type="button"
+            disabled={publishing}
+            onClick={onClose}
+            className="rounded-xl px-4 py-2 text-sm font-semibold text-slate-600 hover:bg-slate-100 disabled:opacity-50"
+          >
             {text.cancel}
           </button>
-          <button type="button" data-testid="btn-do-publish" disabled={busy} onClick={publish} className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-700 disabled:opacity-50">
+          <button
+            type="button"
+            data-testid="btn-do-publish"
+            disabled={busy}
+            onClick={publish}
+            className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-700 disabled:opacity-50"
+          >
             {publishing ? <Loader2 size={15} className="animate-spin motion-reduce:animate-none" /> : <Send size={15} />}
             {publishing ? text.publishing : text.publish}
           </button>

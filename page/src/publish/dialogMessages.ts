@@ -1,8 +1,7 @@
 // The dialog's own sentences; the results' messages come from the publishers.
 import type { PublishPlatform } from './types';
 
-export const emptyBodyMessage =
-  'Bài viết chưa có nội dung văn bản để xuất bản. Hãy cho AI viết bài hoặc soạn thảo trước.';
+export const emptyBodyMessage = 'Bài viết chưa có nội dung văn bản để xuất bản. Hãy cho AI viết bài hoặc soạn thảo trước.';
 export const testErrorPrefix = 'Lỗi kiểm tra kết nối: ';
 export const publishErrorPrefix = 'Lỗi trong quá trình xuất bản: ';
 export const untitledPublishTitle = 'Bài viết từ Quillora';

@@ -12,7 +12,9 @@ export async function runTarget(platform: PublishPlatform, connections: Connecti
   let result: PublishResult;
   switch (platform) {
     case 'wordpress':
-      result = request ? await publishToWordPress(connections.wordpress, request) : await testWordPressConnection(connections.wordpress);
+      result = request
+        ? await publishToWordPress(connections.wordpress, request)
+        : await testWordPressConnection(connections.wordpress);
       break;
     case 'haravan':
       result = request ? await publishToHaravan(connections.haravan, request) : await testHaravanConnection(connections.haravan);

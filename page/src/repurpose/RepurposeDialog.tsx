@@ -49,7 +49,13 @@ export function RepurposeDialog({ text, repurpose, onClose }: RepurposeDialogPro
               <p className="mt-0.5 text-xs text-slate-500">{words.subtitle}</p>
             </div>
           </div>
-          <button type="button" data-testid="btn-close-repurposing-modal" aria-label={words.close} onClick={onClose} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+          <button
+            type="button"
+            data-testid="btn-close-repurposing-modal"
+            aria-label={words.close}
+            onClick={onClose}
+            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
+          >
             <X size={18} />
           </button>
         </header>
@@ -79,7 +85,11 @@ export function RepurposeDialog({ text, repurpose, onClose }: RepurposeDialogPro
 
         <footer className="flex items-center justify-between gap-3 border-t border-slate-100 bg-slate-50 px-6 py-3">
           <p className="text-[11px] font-semibold text-slate-400">{words.footer}</p>
-          <button type="button" onClick={onClose} className="rounded-xl border border-slate-200 bg-white px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-100">
+          <button
+            type="button"
+            onClick={onClose}
+            className="rounded-xl border border-slate-200 bg-white px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-100"
+          >
             {words.close}
           </button>
         </footer>
@@ -93,9 +103,27 @@ interface TabProps {
   repurpose: Repurpose;
 }
 
-function GenerateButton({ testId, label, busyLabel, tab, repurpose }: { testId: string; label: string; busyLabel: string; tab: RepurposeTab; repurpose: Repurpose }) {
+function GenerateButton({
+  testId,
+  label,
+  busyLabel,
+  tab,
+  repurpose,
+}: {
+  testId: string;
+  label: string;
+  busyLabel: string;
+  tab: RepurposeTab;
+  repurpose: Repurpose;
+}) {
   return (
-    <button type="button" data-testid={testId} disabled={repurpose.busy} onClick={() => void repurpose.generate(tab)} className={generateButton}>
+    <button
+      type="button"
+      data-testid={testId}
+      disabled={repurpose.busy}
+      onClick={() => void repurpose.generate(tab)}
+      className={generateButton}
+    >
       {repurpose.busy ? (
         <>
           <Loader2 size={16} className="animate-spin" /> {busyLabel}
@@ -107,7 +135,19 @@ function GenerateButton({ testId, label, busyLabel, tab, repurpose }: { testId: 
   );
 }
 
-function CopyButton({ testId, label, copyText, text, repurpose }: { testId: string; label: string; copyText: string; text: Dictionary; repurpose: Repurpose }) {
+function CopyButton({
+  testId,
+  label,
+  copyText,
+  text,
+  repurpose,
+}: {
+  testId: string;
+  label: string;
+  copyText: string;
+  text: Dictionary;
+  repurpose: Repurpose;
+}) {
   return (
     <button
       type="button"
@@ -151,7 +191,13 @@ function RewriteTab({ text, repurpose }: TabProps) {
           </button>
         ))}
       </div>
-      <GenerateButton testId="btn-do-semantic-rewrite" label={words.doRewrite} busyLabel={words.rewriting} tab="rewrite" repurpose={repurpose} />
+      <GenerateButton
+        testId="btn-do-semantic-rewrite"
+        label={words.doRewrite}
+        busyLabel={words.rewriting}
+        tab="rewrite"
+        repurpose={repurpose}
+      />
       {result !== null && (
         <div data-testid="repurpose-rewrite-result" className="flex flex-col gap-2">
           <div className="flex flex-wrap items-center justify-between gap-2">
@@ -173,7 +219,9 @@ function RewriteTab({ text, repurpose }: TabProps) {
               {words.applied}
             </p>
           )}
-          <pre className="max-h-72 overflow-y-auto whitespace-pre-wrap rounded-2xl border border-slate-200 bg-slate-50 p-4 font-mono text-xs leading-relaxed text-slate-800">{result}</pre>
+          <pre className="max-h-72 overflow-y-auto whitespace-pre-wrap rounded-2xl border border-slate-200 bg-slate-50 p-4 font-mono text-xs leading-relaxed text-slate-800">
+            {result}
+          </pre>
         </div>
       )}
     </div>
@@ -202,7 +250,13 @@ function VideoTab({ text, repurpose }: TabProps) {
           </button>
         ))}
       </div>
-      <GenerateButton testId="btn-do-video-script" label={words.doVideo} busyLabel={words.videoBusy} tab="tiktok" repurpose={repurpose} />
+      <GenerateButton
+        testId="btn-do-video-script"
+        label={words.doVideo}
+        busyLabel={words.videoBusy}
+        tab="tiktok"
+        repurpose={repurpose}
+      />
       {script !== null && (
         <div data-testid="repurpose-video-result" className="flex flex-col gap-3">
           <div className="flex flex-wrap items-start justify-between gap-2">
@@ -210,7 +264,13 @@ function VideoTab({ text, repurpose }: TabProps) {
               {words.videoTitle}
               {script.title}
             </p>
-            <CopyButton testId="btn-copy-video" label={words.copyScript} copyText={videoScriptCopy(script)} text={text} repurpose={repurpose} />
+            <CopyButton
+              testId="btn-copy-video"
+              label={words.copyScript}
+              copyText={videoScriptCopy(script)}
+              text={text}
+              repurpose={repurpose}
+            />
           </div>
           <div className="rounded-2xl border border-rose-200 bg-rose-50 p-3 text-sm text-rose-900">
             <p className="text-xs font-bold uppercase tracking-wide">{words.videoHook}</p>
@@ -219,7 +279,11 @@ function VideoTab({ text, repurpose }: TabProps) {
           <p className="text-sm font-bold text-slate-800">{words.scenesHeading}</p>
           <ol className="flex flex-col gap-2">
             {scenes.map((scene, index) => (
-              <li key={index} data-testid="video-scene" className="grid grid-cols-[6rem_1fr_1fr] gap-3 rounded-2xl border border-slate-200 p-3 text-xs">
+              <li
+                key={index}
+                data-testid="video-scene"
+                className="grid grid-cols-[6rem_1fr_1fr] gap-3 rounded-2xl border border-slate-200 p-3 text-xs"
+              >
                 <div>
                   <p className="font-bold text-slate-900">
                     {words.scene}
@@ -271,11 +335,23 @@ function SocialTab({ text, repurpose }: TabProps) {
           </button>
         ))}
       </div>
-      <GenerateButton testId="btn-do-social-post" label={words.doSocial} busyLabel={words.socialBusy} tab="social" repurpose={repurpose} />
+      <GenerateButton
+        testId="btn-do-social-post"
+        label={words.doSocial}
+        busyLabel={words.socialBusy}
+        tab="social"
+        repurpose={repurpose}
+      />
       {post !== null && (
         <div data-testid="repurpose-social-result" className="flex flex-col gap-2">
           <div className="flex justify-end">
-            <CopyButton testId="btn-copy-social" label={words.copyPost} copyText={socialPostCopy(post)} text={text} repurpose={repurpose} />
+            <CopyButton
+              testId="btn-copy-social"
+              label={words.copyPost}
+              copyText={socialPostCopy(post)}
+              text={text}
+              repurpose={repurpose}
+            />
           </div>
           <article className="flex flex-col gap-3 rounded-2xl border border-slate-200 bg-white p-4 text-sm text-slate-800 shadow-sm">
             <p className="font-bold text-slate-900">{post.hook}</p>
@@ -296,7 +372,13 @@ function EmailTab({ text, repurpose }: TabProps) {
   const buttonText = letter ? buttonTextOf(letter.callToAction) : '';
   return (
     <div className="flex flex-col gap-4">
-      <GenerateButton testId="btn-do-email-newsletter" label={words.doEmail} busyLabel={words.emailBusy} tab="email" repurpose={repurpose} />
+      <GenerateButton
+        testId="btn-do-email-newsletter"
+        label={words.doEmail}
+        busyLabel={words.emailBusy}
+        tab="email"
+        repurpose={repurpose}
+      />
       {letter !== null && (
         <div data-testid="repurpose-email-result" className="flex flex-col gap-3">
           <div className="flex flex-wrap items-start justify-between gap-2">
@@ -310,7 +392,13 @@ function EmailTab({ text, repurpose }: TabProps) {
                 ))}
               </ol>
             </div>
-            <CopyButton testId="btn-copy-email" label={words.copyEmail} copyText={newsletterCopy(letter)} text={text} repurpose={repurpose} />
+            <CopyButton
+              testId="btn-copy-email"
+              label={words.copyEmail}
+              copyText={newsletterCopy(letter)}
+              text={text}
+              repurpose={repurpose}
+            />
           </div>
           {letter.previewText !== '' && (
             <p className="text-xs text-slate-600">

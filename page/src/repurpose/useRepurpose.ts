@@ -77,28 +77,25 @@ export function useRepurpose(environment: RepurposeEnvironment): Repurpose {
     [],
   );
 
-  const generate = useCallback(
-    async (which: RepurposeTab) => {
-      const { article, settings, rotateKey, alert } = latest.current;
-      if (running.current) return;
-      if (!hasArticleText(article)) {
-        alert(repurposeMessages[which].empty);
-        return;
-      }
-      running.current = true;
-      setBusy(true);
-      try {
-        const result = await generateRepurpose(which, article, choicesRef.current, optionsFromSettings(settings, rotateKey));
-        setResults((current) => ({ ...current, ...result }));
-      } catch (error) {
-        latest.current.alert(`${repurposeMessages[which].prefix}${errorMessage(error)}`);
-      } finally {
-        running.current = false;
-        setBusy(false);
-      }
-    },
-    [],
-  );
+  const generate = useCallback(async (which: RepurposeTab) => {
+    const { article, settings, rotateKey, alert } = latest.current;
+    if (running.current) return;
+    if (!hasArticleText(article)) {
+      alert(repurposeMessages[which].empty);
+      return;
+    }
+    running.current = true;
+    setBusy(true);
+    try {
+      const result = await generateRepurpose(which, article, choicesRef.current, optionsFromSettings(settings, rotateKey));
+      setResults((current) => ({ ...current, ...result }));
+    } catch (error) {
+      latest.current.alert(`${repurposeMessages[which].prefix}${errorMessage(error)}`);
+    } finally {
+      running.current = false;
+      setBusy(false);
+    }
+  }, []);
 
   const copy = useCallback(async (text: string) => {
     try {

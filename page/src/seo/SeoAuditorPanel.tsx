@@ -21,117 +21,198 @@ interface SeoAuditorPanelProps {
   onPublish: () => void;
 }
 
-export const SeoAuditorPanel = withLatestCallbacks(function SeoAuditorPanel({ text: dictionary = dictionaryFor('vi'), language = 'vi', score, collapsed, onToggle, onOpenDetails, onPublish }: SeoAuditorPanelProps) {
-  const [openSection, setOpenSection] = useState<SectionName | null>(null);
-  const total = score?.totalScore ?? 0;
-  const band = scoreBand(total);
-  const checklist = score?.checklist ?? [];
-  const labels = dictionary.seoPanel;
+export const SeoAuditorPanel = withLatestCallbacks(
+  function SeoAuditorPanel({
+    text: dictionary = dictionaryFor('vi'),
+    language = 'vi',
+    score,
+    collapsed,
+    onToggle,
+    onOpenDetails,
+    onPublish,
+  }: SeoAuditorPanelProps) {
+    const [openSection, setOpenSection] = useState<SectionName | null>(null);
+    const total = score?.totalScore ?? 0;
+    const band = scoreBand(total);
+    const checklist = score?.checklist ?? [];
+    const labels = dictionary.seoPanel;
 
-  if (collapsed) {
+    if (collapsed) {
+      return (
+        <aside
+          data-testid="seo-collapsed-strip"
+          title={labels.expandStrip}
+          onClick={onToggle}
+          className="flex w-12 shrink-0 cursor-pointer flex-col items-center justify-between border-l border-slate-200 bg-white py-4 hover:bg-slate-50"
+        >
+          <div className="flex flex-col items-center gap-3">
+            <button
+              type="button"
+              data-testid="btn-expand-seo"
+              title={labels.expand}
+              className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
+            >
+              <ChevronsLeft size={16} />
+            </button>
+            <BarChart3 size={16} className="text-indigo-500" />
+          </div>
+          <div className="flex flex-col items-center gap-2">
+            <span className="text-[11px] font-bold uppercase tracking-widest text-slate-400">{labels.stripLabel}</span>
+            <span className={`rounded-full px-2 py-0.5 text-[11px] font-bold ${bandColours[band].badge}`}>{total}</span>
+          </div>
+        </aside>
+      );
+    }
+
+    const onPage = groupItems(checklist, criterionGroups.onPage);
+    const content = groupItems(checklist, criterionGroups.content);
+    const density = groupItems(checklist, criterionGroups.density);
+    const h1Passed = checklist.find((item) => item.id === 'HEADING_H1')?.passed ?? false;
+    const toggle = (name: SectionName) => setOpenSection((current) => (current === name ? null : name));
+
     return (
       <aside
-        data-testid="seo-collapsed-strip"
-        title={labels.expandStrip}
-        onClick={onToggle}
-        className="flex w-12 shrink-0 cursor-pointer flex-col items-center justify-between border-l border-slate-200 bg-white py-4 hover:bg-slate-50"
+        id="seo-auditor-panel"
+        data-testid="seo-auditor-panel"
+        className="flex w-64 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80"
       >
-        <div className="flex flex-col items-center gap-3">
-          <button type="button" data-testid="btn-expand-seo" title={labels.expand} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
-            <ChevronsLeft size={16} />
+        <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
+          <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">
+            <BarChart3 size={16} className="text-indigo-500" /> {labels.title}
+            <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-bold text-emerald-700">
+              <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500 [will-change:opacity]" /> {labels.live}
+            </span>
+          </h2>
+          <button
+            type="button"
+            data-testid="btn-collapse-seo"
+            title={labels.collapse}
+            onClick={onToggle}
+            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
+          >
+            <ChevronsRight size={16} />
           </button>
-          <BarChart3 size={16} className="text-indigo-500" />
-        </div>
-        <div className="flex flex-col items-center gap-2">
-          <span className="text-[11px] font-bold uppercase tracking-widest text-slate-400">{labels.stripLabel}</span>
-          <span className={`rounded-full px-2 py-0.5 text-[11px] font-bold ${bandColours[band].badge}`}>{total}</span>
-        </div>
-      </aside>
-    );
-  }
+        </header>
+        <div className="flex flex-1 flex-col gap-4 overflow-y-auto px-4 py-4">
+          <div className="flex items-center gap-4">
+            <ScoreDonut score={total} radius={38} size={104} transition="stroke-dashoffset 700ms ease-out, stroke 700ms ease-out">
+              <span data-testid="seo-donut-score" className="text-2xl font-extrabold text-slate-900">
+                {total}
+              </span>
+              <span className="text-[10px] font-semibold text-slate-400">/100</span>
+            </ScoreDonut>
+            <div className="min-w-0">
+              <p className={`text-base font-extrabold ${bandColours[band].text}`}>{bandLines[band].label}</p>
+              <p className="text-xs text-slate-500">{bandLines[band].line}</p>
+              <button
+                type="button"
+                data-testid="btn-view-seo-details"
+                onClick={onOpenDetails}
+                className="mt-2 whitespace-nowrap rounded-lg bg-slate-100 px-2.5 py-1 text-xs font-bold text-slate-700 hover:bg-slate-200"
+              >
+                {labels.viewDetails}
+              </button>
+            </div>
+          </div>
 
-  const onPage = groupItems(checklist, criterionGroups.onPage);
-  const content = groupItems(checklist, criterionGroups.content);
-  const density = groupItems(checklist, criterionGroups.density);
-  const h1Passed = checklist.find((item) => item.id === 'HEADING_H1')?.passed ?? false;
-  const toggle = (name: SectionName) => setOpenSection((current) => (current === name ? null : name));
+          <div className="flex flex-col gap-2">
+            <Section
+              testId="btn-toggle-seo-onpage"
+              title={labels.onPage}
+              passed={count(onPage)}
+              total={onPage.length || 4}
+              mark={count(onPage) > 0 ? 'ok' : 'none'}
+              open={openSection === 'onpage'}
+              onToggle={() => toggle('onpage')}
+            >
+              <ItemLines items={onPage} labels={labels} language={language} failLabel={labels.failed} failClass="text-rose-600" />
+            </Section>
+            <Section
+              testId="btn-toggle-seo-content"
+              title={labels.content}
+              passed={count(content)}
+              total={content.length || 3}
+              mark={count(content) > 0 ? 'ok' : 'none'}
+              open={openSection === 'content'}
+              onToggle={() => toggle('content')}
+            >
+              <ItemLines items={content} labels={labels} language={language} failLabel={labels.failed} failClass="text-rose-600" />
+            </Section>
+            <Section
+              testId="btn-toggle-seo-readability"
+              title={labels.readability}
+              passed={h1Passed ? 1 : 0}
+              total={1}
+              mark="ok"
+              open={openSection === 'readability'}
+              onToggle={() => toggle('readability')}
+            >
+              <FixedLine label={labels.paragraphLength} value={labels.passed} />
+              <FixedLine label={labels.headingStructure} value={labels.optimal} />
+            </Section>
+            <Section
+              testId="btn-toggle-seo-density"
+              title={labels.density}
+              passed={count(density)}
+              total={density.length || 2}
+              mark={count(density) > 0 ? 'ok' : 'warning'}
+              open={openSection === 'density'}
+              onToggle={() => toggle('density')}
+            >
+              <ItemLines
+                items={density}
+                labels={labels}
+                language={language}
+                failLabel={labels.needsWork}
+                failClass="text-amber-600"
+                withFeedback
+              />
+            </Section>
+          </div>
 
-  return (
-    <aside id="seo-auditor-panel" data-testid="seo-auditor-panel" className="flex w-64 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80">
-      <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
-        <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">
-          <BarChart3 size={16} className="text-indigo-500" /> {labels.title}
-          <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-bold text-emerald-700">
-            <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500 [will-change:opacity]" /> {labels.live}
-          </span>
-        </h2>
-        <button type="button" data-testid="btn-collapse-seo" title={labels.collapse} onClick={onToggle} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
-          <ChevronsRight size={16} />
-        </button>
-      </header>
-      <div className="flex flex-1 flex-col gap-4 overflow-y-auto px-4 py-4">
-        <div className="flex items-center gap-4">
-          <ScoreDonut score={total} radius={38} size={104} transition="stroke-dashoffset 700ms ease-out, stroke 700ms ease-out">
-            <span data-testid="seo-donut-score" className="text-2xl font-extrabold text-slate-900">{total}</span>
-            <span className="text-[10px] font-semibold text-slate-400">/100</span>
-          </ScoreDonut>
-          <div className="min-w-0">
-            <p className={`text-base font-extrabold ${bandColours[band].text}`}>{bandLines[band].label}</p>
-            <p className="text-xs text-slate-500">{bandLines[band].line}</p>
-            <button type="button" data-testid="btn-view-seo-details" onClick={onOpenDetails} className="mt-2 whitespace-nowrap rounded-lg bg-slate-100 px-2.5 py-1 text-xs font-bold text-slate-700 hover:bg-slate-200">
-              {labels.viewDetails}
+          <div className="rounded-xl border border-slate-200 bg-slate-50 p-3">
+            <p className="mb-2 text-xs font-bold text-slate-700">{labels.quickSuggestions}</p>
+            <p className="flex gap-2 text-xs leading-relaxed text-slate-600">
+              <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-400" /> {labels.suggestionH2}
+            </p>
+            <p className="mt-1.5 flex gap-2 text-xs leading-relaxed text-slate-600">
+              <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" /> {labels.suggestionDensity}
+            </p>
+          </div>
+
+          <div className="rounded-xl bg-slate-900 p-4 text-white">
+            <div className="flex items-center gap-3">
+              <span className="flex h-9 w-9 items-center justify-center rounded-full bg-slate-700 text-sm font-extrabold">W</span>
+              <div>
+                <p className="text-sm font-bold">{labels.wordPressTitle}</p>
+                <p className="text-xs text-slate-400">{labels.wordPressLine}</p>
+              </div>
+            </div>
+            <button
+              type="button"
+              data-testid="btn-wordpress-publish"
+              onClick={onPublish}
+              className="mt-3 w-full rounded-lg bg-indigo-500 py-2 text-xs font-bold hover:bg-indigo-400"
+            >
+              {labels.wordPressButton}
             </button>
           </div>
         </div>
-
-        <div className="flex flex-col gap-2">
-          <Section testId="btn-toggle-seo-onpage" title={labels.onPage} passed={count(onPage)} total={onPage.length || 4} mark={count(onPage) > 0 ? 'ok' : 'none'} open={openSection === 'onpage'} onToggle={() => toggle('onpage')}>
-            <ItemLines items={onPage} labels={labels} language={language} failLabel={labels.failed} failClass="text-rose-600" />
-          </Section>
-          <Section testId="btn-toggle-seo-content" title={labels.content} passed={count(content)} total={content.length || 3} mark={count(content) > 0 ? 'ok' : 'none'} open={openSection === 'content'} onToggle={() => toggle('content')}>
-            <ItemLines items={content} labels={labels} language={language} failLabel={labels.failed} failClass="text-rose-600" />
-          </Section>
-          <Section testId="btn-toggle-seo-readability" title={labels.readability} passed={h1Passed ? 1 : 0} total={1} mark="ok" open={openSection === 'readability'} onToggle={() => toggle('readability')}>
-            <FixedLine label={labels.paragraphLength} value={labels.passed} />
-            <FixedLine label={labels.headingStructure} value={labels.optimal} />
-          </Section>
-          <Section testId="btn-toggle-seo-density" title={labels.density} passed={count(density)} total={density.length || 2} mark={count(density) > 0 ? 'ok' : 'warning'} open={openSection === 'density'} onToggle={() => toggle('density')}>
-            <ItemLines items={density} labels={labels} language={language} failLabel={labels.needsWork} failClass="text-amber-600" withFeedback />
-          </Section>
-        </div>
-
-        <div className="rounded-xl border border-slate-200 bg-slate-50 p-3">
-          <p className="mb-2 text-xs font-bold text-slate-700">{labels.quickSuggestions}</p>
-          <p className="flex gap-2 text-xs leading-relaxed text-slate-600">
-            <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-400" /> {labels.suggestionH2}
-          </p>
-          <p className="mt-1.5 flex gap-2 text-xs leading-relaxed text-slate-600">
-            <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" /> {labels.suggestionDensity}
-          </p>
-        </div>
-
-        <div className="rounded-xl bg-slate-900 p-4 text-white">
-          <div className="flex items-center gap-3">
-            <span className="flex h-9 w-9 items-center justify-center rounded-full bg-slate-700 text-sm font-extrabold">W</span>
-            <div>
-              <p className="text-sm font-bold">{labels.wordPressTitle}</p>
-              <p className="text-xs text-slate-400">{labels.wordPressLine}</p>
-            </div>
-          </div>
-          <button type="button" data-testid="btn-wordpress-publish" onClick={onPublish} className="mt-3 w-full rounded-lg bg-indigo-500 py-2 text-xs font-bold hover:bg-indigo-400">
-            {labels.wordPressButton}
-          </button>
-        </div>
-      </div>
-    </aside>
-  );
-}, ['onToggle', 'onOpenDetails', 'onPublish'], sameScoreShown);
+      </aside>
+    );
+  },
+  ['onToggle', 'onOpenDetails', 'onPublish'],
+  sameScoreShown,
+);
 
 // Each keystroke brings a new score object; the panel re-renders only when what it shows differs.
 function sameScoreShown(previous: SeoAuditorPanelProps, next: SeoAuditorPanelProps): boolean {
   const same = (left: SeoScoreResult | null, right: SeoScoreResult | null) =>
     left === right ||
-    (left !== null && right !== null && left.totalScore === right.totalScore && left.checklist.length === right.checklist.length &&
+    (left !== null &&
+      right !== null &&
+      left.totalScore === right.totalScore &&
+      left.checklist.length === right.checklist.length &&
       left.checklist.every((item, index) => {
         const other = right.checklist[index]!;
         return (Object.keys(item) as Array<keyof SeoCheckItem>).every((key) => item[key] === other[key]);
@@ -156,14 +237,28 @@ interface SectionProps {
 function Section({ testId, title, passed, total, mark, open, onToggle, children }: SectionProps) {
   return (
     <div className="rounded-xl border border-slate-200">
-      <button type="button" data-testid={testId} onClick={onToggle} aria-expanded={open} className="flex w-full items-center gap-2 px-3 py-2.5 text-left">
+      <button
+        type="button"
+        data-testid={testId}
+        onClick={onToggle}
+        aria-expanded={open}
+        className="flex w-full items-center gap-2 px-3 py-2.5 text-left"
+      >
         {mark === 'warning' ? (
-          <span className="flex h-5 w-5 items-center justify-center rounded-full bg-amber-100 text-amber-600"><AlertTriangle size={11} /></span>
+          <span className="flex h-5 w-5 items-center justify-center rounded-full bg-amber-100 text-amber-600">
+            <AlertTriangle size={11} />
+          </span>
         ) : (
-          <span className={`flex h-5 w-5 items-center justify-center rounded-full ${mark === 'ok' ? 'bg-emerald-500 text-white' : 'bg-slate-200 text-slate-500'}`}><Check size={11} /></span>
+          <span
+            className={`flex h-5 w-5 items-center justify-center rounded-full ${mark === 'ok' ? 'bg-emerald-500 text-white' : 'bg-slate-200 text-slate-500'}`}
+          >
+            <Check size={11} />
+          </span>
         )}
         <span className="flex-1 text-xs font-bold text-slate-800">{title}</span>
-        <span className="text-xs font-semibold text-slate-500">{passed}/{total}</span>
+        <span className="text-xs font-semibold text-slate-500">
+          {passed}/{total}
+        </span>
         <ChevronDown size={14} className={`text-slate-400 transition-transform ${open ? 'rotate-180' : ''}`} />
       </button>
       {open && <div className="flex flex-col gap-2 border-t border-slate-100 px-3 py-2.5">{children}</div>}
@@ -185,7 +280,9 @@ function ItemLines({ items, labels, language, failLabel, failClass, withFeedback
     <div key={item.id} className="text-xs">
       <p className="flex items-center justify-between gap-2">
         <span className="truncate text-slate-700">{localizeMessage(item.title, language)}</span>
-        <span className={`shrink-0 font-bold ${item.passed ? 'text-emerald-600' : failClass}`}>{item.passed ? labels.passed : failLabel}</span>
+        <span className={`shrink-0 font-bold ${item.passed ? 'text-emerald-600' : failClass}`}>
+          {item.passed ? labels.passed : failLabel}
+        </span>
       </p>
       {withFeedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{localizeMessage(item.feedback, language)}</p>}
     </div>

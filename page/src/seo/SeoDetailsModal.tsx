@@ -16,10 +16,24 @@ export function SeoDetailsModal({ text: dictionary = dictionaryFor('vi'), langua
   const text = dictionary.seoDetails;
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/50 p-6" role="presentation">
-      <section data-testid="modal-seo-details" role="dialog" aria-modal="true" aria-labelledby="seo-details-title" className="flex max-h-[86vh] w-[640px] flex-col gap-4 rounded-2xl bg-white p-6 shadow-2xl">
+      <section
+        data-testid="modal-seo-details"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="seo-details-title"
+        className="flex max-h-[86vh] w-[640px] flex-col gap-4 rounded-2xl bg-white p-6 shadow-2xl"
+      >
         <header className="flex items-center justify-between">
-          <h2 id="seo-details-title" className="text-lg font-extrabold text-slate-900">{text.title}</h2>
-          <button type="button" data-testid="btn-close-seo-details" aria-label={text.close} onClick={onClose} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+          <h2 id="seo-details-title" className="text-lg font-extrabold text-slate-900">
+            {text.title}
+          </h2>
+          <button
+            type="button"
+            data-testid="btn-close-seo-details"
+            aria-label={text.close}
+            onClick={onClose}
+            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
+          >
             <X size={18} />
           </button>
         </header>
@@ -34,14 +48,21 @@ export function SeoDetailsModal({ text: dictionary = dictionaryFor('vi'), langua
         </div>
         <ul className="flex flex-col gap-2 overflow-y-auto">
           {score.checklist.map((item) => (
-            <li key={item.id} className={`flex gap-3 rounded-xl border px-4 py-3 ${item.passed ? 'border-emerald-200 bg-emerald-50/60' : 'border-rose-200 bg-rose-50/60'}`}>
-              <span className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${item.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}>
+            <li
+              key={item.id}
+              className={`flex gap-3 rounded-xl border px-4 py-3 ${item.passed ? 'border-emerald-200 bg-emerald-50/60' : 'border-rose-200 bg-rose-50/60'}`}
+            >
+              <span
+                className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${item.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}
+              >
                 {item.passed ? <Check size={12} /> : <X size={12} />}
               </span>
               <div className="min-w-0 flex-1">
                 <p className="flex items-center justify-between gap-2 text-sm font-bold text-slate-800">
                   <span>{localizeMessage(item.title, language)}</span>
-                  <span className={`shrink-0 text-xs ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>{pointsBadge(item, language)}</span>
+                  <span className={`shrink-0 text-xs ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>
+                    {pointsBadge(item, language)}
+                  </span>
                 </p>
                 <p className="mt-0.5 text-xs leading-relaxed text-slate-600">{localizeMessage(item.feedback, language)}</p>
               </div>
@@ -49,7 +70,12 @@ export function SeoDetailsModal({ text: dictionary = dictionaryFor('vi'), langua
           ))}
         </ul>
         <div className="flex justify-end">
-          <button type="button" data-testid="btn-close-seo-details-bottom" onClick={onClose} className="rounded-xl bg-slate-900 px-5 py-2 text-sm font-bold text-white hover:bg-slate-800">
+          <button
+            type="button"
+            data-testid="btn-close-seo-details-bottom"
+            onClick={onClose}
+            className="rounded-xl bg-slate-900 px-5 py-2 text-sm font-bold text-white hover:bg-slate-800"
+          >
             {text.close}
           </button>
         </div>

@@ -1,5 +1,4 @@
-export const httpsRuleMessage =
-  'Kết nối chứa thông tin đăng nhập cần dùng HTTPS. HTTP chỉ được phép với localhost để thử nghiệm.';
+export const httpsRuleMessage = 'Kết nối chứa thông tin đăng nhập cần dùng HTTPS. HTTP chỉ được phép với localhost để thử nghiệm.';
 
 const loopbackHosts = new Set(['localhost', '127.0.0.1', '[::1]']);
 

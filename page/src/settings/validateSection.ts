@@ -9,8 +9,7 @@ const isString = (value: unknown): value is string => typeof value === 'string';
 const allStrings = (section: Fields, keys: string[]) => keys.every((key) => isString(section[key]));
 
 const shapes: Record<SectionName, (section: Fields) => boolean> = {
-  gemini: (section) =>
-    isString(section.geminiApiKey) && Array.isArray(section.geminiApiKeys) && section.geminiApiKeys.every(isString),
+  gemini: (section) => isString(section.geminiApiKey) && Array.isArray(section.geminiApiKeys) && section.geminiApiKeys.every(isString),
   wordpress: (section) => allStrings(section, ['siteUrl', 'username', 'applicationPassword']),
   haravan: (section) => allStrings(section, ['shopDomain', 'accessToken']),
   webhook: (section) =>

@@ -279,7 +279,13 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
       <StillKeyRotationToast text={text} onRotated={onKeyRotated} />
       {/* Mounted above the screens: its state lasts while some article is active. */}
-      <StillPublishModal key={active ? 'article' : 'none'} open={publishOpen && active !== undefined} onClose={closePublish} article={active} language={language} />
+      <StillPublishModal
+        key={active ? 'article' : 'none'}
+        open={publishOpen && active !== undefined}
+        onClose={closePublish}
+        article={active}
+        language={language}
+      />
       {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}
     </div>
   );

@@ -8,7 +8,13 @@ const noticeMs = 5000;
 
 // Tells the user that a key ran out and the next one took over. The shell
 // stores the new key through `onRotated`; each event starts its own timer.
-export function KeyRotationToast({ text = dictionaryFor('vi'), onRotated }: { text?: Dictionary; onRotated: (nextIndex: number, nextKey: string) => void }) {
+export function KeyRotationToast({
+  text = dictionaryFor('vi'),
+  onRotated,
+}: {
+  text?: Dictionary;
+  onRotated: (nextIndex: number, nextKey: string) => void;
+}) {
   const [rotation, setRotation] = useState<{ previous: number; next: number } | null>(null);
 
   useEffect(() => {
@@ -32,7 +38,11 @@ export function KeyRotationToast({ text = dictionaryFor('vi'), onRotated }: { te
 
   if (!rotation) return null;
   return (
-    <div data-testid="toast-key-rotated" role="status" className="fixed bottom-6 right-6 z-50 flex w-96 items-start gap-3 rounded-2xl border border-emerald-200 bg-white p-4 shadow-2xl">
+    <div
+      data-testid="toast-key-rotated"
+      role="status"
+      className="fixed bottom-6 right-6 z-50 flex w-96 items-start gap-3 rounded-2xl border border-emerald-200 bg-white p-4 shadow-2xl"
+    >
       <div className="rounded-xl bg-emerald-100 p-2 text-emerald-700">
         <KeyRound size={18} />
       </div>
@@ -40,7 +50,12 @@ export function KeyRotationToast({ text = dictionaryFor('vi'), onRotated }: { te
         <p className="font-bold text-slate-900">{text.shell.keyRotatedTitle}</p>
         <p className="mt-0.5 text-slate-600">{formatText(text.shell.keyRotated, rotation)}</p>
       </div>
-      <button type="button" aria-label={text.common.close} onClick={() => setRotation(null)} className="rounded-lg p-1 text-slate-400 hover:bg-slate-100">
+      <button
+        type="button"
+        aria-label={text.common.close}
+        onClick={() => setRotation(null)}
+        className="rounded-lg p-1 text-slate-400 hover:bg-slate-100"
+      >
         <X size={16} />
       </button>
     </div>

@@ -75,7 +75,12 @@ export const Sidebar = memo(function Sidebar({ text, page, articleCount, onOpen,
         {avatarFailed ? (
           <span className="flex h-9 w-9 items-center justify-center rounded-full bg-indigo-500 text-xs font-bold text-white">QW</span>
         ) : (
-          <img src="/assets/avatar.jpg" alt={userName} onError={() => setAvatarFailed(true)} className="h-9 w-9 rounded-full object-cover" />
+          <img
+            src="/assets/avatar.jpg"
+            alt={userName}
+            onError={() => setAvatarFailed(true)}
+            className="h-9 w-9 rounded-full object-cover"
+          />
         )}
         <span className="min-w-0">
           <span className="block truncate text-sm font-semibold text-white">{userName}</span>

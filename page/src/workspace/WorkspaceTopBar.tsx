@@ -58,185 +58,302 @@ interface WorkspaceTopBarProps {
 }
 
 // Typing changes none of its inputs; its callbacks reach it through stand-ins.
-export const WorkspaceTopBar = withLatestCallbacks(function WorkspaceTopBar(props: WorkspaceTopBarProps) {
-  const { text, language, tab, outlineCollapsed, modelId, relayInUse, saveStatus, aiWriting, exportRunning, copied, hasContent, actions } = props;
-  const [moreOpen, setMoreOpen] = useState(false);
-  const [modelOpen, setModelOpen] = useState(false);
-  const moreButton = useRef<HTMLButtonElement>(null);
-  const moreMenu = useRef<HTMLDivElement>(null);
-  const modelButton = useRef<HTMLButtonElement>(null);
-  const modelMenu = useRef<HTMLDivElement>(null);
-  const closeMore = useCallback(() => setMoreOpen(false), []);
-  const closeModel = useCallback(() => setModelOpen(false), []);
-  useDismiss(moreOpen, closeMore, moreButton, moreMenu);
-  useDismiss(modelOpen, closeModel, modelButton, modelMenu);
+export const WorkspaceTopBar = withLatestCallbacks(
+  function WorkspaceTopBar(props: WorkspaceTopBarProps) {
+    const {
+      text,
+      language,
+      tab,
+      outlineCollapsed,
+      modelId,
+      relayInUse,
+      saveStatus,
+      aiWriting,
+      exportRunning,
+      copied,
+      hasContent,
+      actions,
+    } = props;
+    const [moreOpen, setMoreOpen] = useState(false);
+    const [modelOpen, setModelOpen] = useState(false);
+    const moreButton = useRef<HTMLButtonElement>(null);
+    const moreMenu = useRef<HTMLDivElement>(null);
+    const modelButton = useRef<HTMLButtonElement>(null);
+    const modelMenu = useRef<HTMLDivElement>(null);
+    const closeMore = useCallback(() => setMoreOpen(false), []);
+    const closeModel = useCallback(() => setModelOpen(false), []);
+    useDismiss(moreOpen, closeMore, moreButton, moreMenu);
+    useDismiss(modelOpen, closeModel, modelButton, modelMenu);
 
-  const run = (action: () => void, keepOpen = false) => () => {
-    action();
-    if (!keepOpen) setMoreOpen(false);
-  };
-  const tabClass = (active: boolean) =>
-    `flex items-center gap-1.5 whitespace-nowrap rounded-lg px-3 py-1.5 text-xs font-bold ${active ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-500 hover:text-slate-800'}`;
-  const menuItem = 'flex w-full items-center gap-2.5 rounded-lg px-3 py-2 text-left text-sm font-medium text-slate-700 hover:bg-slate-100 disabled:opacity-50';
+    const run =
+      (action: () => void, keepOpen = false) =>
+      () => {
+        action();
+        if (!keepOpen) setMoreOpen(false);
+      };
+    const tabClass = (active: boolean) =>
+      `flex items-center gap-1.5 whitespace-nowrap rounded-lg px-3 py-1.5 text-xs font-bold ${active ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-500 hover:text-slate-800'}`;
+    const menuItem =
+      'flex w-full items-center gap-2.5 rounded-lg px-3 py-2 text-left text-sm font-medium text-slate-700 hover:bg-slate-100 disabled:opacity-50';
 
-  return (
-    // Labels give way by the bar's own width (a container query), not the window's: the sidebar takes
-    // its share of the window first, so the bar is what must fit.
-    <header data-testid="workspace-top-bar" className="@container flex h-14 shrink-0 items-center justify-between gap-3 border-b border-slate-200 bg-white px-4">
-      <div className="flex shrink-0 items-center gap-2">
-        <button
-          type="button"
-          data-testid="btn-topbar-toggle-outline"
-          title={outlineCollapsed ? text.workspace.expandOutline : text.workspace.collapseOutline}
-          onClick={actions.toggleOutline}
-          className="flex items-center gap-2 rounded-lg px-2.5 py-1.5 text-xs font-bold text-slate-600 hover:bg-slate-100"
-        >
-          <Menu size={16} /> <span className="hidden whitespace-nowrap @min-[80rem]:inline">{text.workspace.outlineAndIntent}</span>
-        </button>
-        <button type="button" title={text.workspace.history} aria-label={text.workspace.history} onClick={actions.openHistory} className="rounded-lg p-2 text-slate-500 hover:bg-slate-100">
-          <Clock size={16} />
-        </button>
-        <div className="flex items-center gap-1 rounded-xl bg-slate-100 p-1">
-          <div data-testid="tab-all" role="button" tabIndex={0} onClick={() => actions.chooseTab('all')} onKeyDown={(event) => event.key === 'Enter' && actions.chooseTab('all')} className={tabClass(tab === 'all')}>
-            Quillora
+    return (
+      // Labels give way by the bar's own width (a container query), not the window's: the sidebar takes
+      // its share of the window first, so the bar is what must fit.
+      <header
+        data-testid="workspace-top-bar"
+        className="@container flex h-14 shrink-0 items-center justify-between gap-3 border-b border-slate-200 bg-white px-4"
+      >
+        <div className="flex shrink-0 items-center gap-2">
+          <button
+            type="button"
+            data-testid="btn-topbar-toggle-outline"
+            title={outlineCollapsed ? text.workspace.expandOutline : text.workspace.collapseOutline}
+            onClick={actions.toggleOutline}
+            className="flex items-center gap-2 rounded-lg px-2.5 py-1.5 text-xs font-bold text-slate-600 hover:bg-slate-100"
+          >
+            <Menu size={16} /> <span className="hidden whitespace-nowrap @min-[80rem]:inline">{text.workspace.outlineAndIntent}</span>
+          </button>
+          <button
+            type="button"
+            title={text.workspace.history}
+            aria-label={text.workspace.history}
+            onClick={actions.openHistory}
+            className="rounded-lg p-2 text-slate-500 hover:bg-slate-100"
+          >
+            <Clock size={16} />
+          </button>
+          <div className="flex items-center gap-1 rounded-xl bg-slate-100 p-1">
+            <div
+              data-testid="tab-all"
+              role="button"
+              tabIndex={0}
+              onClick={() => actions.chooseTab('all')}
+              onKeyDown={(event) => event.key === 'Enter' && actions.chooseTab('all')}
+              className={tabClass(tab === 'all')}
+            >
+              Quillora
+              <button
+                type="button"
+                aria-label={text.common.delete}
+                onClick={(event) => {
+                  event.stopPropagation();
+                  actions.deleteActive();
+                }}
+                className="rounded px-1 text-slate-400 hover:bg-slate-200 hover:text-red-600"
+              >
+                ✕
+              </button>
+            </div>
             <button
               type="button"
-              aria-label={text.common.delete}
-              onClick={(event) => {
-                event.stopPropagation();
-                actions.deleteActive();
-              }}
-              className="rounded px-1 text-slate-400 hover:bg-slate-200 hover:text-red-600"
+              data-testid="tab-editor"
+              title={text.topBar.focusMode}
+              onClick={() => actions.chooseTab('editor')}
+              className={tabClass(tab === 'editor')}
             >
-              ✕
+              ✏️ <span className="hidden @min-[56rem]:inline">{text.workspace.editor}</span>
             </button>
           </div>
-          <button type="button" data-testid="tab-editor" title={text.topBar.focusMode} onClick={() => actions.chooseTab('editor')} className={tabClass(tab === 'editor')}>
-            ✏️ <span className="hidden @min-[56rem]:inline">{text.workspace.editor}</span>
-          </button>
         </div>
-      </div>
 
-      <div className="flex shrink-0 items-center gap-2">
-        <div className="relative">
-          <button
-            ref={modelButton}
-            type="button"
-            data-testid="btn-model-picker"
-            disabled={relayInUse}
-            title={relayInUse ? text.topBar.modelByAdmin : `${text.workspace.selectAiModel}: ${localizeMessage(modelLabel(modelId), language)}`}
-            onClick={() => setModelOpen((open) => !open)}
-            className="flex items-center gap-1.5 rounded-full border border-indigo-200 bg-indigo-50 px-3 py-1.5 text-xs font-bold text-indigo-700 hover:bg-indigo-100 disabled:cursor-default disabled:opacity-80"
+        <div className="flex shrink-0 items-center gap-2">
+          <div className="relative">
+            <button
+              ref={modelButton}
+              type="button"
+              data-testid="btn-model-picker"
+              disabled={relayInUse}
+              title={
+                relayInUse
+                  ? text.topBar.modelByAdmin
+                  : `${text.workspace.selectAiModel}: ${localizeMessage(modelLabel(modelId), language)}`
+              }
+              onClick={() => setModelOpen((open) => !open)}
+              className="flex items-center gap-1.5 rounded-full border border-indigo-200 bg-indigo-50 px-3 py-1.5 text-xs font-bold text-indigo-700 hover:bg-indigo-100 disabled:cursor-default disabled:opacity-80"
+            >
+              <Sparkles size={13} />
+              <span className="hidden max-w-36 truncate @min-[62rem]:inline">
+                {relayInUse ? 'AI Talvera' : localizeMessage(modelLabel(modelId), language)}
+              </span>
+              {!relayInUse && <ChevronDown size={13} />}
+            </button>
+            {modelOpen && !relayInUse && (
+              <div
+                ref={modelMenu}
+                role="menu"
+                className="absolute right-0 top-10 z-40 w-72 rounded-2xl border border-slate-200 bg-white p-2 shadow-xl"
+              >
+                <p className="px-3 py-2 text-xs font-bold uppercase tracking-wide text-slate-400">{text.workspace.selectAiModel}</p>
+                {geminiModelCatalogue
+                  .filter((entry) => entry.id !== 'custom')
+                  .map((entry) => (
+                    <button
+                      key={entry.id}
+                      type="button"
+                      role="menuitem"
+                      data-testid={`model-option-${entry.id}`}
+                      onClick={() => {
+                        actions.chooseModel(entry.id);
+                        setModelOpen(false);
+                      }}
+                      className={menuItem}
+                    >
+                      <span className="flex-1">{localizeMessage(entry.name, language)}</span>
+                      {entry.id === modelId && <Check size={15} className="text-indigo-600" />}
+                    </button>
+                  ))}
+                <div className="my-1 border-t border-slate-100" />
+                <button
+                  type="button"
+                  role="menuitem"
+                  onClick={() => {
+                    setModelOpen(false);
+                    actions.openSettings();
+                  }}
+                  className={menuItem}
+                >
+                  <Settings size={15} /> {text.workspace.manageApi}
+                </button>
+              </div>
+            )}
+          </div>
+
+          <span
+            data-testid="save-status"
+            className="hidden items-center gap-1.5 whitespace-nowrap text-xs font-semibold text-slate-500 @min-[44rem]:flex"
           >
-            <Sparkles size={13} />
-            <span className="hidden max-w-36 truncate @min-[62rem]:inline">{relayInUse ? 'AI Talvera' : localizeMessage(modelLabel(modelId), language)}</span>
-            {!relayInUse && <ChevronDown size={13} />}
-          </button>
-          {modelOpen && !relayInUse && (
-            <div ref={modelMenu} role="menu" className="absolute right-0 top-10 z-40 w-72 rounded-2xl border border-slate-200 bg-white p-2 shadow-xl">
-              <p className="px-3 py-2 text-xs font-bold uppercase tracking-wide text-slate-400">{text.workspace.selectAiModel}</p>
-              {geminiModelCatalogue
-                .filter((entry) => entry.id !== 'custom')
-                .map((entry) => (
-                  <button
-                    key={entry.id}
-                    type="button"
-                    role="menuitem"
-                    data-testid={`model-option-${entry.id}`}
-                    onClick={() => {
-                      actions.chooseModel(entry.id);
-                      setModelOpen(false);
-                    }}
-                    className={menuItem}
-                  >
-                    <span className="flex-1">{localizeMessage(entry.name, language)}</span>
-                    {entry.id === modelId && <Check size={15} className="text-indigo-600" />}
-                  </button>
-                ))}
-              <div className="my-1 border-t border-slate-100" />
-              <button type="button" role="menuitem" onClick={() => { setModelOpen(false); actions.openSettings(); }} className={menuItem}>
-                <Settings size={15} /> {text.workspace.manageApi}
-              </button>
-            </div>
-          )}
-        </div>
+            <span className={`h-2 w-2 rounded-full ${saveStatusColour[saveStatus]}`} />
+            {saveStatusText(saveStatus, language)}
+          </span>
 
-        <span data-testid="save-status" className="hidden items-center gap-1.5 whitespace-nowrap text-xs font-semibold text-slate-500 @min-[44rem]:flex">
-          <span className={`h-2 w-2 rounded-full ${saveStatusColour[saveStatus]}`} />
-          {saveStatusText(saveStatus, language)}
-        </span>
-
-        <button
-          type="button"
-          data-testid="btn-topbar-ai-write"
-          disabled={aiWriting}
-          title={text.topBar.autoWriteTitle}
-          onClick={actions.autoWrite}
-          className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-3 py-2 text-xs font-bold text-white shadow-md shadow-indigo-200 hover:from-indigo-500 hover:to-violet-500 disabled:opacity-60"
-        >
-          {aiWriting ? text.topBar.writing : text.topBar.autoWrite}
-        </button>
-        <button
-          type="button"
-          data-testid="btn-topbar-repurpose"
-          title={text.topBar.repurposeTitle}
-          onClick={actions.openRepurpose}
-          className="flex items-center gap-1.5 whitespace-nowrap rounded-xl border border-slate-200 px-2.5 py-2 text-xs font-bold text-slate-700 hover:bg-slate-50"
-        >
-          <Layers size={14} /> <span className="hidden @min-[80rem]:inline">{text.topBar.repurpose}</span>
-        </button>
-        <button
-          type="button"
-          data-testid="btn-topbar-publish"
-          title={text.topBar.publishTitle}
-          onClick={actions.openPublish}
-          className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-slate-900 px-3 py-2 text-xs font-bold text-white hover:bg-slate-800"
-        >
-          <Send size={14} /> <span className="hidden @min-[50rem]:inline">{text.topBar.publish}</span>
-        </button>
-        <div className="relative">
           <button
-            ref={moreButton}
             type="button"
-            data-testid="btn-topbar-more"
-            title={text.workspace.moreOptions}
-            aria-label={text.workspace.moreOptions}
-            onClick={() => setMoreOpen((open) => !open)}
-            className="rounded-xl p-2 text-slate-500 hover:bg-slate-100"
+            data-testid="btn-topbar-ai-write"
+            disabled={aiWriting}
+            title={text.topBar.autoWriteTitle}
+            onClick={actions.autoWrite}
+            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-3 py-2 text-xs font-bold text-white shadow-md shadow-indigo-200 hover:from-indigo-500 hover:to-violet-500 disabled:opacity-60"
           >
-            <MoreHorizontal size={18} />
+            {aiWriting ? text.topBar.writing : text.topBar.autoWrite}
           </button>
-          {moreOpen && (
-            <div ref={moreMenu} role="menu" className="absolute right-0 top-11 z-40 w-80 rounded-2xl border border-slate-200 bg-white p-2 shadow-xl">
-              <button type="button" role="menuitem" data-testid="menu-item-ai-write" disabled={aiWriting} onClick={run(actions.autoWrite)} className={menuItem}>
-                <Sparkles size={15} className="text-indigo-600" /> {aiWriting ? text.workspace.aiWriting : text.workspace.aiAutoWrite}
-              </button>
-              <button type="button" role="menuitem" data-testid="menu-item-repurpose" onClick={run(actions.openRepurpose)} className={menuItem}>
-                <Layers size={15} /> {text.topBar.menuRepurpose}
-              </button>
-              <button type="button" role="menuitem" data-testid="menu-item-publish-cms" onClick={run(actions.openPublish)} className={menuItem}>
-                <Send size={15} /> {text.topBar.menuPublish}
-              </button>
-              <button type="button" role="menuitem" data-testid="menu-item-export-docx" disabled={exportRunning} onClick={() => void Promise.resolve(actions.exportDocx()).then((exported) => exported && setMoreOpen(false))} className={menuItem}>
-                <FileDown size={15} /> {exportRunning ? text.topBar.exporting : text.workspace.exportDocx}
-              </button>
-              <button type="button" role="menuitem" data-testid="menu-item-copy-markdown" onClick={run(actions.copyMarkdown, !hasContent)} className={menuItem}>
-                {copied ? <Check size={15} className="text-emerald-600" /> : <Copy size={15} />} {copied ? text.common.copied : text.workspace.copyMarkdown}
-              </button>
-              <button type="button" role="menuitem" data-testid="menu-item-export-backup" onClick={run(actions.exportBackup)} className={menuItem}>
-                <Download size={15} /> {text.workspace.backupJson}
-              </button>
-              <button type="button" role="menuitem" data-testid="menu-item-import-backup" onClick={run(actions.importBackup)} className={menuItem}>
-                <Upload size={15} /> {text.workspace.restoreJson}
-              </button>
-              <div className="my-1 border-t border-slate-100" />
-              <button type="button" role="menuitem" data-testid="menu-item-settings" onClick={run(actions.openSettings)} className={menuItem}>
-                <Settings size={15} /> {text.workspace.manageApi}
-              </button>
-            </div>
-          )}
+          <button
+            type="button"
+            data-testid="btn-topbar-repurpose"
+            title={text.topBar.repurposeTitle}
+            onClick={actions.openRepurpose}
+            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl border border-slate-200 px-2.5 py-2 text-xs font-bold text-slate-700 hover:bg-slate-50"
+          >
+            <Layers size={14} /> <span className="hidden @min-[80rem]:inline">{text.topBar.repurpose}</span>
+          </button>
+          <button
+            type="button"
+            data-testid="btn-topbar-publish"
+            title={text.topBar.publishTitle}
+            onClick={actions.openPublish}
+            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-slate-900 px-3 py-2 text-xs font-bold text-white hover:bg-slate-800"
+          >
+            <Send size={14} /> <span className="hidden @min-[50rem]:inline">{text.topBar.publish}</span>
+          </button>
+          <div className="relative">
+            <button
+              ref={moreButton}
+              type="button"
+              data-testid="btn-topbar-more"
+              title={text.workspace.moreOptions}
+              aria-label={text.workspace.moreOptions}
+              onClick={() => setMoreOpen((open) => !open)}
+              className="rounded-xl p-2 text-slate-500 hover:bg-slate-100"
+            >
+              <MoreHorizontal size={18} />
+            </button>
+            {moreOpen && (
+              <div
+                ref={moreMenu}
+                role="menu"
+                className="absolute right-0 top-11 z-40 w-80 rounded-2xl border border-slate-200 bg-white p-2 shadow-xl"
+              >
+                <button
+                  type="button"
+                  role="menuitem"
+                  data-testid="menu-item-ai-write"
+                  disabled={aiWriting}
+                  onClick={run(actions.autoWrite)}
+                  className={menuItem}
+                >
+                  <Sparkles size={15} className="text-indigo-600" /> {aiWriting ? text.workspace.aiWriting : text.workspace.aiAutoWrite}
+                </button>
+                <button
+                  type="button"
+                  role="menuitem"
+                  data-testid="menu-item-repurpose"
+                  onClick={run(actions.openRepurpose)}
+                  className={menuItem}
+                >
+                  <Layers size={15} /> {text.topBar.menuRepurpose}
+                </button>
+                <button
+                  type="button"
+                  role="menuitem"
+                  data-testid="menu-item-publish-cms"
+                  onClick={run(actions.openPublish)}
+                  className={menuItem}
+                >
+                  <Send size={15} /> {text.topBar.menuPublish}
+                </button>
+                <button
+                  type="button"
+                  role="menuitem"
+                  data-testid="menu-item-export-docx"
+                  disabled={exportRunning}
+                  onClick={() => void Promise.resolve(actions.exportDocx()).then((exported) => exported && setMoreOpen(false))}
+                  className={menuItem}
+                >
+                  <FileDown size={15} /> {exportRunning ? text.topBar.exporting : text.workspace.exportDocx}
+                </button>
+                <button
+                  type="button"
+                  role="menuitem"
+                  data-testid="menu-item-copy-markdown"
+                  onClick={run(actions.copyMarkdown, !hasContent)}
+                  className={menuItem}
+                >
+                  {copied ? <Check size={15} className="text-emerald-600" /> : <Copy size={15} />}{' '}
+                  {copied ? text.common.copied : text.workspace.copyMarkdown}
+                </button>
+                <button
+                  type="button"
+                  role="menuitem"
+                  data-testid="menu-item-export-backup"
+                  onClick={run(actions.exportBackup)}
+                  className={menuItem}
+                >
+                  <Download size={15} /> {text.workspace.backupJson}
+                </button>
+                <button
+                  type="button"
+                  role="menuitem"
+                  data-testid="menu-item-import-backup"
+                  onClick={run(actions.importBackup)}
+                  className={menuItem}
+                >
+                  <Upload size={15} /> {text.workspace.restoreJson}
+                </button>
+                <div className="my-1 border-t border-slate-100" />
+                <button
+                  type="button"
+                  role="menuitem"
+                  data-testid="menu-item-settings"
+                  onClick={run(actions.openSettings)}
+                  className={menuItem}
+                >
+                  <Settings size={15} /> {text.workspace.manageApi}
+                </button>
+              </div>
+            )}
+          </div>
         </div>
-      </div>
-    </header>
-  );
-}, ['actions']);
+      </header>
+    );
+  },
+  ['actions'],
+);

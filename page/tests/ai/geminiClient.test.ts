@@ -33,14 +33,23 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const answer = (text: string) => new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text }, { text: 'ignored' }] } }] }));
+const answer = (text: string) =>
+  new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text }, { text: 'ignored' }] } }] }));
 const failure = (status: number, body: string) => new Response(body, { status });
 const keysTried = () => fetchMock.mock.calls.map((call) => (call[1].headers as Record<string, string>)['x-goog-api-key']);
 
 describe('generateWithGemini', () => {
   it('sends the prompt with the key in a header only', async () => {
     fetchMock.mockResolvedValue(answer('Xin chào'));
-    await expect(generateWithGemini('Viết', { apiKeys: ['KEY-1'], model: 'gemini-2.5-flash', jsonMode: true, maxOutputTokens: 10, systemInstruction: 'bỏ qua' })).resolves.toBe('Xin chào');
+    await expect(
+      generateWithGemini('Viết', {
+        apiKeys: ['KEY-1'],
+        model: 'gemini-2.5-flash',
+        jsonMode: true,
+        maxOutputTokens: 10,
+        systemInstruction: 'bỏ qua',
+      }),
+    ).resolves.toBe('Xin chào');
     const [url, init] = fetchMock.mock.calls[0]!;
     expect(url).toBe('https://generativelanguage.googleapis.com/v1beta/models/gemini-2.5-flash:generateContent');
     expect(url).not.toContain('KEY-1');
@@ -54,7 +63,11 @@ describe('generateWithGemini', () => {
   it('fails over through the whole pool from the active key, then reports the last error', async () => {
     fetchMock.mockImplementation(async () => failure(429, '{"error":"RESOURCE_EXHAUSTED"}'));
     const rotations: number[] = [];
-    const call = generateWithGemini('x', { apiKeys: ['KEY-A', 'KEY-B', 'KEY-C'], activeKeyIndex: 1, onKeyRotate: (next) => rotations.push(next) });
+    const call = generateWithGemini('x', {
+      apiKeys: ['KEY-A', 'KEY-B', 'KEY-C'],
+      activeKeyIndex: 1,
+      onKeyRotate: (next) => rotations.push(next),
+    });
     await expect(call).rejects.toThrow('Gemini API Error (429): {"error":"RESOURCE_EXHAUSTED"}');
     expect(keysTried()).toEqual(['KEY-B', 'KEY-C', 'KEY-A']);
     expect(rotations).toEqual([2, 0]);
@@ -103,7 +116,9 @@ describe('generateWithGemini', () => {
   it('hides every pool key, raw or URL-encoded, in what reaches the user', async () => {
     const key = 'AIza+CANARY/key';
     fetchMock.mockResolvedValue(failure(400, `bad key ${key} (${encodeURIComponent(key)}) and ${'OTHER-CANARY'}`));
-    const message = await generateWithGemini('x', { apiKeys: [key, 'OTHER-CANARY'], activeKeyIndex: 0 }).catch((error: Error) => error.message);
+    const message = await generateWithGemini('x', { apiKeys: [key, 'OTHER-CANARY'], activeKeyIndex: 0 }).catch(
+      (error: Error) => error.message,
+    );
     expect(message).toBe('Gemini API Error (400): bad key [ẩn] ([ẩn]) and [ẩn]');
   });
 
@@ -139,8 +154,16 @@ describe('resolveKeyPool and isQuotaError', () => {
 describe('key test and model scan', () => {
   it.each<[string, () => Promise<Response>, { success: boolean; message: string }]>([
     ['a working key', async () => new Response('{}'), { success: true, message: 'Hoạt động tốt! API đã phản hồi thành công.' }],
-    ['a refused key', async () => failure(400, `invalid TESTKEY ${'x'.repeat(200)}`), { success: false, message: `Lỗi (400): invalid [ẩn] ${'x'.repeat(100 - 'invalid TESTKEY '.length)}` }],
-    ['no answer', async () => Promise.reject(new TypeError('Load failed')), { success: false, message: 'Không thể kết nối: Load failed' }],
+    [
+      'a refused key',
+      async () => failure(400, `invalid TESTKEY ${'x'.repeat(200)}`),
+      { success: false, message: `Lỗi (400): invalid [ẩn] ${'x'.repeat(100 - 'invalid TESTKEY '.length)}` },
+    ],
+    [
+      'no answer',
+      async () => Promise.reject(new TypeError('Load failed')),
+      { success: false, message: 'Không thể kết nối: Load failed' },
+    ],
   ])('reports %s', async (_label, respond, expected) => {
     fetchMock.mockImplementation(respond);
     await expect(testGeminiKey('TESTKEY', 'gemini-2.5-pro')).resolves.toEqual(expected);
@@ -148,16 +171,34 @@ describe('key test and model scan', () => {
   });
 
   it('keeps the models that generate content and labels them', async () => {
-    fetchMock.mockResolvedValue(new Response(JSON.stringify({ models: [
-      { name: 'models/gemini-2.5-flash', displayName: 'Gemini 2.5 Flash', supportedGenerationMethods: ['generateContent'] },
-      { name: 'models/embedding-001', supportedGenerationMethods: ['embedContent'] },
-      { name: 'models/gemini-exp', description: 'Thử nghiệm', supportedGenerationMethods: ['generateContent'] },
-      { name: 'models/gemini-1.5-pro', supportedGenerationMethods: ['generateContent'] },
-    ] })));
+    fetchMock.mockResolvedValue(
+      new Response(
+        JSON.stringify({
+          models: [
+            { name: 'models/gemini-2.5-flash', displayName: 'Gemini 2.5 Flash', supportedGenerationMethods: ['generateContent'] },
+            { name: 'models/embedding-001', supportedGenerationMethods: ['embedContent'] },
+            { name: 'models/gemini-exp', description: 'Thử nghiệm', supportedGenerationMethods: ['generateContent'] },
+            { name: 'models/gemini-1.5-pro', supportedGenerationMethods: ['generateContent'] },
+          ],
+        }),
+      ),
+    );
     expect(await listGeminiModels('KEY-M')).toEqual([
-      { id: 'gemini-2.5-flash', name: 'Gemini 2.5 Flash (gemini-2.5-flash)', badge: 'Flash', badgeColour: 'blue', description: 'Mã mô hình chính thức: gemini-2.5-flash' },
+      {
+        id: 'gemini-2.5-flash',
+        name: 'Gemini 2.5 Flash (gemini-2.5-flash)',
+        badge: 'Flash',
+        badgeColour: 'blue',
+        description: 'Mã mô hình chính thức: gemini-2.5-flash',
+      },
       { id: 'gemini-exp', name: 'gemini-exp', badge: 'Gemini', badgeColour: 'slate', description: 'Thử nghiệm' },
-      { id: 'gemini-1.5-pro', name: 'gemini-1.5-pro', badge: 'Pro', badgeColour: 'purple', description: 'Mã mô hình chính thức: gemini-1.5-pro' },
+      {
+        id: 'gemini-1.5-pro',
+        name: 'gemini-1.5-pro',
+        badge: 'Pro',
+        badgeColour: 'purple',
+        description: 'Mã mô hình chính thức: gemini-1.5-pro',
+      },
     ]);
     expect(fetchMock.mock.calls[0]![0]).toBe('https://generativelanguage.googleapis.com/v1beta/models');
     fetchMock.mockResolvedValue(failure(403, 'denied for KEY-M'));

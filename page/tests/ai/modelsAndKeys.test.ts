@@ -17,8 +17,14 @@ describe('resolveModelId', () => {
 
   it('labels the picker from the catalogue', () => {
     expect(geminiModelCatalogue.map((entry) => entry.id)).toEqual([
-      'gemini-2.5-pro', 'gemini-3.5-flash-lite', 'gemini-3.1-flash-lite', 'gemini-2.5-flash',
-      'gemini-2.0-flash', 'gemini-1.5-flash', 'gemini-1.5-pro', 'custom',
+      'gemini-2.5-pro',
+      'gemini-3.5-flash-lite',
+      'gemini-3.1-flash-lite',
+      'gemini-2.5-flash',
+      'gemini-2.0-flash',
+      'gemini-1.5-flash',
+      'gemini-1.5-pro',
+      'custom',
     ]);
     expect(modelLabel('gemini-1.5-pro')).toBe('Gemini 1.5 Pro');
     expect(modelLabel('unknown')).toBe('Gemini 2.5 Pro');
@@ -59,7 +65,10 @@ describe('optionsFromSettings', () => {
     ['', ['A'], 5, 'A'],
     ['', [], 0, ''],
   ])('mirror %j, pool %j, active %i uses %j', (geminiApiKey, geminiApiKeys, activeKeyIndex, apiKey) => {
-    const options = optionsFromSettings({ geminiApiKey, geminiApiKeys, activeKeyIndex, geminiModel: 'custom', customModelId: 'x' }, () => {});
+    const options = optionsFromSettings(
+      { geminiApiKey, geminiApiKeys, activeKeyIndex, geminiModel: 'custom', customModelId: 'x' },
+      () => {},
+    );
     expect(options).toMatchObject({ apiKey, apiKeys: geminiApiKeys, activeKeyIndex, model: 'x' });
   });
 });

@@ -26,14 +26,15 @@ beforeEach(async () => {
 
 afterEach(() => vi.unstubAllGlobals());
 
-const reply = (status: number, body: unknown) =>
-  new Response(typeof body === 'string' ? body : JSON.stringify(body), { status });
+const reply = (status: number, body: unknown) => new Response(typeof body === 'string' ? body : JSON.stringify(body), { status });
 const sentBody = (call = 0) => JSON.parse(fetchMock.mock.calls[call]?.[1].body as string) as Record<string, unknown>;
 
 describe('generateWithRelay', () => {
   it('sends the chat body with the bearer credential and returns the text untrimmed', async () => {
     fetchMock.mockResolvedValue(reply(200, { success: true, text: '  Xin chào  ' }));
-    await expect(generateWithRelay('Viết mở bài', { maxOutputTokens: 1024, systemInstruction: 'Ngắn gọn' })).resolves.toBe('  Xin chào  ');
+    await expect(generateWithRelay('Viết mở bài', { maxOutputTokens: 1024, systemInstruction: 'Ngắn gọn' })).resolves.toBe(
+      '  Xin chào  ',
+    );
     const [url, init] = fetchMock.mock.calls[0]!;
     expect(url).toMatch(/\/api\/v1\/client\/ai\/chat$/);
     expect(init.headers).toEqual({ 'Content-Type': 'application/json', Authorization: `Bearer ${token}` });
@@ -143,7 +144,9 @@ describe('generateText', () => {
     await expect(generateText('x', { apiKeys: ['KEY-A'] })).resolves.toBe('từ relay');
     expect(fetchMock.mock.calls[0]?.[0]).toMatch(/\/api\/v1\/client\/ai\/chat$/);
     await settingsStore.save('relay', { ...settingsStore.get('relay'), provider: 'standalone' });
-    fetchMock.mockImplementation(async () => new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text: 'từ Gemini' }] } }] })));
+    fetchMock.mockImplementation(
+      async () => new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text: 'từ Gemini' }] } }] })),
+    );
     await expect(generateText('x', { apiKeys: ['KEY-A'] })).resolves.toBe('từ Gemini');
   });
 });

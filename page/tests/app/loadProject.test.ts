@@ -3,12 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { SettingsStore } from '../../src/settings/settingsStore';
 import { createMemoryVaultBackend } from '../../src/settings/vaultBackends';
 import { onboardingSample } from '../../src/model/onboardingSample';
-import {
-  buildRecoveryData,
-  describeLoadError,
-  legacyNotJsonMessage,
-  loadProject,
-} from '../../src/app/loadProject';
+import { buildRecoveryData, describeLoadError, legacyNotJsonMessage, loadProject } from '../../src/app/loadProject';
 import { ProjectStore } from '../../src/workspace/persistence/projectStore';
 
 const canary = 'AIza-LOADER-CANARY';
@@ -91,7 +86,10 @@ describe('buildRecoveryData', () => {
     await new Promise((resolve) => (transaction.oncomplete = resolve));
     const text = await buildRecoveryData(store, memoryStorage({ quillora_articles: '[]' }));
     expect(JSON.parse(text)).toEqual({
-      snapshots: [{ revision: 1, savedAt: 5, articles: [onboardingSample] }, { revision: 2, articles: 'damaged' }],
+      snapshots: [
+        { revision: 1, savedAt: 5, articles: [onboardingSample] },
+        { revision: 2, articles: 'damaged' },
+      ],
       legacyArticles: '[]',
     });
     expect(text.split('\n')[1]).toMatch(/^ {2}"snapshots"/);

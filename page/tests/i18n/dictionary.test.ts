@@ -74,7 +74,11 @@ describe('the interface dictionary', () => {
     ['seoAudit.contentGroup', '2. Chiều Sâu & Độ Dài Nội Dung', '2. Content Depth & Length'],
     ['seoAudit.densityGroup', '3. Mật Độ Từ Khóa & LSI', '3. Keyword Density & LSI'],
     ['seoAudit.readabilityGroup', '4. Khả Năng Đọc & Trải Nghiệm', '4. Readability & Experience'],
-    ['seoAudit.recommendationsTitle', 'Khuyến Nghị Kỹ Thuật Cụ Thể Để Đạt Điểm 100/100', 'Actionable Technical Recommendations for 100/100'],
+    [
+      'seoAudit.recommendationsTitle',
+      'Khuyến Nghị Kỹ Thuật Cụ Thể Để Đạt Điểm 100/100',
+      'Actionable Technical Recommendations for 100/100',
+    ],
     [
       'settings.apiKeysDesc',
       'Thêm nhiều API Key để khi một key chạm hạn ngạch (429 Quota Exceeded), hệ thống sẽ tự động chuyển sang key dự phòng tiếp theo mà không làm gián đoạn công việc của bạn.',

@@ -27,13 +27,33 @@ beforeAll(() => loadEngine());
 describe('localizeMessage', () => {
   it.each<[string, string, string]>([
     ['an exact message', 'Không thể lưu dữ liệu.', 'The data could not be saved.'],
-    ['a number in a template', 'Tìm thấy 12 bài viết trong file sao lưu. Bạn có muốn khôi phục không?', 'Found 12 articles in the backup file. Do you want to restore them?'],
-    ['a prefix around a known message', 'Lỗi tạo dàn ý AI: Vui lòng thêm ít nhất một API Key trước khi quét mô hình.', 'AI outline error: Please add at least one API key before scanning models.'],
+    [
+      'a number in a template',
+      'Tìm thấy 12 bài viết trong file sao lưu. Bạn có muốn khôi phục không?',
+      'Found 12 articles in the backup file. Do you want to restore them?',
+    ],
+    [
+      'a prefix around a known message',
+      'Lỗi tạo dàn ý AI: Vui lòng thêm ít nhất một API Key trước khi quét mô hình.',
+      'AI outline error: Please add at least one API key before scanning models.',
+    ],
     ['a prefix around a server text', 'Lỗi quá trình AI viết bài: upstream timeout', 'AI writing error: upstream timeout'],
     ['a status and a server detail', 'Lỗi (403): {"error":"PERMISSION_DENIED"}', 'Error (403): {"error":"PERMISSION_DENIED"}'],
-    ['a nested prefix', 'Không thể nhập dữ liệu: File JSON bị lỗi cú pháp: Unexpected token', 'Could not import the data: The JSON file has a syntax error: Unexpected token'],
-    ['a result with its note appended', 'Mật độ từ khóa hơi thấp (0.52%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên. Lưu ý: Từ khóa chính nên xuất hiện trong 100 từ đầu tiên của bài viết (phần mở bài).', 'Keyword density is a little low (0.52%). Add the keyword to the content naturally. Note: the focus keyword should appear in the first 100 words of the article (the introduction).'],
-    ['a host reply', 'Không thể mở hoặc lưu Keychain. Hãy mở khóa Keychain đăng nhập và cho phép Quillora truy cập.', 'The keychain could not be opened or saved. Unlock your login keychain and allow Quillora to access it.'],
+    [
+      'a nested prefix',
+      'Không thể nhập dữ liệu: File JSON bị lỗi cú pháp: Unexpected token',
+      'Could not import the data: The JSON file has a syntax error: Unexpected token',
+    ],
+    [
+      'a result with its note appended',
+      'Mật độ từ khóa hơi thấp (0.52%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên. Lưu ý: Từ khóa chính nên xuất hiện trong 100 từ đầu tiên của bài viết (phần mở bài).',
+      'Keyword density is a little low (0.52%). Add the keyword to the content naturally. Note: the focus keyword should appear in the first 100 words of the article (the introduction).',
+    ],
+    [
+      'a host reply',
+      'Không thể mở hoặc lưu Keychain. Hãy mở khóa Keychain đăng nhập và cho phép Quillora truy cập.',
+      'The keychain could not be opened or saved. Unlock your login keychain and allow Quillora to access it.',
+    ],
     ['user content', 'Bài viết của tôi', 'Bài viết của tôi'],
     ['a near miss of a known message', 'Không thể lưu dữ liệu', 'Không thể lưu dữ liệu'],
     ['an empty text', '', ''],
@@ -102,7 +122,10 @@ describe('localizeMessage', () => {
       httpsRuleMessage,
     ];
     const dialogueTexts: string[] = [];
-    const dialogue = { confirm: (text: string) => (dialogueTexts.push(text), true), alert: (text: string) => void dialogueTexts.push(text) };
+    const dialogue = {
+      confirm: (text: string) => (dialogueTexts.push(text), true),
+      alert: (text: string) => void dialogueTexts.push(text),
+    };
     importBackup('{', dialogue, () => undefined);
     importBackup(JSON.stringify({ app: 'Quillora', articles: [] }), dialogue, () => undefined);
     const syntax = parseBackupFile('{');
@@ -115,7 +138,13 @@ describe('localizeMessage', () => {
     ['a blank article', { title: '', metaDescription: '', focusKeyword: '', lsiKeywords: [], content: '' }],
     [
       'an article that misses every rule',
-      { title: 'Ngắn', metaDescription: 'Mô tả', focusKeyword: 'cà phê', lsiKeywords: ['hạt', 'rang', 'xay'], content: `# Một\n# Hai\n${'chữ '.repeat(320)}` },
+      {
+        title: 'Ngắn',
+        metaDescription: 'Mô tả',
+        focusKeyword: 'cà phê',
+        lsiKeywords: ['hạt', 'rang', 'xay'],
+        content: `# Một\n# Hai\n${'chữ '.repeat(320)}`,
+      },
     ],
     [
       'an article that passes every rule',
@@ -127,7 +156,16 @@ describe('localizeMessage', () => {
         content: `# Cà phê\n\ncà phê hạt ${'chữ '.repeat(120)}\n\n## Chọn cà phê\n\n${'cà phê chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ chữ '.repeat(16)}\n\n## FAQ\n`,
       },
     ],
-    ['keyword stuffing', { title: 'cà phê', metaDescription: 'cà phê', focusKeyword: 'cà phê', lsiKeywords: [], content: 'chữ '.repeat(60) + 'cà phê '.repeat(20) }],
+    [
+      'keyword stuffing',
+      {
+        title: 'cà phê',
+        metaDescription: 'cà phê',
+        focusKeyword: 'cà phê',
+        lsiKeywords: [],
+        content: 'chữ '.repeat(60) + 'cà phê '.repeat(20),
+      },
+    ],
   ])('reads the engine results of %s in English', (_, input) => {
     for (const item of scoreArticle(input).checklist) {
       expect(localizeMessage(item.title, 'en'), item.title).not.toMatch(vietnamese);

@@ -31,11 +31,24 @@ function renderPage(articles: Article[], overrides: Partial<Parameters<typeof Ar
     onOpenWorkspace: vi.fn(),
   };
   const element = (list: Article[], activeId: string | null = null, language = 'vi') => (
-    <ArticlesPage text={dictionary[language === 'en' ? 'en' : 'vi']} language={language} articles={list} activeId={activeId} {...callbacks} {...overrides} />
+    <ArticlesPage
+      text={dictionary[language === 'en' ? 'en' : 'vi']}
+      language={language}
+      articles={list}
+      activeId={activeId}
+      {...callbacks}
+      {...overrides}
+    />
   );
   const page = render(element(articles));
-  const rowIds = () => [...page.container.querySelectorAll('tbody tr')].map((row) => row.getAttribute('data-testid')!.replace('article-row-', ''));
-  return { page, callbacks, rowIds, rerender: (list: Article[], activeId?: string | null, language?: string) => page.rerender(element(list, activeId, language)) };
+  const rowIds = () =>
+    [...page.container.querySelectorAll('tbody tr')].map((row) => row.getAttribute('data-testid')!.replace('article-row-', ''));
+  return {
+    page,
+    callbacks,
+    rowIds,
+    rerender: (list: Article[], activeId?: string | null, language?: string) => page.rerender(element(list, activeId, language)),
+  };
 }
 
 const filterTo = (page: ReturnType<typeof render>, filter: string) => click(page.get(`filter-${filter}`));
@@ -50,13 +63,23 @@ const sortBy = (page: ReturnType<typeof render>, key: string) => {
 describe('My Articles', () => {
   it('shows 0, "0/100" and 0 and the empty message for an empty library', () => {
     const { page } = renderPage([]);
-    expect([page.get('figure-total-articles'), page.get('figure-avg-score'), page.get('figure-total-words')].map((figure) => figure.textContent)).toEqual(['0', '0/100', '0']);
+    expect(
+      [page.get('figure-total-articles'), page.get('figure-avg-score'), page.get('figure-total-words')].map(
+        (figure) => figure.textContent,
+      ),
+    ).toEqual(['0', '0/100', '0']);
     expect(page.get('articles-empty').textContent).toContain('Không tìm thấy bài viết nào phù hợp.');
     expect(page.get('btn-articles-reset-filters').textContent).toBe('Đặt lại bộ lọc');
   });
 
   it('fills the row columns and the figures from the live score and the list word count', () => {
-    const { page } = renderPage([article('art-1', { updatedAt: Date.UTC(2024, 2, 5, 12) }), article('art-2', { title: '', metaDescription: '', focusKeyword: '', content: '' })], { activeId: 'art-2' });
+    const { page } = renderPage(
+      [
+        article('art-1', { updatedAt: Date.UTC(2024, 2, 5, 12) }),
+        article('art-2', { title: '', metaDescription: '', focusKeyword: '', content: '' }),
+      ],
+      { activeId: 'art-2' },
+    );
     const first = page.get('article-row-art-1');
     expect([...first.querySelectorAll('td')].slice(0, 5).map((cell) => cell.textContent)).toEqual([
       `Cách chăm sóc cây cảnh trong nhà cho người mới${meta}`,
@@ -80,7 +103,10 @@ describe('My Articles', () => {
   });
 
   it('moves an edited article between the "med" and "high" filters', async () => {
-    const { page, rowIds, rerender } = renderPage([article('art-med', { metaDescription: '' }), article('art-low', { title: 'x', metaDescription: '', content: 'ngắn' })]);
+    const { page, rowIds, rerender } = renderPage([
+      article('art-med', { metaDescription: '' }),
+      article('art-low', { title: 'x', metaDescription: '', content: 'ngắn' }),
+    ]);
     await filterTo(page, 'med');
     expect(page.get('filter-med').getAttribute('aria-pressed')).toBe('true');
     expect(rowIds()).toEqual(['art-med']);
@@ -149,9 +175,15 @@ describe('My Articles', () => {
 
   it('acts on the article a row shows after a search has put another one in its place', async () => {
     // One title for all three, so that only the rest of the row tells them apart.
-    const articles = ['mai', 'cúc', 'hồ điệp'].map((focusKeyword, index) => article(`art-${'abc'[index]}`, { title: 'Lan', focusKeyword, updatedAt: 3 - index }));
+    const articles = ['mai', 'cúc', 'hồ điệp'].map((focusKeyword, index) =>
+      article(`art-${'abc'[index]}`, { title: 'Lan', focusKeyword, updatedAt: 3 - index }),
+    );
     const { page, callbacks, rowIds } = renderPage(articles, { activeId: 'art-c' });
-    for (const [query, expected] of [['cúc', ['art-b']], ['hồ', ['art-c']], ['', ['art-a', 'art-b', 'art-c']]] as const) {
+    for (const [query, expected] of [
+      ['cúc', ['art-b']],
+      ['hồ', ['art-c']],
+      ['', ['art-a', 'art-b', 'art-c']],
+    ] as const) {
       type(page.get('input-articles-search'), query);
       expect(rowIds()).toEqual(expected);
       for (const row of page.container.querySelectorAll('tbody tr')) {
@@ -159,7 +191,8 @@ describe('My Articles', () => {
         const shown = articles.find((candidate) => candidate.id === id)!;
         expect(row.querySelectorAll('td')[1]!.textContent).toBe(`#${shown.focusKeyword}`);
         expect(row.getAttribute('aria-current')).toBe(id === 'art-c' ? 'true' : null);
-        for (const action of ['edit-article', 'export-word', 'duplicate-article', 'delete-article']) expect(row.querySelector(`[data-testid="btn-${action}-${id}"]`)).not.toBeNull();
+        for (const action of ['edit-article', 'export-word', 'duplicate-article', 'delete-article'])
+          expect(row.querySelector(`[data-testid="btn-${action}-${id}"]`)).not.toBeNull();
         await click(row.querySelector(`[data-testid="btn-duplicate-article-${id}"]`) as HTMLElement);
         expect(callbacks.onDuplicate).toHaveBeenLastCalledWith(shown);
         await click(row.querySelector('td button') as HTMLElement);
@@ -213,7 +246,9 @@ describe('My Articles', () => {
     const { page, rerender } = renderPage([article('art-1', { title: 'Mẹo hay?' }), article('art-2', { title: 'Nháp', content: ' ' })]);
 
     await click(page.get('btn-export-word-art-2'));
-    expect(alert).toHaveBeenCalledWith('Bài viết "Nháp" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.');
+    expect(alert).toHaveBeenCalledWith(
+      'Bài viết "Nháp" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
+    );
 
     await click(page.get('btn-export-word-art-1'));
     // The document is packed asynchronously; only timeouts are faked, so other ticks run.
@@ -226,7 +261,9 @@ describe('My Articles', () => {
     );
     expect((page.get('btn-export-word-art-1') as HTMLButtonElement).disabled).toBe(false);
     rerender([article('art-1', { title: 'Mẹo hay?' })], null, 'en');
-    expect(page.get('toast-export-word-success').textContent).toBe('Exported the Word file "Mẹo_hay_.docx"! Please check the Downloads folder on your computer.');
+    expect(page.get('toast-export-word-success').textContent).toBe(
+      'Exported the Word file "Mẹo_hay_.docx"! Please check the Downloads folder on your computer.',
+    );
     act(() => vi.advanceTimersByTime(4999));
     expect(page.query('toast-export-word-success')).not.toBeNull();
     act(() => vi.advanceTimersByTime(1));

@@ -72,9 +72,16 @@ async function exportAll(cases: Array<[Article, DocxExportVariant]>): Promise<Ex
   }
   const paths = results.flatMap((result) => (result.path ? [result.path] : []));
   const read = paths.length
-    ? (JSON.parse(execFileSync('/usr/bin/python3', [reader, ...paths], { encoding: 'utf8' })) as Record<string, { sections: number; paragraphs: ReadParagraph[] }>)
+    ? (JSON.parse(execFileSync('/usr/bin/python3', [reader, ...paths], { encoding: 'utf8' })) as Record<
+        string,
+        { sections: number; paragraphs: ReadParagraph[] }
+      >)
     : {};
-  return results.map(({ path, file: _file, ...result }) => ({ ...result, paragraphs: path ? read[path]!.paragraphs : [], sections: path ? read[path]!.sections : 0 }));
+  return results.map(({ path, file: _file, ...result }) => ({
+    ...result,
+    paragraphs: path ? read[path]!.paragraphs : [],
+    sections: path ? read[path]!.sections : 0,
+  }));
 }
 
 // A compact form of a paragraph: style, spacing and runs.
@@ -128,7 +135,16 @@ describe('the Word export read back by python-docx', () => {
       { question: 'Bón phân khi nào?', answer: 'Mỗi tháng một lần.' },
     ];
     const [exported] = await exportAll([
-      [article({ title: 'Chăm sóc cây', focusKeyword: 'chăm sóc cây', metaDescription: 'Mẹo chăm cây.', content: body, outline: { searchIntent: '', titles: [], metaDescription: '', outline: [], faq } }), 'list'],
+      [
+        article({
+          title: 'Chăm sóc cây',
+          focusKeyword: 'chăm sóc cây',
+          metaDescription: 'Mẹo chăm cây.',
+          content: body,
+          outline: { searchIntent: '', titles: [], metaDescription: '', outline: [], faq },
+        }),
+        'list',
+      ],
     ]);
     expect(exported!.type).toBe(docxMediaType);
     expect(exported!.sections).toBe(1);
@@ -138,7 +154,14 @@ describe('the Word export read back by python-docx', () => {
       p(null, 0, 60, ['• Từ khóa chính (Focus Keyword): ', 'b', 20], ['chăm sóc cây', 'i', 20]),
       p(null, 0, 200, ['• Thẻ Meta Description: ', 'b', 20], ['Mẹo chăm cây.', '', 20]),
       p('Heading1', 240, 120, ['Cách chăm sóc cây cảnh', 'b', 28, '1E3A8A']),
-      p('Normal', 0, 120, ['Mở đầu với ', '', 21], ['cây xanh', 'b', 21], [' và *nghiêng* [liên kết](https://example.test) ở đây.', '', 21]),
+      p(
+        'Normal',
+        0,
+        120,
+        ['Mở đầu với ', '', 21],
+        ['cây xanh', 'b', 21],
+        [' và *nghiêng* [liên kết](https://example.test) ở đây.', '', 21],
+      ),
       p('Heading2', 200, 100, ['Tưới nước **đúng** cách', 'b', 24, '2563EB']),
       p('Heading3', 160, 80, ['Mùa hè', 'b', 22, '0F172A']),
       p('bullet', 0, 60, ['Tưới ', '', 21], ['buổi sáng', 'b', 21]),
@@ -163,12 +186,37 @@ describe('the Word export read back by python-docx', () => {
 
   it.each<[string, Partial<Article>, string, Expected[]]>([
     ['untitled, nothing but a body', {}, 'Bai_Viet_SEO.docx', [title('Bai_Viet_SEO')]],
-    ['a Vietnamese title keeps its letters', { title: 'Cách chăm sóc cây cảnh trong nhà' }, 'Cách_chăm_sóc_cây_cảnh_trong_nhà.docx', [title('Cách chăm sóc cây cảnh trong nhà')]],
-    ['"?", "/" and spaces become "_"', { title: 'Có nên / không? Mẹo hay' }, 'Có_nên___không__Mẹo_hay.docx', [title('Có nên / không? Mẹo hay')]],
+    [
+      'a Vietnamese title keeps its letters',
+      { title: 'Cách chăm sóc cây cảnh trong nhà' },
+      'Cách_chăm_sóc_cây_cảnh_trong_nhà.docx',
+      [title('Cách chăm sóc cây cảnh trong nhà')],
+    ],
+    [
+      '"?", "/" and spaces become "_"',
+      { title: 'Có nên / không? Mẹo hay' },
+      'Có_nên___không__Mẹo_hay.docx',
+      [title('Có nên / không? Mẹo hay')],
+    ],
     ['a character beyond the BMP gives two', { title: 'Cây 🌿' }, 'Cây___.docx', [title('Cây 🌿')]],
-    ['only a focus keyword', { title: 'A', focusKeyword: 'từ khóa' }, 'A.docx', [title('A'), onPageHeading, p(null, 0, 60, ['• Từ khóa chính (Focus Keyword): ', 'b', 20], ['từ khóa', 'i', 20])]],
-    ['only a meta description', { title: 'B', metaDescription: 'Mô tả.' }, 'B.docx', [title('B'), onPageHeading, p(null, 0, 200, ['• Thẻ Meta Description: ', 'b', 20], ['Mô tả.', '', 20])]],
-    ['an empty FAQ list adds nothing', { title: 'C', outline: { searchIntent: '', titles: [], metaDescription: '', outline: [], faq: [] } }, 'C.docx', [title('C')]],
+    [
+      'only a focus keyword',
+      { title: 'A', focusKeyword: 'từ khóa' },
+      'A.docx',
+      [title('A'), onPageHeading, p(null, 0, 60, ['• Từ khóa chính (Focus Keyword): ', 'b', 20], ['từ khóa', 'i', 20])],
+    ],
+    [
+      'only a meta description',
+      { title: 'B', metaDescription: 'Mô tả.' },
+      'B.docx',
+      [title('B'), onPageHeading, p(null, 0, 200, ['• Thẻ Meta Description: ', 'b', 20], ['Mô tả.', '', 20])],
+    ],
+    [
+      'an empty FAQ list adds nothing',
+      { title: 'C', outline: { searchIntent: '', titles: [], metaDescription: '', outline: [], faq: [] } },
+      'C.docx',
+      [title('C')],
+    ],
   ])('%s', async (_name, fields, fileName, head) => {
     const [exported] = await exportAll([[article({ content: 'Một dòng.', ...fields }), 'workspace']]);
     expect(exported!.fileName).toBe(fileName);
@@ -180,10 +228,26 @@ describe('the Word export read back by python-docx', () => {
   });
 
   it.each<[DocxExportVariant, Article | undefined, string]>([
-    ['list', article({ title: 'Nháp', content: '  \n ' }), 'Bài viết "Nháp" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.'],
-    ['list', article({ content: '' }), 'Bài viết "Chưa đặt tiêu đề" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.'],
-    ['workspace', article({ title: 'Nháp', content: '   ' }), 'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.'],
-    ['workspace', undefined, 'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.'],
+    [
+      'list',
+      article({ title: 'Nháp', content: '  \n ' }),
+      'Bài viết "Nháp" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
+    ],
+    [
+      'list',
+      article({ content: '' }),
+      'Bài viết "Chưa đặt tiêu đề" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
+    ],
+    [
+      'workspace',
+      article({ title: 'Nháp', content: '   ' }),
+      'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.',
+    ],
+    [
+      'workspace',
+      undefined,
+      'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.',
+    ],
   ])('refuses a blank body (%s variant) with its alert and saves nothing', async (variant, source, message) => {
     const [exported] = await exportAll([[source as Article, variant]]);
     expect(exported!.alerts).toEqual([message]);

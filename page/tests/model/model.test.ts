@@ -43,9 +43,21 @@ describe('validateArticleList', () => {
     ['unchecked fields of any type', [article({ searchIntent: 5 as unknown as string, featuredImage: {} as string })], null],
     ['a null outline', [article({ outline: null as unknown as Article['outline'] })], outlineMessage],
     ['a full outline', [article({ outline: { ...outline, outline: [{ heading: 'H', level: 7, keyPoints: ['a'] }] } })], null],
-    ['a level given as text', [article({ outline: { ...outline, outline: [{ heading: 'H', level: '2' as unknown as number, keyPoints: [] }] } })], outlineMessage],
-    ['a key point that is a number', [article({ outline: { ...outline, outline: [{ heading: 'H', level: 2, keyPoints: [3 as unknown as string] }] } })], outlineMessage],
-    ['a faq without an answer', [article({ outline: { ...outline, faq: [{ question: 'Q' } as unknown as { question: string; answer: string }] } })], outlineMessage],
+    [
+      'a level given as text',
+      [article({ outline: { ...outline, outline: [{ heading: 'H', level: '2' as unknown as number, keyPoints: [] }] } })],
+      outlineMessage,
+    ],
+    [
+      'a key point that is a number',
+      [article({ outline: { ...outline, outline: [{ heading: 'H', level: 2, keyPoints: [3 as unknown as string] }] } })],
+      outlineMessage,
+    ],
+    [
+      'a faq without an answer',
+      [article({ outline: { ...outline, faq: [{ question: 'Q' } as unknown as { question: string; answer: string }] } })],
+      outlineMessage,
+    ],
     // Element by element: the first article's outline fails before the second article's id.
     ['first failure wins', [article({ outline: null as unknown as Article['outline'] }), article({ id: '' })], outlineMessage],
   ])('%s', (_label, list, message) => {

@@ -8,7 +8,8 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const shownKeys = (container: HTMLElement) => [...container.querySelectorAll('[data-testid="about-shortcuts"] kbd')].map((key) => key.textContent);
+const shownKeys = (container: HTMLElement) =>
+  [...container.querySelectorAll('[data-testid="about-shortcuts"] kbd')].map((key) => key.textContent);
 
 describe('the About page', () => {
   it('labels shortcuts with Ctrl outside macOS, Redo as Ctrl + Y', () => {

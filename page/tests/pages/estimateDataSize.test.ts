@@ -2,7 +2,14 @@ import { describe, expect, it } from 'vitest';
 import { estimateDataSize } from '../../src/pages/settings/estimateDataSize';
 import type { AppSettings, Article } from '../../src/model/types';
 
-const settings = { geminiApiKey: '', geminiApiKeys: [], activeKeyIndex: 0, geminiModel: '', autoSave: true, language: 'vi' } as AppSettings;
+const settings = {
+  geminiApiKey: '',
+  geminiApiKeys: [],
+  activeKeyIndex: 0,
+  geminiModel: '',
+  autoSave: true,
+  language: 'vi',
+} as AppSettings;
 
 describe('estimateDataSize', () => {
   it('counts UTF-8 bytes of the JSON text, so Vietnamese letters weigh three bytes', () => {

@@ -123,7 +123,12 @@ describe('the key pool on the Gemini tab', () => {
       0,
       { geminiApiKeys: ['k-2222', 'k-3333'], activeKeyIndex: 1, geminiApiKey: 'k-3333' },
     ],
-    ['the only key empties the pool', { geminiApiKeys: ['k-1111'], activeKeyIndex: 0, geminiApiKey: 'k-1111' }, 0, { geminiApiKeys: [], activeKeyIndex: 0, geminiApiKey: '' }],
+    [
+      'the only key empties the pool',
+      { geminiApiKeys: ['k-1111'], activeKeyIndex: 0, geminiApiKey: 'k-1111' },
+      0,
+      { geminiApiKeys: [], activeKeyIndex: 0, geminiApiKey: '' },
+    ],
   ])('removing %s', async (_case, settings, index, expected) => {
     const page = renderPage({}, settings);
     await click(page.get(`btn-delete-key-${index}`));
@@ -207,11 +212,17 @@ describe('the model cards and the scan', () => {
     models: [
       { name: 'models/gemini-exp-flash', displayName: 'Exp Flash', supportedGenerationMethods: ['generateContent'] },
       { name: 'models/embedding-001', supportedGenerationMethods: ['embedContent'] },
-      { name: 'models/gemini-exp-pro', description: 'Mô hình thử nghiệm', supportedGenerationMethods: ['countTokens', 'generateContent'] },
+      {
+        name: 'models/gemini-exp-pro',
+        description: 'Mô hình thử nghiệm',
+        supportedGenerationMethods: ['countTokens', 'generateContent'],
+      },
     ],
   };
   const cardIds = (container: HTMLElement) =>
-    [...container.querySelectorAll('[data-testid^="model-card-"]')].map((card) => card.getAttribute('data-testid')!.slice('model-card-'.length));
+    [...container.querySelectorAll('[data-testid^="model-card-"]')].map((card) =>
+      card.getAttribute('data-testid')!.slice('model-card-'.length),
+    );
 
   it('shows the whole catalogue and commits a chosen card, dropping customModelId', async () => {
     const page = renderPage({}, { customModelId: 'my-model' });
@@ -261,16 +272,23 @@ describe('the model cards and the scan', () => {
     expect(fetchMock.mock.calls[1]![0]).toMatch(/\/models\/gemini-exp-flash:generateContent$/);
   });
 
-  it.each<[string]>([['gemini-exp-pro'], ['custom']])('keeps the selection %s, which is still on the grid after a scan', async (model) => {
-    fetchMock.mockResolvedValueOnce(new Response(JSON.stringify(listing), { status: 200 }));
-    const page = renderPage({}, { geminiModel: model });
-    await click(page.get('btn-scan-models'));
-    await settle();
-    expect(page.get(`model-card-${model}`).getAttribute('aria-pressed')).toBe('true');
-  });
+  it.each<[string]>([['gemini-exp-pro'], ['custom']])(
+    'keeps the selection %s, which is still on the grid after a scan',
+    async (model) => {
+      fetchMock.mockResolvedValueOnce(new Response(JSON.stringify(listing), { status: 200 }));
+      const page = renderPage({}, { geminiModel: model });
+      await click(page.get('btn-scan-models'));
+      await settle();
+      expect(page.get(`model-card-${model}`).getAttribute('aria-pressed')).toBe('true');
+    },
+  );
 
   it.each<[string, () => Promise<Response>, string]>([
-    ['an empty listing', async () => new Response(JSON.stringify({ models: [] }), { status: 200 }), 'Không tìm thấy mô hình nào sinh nội dung được cấp phép.'],
+    [
+      'an empty listing',
+      async () => new Response(JSON.stringify({ models: [] }), { status: 200 }),
+      'Không tìm thấy mô hình nào sinh nội dung được cấp phép.',
+    ],
     [
       'a refusal, with the key hidden',
       async () => new Response('bad key AIzaFirst-0001', { status: 403 }),

@@ -78,7 +78,9 @@ describe('the AI Talvera section', () => {
     const page = await renderWithRelay({ provider: 'talvera', sessionToken: token, aiBudget: budget });
     await click(page.get('check-talvera-ai'));
     expect((page.get('check-talvera-ai') as HTMLButtonElement).disabled).toBe(true);
-    answer(new Response(JSON.stringify({ success: true, text: 'Kết nối AI Talvera thành công.', usage: { aiQuotaUsd: 5, aiUsedUsd: 1.5 } })));
+    answer(
+      new Response(JSON.stringify({ success: true, text: 'Kết nối AI Talvera thành công.', usage: { aiQuotaUsd: 5, aiUsedUsd: 1.5 } })),
+    );
     await settle();
     expect(fetchMock).toHaveBeenCalledTimes(1);
     expect(JSON.parse(fetchMock.mock.calls[0]![1].body).prompt).toBe(talveraTestPrompt);
@@ -88,7 +90,11 @@ describe('the AI Talvera section', () => {
   });
 
   it('shows the refusal of a failed test and sends nothing when the budget is spent', async () => {
-    const page = await renderWithRelay({ provider: 'talvera', sessionToken: token, aiBudget: { ...budget, aiUsedUsd: 5, aiRemainingUsd: 0 } });
+    const page = await renderWithRelay({
+      provider: 'talvera',
+      sessionToken: token,
+      aiBudget: { ...budget, aiUsedUsd: 5, aiRemainingUsd: 0 },
+    });
     await click(page.get('check-talvera-ai'));
     await settle();
     expect(fetchMock).not.toHaveBeenCalled();

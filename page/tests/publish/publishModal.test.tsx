@@ -39,7 +39,12 @@ afterEach(() => vi.restoreAllMocks());
 
 function dialog(props: { open?: boolean; article?: Article; language?: string } = {}) {
   const element = (next: typeof props) => (
-    <PublishModal open={next.open ?? true} onClose={() => undefined} article={'article' in next ? next.article : article()} language={next.language ?? 'vi'} />
+    <PublishModal
+      open={next.open ?? true}
+      onClose={() => undefined}
+      article={'article' in next ? next.article : article()}
+      language={next.language ?? 'vi'}
+    />
   );
   const view = render(element(props));
   return { ...view, show: (next: typeof props) => view.rerender(element(next)) };
@@ -66,7 +71,12 @@ describe('PublishModal', () => {
   });
 
   it.each<[string, 'haravan' | 'webhook', string, string]>([
-    ['Haravan', 'haravan', 'Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.', 'Vui lòng điền đầy đủ thông tin cửa hàng Haravan.'],
+    [
+      'Haravan',
+      'haravan',
+      'Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.',
+      'Vui lòng điền đầy đủ thông tin cửa hàng Haravan.',
+    ],
     ['webhook', 'webhook', 'Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).', 'Vui lòng điền URL Webhook.'],
   ])('alerts on missing %s fields for a test and a publish, sending nothing', async (_label, platform, forTest, forPublish) => {
     const view = dialog();
@@ -94,11 +104,19 @@ describe('PublishModal', () => {
     const view = dialog();
     await click(view.get('btn-do-publish'));
     await settle();
-    expect(view.get('publish-result-box').textContent).toContain('Lỗi trong quá trình xuất bản: Tên người dùng có ký tự ngoài Latin-1.');
+    expect(view.get('publish-result-box').textContent).toContain(
+      'Lỗi trong quá trình xuất bản: Tên người dùng có ký tự ngoài Latin-1.',
+    );
   });
 
   it('keeps target, status and last result across closing, other articles and reopening; a tab change clears the result', async () => {
-    target.mockResolvedValue({ platform: 'wordpress', success: true, postId: 9, postUrl: 'https://blog.example/?p=9', message: 'Đã đẩy bài viết thành công lên WordPress ở trạng thái "PUBLISH" (ID: 9)!' });
+    target.mockResolvedValue({
+      platform: 'wordpress',
+      success: true,
+      postId: 9,
+      postUrl: 'https://blog.example/?p=9',
+      message: 'Đã đẩy bài viết thành công lên WordPress ở trạng thái "PUBLISH" (ID: 9)!',
+    });
     const view = dialog();
     await click(view.get('btn-status-publish'));
     await click(view.get('btn-do-publish'));
@@ -122,7 +140,11 @@ describe('PublishModal', () => {
   });
 
   it('reads its labels and the results in English', async () => {
-    target.mockResolvedValue({ platform: 'wordpress', success: false, message: 'Kết nối chứa thông tin đăng nhập cần dùng HTTPS. HTTP chỉ được phép với localhost để thử nghiệm.' });
+    target.mockResolvedValue({
+      platform: 'wordpress',
+      success: false,
+      message: 'Kết nối chứa thông tin đăng nhập cần dùng HTTPS. HTTP chỉ được phép với localhost để thử nghiệm.',
+    });
     const view = dialog({ language: 'en' });
     await click(view.get('btn-test-cms-connection'));
     await settle();

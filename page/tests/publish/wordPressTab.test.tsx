@@ -33,12 +33,19 @@ describe('WordPressTab', () => {
     ['stores the connection after a successful test', true, 'https://new.example'],
     ['stores nothing after a failed test', false, stored.siteUrl],
   ])('%s', async (_label, success, siteUrl) => {
-    connectionTest.mockResolvedValue({ success, message: success ? 'Kết nối thành công! Đã xác thực tài khoản "Bình" trên WordPress.' : 'Lỗi xác thực WordPress (401): sai' });
+    connectionTest.mockResolvedValue({
+      success,
+      message: success ? 'Kết nối thành công! Đã xác thực tài khoản "Bình" trên WordPress.' : 'Lỗi xác thực WordPress (401): sai',
+    });
     const view = render(<WordPressTab text={dictionaryFor('vi')} language="vi" />);
     fill(view, 'https://new.example');
     await click(view.get('btn-test-wordpress'));
     await settle();
-    expect(connectionTest).toHaveBeenCalledWith({ siteUrl: 'https://new.example', username: 'binh', applicationPassword: 'abcd efgh ijkl mnop' });
+    expect(connectionTest).toHaveBeenCalledWith({
+      siteUrl: 'https://new.example',
+      username: 'binh',
+      applicationPassword: 'abcd efgh ijkl mnop',
+    });
     expect(settingsStore.get('wordpress')?.siteUrl).toBe(siteUrl);
   });
 

@@ -70,14 +70,36 @@ describe('a repurposing generation', () => {
 
 describe('the copy formats', () => {
   it('copies the video script as indented JSON in the documented member order, scenes as returned', () => {
-    const script = { hashtags: ['#a'], callToAction: 'Theo dõi', scenes: [{ voiceover: 'v', extra: 1 }], targetDuration: '60s', hook: 'H', title: 'T' } as unknown as VideoScript;
+    const script = {
+      hashtags: ['#a'],
+      callToAction: 'Theo dõi',
+      scenes: [{ voiceover: 'v', extra: 1 }],
+      targetDuration: '60s',
+      hook: 'H',
+      title: 'T',
+    } as unknown as VideoScript;
     expect(videoScriptCopy(script)).toBe(
-      JSON.stringify({ title: 'T', hook: 'H', targetDuration: '60s', scenes: [{ voiceover: 'v', extra: 1 }], callToAction: 'Theo dõi', hashtags: ['#a'] }, null, 2),
+      JSON.stringify(
+        {
+          title: 'T',
+          hook: 'H',
+          targetDuration: '60s',
+          scenes: [{ voiceover: 'v', extra: 1 }],
+          callToAction: 'Theo dõi',
+          hashtags: ['#a'],
+        },
+        null,
+        2,
+      ),
     );
   });
 
   it.each<[string, SocialPost, string]>([
-    ['with hashtags', { platform: 'facebook', hook: 'H', body: 'B\nB2', callToAction: 'C', hashtags: ['#x', '#y'] }, 'H\n\nB\nB2\n\n👉 C\n\n#x #y'],
+    [
+      'with hashtags',
+      { platform: 'facebook', hook: 'H', body: 'B\nB2', callToAction: 'C', hashtags: ['#x', '#y'] },
+      'H\n\nB\nB2\n\n👉 C\n\n#x #y',
+    ],
     ['without hashtags', { platform: 'facebook', hook: 'H', body: 'B', callToAction: 'C', hashtags: [] }, 'H\n\nB\n\n👉 C\n\n'],
   ])('copies a post %s', (_name, post, copied) => {
     expect(socialPostCopy(post)).toBe(copied);
@@ -87,7 +109,14 @@ describe('the copy formats', () => {
     ['an object', { buttonText: 'Đọc ngay', targetUrlHint: '#' }, 'Chào,\n\nThân\n\n👉 Đọc ngay\n\nTạm biệt'],
     ['a plain string', 'Xem chi tiết', 'Chào,\n\nThân\n\n👉 Xem chi tiết\n\nTạm biệt'],
   ])('copies a newsletter whose call to action is %s, without subjects or preview', (_name, callToAction, copied) => {
-    const letter = { subjectLines: ['S'], previewText: 'P', greeting: 'Chào,', body: 'Thân', callToAction, signOff: 'Tạm biệt' } as EmailNewsletter;
+    const letter = {
+      subjectLines: ['S'],
+      previewText: 'P',
+      greeting: 'Chào,',
+      body: 'Thân',
+      callToAction,
+      signOff: 'Tạm biệt',
+    } as EmailNewsletter;
     expect(newsletterCopy(letter)).toBe(copied);
   });
 

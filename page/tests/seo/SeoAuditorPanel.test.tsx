@@ -16,10 +16,27 @@ afterEach(() => {
   host?.remove();
 });
 
-const ids = ['TITLE_KEYWORD', 'META_LENGTH', 'HEADING_H1', 'HEADING_H2_KEYWORD', 'FIRST_100_WORDS', 'CONTENT_LENGTH', 'FAQ_SECTION', 'KEYWORD_DENSITY', 'LSI_COVERAGE'] as const;
+const ids = [
+  'TITLE_KEYWORD',
+  'META_LENGTH',
+  'HEADING_H1',
+  'HEADING_H2_KEYWORD',
+  'FIRST_100_WORDS',
+  'CONTENT_LENGTH',
+  'FAQ_SECTION',
+  'KEYWORD_DENSITY',
+  'LSI_COVERAGE',
+] as const;
 
 function result(totalScore: number, passed: readonly string[]): SeoScoreResult {
-  const checklist = ids.map((id) => ({ id, title: `Tiêu chí ${id}`, passed: passed.includes(id), weight: 10, points: 0, feedback: `Nhận xét ${id}` })) as SeoCheckItem[];
+  const checklist = ids.map((id) => ({
+    id,
+    title: `Tiêu chí ${id}`,
+    passed: passed.includes(id),
+    weight: 10,
+    points: 0,
+    feedback: `Nhận xét ${id}`,
+  })) as SeoCheckItem[];
   return { totalScore, checklist };
 }
 
@@ -27,7 +44,11 @@ function render(score: SeoScoreResult | null, collapsed = false) {
   host = document.createElement('div');
   document.body.append(host);
   root = createRoot(host);
-  act(() => root!.render(<SeoAuditorPanel score={score} collapsed={collapsed} onToggle={() => {}} onOpenDetails={() => {}} onPublish={() => {}} />));
+  act(() =>
+    root!.render(
+      <SeoAuditorPanel score={score} collapsed={collapsed} onToggle={() => {}} onOpenDetails={() => {}} onPublish={() => {}} />,
+    ),
+  );
 }
 
 const byTestId = (id: string) => host.querySelector(`[data-testid="${id}"]`) as HTMLElement;

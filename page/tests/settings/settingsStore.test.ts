@@ -72,7 +72,9 @@ describe('save', () => {
     const write = vi.spyOn(backend, 'write');
     const store = await readyStore(backend);
     expect(() => store.save('gemini', { geminiApiKey: '', geminiApiKeys: [1 as unknown as string] })).toThrow(invalidSectionMessage);
-    expect(() => store.save('webhook', { webhookUrl: 'https://x', customHeaders: { a: 1 } as unknown as Record<string, string> })).toThrow(invalidSectionMessage);
+    expect(() =>
+      store.save('webhook', { webhookUrl: 'https://x', customHeaders: { a: 1 } as unknown as Record<string, string> }),
+    ).toThrow(invalidSectionMessage);
     expect(write).not.toHaveBeenCalled();
   });
 
@@ -112,11 +114,18 @@ describe('importMissing', () => {
     const backend = createMemoryVaultBackend();
     const store = await readyStore(backend);
     await store.save('haravan', { shopDomain: 'shop.myharavan.com', accessToken: 'kept' });
-    await store.importMissing(gemini, storageOf({
-      quillora_wp_config: JSON.stringify(wordpress),
-      quillora_haravan_config: JSON.stringify({ shopDomain: 'other', accessToken: 'old' }),
-    }));
-    expect((await backend.read()).data).toEqual({ haravan: { shopDomain: 'shop.myharavan.com', accessToken: 'kept' }, gemini, wordpress });
+    await store.importMissing(
+      gemini,
+      storageOf({
+        quillora_wp_config: JSON.stringify(wordpress),
+        quillora_haravan_config: JSON.stringify({ shopDomain: 'other', accessToken: 'old' }),
+      }),
+    );
+    expect((await backend.read()).data).toEqual({
+      haravan: { shopDomain: 'shop.myharavan.com', accessToken: 'kept' },
+      gemini,
+      wordpress,
+    });
   });
 
   it.each<[string, string, string]>([
@@ -150,10 +159,22 @@ describe('isInsecureUrl', () => {
 
 describe('secretStorageNote', () => {
   it.each<[Parameters<typeof secretStorageNote>, string]>([
-    [['keychain', 'vi', 'macos'], 'API key và mật khẩu kết nối được lưu trong Keychain của tài khoản macOS. Bản sao lưu bài viết không chứa thông tin này.'],
-    [['keychain', 'en', 'linux'], 'API keys and connection passwords are stored in your system keyring and excluded from article backups.'],
-    [['protected', 'en', 'windows'], 'API keys and connection passwords are encrypted for your Windows account and excluded from article backups.'],
-    [['session', 'vi', 'browser'], 'Chế độ xem trước: API key và mật khẩu chỉ được giữ trong phiên đang mở. Bạn cần nhập lại khi mở phiên mới.'],
+    [
+      ['keychain', 'vi', 'macos'],
+      'API key và mật khẩu kết nối được lưu trong Keychain của tài khoản macOS. Bản sao lưu bài viết không chứa thông tin này.',
+    ],
+    [
+      ['keychain', 'en', 'linux'],
+      'API keys and connection passwords are stored in your system keyring and excluded from article backups.',
+    ],
+    [
+      ['protected', 'en', 'windows'],
+      'API keys and connection passwords are encrypted for your Windows account and excluded from article backups.',
+    ],
+    [
+      ['session', 'vi', 'browser'],
+      'Chế độ xem trước: API key và mật khẩu chỉ được giữ trong phiên đang mở. Bạn cần nhập lại khi mở phiên mới.',
+    ],
     [['session', 'fr', 'browser'], 'Preview mode: credentials are kept only for this session. Enter them again in a new session.'],
   ])('%j', (args, note) => {
     expect(secretStorageNote(...args)).toBe(note);

@@ -11,17 +11,20 @@ interface ChildProps {
   actions: { first(): void; second(): void };
   onExtra?: () => void;
 }
-const Child = withLatestCallbacks(function Child({ label, onPick, actions, onExtra }: ChildProps) {
-  renders += 1;
-  return (
-    <div>
-      <span data-testid="label">{label}</span>
-      <button data-testid="pick" onClick={onPick} />
-      <button data-testid="first" onClick={actions.first} />
-      <span data-testid="extra">{onExtra ? 'shown' : 'hidden'}</span>
-    </div>
-  );
-}, ['onPick', 'actions', 'onExtra']);
+const Child = withLatestCallbacks(
+  function Child({ label, onPick, actions, onExtra }: ChildProps) {
+    renders += 1;
+    return (
+      <div>
+        <span data-testid="label">{label}</span>
+        <button data-testid="pick" onClick={onPick} />
+        <button data-testid="first" onClick={actions.first} />
+        <span data-testid="extra">{onExtra ? 'shown' : 'hidden'}</span>
+      </div>
+    );
+  },
+  ['onPick', 'actions', 'onExtra'],
+);
 
 // A parent that hands down new arrows on every render, closing over its state.
 function Parent({ label, extra }: { label: string; extra: boolean }) {

@@ -29,7 +29,23 @@ const promptOf = (call: number) => JSON.parse(fetchMock.mock.calls[call]![1].bod
 
 function harness(article: Partial<Article>, keys = ['KEY-1']) {
   let data: ProjectData = {
-    articles: [{ id: 'art-1', title: '', metaDescription: '', focusKeyword: '', lsiKeywords: [], contentType: 'blog', tone: 'Thân thiện', targetAudience: '', searchIntent: '', content: '', createdAt: 1, updatedAt: 1, ...article }],
+    articles: [
+      {
+        id: 'art-1',
+        title: '',
+        metaDescription: '',
+        focusKeyword: '',
+        lsiKeywords: [],
+        contentType: 'blog',
+        tone: 'Thân thiện',
+        targetAudience: '',
+        searchIntent: '',
+        content: '',
+        createdAt: 1,
+        updatedAt: 1,
+        ...article,
+      },
+    ],
     settings: { ...defaultSettings, geminiApiKeys: keys, geminiApiKey: keys[0] ?? '' },
   };
   const said: string[] = [];

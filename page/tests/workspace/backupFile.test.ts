@@ -1,12 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { onboardingSample } from '../../src/model/onboardingSample';
 import { articleMessage } from '../../src/model/validateProjectData';
-import {
-  backupFileName,
-  backupFileText,
-  backupFormatMessage,
-  parseBackupFile,
-} from '../../src/workspace/persistence/backupFile';
+import { backupFileName, backupFileText, backupFormatMessage, parseBackupFile } from '../../src/workspace/persistence/backupFile';
 import { importBackup } from '../../src/workspace/persistence/backupTransfer';
 
 describe('backup file', () => {

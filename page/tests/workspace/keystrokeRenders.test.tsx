@@ -18,13 +18,37 @@ const body = Array.from({ length: 40 }, (_, index) => `Đoạn ${index} nói v�
 
 function project(): ProjectData {
   return {
-    articles: [{
-      id: 'art-keys', title: 'Cách chăm sóc cây cảnh', metaDescription: 'Mẹo chăm sóc cây cảnh.', focusKeyword: 'chăm sóc cây cảnh',
-      lsiKeywords: ['tưới nước'], contentType: 'blog', tone: '', targetAudience: '', searchIntent: '',
-      outline: { searchIntent: '', titles: [], metaDescription: '', outline: [{ heading: 'Ánh sáng', level: 2, keyPoints: ['Đặt cây gần cửa sổ'] }], faq: [] },
-      content: `## Ánh sáng\n\n${body}`, createdAt: 1, updatedAt: 1,
-    }],
-    settings: { geminiApiKey: '', geminiApiKeys: [], activeKeyIndex: 0, geminiModel: 'gemini-2.5-flash', autoSave: true, language: 'vi' },
+    articles: [
+      {
+        id: 'art-keys',
+        title: 'Cách chăm sóc cây cảnh',
+        metaDescription: 'Mẹo chăm sóc cây cảnh.',
+        focusKeyword: 'chăm sóc cây cảnh',
+        lsiKeywords: ['tưới nước'],
+        contentType: 'blog',
+        tone: '',
+        targetAudience: '',
+        searchIntent: '',
+        outline: {
+          searchIntent: '',
+          titles: [],
+          metaDescription: '',
+          outline: [{ heading: 'Ánh sáng', level: 2, keyPoints: ['Đặt cây gần cửa sổ'] }],
+          faq: [],
+        },
+        content: `## Ánh sáng\n\n${body}`,
+        createdAt: 1,
+        updatedAt: 1,
+      },
+    ],
+    settings: {
+      geminiApiKey: '',
+      geminiApiKeys: [],
+      activeKeyIndex: 0,
+      geminiModel: 'gemini-2.5-flash',
+      autoSave: true,
+      language: 'vi',
+    },
   };
 }
 

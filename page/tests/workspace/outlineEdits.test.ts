@@ -9,8 +9,18 @@ describe('target keywords', () => {
   it.each<[string, Partial<Article>, string, ReturnType<typeof addTargetKeyword>]>([
     ['a blank text keeps the field open', {}, '   ', { kind: 'ignored' }],
     ['a listed keyword closes the field unchanged', { lsiKeywords: ['seo'] }, ' seo ', { kind: 'closed' }],
-    ['the first keyword also becomes the focus keyword', { focusKeyword: ' ' }, ' seo ', { kind: 'closed', patch: { lsiKeywords: ['seo'], focusKeyword: 'seo' } }],
-    ['a further keyword is appended', { focusKeyword: 'chính', lsiKeywords: ['a'] }, 'b', { kind: 'closed', patch: { lsiKeywords: ['a', 'b'] } }],
+    [
+      'the first keyword also becomes the focus keyword',
+      { focusKeyword: ' ' },
+      ' seo ',
+      { kind: 'closed', patch: { lsiKeywords: ['seo'], focusKeyword: 'seo' } },
+    ],
+    [
+      'a further keyword is appended',
+      { focusKeyword: 'chính', lsiKeywords: ['a'] },
+      'b',
+      { kind: 'closed', patch: { lsiKeywords: ['a', 'b'] } },
+    ],
   ])('%s', (_label, fields, input, expected) => {
     expect(addTargetKeyword(article(fields), input)).toEqual(expected);
   });

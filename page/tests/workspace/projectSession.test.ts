@@ -12,7 +12,20 @@ import {
 
 const library = (title: string): ProjectData => ({
   articles: [
-    { id: 'art-1', title, metaDescription: '', focusKeyword: '', lsiKeywords: [], contentType: 'blog', tone: '', targetAudience: '', searchIntent: '', content: '', createdAt: 1, updatedAt: 1 },
+    {
+      id: 'art-1',
+      title,
+      metaDescription: '',
+      focusKeyword: '',
+      lsiKeywords: [],
+      contentType: 'blog',
+      tone: '',
+      targetAudience: '',
+      searchIntent: '',
+      content: '',
+      createdAt: 1,
+      updatedAt: 1,
+    },
   ],
   settings: { ...defaultSettings },
 });
@@ -27,7 +40,8 @@ function gatedStore() {
           data,
           revision,
           checkpoint,
-          finish: (error) => (error ? reject(error) : resolve({ schemaVersion: 1, revision: revision + 1, savedAt: 0, checkpoint, data })),
+          finish: (error) =>
+            error ? reject(error) : resolve({ schemaVersion: 1, revision: revision + 1, savedAt: 0, checkpoint, data }),
         });
       }),
   };
@@ -61,7 +75,10 @@ describe('autosave', () => {
   it('writes the keys to the vault first, and no snapshot when that fails', async () => {
     const { store, writes } = gatedStore();
     const vaultFailure = new Error('Không thể ghi kho bảo mật.');
-    const current = session(store, vi.fn(async () => Promise.reject(vaultFailure)));
+    const current = session(
+      store,
+      vi.fn(async () => Promise.reject(vaultFailure)),
+    );
     current.setData(library('a'));
     await settle();
     expect(writes).toHaveLength(0);
@@ -122,7 +139,7 @@ describe('closing the window', () => {
     current.setData(library('a'));
     const destroy = vi.fn(async () => {});
     const closing = current.handleCloseRequest(destroy);
-    await current.handleCloseRequest(destroy);  // ignored while the first runs
+    await current.handleCloseRequest(destroy); // ignored while the first runs
     await settle();
     expect(destroy).not.toHaveBeenCalled();
     writes[0]?.finish();

@@ -52,13 +52,21 @@ describe('first start', () => {
   it('takes over an earlier version, moving its single key out of the snapshot', async () => {
     const storage = {
       getItem: (key: string) =>
-        key === 'quillora_settings' ? JSON.stringify({ geminiApiKey: canary, geminiModel: 'gemini-3.8-flash-lite', language: 'en' }) : null,
+        key === 'quillora_settings'
+          ? JSON.stringify({ geminiApiKey: canary, geminiModel: 'gemini-3.8-flash-lite', language: 'en' })
+          : null,
     };
     const migrated: ProjectData[] = [];
     const result = await store.load(defaults, storage, async (data) => {
       migrated.push(data);
     });
-    expect(migrated[0]?.settings).toMatchObject({ geminiApiKey: canary, geminiApiKeys: [canary], geminiModel: 'gemini-2.5-pro', language: 'en', autoSave: true });
+    expect(migrated[0]?.settings).toMatchObject({
+      geminiApiKey: canary,
+      geminiApiKeys: [canary],
+      geminiModel: 'gemini-2.5-pro',
+      language: 'en',
+      autoSave: true,
+    });
     expect(result.data.articles).toEqual([onboardingSample]);
     expect(JSON.stringify(await store.records())).not.toContain(canary);
   });
@@ -109,7 +117,10 @@ describe('saving', () => {
   });
 
   it('never stores the keys', async () => {
-    const withKeys = { ...defaults, settings: { ...defaults.settings, geminiApiKey: canary, geminiApiKeys: [canary, encodeURIComponent(canary)] } };
+    const withKeys = {
+      ...defaults,
+      settings: { ...defaults.settings, geminiApiKey: canary, geminiApiKeys: [canary, encodeURIComponent(canary)] },
+    };
     const record = await store.save(withKeys, 0, true);
     expect(record.data.settings).toMatchObject({ geminiApiKey: '', geminiApiKeys: [] });
     expect(JSON.stringify(await store.records())).not.toContain('CANARY');

@@ -66,13 +66,14 @@ export function AboutPage({ language, onBack }: { language: Language | string; o
           <div className="pointer-events-none absolute -right-16 -top-20 h-64 w-64 rounded-full bg-indigo-500/20 blur-3xl" />
           <div className="relative flex flex-wrap items-center gap-3">
             <span className="text-2xl font-extrabold tracking-tight">{text.common.appName} Desktop</span>
-            <span data-testid="about-version" className="rounded-full bg-indigo-500/25 px-3 py-1 text-xs font-bold text-indigo-200 ring-1 ring-indigo-400/40">
+            <span
+              data-testid="about-version"
+              className="rounded-full bg-indigo-500/25 px-3 py-1 text-xs font-bold text-indigo-200 ring-1 ring-indigo-400/40"
+            >
               {text.about.version}
             </span>
           </div>
-          <h2 className="relative mt-4 max-w-3xl text-lg font-bold leading-snug text-white">
-            {text.aboutPage.heroHeading}
-          </h2>
+          <h2 className="relative mt-4 max-w-3xl text-lg font-bold leading-snug text-white">{text.aboutPage.heroHeading}</h2>
           <p className="relative mt-2 max-w-3xl text-sm leading-relaxed text-slate-300">{text.about.mission}</p>
         </section>
 
@@ -82,7 +83,11 @@ export function AboutPage({ language, onBack }: { language: Language | string; o
           </h2>
           <div className="grid grid-cols-1 gap-4 @2xl:grid-cols-2">
             {features.map(([Icon, title, description, tone], index) => (
-              <article key={title} data-testid={`about-feature-${index + 1}`} className="rounded-2xl border border-slate-200 bg-white p-5 shadow-sm">
+              <article
+                key={title}
+                data-testid={`about-feature-${index + 1}`}
+                className="rounded-2xl border border-slate-200 bg-white p-5 shadow-sm"
+              >
                 <span className={`flex h-9 w-9 items-center justify-center rounded-xl ${tone}`}>
                   <Icon size={18} />
                 </span>

@@ -27,8 +27,16 @@ export function SeoAuditPage({ text, language = 'vi', articles, activeId, onSele
   const figures = [
     { label: text.seoAudit.statsTotalArticles, value: String(articles.length), caption: labels.auditedCaption },
     { label: text.seoAudit.statsAvgScore, value: `${mean}/100`, caption: labels.averageCaption },
-    { label: text.seoAudit.statsExcellentCount, value: String(scores.filter((value) => value >= 80).length), caption: labels.excellentCaption },
-    { label: text.seoAudit.statsNeedsWorkCount, value: String(scores.filter((value) => value < 60).length), caption: labels.needsWorkCaption },
+    {
+      label: text.seoAudit.statsExcellentCount,
+      value: String(scores.filter((value) => value >= 80).length),
+      caption: labels.excellentCaption,
+    },
+    {
+      label: text.seoAudit.statsNeedsWorkCount,
+      value: String(scores.filter((value) => value < 60).length),
+      caption: labels.needsWorkCaption,
+    },
   ];
   const band = scoreBand(score?.totalScore ?? 0);
   const bandLabel = { excellent: text.seoAudit.excellent, good: text.seoAudit.good, 'needs-work': text.seoAudit.needsWork }[band];
@@ -37,7 +45,9 @@ export function SeoAuditPage({ text, language = 'vi', articles, activeId, onSele
     <main data-testid="page-seo-audit" className="h-full overflow-y-auto bg-slate-50 px-8 py-7">
       <header className="flex flex-wrap items-end justify-between gap-4">
         <div className="flex items-center gap-3">
-          <span className="flex h-11 w-11 items-center justify-center rounded-2xl bg-indigo-600 text-white"><FileSearch size={20} /></span>
+          <span className="flex h-11 w-11 items-center justify-center rounded-2xl bg-indigo-600 text-white">
+            <FileSearch size={20} />
+          </span>
           <div>
             <h1 className="text-2xl font-extrabold text-slate-900">{text.seoAudit.pageTitle}</h1>
             <p className="text-sm text-slate-500">{text.seoAudit.pageSubtitle}</p>
@@ -59,7 +69,12 @@ export function SeoAuditPage({ text, language = 'vi', articles, activeId, onSele
               ))}
             </select>
           </label>
-          <button type="button" data-testid="btn-jump-to-workspace" onClick={onBack} className="flex items-center gap-1.5 rounded-xl bg-indigo-600 px-3 py-2 text-sm font-bold text-white hover:bg-indigo-700">
+          <button
+            type="button"
+            data-testid="btn-jump-to-workspace"
+            onClick={onBack}
+            className="flex items-center gap-1.5 rounded-xl bg-indigo-600 px-3 py-2 text-sm font-bold text-white hover:bg-indigo-700"
+          >
             <ArrowLeft size={15} /> {text.seoAudit.openInEditorToOptimize}
           </button>
         </div>
@@ -88,9 +103,17 @@ export function SeoAuditPage({ text, language = 'vi', articles, activeId, onSele
                 <span className="text-xs font-semibold text-slate-400">/ 100</span>
               </ScoreDonut>
               <span className={`rounded-full px-3 py-1 text-xs font-bold ${bandColours[band].badge}`}>{bandLabel}</span>
-              <p className="text-center text-sm text-slate-600">{labels.articleLabel} <strong className="text-slate-900">{shown.title}</strong></p>
-              <p className="text-sm text-slate-600">{formatText(labels.keywordLabel, { keyword: shown.focusKeyword || labels.noKeywordShort })}</p>
-              <button type="button" onClick={onBack} className="w-full rounded-xl bg-slate-900 py-2 text-sm font-bold text-white hover:bg-slate-800">
+              <p className="text-center text-sm text-slate-600">
+                {labels.articleLabel} <strong className="text-slate-900">{shown.title}</strong>
+              </p>
+              <p className="text-sm text-slate-600">
+                {formatText(labels.keywordLabel, { keyword: shown.focusKeyword || labels.noKeywordShort })}
+              </p>
+              <button
+                type="button"
+                onClick={onBack}
+                className="w-full rounded-xl bg-slate-900 py-2 text-sm font-bold text-white hover:bg-slate-800"
+              >
                 {labels.openInWorkspace}
               </button>
             </div>
@@ -98,7 +121,10 @@ export function SeoAuditPage({ text, language = 'vi', articles, activeId, onSele
               <p className="flex flex-wrap items-center justify-between gap-2 text-sm font-bold text-slate-800">
                 {labels.matrixTitle}
                 <span className="text-xs font-semibold text-slate-500">
-                  {formatText(labels.matrixPassed, { passed: score.checklist.filter((item) => item.passed).length, total: score.checklist.length })}
+                  {formatText(labels.matrixPassed, {
+                    passed: score.checklist.filter((item) => item.passed).length,
+                    total: score.checklist.length,
+                  })}
                 </span>
               </p>
               {[
@@ -137,14 +163,20 @@ export function SeoAuditPage({ text, language = 'vi', articles, activeId, onSele
 
 function CheckCard({ item, language }: { item: SeoCheckItem; language: string }) {
   return (
-    <div className={`flex gap-2.5 rounded-xl border p-3 ${item.passed ? 'border-emerald-200 bg-emerald-50/60' : 'border-rose-200 bg-rose-50/60'}`}>
-      <span className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${item.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}>
+    <div
+      className={`flex gap-2.5 rounded-xl border p-3 ${item.passed ? 'border-emerald-200 bg-emerald-50/60' : 'border-rose-200 bg-rose-50/60'}`}
+    >
+      <span
+        className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${item.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}
+      >
         {item.passed ? <Check size={12} /> : <X size={12} />}
       </span>
       <div className="min-w-0">
         <p className="flex items-start justify-between gap-2 text-xs font-bold text-slate-800">
           <span>{localizeMessage(item.title, language)}</span>
-          <span className={`shrink-0 whitespace-nowrap ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>{pointsBadge(item, language)}</span>
+          <span className={`shrink-0 whitespace-nowrap ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>
+            {pointsBadge(item, language)}
+          </span>
         </p>
         <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{localizeMessage(item.feedback, language)}</p>
       </div>

@@ -31,22 +31,35 @@ export function DataTab({ text, articles, settings, onExportBackup, onImportBack
     }
   };
 
-  const button = 'flex w-full items-center justify-center gap-2 rounded-xl px-4 py-3 text-sm font-semibold shadow-sm transition-colors motion-reduce:transition-none';
+  const button =
+    'flex w-full items-center justify-center gap-2 rounded-xl px-4 py-3 text-sm font-semibold shadow-sm transition-colors motion-reduce:transition-none';
   return (
     <Card>
       <CardTitle icon={Database} title={text.settings.dataTitle} />
       <p className="mt-3 text-sm leading-relaxed text-slate-500">{text.settings.dataDesc}</p>
       <div data-testid="data-stats" className="mt-4 flex flex-col gap-1.5 rounded-xl bg-slate-100 px-4 py-3 text-sm text-slate-600">
         <p>
-          {text.settings.dataStats} <strong data-testid="data-article-count" className="text-slate-900">{formatText(articles.length === 1 ? text.settingsPage.articleCountOne : text.settingsPage.articleCount, { count: articles.length })}</strong>
+          {text.settings.dataStats}{' '}
+          <strong data-testid="data-article-count" className="text-slate-900">
+            {formatText(articles.length === 1 ? text.settingsPage.articleCountOne : text.settingsPage.articleCount, {
+              count: articles.length,
+            })}
+          </strong>
         </p>
         <p>
           {text.settingsPage.currentData}:{' '}
-          <strong data-testid="data-size-estimate" className="font-mono text-slate-900">{size}</strong>
+          <strong data-testid="data-size-estimate" className="font-mono text-slate-900">
+            {size}
+          </strong>
         </p>
       </div>
       <div className="mt-5 flex flex-col gap-3">
-        <button type="button" data-testid="btn-settings-export-json" onClick={onExportBackup} className={`${button} bg-indigo-600 text-white hover:bg-indigo-700`}>
+        <button
+          type="button"
+          data-testid="btn-settings-export-json"
+          onClick={onExportBackup}
+          className={`${button} bg-indigo-600 text-white hover:bg-indigo-700`}
+        >
           <Download size={17} /> {text.settingsPage.backupAll}
         </button>
         <button

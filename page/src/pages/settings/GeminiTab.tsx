@@ -19,7 +19,10 @@ export function GeminiTab({ text, language, choices, onCommit, onSelect }: Gemin
   return (
     <div className="flex flex-col gap-4">
       <AiBackendChoice relayIsBackend={false} language={language} />
-      <div data-testid="failover-notice" className="flex gap-3 rounded-2xl border border-emerald-200 bg-emerald-50 p-4 text-emerald-900">
+      <div
+        data-testid="failover-notice"
+        className="flex gap-3 rounded-2xl border border-emerald-200 bg-emerald-50 p-4 text-emerald-900"
+      >
         <ShieldCheck size={20} className="mt-0.5 shrink-0 text-emerald-600" />
         <div className="min-w-0">
           <p className="text-sm font-bold">{text.settingsPage.failoverTitle}</p>

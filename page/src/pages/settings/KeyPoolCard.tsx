@@ -89,7 +89,10 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
         </button>
       </CardTitle>
       <p className="mt-3 text-xs leading-relaxed text-slate-500">{text.settings.apiKeysDesc}</p>
-      <p data-testid="secret-storage-note" className="mt-3 flex gap-2 rounded-lg bg-slate-50 px-3 py-2 text-xs leading-relaxed text-slate-600">
+      <p
+        data-testid="secret-storage-note"
+        className="mt-3 flex gap-2 rounded-lg bg-slate-50 px-3 py-2 text-xs leading-relaxed text-slate-600"
+      >
         <Lock size={14} className="mt-0.5 shrink-0 text-slate-400" />
         <span>{secretStorageNote(settingsStore.mode, language, detectPlatform())}</span>
       </p>
@@ -154,7 +157,10 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
 
       <div className="mt-4 flex flex-col gap-2">
         {keys.length === 0 ? (
-          <p data-testid="empty-key-pool" className="rounded-xl border-2 border-dashed border-slate-200 px-4 py-6 text-center text-sm text-slate-500">
+          <p
+            data-testid="empty-key-pool"
+            className="rounded-xl border-2 border-dashed border-slate-200 px-4 py-6 text-center text-sm text-slate-500"
+          >
             {text.settingsPage.noKeys}
           </p>
         ) : (
@@ -174,7 +180,9 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
                     {maskKey(key)}
                   </span>
                   {active && (
-                    <span className="rounded-full bg-indigo-600 px-2 py-0.5 text-[11px] font-bold text-white">{text.settings.activeKey}</span>
+                    <span className="rounded-full bg-indigo-600 px-2 py-0.5 text-[11px] font-bold text-white">
+                      {text.settings.activeKey}
+                    </span>
                   )}
                   <span className="ml-auto flex items-center gap-1.5">
                     {!active && (
@@ -213,7 +221,11 @@ export function KeyPoolCard({ text, language, keys, activeIndex, model, customMo
                     data-testid={`key-test-result-${index}`}
                     className={`mt-1.5 flex items-start gap-1.5 break-all text-xs font-medium ${result.success ? 'text-emerald-600' : 'text-rose-600'}`}
                   >
-                    {result.success ? <CheckCircle2 size={13} className="mt-0.5 shrink-0" /> : <XCircle size={13} className="mt-0.5 shrink-0" />}
+                    {result.success ? (
+                      <CheckCircle2 size={13} className="mt-0.5 shrink-0" />
+                    ) : (
+                      <XCircle size={13} className="mt-0.5 shrink-0" />
+                    )}
                     <span>{localizeMessage(result.message, language)}</span>
                   </p>
                 )}

@@ -36,7 +36,17 @@ interface ModelCardsProps {
 
 const customEntry = geminiModelCatalogue.find((entry) => entry.id === customModelId)!;
 
-export function ModelCards({ text, language = 'vi', keys, activeIndex, selected, customModelId: customId, onChoose, onCustomModelId, onScanMoved }: ModelCardsProps) {
+export function ModelCards({
+  text,
+  language = 'vi',
+  keys,
+  activeIndex,
+  selected,
+  customModelId: customId,
+  onChoose,
+  onCustomModelId,
+  onScanMoved,
+}: ModelCardsProps) {
   const [cards, setCards] = useState<readonly ModelEntry[]>(geminiModelCatalogue);
   const [scanning, setScanning] = useState(false);
   const [message, setMessage] = useState<{ success: boolean; text: string } | null>(null);
@@ -97,13 +107,17 @@ export function ModelCards({ text, language = 'vi', keys, activeIndex, selected,
               aria-pressed={isSelected}
               onClick={() => onChoose(entry.id)}
               className={`relative flex flex-col gap-1.5 rounded-xl border p-3.5 text-left transition-colors motion-reduce:transition-none ${
-                isSelected ? 'border-indigo-400 bg-indigo-50 ring-1 ring-indigo-200' : 'border-slate-200 bg-white hover:border-indigo-200'
+                isSelected
+                  ? 'border-indigo-400 bg-indigo-50 ring-1 ring-indigo-200'
+                  : 'border-slate-200 bg-white hover:border-indigo-200'
               }`}
             >
               <span className="flex items-start gap-2 pr-6">
                 <span className="min-w-0 break-words text-sm font-bold text-slate-900">{localizeMessage(entry.name, language)}</span>
               </span>
-              <span className={`self-start rounded-full px-2 py-0.5 text-[11px] font-bold ${badgeClasses[entry.badgeColour]}`}>{localizeMessage(entry.badge, language)}</span>
+              <span className={`self-start rounded-full px-2 py-0.5 text-[11px] font-bold ${badgeClasses[entry.badgeColour]}`}>
+                {localizeMessage(entry.badge, language)}
+              </span>
               <span className="text-xs leading-relaxed text-slate-500">{localizeMessage(entry.description, language)}</span>
               {isSelected && <CheckCircle2 size={18} className="absolute right-3 top-3 text-indigo-600" />}
             </button>

@@ -62,7 +62,10 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
             ))}
           </div>
         ) : (
-          <p data-testid="talvera-no-budget" className="mt-4 flex gap-2 rounded-xl border border-amber-200 bg-amber-50 px-3 py-2.5 text-sm text-amber-800">
+          <p
+            data-testid="talvera-no-budget"
+            className="mt-4 flex gap-2 rounded-xl border border-amber-200 bg-amber-50 px-3 py-2.5 text-sm text-amber-800"
+          >
             <CircleAlert size={16} className="mt-0.5 shrink-0" />
             <span>{text.noBudget}</span>
           </p>
@@ -78,7 +81,9 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
             {testing ? <LoaderCircle size={16} className="animate-spin" /> : <PlugZap size={16} />} {text.test}
           </button>
           <p className="text-xs text-slate-500">{text.testNote}</p>
-          {status && <ResultLine success={status.success} message={localizeMessage(status.message, language)} testId="talvera-ai-status" />}
+          {status && (
+            <ResultLine success={status.success} message={localizeMessage(status.message, language)} testId="talvera-ai-status" />
+          )}
         </div>
       </Card>
       <SessionForm language={language} hasSession={Boolean(relay.sessionToken)} ocrReservationUsd={budget?.ocrReservationUsd ?? 0} />
@@ -86,7 +91,15 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
   );
 }
 
-function SessionForm({ language, hasSession, ocrReservationUsd }: { language: Language; hasSession: boolean; ocrReservationUsd: number }) {
+function SessionForm({
+  language,
+  hasSession,
+  ocrReservationUsd,
+}: {
+  language: Language;
+  hasSession: boolean;
+  ocrReservationUsd: number;
+}) {
   const text = dictionaryFor(language).talvera;
   const [token, setToken] = useState('');
   const [quota, setQuota] = useState('');
@@ -118,11 +131,14 @@ function SessionForm({ language, hasSession, ocrReservationUsd }: { language: La
     }
   };
 
-  const field = 'w-full rounded-xl border border-slate-200 bg-white px-3 py-2 text-sm text-slate-800 outline-none focus:border-indigo-400 focus:ring-2 focus:ring-indigo-100';
+  const field =
+    'w-full rounded-xl border border-slate-200 bg-white px-3 py-2 text-sm text-slate-800 outline-none focus:border-indigo-400 focus:ring-2 focus:ring-indigo-100';
   return (
     <Card testId="talvera-session-form">
       <CardTitle icon={Wallet} title={text.sessionTitle} />
-      <p className="mt-3 text-xs leading-relaxed text-slate-500">{hasSession ? `${text.sessionDesc} ${text.sessionStored}` : text.sessionDesc}</p>
+      <p className="mt-3 text-xs leading-relaxed text-slate-500">
+        {hasSession ? `${text.sessionDesc} ${text.sessionStored}` : text.sessionDesc}
+      </p>
       <form
         className="mt-4 grid grid-cols-1 gap-3 @2xl:grid-cols-2"
         onSubmit={(event) => {
@@ -144,14 +160,36 @@ function SessionForm({ language, hasSession, ocrReservationUsd }: { language: La
         </label>
         <label className="flex flex-col gap-1.5">
           <span className="text-xs font-semibold text-slate-600">{text.quotaInput}</span>
-          <input data-testid="input-talvera-quota" inputMode="decimal" value={quota} onChange={(event) => setQuota(event.target.value)} placeholder="5.00" className={field} />
+          <input
+            data-testid="input-talvera-quota"
+            inputMode="decimal"
+            value={quota}
+            onChange={(event) => setQuota(event.target.value)}
+            placeholder="5.00"
+            className={field}
+          />
         </label>
         <label className="flex flex-col gap-1.5">
           <span className="text-xs font-semibold text-slate-600">{text.usedInput}</span>
-          <input data-testid="input-talvera-used" inputMode="decimal" value={used} onChange={(event) => setUsed(event.target.value)} placeholder="0.00" className={field} />
+          <input
+            data-testid="input-talvera-used"
+            inputMode="decimal"
+            value={used}
+            onChange={(event) => setUsed(event.target.value)}
+            placeholder="0.00"
+            className={field}
+          />
         </label>
         <div className="flex flex-wrap items-center justify-between gap-3 @2xl:col-span-2">
-          <div className="min-w-0 flex-1">{result && <ResultLine success={result.success} message={localizeMessage(result.message, language)} testId="talvera-session-result" />}</div>
+          <div className="min-w-0 flex-1">
+            {result && (
+              <ResultLine
+                success={result.success}
+                message={localizeMessage(result.message, language)}
+                testId="talvera-session-result"
+              />
+            )}
+          </div>
           <button
             type="submit"
             data-testid="btn-connect-talvera"

@@ -48,7 +48,8 @@ export function WordPressTab({ text, language }: { text: Dictionary; language: L
     }
   };
 
-  const field = 'w-full rounded-xl border border-slate-200 px-3 py-2 text-sm text-slate-800 placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-2 focus:ring-indigo-100';
+  const field =
+    'w-full rounded-xl border border-slate-200 px-3 py-2 text-sm text-slate-800 placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-2 focus:ring-indigo-100';
   return (
     <Card>
       <CardTitle icon={Globe2} title={text.settings.wpTitle} />
@@ -56,30 +57,71 @@ export function WordPressTab({ text, language }: { text: Dictionary; language: L
       <div className="mt-4 space-y-3">
         <label className="block">
           <span className="mb-1 block text-xs font-bold text-slate-600">{text.settings.wpUrl}</span>
-          <input data-testid="input-wp-url" type="text" className={`${field} font-mono`} placeholder={text.settingsPage.wpUrlPlaceholder} value={form.siteUrl} onChange={(event) => edit({ siteUrl: event.target.value })} />
+          <input
+            data-testid="input-wp-url"
+            type="text"
+            className={`${field} font-mono`}
+            placeholder={text.settingsPage.wpUrlPlaceholder}
+            value={form.siteUrl}
+            onChange={(event) => edit({ siteUrl: event.target.value })}
+          />
         </label>
         <label className="block">
           <span className="mb-1 block text-xs font-bold text-slate-600">{text.settings.wpUser}</span>
-          <input data-testid="input-wp-user" type="text" className={field} placeholder="admin" value={form.username} onChange={(event) => edit({ username: event.target.value })} />
+          <input
+            data-testid="input-wp-user"
+            type="text"
+            className={field}
+            placeholder="admin"
+            value={form.username}
+            onChange={(event) => edit({ username: event.target.value })}
+          />
         </label>
         <label className="block">
           <span className="mb-1 block text-xs font-bold text-slate-600">{text.settings.wpAppPassword}</span>
-          <input data-testid="input-wp-app-pass" type="password" autoComplete="off" className={`${field} font-mono`} placeholder="xxxx xxxx xxxx xxxx" value={form.applicationPassword} onChange={(event) => edit({ applicationPassword: event.target.value })} />
+          <input
+            data-testid="input-wp-app-pass"
+            type="password"
+            autoComplete="off"
+            className={`${field} font-mono`}
+            placeholder="xxxx xxxx xxxx xxxx"
+            value={form.applicationPassword}
+            onChange={(event) => edit({ applicationPassword: event.target.value })}
+          />
           <span className="mt-1 block text-xs text-slate-500">{text.publish.wpPasswordHint}</span>
         </label>
       </div>
       {result && (
-        <p data-testid="wordpress-result" role="status" className={`mt-4 flex gap-2 rounded-xl border px-4 py-3 text-sm ${result.success ? 'border-emerald-200 bg-emerald-50 text-emerald-800' : 'border-rose-200 bg-rose-50 text-rose-800'}`}>
-          {result.success ? <CheckCircle2 size={16} className="mt-0.5 shrink-0" /> : <AlertCircle size={16} className="mt-0.5 shrink-0" />}
+        <p
+          data-testid="wordpress-result"
+          role="status"
+          className={`mt-4 flex gap-2 rounded-xl border px-4 py-3 text-sm ${result.success ? 'border-emerald-200 bg-emerald-50 text-emerald-800' : 'border-rose-200 bg-rose-50 text-rose-800'}`}
+        >
+          {result.success ? (
+            <CheckCircle2 size={16} className="mt-0.5 shrink-0" />
+          ) : (
+            <AlertCircle size={16} className="mt-0.5 shrink-0" />
+          )}
           <span className="min-w-0 break-words">{localizeMessage(result.message, language)}</span>
         </p>
       )}
       <div className="mt-4 flex flex-wrap justify-end gap-2">
-        <button type="button" data-testid="btn-test-wordpress" disabled={testing} onClick={test} className="flex items-center gap-2 rounded-xl border border-slate-200 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50 disabled:opacity-50">
+        <button
+          type="button"
+          data-testid="btn-test-wordpress"
+          disabled={testing}
+          onClick={test}
+          className="flex items-center gap-2 rounded-xl border border-slate-200 px-4 py-2 text-sm font-semibold text-slate-700 hover:bg-slate-50 disabled:opacity-50"
+        >
           {testing ? <Loader2 size={15} className="animate-spin motion-reduce:animate-none" /> : <Wifi size={15} />}
           {testing ? text.settings.wpTesting : text.settings.wpTestButton}
         </button>
-        <button type="button" data-testid="btn-save-wordpress" onClick={save} className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-700">
+        <button
+          type="button"
+          data-testid="btn-save-wordpress"
+          onClick={save}
+          className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-700"
+        >
           <Save size={15} /> {text.settings.wpSaveButton}
         </button>
       </div>

@@ -85,7 +85,10 @@ export function WorkspacePage(props: WorkspacePageProps) {
     },
     [session],
   );
-  const autoWrite = useCallback(() => autoWriteArticle(workflows, article?.id, setWriting, setProgress), [workflows, article?.id, setWriting]);
+  const autoWrite = useCallback(
+    () => autoWriteArticle(workflows, article?.id, setWriting, setProgress),
+    [workflows, article?.id, setWriting],
+  );
   const makeOutline = useCallback(() => generateOutline(workflows, article?.id, setOutlineGenerating), [workflows, article?.id]);
 
   // The five fields the score reads; anything else does not recompute it.
@@ -198,7 +201,12 @@ export function WorkspacePage(props: WorkspacePageProps) {
           <div className="flex flex-col items-center gap-4 rounded-3xl bg-white px-12 py-10 text-center shadow-sm">
             <PenLine size={32} className="text-slate-300" />
             <p className="text-base font-bold text-slate-700">{text.workspace.noArticleSelected}</p>
-            <button type="button" data-testid="btn-create-first-article" onClick={props.onCreate} className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2.5 text-sm font-bold text-white hover:bg-indigo-700">
+            <button
+              type="button"
+              data-testid="btn-create-first-article"
+              onClick={props.onCreate}
+              className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2.5 text-sm font-bold text-white hover:bg-indigo-700"
+            >
               <Plus size={16} /> {text.workspace.createNewArticle}
             </button>
           </div>

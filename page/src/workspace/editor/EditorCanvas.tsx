@@ -93,7 +93,10 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
   const showBanner = Boolean(onAutoWrite) && sections > 0 && article.content.trim().length < 50;
 
   return (
-    <section data-testid="editor-workspace-panel" className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-2xl border border-slate-200 bg-white shadow-sm">
+    <section
+      data-testid="editor-workspace-panel"
+      className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-2xl border border-slate-200 bg-white shadow-sm"
+    >
       <div className="min-h-0 flex-1 overflow-y-auto">
         <div className="px-6 pt-7 xl:px-8">
           <textarea
@@ -113,7 +116,13 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
             placeholder={text.editorCanvas.metaPlaceholder}
             className="mt-3 w-full resize-none border-none text-base leading-relaxed text-slate-500 outline-none placeholder:text-slate-300"
           />
-          {article.featuredImage && <FeaturedImage key={article.featuredImage} source={article.featuredImage} title={article.title || text.editorCanvas.featuredImage} />}
+          {article.featuredImage && (
+            <FeaturedImage
+              key={article.featuredImage}
+              source={article.featuredImage}
+              title={article.title || text.editorCanvas.featuredImage}
+            />
+          )}
         </div>
         <EditorToolbar
           editor={editor}
@@ -125,7 +134,10 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
           language={language}
         />
         {showBanner && (
-          <div data-testid="banner-ai-write-prompt" className="mx-6 mt-5 flex flex-wrap xl:mx-8 items-center gap-3 rounded-2xl border border-indigo-200 bg-gradient-to-r from-indigo-50 to-violet-50 px-5 py-4">
+          <div
+            data-testid="banner-ai-write-prompt"
+            className="mx-6 mt-5 flex flex-wrap xl:mx-8 items-center gap-3 rounded-2xl border border-indigo-200 bg-gradient-to-r from-indigo-50 to-violet-50 px-5 py-4"
+          >
             <div className="min-w-48 flex-1 text-sm">
               <p className="font-bold text-indigo-900">{formatText(text.editorCanvas.bannerTitle, { count: sections })}</p>
               <p className="mt-0.5 text-indigo-700">
@@ -149,7 +161,10 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
       </div>
       <footer className="flex items-center justify-between gap-3 whitespace-nowrap border-t border-slate-100 px-6 py-2.5 text-xs">
         <span data-testid="editor-footer-stats" className="font-medium text-slate-500">
-          {formatText(text.editorCanvas.stats, { words: words.toLocaleString(text.editorCanvas.locale), minutes: readingTimeMinutes(words) })}
+          {formatText(text.editorCanvas.stats, {
+            words: words.toLocaleString(text.editorCanvas.locale),
+            minutes: readingTimeMinutes(words),
+          })}
         </span>
         <span
           data-testid="editor-save-status"

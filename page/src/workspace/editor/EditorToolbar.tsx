@@ -35,157 +35,196 @@ interface EditorToolbarProps {
 }
 
 function blockLabel(editor: Editor | null, text: Dictionary): string {
-  for (const level of [1, 2, 3] as const) if (editor?.isActive('heading', { level })) return formatText(text.editorToolbar.heading, { level });
+  for (const level of [1, 2, 3] as const)
+    if (editor?.isActive('heading', { level })) return formatText(text.editorToolbar.heading, { level });
   return text.editorToolbar.normal;
 }
 
 // Its active states come from its own editor subscription, not from the canvas's renders.
-export const EditorToolbar = withLatestCallbacks(function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting, language }: EditorToolbarProps) {
-  const text = dictionaryFor(language);
-  const labels = text.editorToolbar;
-  const [blockMenuOpen, setBlockMenuOpen] = useState(false);
-  const menuButton = useRef<HTMLButtonElement>(null);
-  const menu = useRef<HTMLDivElement>(null);
-  const closeMenu = useCallback(() => setBlockMenuOpen(false), []);
-  useDismiss(blockMenuOpen, closeMenu, menuButton, menu);
+export const EditorToolbar = withLatestCallbacks(
+  function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting, language }: EditorToolbarProps) {
+    const text = dictionaryFor(language);
+    const labels = text.editorToolbar;
+    const [blockMenuOpen, setBlockMenuOpen] = useState(false);
+    const menuButton = useRef<HTMLButtonElement>(null);
+    const menu = useRef<HTMLDivElement>(null);
+    const closeMenu = useCallback(() => setBlockMenuOpen(false), []);
+    useDismiss(blockMenuOpen, closeMenu, menuButton, menu);
 
-  const active = useEditorState({
-    editor,
-    selector: ({ editor: current }) => ({
-      block: blockLabel(current, text),
-      bold: current?.isActive('bold') ?? false,
-      italic: current?.isActive('italic') ?? false,
-      highlight: current?.isActive('highlight') ?? false,
-      strike: current?.isActive('strike') ?? false,
-      bulletList: current?.isActive('bulletList') ?? false,
-      orderedList: current?.isActive('orderedList') ?? false,
-      blockquote: current?.isActive('blockquote') ?? false,
-    }),
-  });
+    const active = useEditorState({
+      editor,
+      selector: ({ editor: current }) => ({
+        block: blockLabel(current, text),
+        bold: current?.isActive('bold') ?? false,
+        italic: current?.isActive('italic') ?? false,
+        highlight: current?.isActive('highlight') ?? false,
+        strike: current?.isActive('strike') ?? false,
+        bulletList: current?.isActive('bulletList') ?? false,
+        orderedList: current?.isActive('orderedList') ?? false,
+        blockquote: current?.isActive('blockquote') ?? false,
+      }),
+    });
 
-  const chain = () => editor?.chain().focus();
-  const focusOnly = () => editor?.commands.focus();
-  const separator = <span className="mx-1 h-5 w-px bg-slate-200" />;
+    const chain = () => editor?.chain().focus();
+    const focusOnly = () => editor?.commands.focus();
+    const separator = <span className="mx-1 h-5 w-px bg-slate-200" />;
 
-  return (
-    <div className="sticky top-0 z-20 mx-6 mt-4 flex flex-wrap items-center gap-0.5 rounded-xl border border-slate-200 bg-white/95 px-2 py-1.5 shadow-sm">
-      <div className="relative">
-        <button
-          ref={menuButton}
-          type="button"
-          data-testid="btn-scribe-heading-dropdown"
-          title={labels.blockFormat}
-          onMouseDown={(event) => event.preventDefault()}
-          onClick={() => setBlockMenuOpen((open) => !open)}
-          className="flex w-26 items-center justify-between gap-1 whitespace-nowrap rounded-lg px-2 py-1.5 text-xs font-bold text-slate-700 hover:bg-slate-100"
+    return (
+      <div className="sticky top-0 z-20 mx-6 mt-4 flex flex-wrap items-center gap-0.5 rounded-xl border border-slate-200 bg-white/95 px-2 py-1.5 shadow-sm">
+        <div className="relative">
+          <button
+            ref={menuButton}
+            type="button"
+            data-testid="btn-scribe-heading-dropdown"
+            title={labels.blockFormat}
+            onMouseDown={(event) => event.preventDefault()}
+            onClick={() => setBlockMenuOpen((open) => !open)}
+            className="flex w-26 items-center justify-between gap-1 whitespace-nowrap rounded-lg px-2 py-1.5 text-xs font-bold text-slate-700 hover:bg-slate-100"
+          >
+            {active?.block ?? labels.normal} <ChevronDown size={13} />
+          </button>
+          {blockMenuOpen && (
+            <div
+              ref={menu}
+              role="menu"
+              className="absolute left-0 top-9 z-30 w-48 rounded-xl border border-slate-200 bg-white p-1.5 shadow-xl"
+            >
+              {[
+                { testId: 'btn-scribe-format-paragraph', label: labels.formatParagraph, run: () => chain()?.setParagraph().run() },
+                { testId: 'btn-scribe-format-h1', label: labels.formatH1, run: () => chain()?.toggleHeading({ level: 1 }).run() },
+                { testId: 'btn-scribe-format-h2', label: labels.formatH2, run: () => chain()?.toggleHeading({ level: 2 }).run() },
+                { testId: 'btn-scribe-format-h3', label: labels.formatH3, run: () => chain()?.toggleHeading({ level: 3 }).run() },
+              ].map((entry) => (
+                <button
+                  key={entry.testId}
+                  type="button"
+                  role="menuitem"
+                  data-testid={entry.testId}
+                  onMouseDown={(event) => event.preventDefault()}
+                  onClick={() => {
+                    entry.run();
+                    setBlockMenuOpen(false);
+                  }}
+                  className="block w-full rounded-lg px-3 py-2 text-left text-sm text-slate-700 hover:bg-slate-100"
+                >
+                  {entry.label}
+                </button>
+              ))}
+            </div>
+          )}
+        </div>
+        {separator}
+        <ToolButton testId="btn-scribe-undo" title={labels.undo} disabled={!canUndo} onClick={() => chain()?.undo().run()}>
+          <Undo2 size={15} />
+        </ToolButton>
+        <ToolButton testId="btn-scribe-redo" title={labels.redo} disabled={!canRedo} onClick={() => chain()?.redo().run()}>
+          <Redo2 size={15} />
+        </ToolButton>
+        {separator}
+        <ToolButton testId="btn-scribe-bold" title={labels.bold} active={active?.bold} onClick={() => chain()?.toggleBold().run()}>
+          <Bold size={15} />
+        </ToolButton>
+        <ToolButton
+          testId="btn-scribe-italic"
+          title={labels.italic}
+          active={active?.italic}
+          onClick={() => chain()?.toggleItalic().run()}
         >
-          {active?.block ?? labels.normal} <ChevronDown size={13} />
-        </button>
-        {blockMenuOpen && (
-          <div ref={menu} role="menu" className="absolute left-0 top-9 z-30 w-48 rounded-xl border border-slate-200 bg-white p-1.5 shadow-xl">
-            {[
-              { testId: 'btn-scribe-format-paragraph', label: labels.formatParagraph, run: () => chain()?.setParagraph().run() },
-              { testId: 'btn-scribe-format-h1', label: labels.formatH1, run: () => chain()?.toggleHeading({ level: 1 }).run() },
-              { testId: 'btn-scribe-format-h2', label: labels.formatH2, run: () => chain()?.toggleHeading({ level: 2 }).run() },
-              { testId: 'btn-scribe-format-h3', label: labels.formatH3, run: () => chain()?.toggleHeading({ level: 3 }).run() },
-            ].map((entry) => (
-              <button
-                key={entry.testId}
-                type="button"
-                role="menuitem"
-                data-testid={entry.testId}
-                onMouseDown={(event) => event.preventDefault()}
-                onClick={() => {
-                  entry.run();
-                  setBlockMenuOpen(false);
-                }}
-                className="block w-full rounded-lg px-3 py-2 text-left text-sm text-slate-700 hover:bg-slate-100"
-              >
-                {entry.label}
-              </button>
-            ))}
-          </div>
+          <Italic size={15} />
+        </ToolButton>
+        <ToolButton
+          testId="btn-scribe-highlight"
+          title={labels.highlight}
+          active={active?.highlight}
+          tone="amber"
+          onClick={() => chain()?.toggleHighlight().run()}
+        >
+          <Highlighter size={15} />
+        </ToolButton>
+        <ToolButton
+          testId="btn-scribe-strike"
+          title={labels.strike}
+          active={active?.strike}
+          onClick={() => chain()?.toggleStrike().run()}
+        >
+          <Strikethrough size={15} />
+        </ToolButton>
+        {separator}
+        {/* The stored Markdown has no alignment, links or tables: these only give the focus back. */}
+        <ToolButton title={labels.alignLeft} onClick={focusOnly}>
+          <AlignLeft size={15} />
+        </ToolButton>
+        <ToolButton title={labels.alignCenter} onClick={focusOnly}>
+          <AlignCenter size={15} />
+        </ToolButton>
+        <ToolButton
+          testId="btn-scribe-bullet-list"
+          title={labels.bulletList}
+          active={active?.bulletList}
+          onClick={() => chain()?.toggleBulletList().run()}
+        >
+          <List size={15} />
+        </ToolButton>
+        <ToolButton
+          testId="btn-scribe-ordered-list"
+          title={labels.orderedList}
+          active={active?.orderedList}
+          onClick={() => chain()?.toggleOrderedList().run()}
+        >
+          <ListOrdered size={15} />
+        </ToolButton>
+        {separator}
+        <ToolButton
+          title={labels.link}
+          onClick={() => {
+            window.prompt(labels.linkPrompt);
+            focusOnly();
+          }}
+        >
+          <Link size={15} />
+        </ToolButton>
+        <ToolButton
+          title={labels.image}
+          onClick={() => {
+            const address = window.prompt(labels.imagePrompt);
+            if (address) onImage(address);
+            focusOnly();
+          }}
+        >
+          <Image size={15} />
+        </ToolButton>
+        <ToolButton
+          testId="btn-scribe-quote"
+          title={labels.quote}
+          active={active?.blockquote}
+          onClick={() => chain()?.toggleBlockquote().run()}
+        >
+          <Quote size={15} />
+        </ToolButton>
+        <ToolButton title={labels.table} onClick={focusOnly}>
+          <Table size={15} />
+        </ToolButton>
+        <span className="flex-1" />
+        {onAutoWrite && (
+          <button
+            type="button"
+            data-testid="btn-scribe-ai-write"
+            title={labels.aiWriteTitle}
+            disabled={aiWriting}
+            onClick={onAutoWrite}
+            className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-indigo-700 disabled:opacity-60"
+          >
+            {aiWriting ? labels.aiWriting : labels.aiWrite}
+          </button>
         )}
+        <ToolButton title={labels.more} onClick={focusOnly}>
+          <MoreHorizontal size={15} />
+        </ToolButton>
       </div>
-      {separator}
-      <ToolButton testId="btn-scribe-undo" title={labels.undo} disabled={!canUndo} onClick={() => chain()?.undo().run()}>
-        <Undo2 size={15} />
-      </ToolButton>
-      <ToolButton testId="btn-scribe-redo" title={labels.redo} disabled={!canRedo} onClick={() => chain()?.redo().run()}>
-        <Redo2 size={15} />
-      </ToolButton>
-      {separator}
-      <ToolButton testId="btn-scribe-bold" title={labels.bold} active={active?.bold} onClick={() => chain()?.toggleBold().run()}>
-        <Bold size={15} />
-      </ToolButton>
-      <ToolButton testId="btn-scribe-italic" title={labels.italic} active={active?.italic} onClick={() => chain()?.toggleItalic().run()}>
-        <Italic size={15} />
-      </ToolButton>
-      <ToolButton testId="btn-scribe-highlight" title={labels.highlight} active={active?.highlight} tone="amber" onClick={() => chain()?.toggleHighlight().run()}>
-        <Highlighter size={15} />
-      </ToolButton>
-      <ToolButton testId="btn-scribe-strike" title={labels.strike} active={active?.strike} onClick={() => chain()?.toggleStrike().run()}>
-        <Strikethrough size={15} />
-      </ToolButton>
-      {separator}
-      {/* The stored Markdown has no alignment, links or tables: these only give the focus back. */}
-      <ToolButton title={labels.alignLeft} onClick={focusOnly}>
-        <AlignLeft size={15} />
-      </ToolButton>
-      <ToolButton title={labels.alignCenter} onClick={focusOnly}>
-        <AlignCenter size={15} />
-      </ToolButton>
-      <ToolButton testId="btn-scribe-bullet-list" title={labels.bulletList} active={active?.bulletList} onClick={() => chain()?.toggleBulletList().run()}>
-        <List size={15} />
-      </ToolButton>
-      <ToolButton testId="btn-scribe-ordered-list" title={labels.orderedList} active={active?.orderedList} onClick={() => chain()?.toggleOrderedList().run()}>
-        <ListOrdered size={15} />
-      </ToolButton>
-      {separator}
-      <ToolButton
-        title={labels.link}
-        onClick={() => {
-          window.prompt(labels.linkPrompt);
-          focusOnly();
-        }}
-      >
-        <Link size={15} />
-      </ToolButton>
-      <ToolButton
-        title={labels.image}
-        onClick={() => {
-          const address = window.prompt(labels.imagePrompt);
-          if (address) onImage(address);
-          focusOnly();
-        }}
-      >
-        <Image size={15} />
-      </ToolButton>
-      <ToolButton testId="btn-scribe-quote" title={labels.quote} active={active?.blockquote} onClick={() => chain()?.toggleBlockquote().run()}>
-        <Quote size={15} />
-      </ToolButton>
-      <ToolButton title={labels.table} onClick={focusOnly}>
-        <Table size={15} />
-      </ToolButton>
-      <span className="flex-1" />
-      {onAutoWrite && (
-        <button
-          type="button"
-          data-testid="btn-scribe-ai-write"
-          title={labels.aiWriteTitle}
-          disabled={aiWriting}
-          onClick={onAutoWrite}
-          className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-indigo-700 disabled:opacity-60"
-        >
-          {aiWriting ? labels.aiWriting : labels.aiWrite}
-        </button>
-      )}
-      <ToolButton title={labels.more} onClick={focusOnly}>
-        <MoreHorizontal size={15} />
-      </ToolButton>
-    </div>
-  );
-}, ['onImage', 'onAutoWrite']);
+    );
+  },
+  ['onImage', 'onAutoWrite'],
+);
 
 interface ToolButtonProps {
   testId?: string;

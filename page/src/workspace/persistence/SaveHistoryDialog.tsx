@@ -58,12 +58,23 @@ export function SaveHistoryDialog({ language, readHistory, checkpoint, restore, 
   const format = new Intl.DateTimeFormat(text.locale, { dateStyle: 'short', timeStyle: 'medium' });
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-6" role="presentation">
-      <section role="dialog" aria-modal="true" aria-labelledby="save-history-title" className="flex max-h-[80vh] w-[560px] flex-col gap-4 rounded-2xl bg-white p-6 shadow-2xl">
+      <section
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="save-history-title"
+        className="flex max-h-[80vh] w-[560px] flex-col gap-4 rounded-2xl bg-white p-6 shadow-2xl"
+      >
         <header className="flex items-center justify-between">
           <h2 id="save-history-title" className="flex items-center gap-2 text-lg font-bold text-slate-900">
             <History size={20} className="text-indigo-600" /> {text.title}
           </h2>
-          <button type="button" aria-label={text.close} title={text.close} onClick={onClose} className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100">
+          <button
+            type="button"
+            aria-label={text.close}
+            title={text.close}
+            onClick={onClose}
+            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
+          >
             <X size={18} />
           </button>
         </header>
@@ -80,7 +91,12 @@ export function SaveHistoryDialog({ language, readHistory, checkpoint, restore, 
                   {record.data.articles.length} {record.data.articles.length === 1 ? text.oneArticle : text.articles} {record.revision}
                 </p>
               </div>
-              <button type="button" disabled={busy} onClick={() => restoreRecord(record)} className="flex items-center gap-1.5 rounded-lg bg-indigo-50 px-3 py-1.5 text-xs font-semibold text-indigo-700 hover:bg-indigo-100 disabled:opacity-50">
+              <button
+                type="button"
+                disabled={busy}
+                onClick={() => restoreRecord(record)}
+                className="flex items-center gap-1.5 rounded-lg bg-indigo-50 px-3 py-1.5 text-xs font-semibold text-indigo-700 hover:bg-indigo-100 disabled:opacity-50"
+              >
                 <RotateCcw size={14} /> {text.restore}
               </button>
             </li>

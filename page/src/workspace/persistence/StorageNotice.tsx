@@ -21,7 +21,11 @@ export function StorageNotice({ status, error, recovered, language, onDownloadBa
 
   if (status === 'error') {
     return (
-      <div data-testid="storage-notice" role="alert" className="flex items-start gap-3 border-b border-red-200 bg-red-50 px-5 py-3 text-red-800">
+      <div
+        data-testid="storage-notice"
+        role="alert"
+        className="flex items-start gap-3 border-b border-red-200 bg-red-50 px-5 py-3 text-red-800"
+      >
         <CircleAlert size={18} className="mt-0.5 shrink-0" />
         <div className="flex-1 text-sm">
           <p className="font-bold">{text.errorTitle}</p>
@@ -29,7 +33,11 @@ export function StorageNotice({ status, error, recovered, language, onDownloadBa
             {localizeMessage(error, language)} {text.errorTail}
           </p>
         </div>
-        <button type="button" onClick={onDownloadBackup} className={`${button} bg-white text-red-700 ring-1 ring-red-200 hover:bg-red-100`}>
+        <button
+          type="button"
+          onClick={onDownloadBackup}
+          className={`${button} bg-white text-red-700 ring-1 ring-red-200 hover:bg-red-100`}
+        >
           <Download size={14} /> {text.download}
         </button>
         <button type="button" onClick={onRetry} className={`${button} bg-red-600 text-white hover:bg-red-700`}>
@@ -40,16 +48,30 @@ export function StorageNotice({ status, error, recovered, language, onDownloadBa
   }
   if (!recovered || dismissed) return null;
   return (
-    <div data-testid="storage-notice" role="status" className="flex items-start gap-3 border-b border-amber-200 bg-amber-50 px-5 py-3 text-amber-800">
+    <div
+      data-testid="storage-notice"
+      role="status"
+      className="flex items-start gap-3 border-b border-amber-200 bg-amber-50 px-5 py-3 text-amber-800"
+    >
       <History size={18} className="mt-0.5 shrink-0" />
       <div className="flex-1 text-sm">
         <p className="font-bold">{text.recoveredTitle}</p>
         <p>{text.recoveredText}</p>
       </div>
-      <button type="button" onClick={onDownloadBackup} className={`${button} bg-white text-amber-800 ring-1 ring-amber-200 hover:bg-amber-100`}>
+      <button
+        type="button"
+        onClick={onDownloadBackup}
+        className={`${button} bg-white text-amber-800 ring-1 ring-amber-200 hover:bg-amber-100`}
+      >
         <Download size={14} /> {text.download}
       </button>
-      <button type="button" aria-label={text.dismiss} title={text.dismiss} onClick={() => setDismissed(true)} className="rounded-lg p-1.5 hover:bg-amber-100">
+      <button
+        type="button"
+        aria-label={text.dismiss}
+        title={text.dismiss}
+        onClick={() => setDismissed(true)}
+        className="rounded-lg p-1.5 hover:bg-amber-100"
+      >
         <X size={16} />
       </button>
     </div>

@@ -2,8 +2,7 @@ import type { Article } from '../../model/types';
 import { validateArticleList } from '../../model/validateProjectData';
 import { errorMessage } from '../../model/errorMessage';
 
-export const backupFormatMessage =
-  'File không đúng định dạng sao lưu của Quillora (Thiếu thuộc tính app hoặc danh sách bài viết).';
+export const backupFormatMessage = 'File không đúng định dạng sao lưu của Quillora (Thiếu thuộc tính app hoặc danh sách bài viết).';
 
 export interface BackupFile {
   app: 'quillora';

@@ -130,7 +130,7 @@ export class ProjectSession {
   }
 
   private async write(value: ProjectData, checkpoint: boolean): Promise<void> {
-    if (value !== this.current) return;  // a later queued write covers it
+    if (value !== this.current) return; // a later queued write covers it
     if (!checkpoint && value === this.lastSaved) {
       this.succeed();
       return;

@@ -9,8 +9,7 @@ import { openBlockedMessage, requestResult, snapshotDatabase, transactionDone, w
 import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';
 
 export const newerSchemaMessage = 'Dữ liệu thuộc phiên bản Quillora mới hơn. Hãy cập nhật ứng dụng để mở dữ liệu.';
-export const otherWindowMessage =
-  'Dữ liệu đã thay đổi trong cửa sổ khác. Hãy tải bản sao lưu hiện tại trước khi mở lại ứng dụng.';
+export const otherWindowMessage = 'Dữ liệu đã thay đổi trong cửa sổ khác. Hãy tải bản sao lưu hiện tại trước khi mở lại ứng dụng.';
 export const saveFailedMessage = 'Không thể lưu dữ liệu. Hãy tải bản sao lưu trước khi đóng ứng dụng.';
 
 // Keys an earlier version kept in Web Storage; read once at the first start.
@@ -81,7 +80,8 @@ function migratedSettings(stored: Record<string, unknown>): AppSettings {
       ? [singleKey]
       : [];
   const model = stored.geminiModel;
-  settings.geminiModel = model === undefined ? defaultSettings.geminiModel : model === retiredModel ? 'gemini-2.5-pro' : (model as string);
+  settings.geminiModel =
+    model === undefined ? defaultSettings.geminiModel : model === retiredModel ? 'gemini-2.5-pro' : (model as string);
   return settings;
 }
 
