@@ -8,10 +8,6 @@
 //
 // quillora_typing_bench [series [keys]]: 3 series of 60 keys per page and size
 // by default; the program must embed the benchmark build of the page.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +16,7 @@
 #include <vector>
 
 #include "desktop_program.hpp"
+#include "keyring_daemon.hpp"
 
 namespace {
 
@@ -50,48 +47,6 @@ constexpr const char* kCaretAtEnd = R"(
   selection.removeAllRanges();
   selection.addRange(range);
   return true;)";
-
-// The page opens its library only once it has read its vault: a gnome-keyring
-// daemon on the session bus, its login collection unlocked with a bench password,
-// as the desktop tests start it.
-class KeyringDaemon {
- public:
-  KeyringDaemon() {
-    int input[2];
-    if (pipe(input) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(input[0], STDIN_FILENO);
-      close(input[0]);
-      close(input[1]);
-      execlp("gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(input[0]);
-    const char password[] = "quillora-bench";
-    (void)!write(input[1], password, sizeof password - 1);
-    close(input[1]);
-    for (int tries = 0; tries < 500; ++tries) {
-      const auto owner =
-          run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                    "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
-                   5s);
-      if (owner.output.find("boolean true") != std::string::npos) return;
-      std::this_thread::sleep_for(20ms);
-    }
-    throw std::runtime_error("the keyring daemon did not start");
-  }
-  ~KeyringDaemon() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  KeyringDaemon(const KeyringDaemon&) = delete;
-  KeyringDaemon& operator=(const KeyringDaemon&) = delete;
-
- private:
-  pid_t pid_ = -1;
-};
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
