@@ -16,6 +16,7 @@ const mediaTypes: Record<string, string> = {
   '.jpg': 'image/jpeg',
   '.png': 'image/png',
   '.woff2': 'font/woff2',
+  '.wasm': 'application/wasm',
 };
 
 export async function productionPolicy(): Promise<string> {
@@ -28,11 +29,12 @@ export interface StaticServer {
   close(): Promise<void>;
 }
 
-export function serveBuiltPage(policy: string): Promise<StaticServer> {
+// `folder` is the page's build by default; the benchmarks serve their own build.
+export function serveBuiltPage(policy: string, folder: string = distFolder): Promise<StaticServer> {
   return listen(async (request, response) => {
     const path = new URL(request.url ?? '/', 'http://127.0.0.1').pathname;
-    const file = normalize(join(distFolder, path === '/' ? 'index.html' : path));
-    if (!file.startsWith(distFolder)) {
+    const file = normalize(join(folder, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(folder)) {
       response.writeHead(404).end();
       return;
     }
