@@ -35,7 +35,8 @@ describe('the built page in Chromium, preview mode', () => {
       await page.goto(`${server.origin}/index.html`);
       await expect.poll(() => page.evaluate(() => document.documentElement.dataset.engine)).toBe('ready');
       expect(await page.title()).toBe('Quillora - AI SEO & Multi-Channel Script Writer');
-      expect(await page.getByTestId('sidebar-brand-header').isVisible()).toBe(true);
+      // The shell shows once the library is loaded, which follows the engine.
+      await page.getByTestId('sidebar-brand-header').waitFor({ state: 'visible' });
       expect(await page.evaluate(() => window.__QUILLORA_IN_HOST__)).toBeUndefined();
       expect(violations).toEqual([]);
       await page.screenshot({ path: screenshotPath('preview') });
