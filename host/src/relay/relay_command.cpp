@@ -74,12 +74,13 @@ void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoin
     reply_from_background(
         background,
         [endpoint, body = compact(args.at("body")), token = args.at("sessionToken").get<std::string>(),
-         cancelled = caller.cancelled, slot = std::move(slot)](std::stop_token stop) {
+         cancelled = caller.cancelled, slot = std::move(slot)](std::stop_token stop) mutable {
           // The transfer ends when the application ends or the page gives up on the call.
           std::stop_source either;
           const std::stop_callback on_exit(stop, [&either] { either.request_stop(); });
           const std::stop_callback on_cancel(cancelled, [&either] { either.request_stop(); });
           auto outcome = send_relay_request(endpoint, body, token, either.get_token());
+          slot.reset();  // the place is free before the page hears the answer and may ask again
           if (cancelled.stop_requested()) return failure_reply(relay_messages::kCancelled);
           if (auto* failed = std::get_if<std::string>(&outcome)) return failure_reply(*failed);
           auto& response = std::get<RelayHttpResponse>(outcome);
