@@ -18,8 +18,10 @@ const typescript = require('typescript');
 const wrapper = typescript.transpileModule(readFileSync(`${root}page/src/engine/index.ts`, 'utf8'), {
   compilerOptions: { module: typescript.ModuleKind.ESNext, target: typescript.ScriptTarget.ES2022 },
 }).outputText.replace("'@quillora/engine-wasm'", JSON.stringify(pathToFileURL(`${root}build/core-wasm/quillora_engine.mjs`).href));
+// The page's build puts in the constants it shares with the host (vite.config.ts, `define`).
+const shared = readFileSync(`${root}assets/shared-constants.json`, 'utf8');
 mkdirSync(`${root}build/bench`, { recursive: true });
-writeFileSync(`${root}build/bench/engine.mjs`, wrapper);
+writeFileSync(`${root}build/bench/engine.mjs`, `const __QUILLORA_SHARED__ = ${shared};\n${wrapper}`);
 const engine = await import(pathToFileURL(`${root}build/bench/engine.mjs`).href);
 await engine.loadEngine();
 const { marked } = require('marked');
