@@ -6,7 +6,7 @@ import { ProjectLoader } from './ProjectLoader';
 import { ProjectStore } from '../workspace/persistence/projectStore';
 import { AppShell } from '../shell/AppShell';
 import { errorMessage } from '../model/errorMessage';
-import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { dictionary, dictionaryFor, type Dictionary } from '../i18n/dictionary';
 import { formatText } from '../i18n/formatText';
 import { localizeMessage } from '../i18n/localizeMessage';
 import { rememberedLanguage } from '../i18n/rememberedLanguage';
@@ -22,7 +22,7 @@ const selfCheck = { input: '<Quillora & "AI">', expected: '&lt;Quillora &amp; &q
 async function startEngine(): Promise<void> {
   await loadEngine();
   if (escapeHtml(selfCheck.input) !== selfCheck.expected) {
-    throw new Error('Công cụ xử lý nội dung trả về kết quả sai.');
+    throw new Error(dictionary.vi.messages.engineWrong);
   }
 }
 

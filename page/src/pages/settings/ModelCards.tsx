@@ -2,14 +2,15 @@ import { useState } from 'react';
 import { CheckCircle2, Cpu, LoaderCircle, ScanSearch } from 'lucide-react';
 import { geminiMessages, listGeminiModels } from '../../ai/geminiClient';
 import { customModelId, geminiModelCatalogue, type BadgeColour, type ModelEntry } from '../../ai/modelCatalogue';
-import type { Dictionary } from '../../i18n/dictionary';
+import { dictionary, type Dictionary } from '../../i18n/dictionary';
+import { formatText } from '../../i18n/formatText';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import { Card, CardTitle, ResultLine } from './Card';
 import { errorMessage } from '../../model/errorMessage';
 
 export const scanMessages = {
-  noneFound: 'Không tìm thấy mô hình nào sinh nội dung được cấp phép.',
-  found: (count: number) => `Tìm thấy ${count} mô hình được cấp phép cho API Key này!`,
+  noneFound: dictionary.vi.messages.modelsNoneFound,
+  found: (count: number) => formatText(dictionary.vi.messages.modelsFound, { count }),
 } as const;
 
 const badgeClasses: Record<BadgeColour, string> = {

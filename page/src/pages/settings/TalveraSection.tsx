@@ -6,14 +6,14 @@ import { generateText } from '../../ai/generateText';
 import { connectRelaySession, readBudget } from '../../ai/relayClient';
 import type { RelaySettings } from '../../host/vaultTypes';
 import type { Language } from '../../model/types';
-import { dictionaryFor } from '../../i18n/dictionary';
+import { dictionary, dictionaryFor } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
 import { errorMessage } from '../../model/errorMessage';
 
 export const talveraTestPrompt = 'Trả lời ngắn gọn bằng tiếng Việt: Kết nối AI Talvera thành công.';
-const noConnectionMessage = 'Chưa kết nối được AI Talvera.';
+const noConnectionMessage = dictionary.vi.messages.talveraNoConnection;
 
 const dollars = (amount: number) => `$${amount.toFixed(4)}`;
 

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { AlertCircle, CheckCircle2, Globe2, Loader2, Save, Wifi } from 'lucide-react';
-import type { Dictionary } from '../../i18n/dictionary';
+import { dictionary, type Dictionary } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Language } from '../../model/types';
 import { testWordPressConnection } from '../../publish/testWordPressConnection';
@@ -8,8 +8,8 @@ import type { WordPressConnection } from '../../publish/types';
 import { settingsStore } from '../../settings/settingsStore';
 import { Card, CardTitle } from './Card';
 
-export const wordPressFieldsMissingMessage = 'Vui lòng điền đầy đủ URL, Username và Application Password.';
-export const wordPressSavedMessage = 'Đã lưu cấu hình WordPress thành công!';
+export const wordPressFieldsMissingMessage = dictionary.vi.messages.wordPressFieldsMissing;
+export const wordPressSavedMessage = dictionary.vi.messages.wordPressSaved;
 
 const blank: WordPressConnection = { siteUrl: '', username: '', applicationPassword: '' };
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
