@@ -2,7 +2,7 @@
 // above the screens, so its target, status and last result outlive closing it,
 // switching screens and switching articles; only the fields reload on opening.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { CheckCircle2, ExternalLink, Loader2, Send, Share2, X, XCircle } from 'lucide-react';
+import { CheckCircle2, ExternalLink, Loader2, Send, Share2, XCircle } from 'lucide-react';
 import { countPublishWords } from '../engine';
 import { dictionaryFor } from '../i18n/dictionary';
 import { localizeMessage } from '../i18n/localizeMessage';
@@ -12,6 +12,7 @@ import { emptyBodyMessage, missingForPublish, missingForTest, publishErrorPrefix
 import { publishRequestOf } from './publishRequestOf';
 import { runTarget } from './runTarget';
 import type { PublishPlatform, PublishResult, PublishStatus } from './types';
+import { DialogCloseButton } from '../ui/DialogCloseButton';
 
 export interface PublishModalProps {
   open: boolean;
@@ -119,15 +120,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
             </h2>
             <p className="text-xs text-slate-500">{text.subtitle}</p>
           </div>
-          <button
-            type="button"
-            data-testid="btn-close-publish-modal"
-            aria-label={text.close}
-            onClick={onClose}
-            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-          >
-            <X size={18} />
-          </button>
+          <DialogCloseButton testId="btn-close-publish-modal" label={text.close} onClose={onClose} />
         </header>
 
         <div className="min-h-0 flex-1 space-y-4 overflow-y-auto px-6 py-4">

@@ -1,12 +1,13 @@
 // The repurposing dialog: one tab per channel, each with its choices, one
 // generate button and its result with a copy button. Its state is the shell's
 // (useRepurpose), so the dialog itself can come and go.
-import { Check, Copy, Layers, Loader2, X } from 'lucide-react';
+import { Check, Copy, Layers, Loader2 } from 'lucide-react';
 import { countRewriteWords, type RewriteStyle, type SocialPlatform } from '../engine';
 import type { Dictionary } from '../i18n/dictionary';
 import { buttonTextOf, joinHashtags, newsletterCopy, socialPostCopy, videoScriptCopy } from './copyFormats';
 import type { RepurposeTab, VideoDuration } from './generateRepurpose';
 import type { Repurpose } from './useRepurpose';
+import { DialogCloseButton } from '../ui/DialogCloseButton';
 
 interface RepurposeDialogProps {
   text: Dictionary;
@@ -49,15 +50,7 @@ export function RepurposeDialog({ text, repurpose, onClose }: RepurposeDialogPro
               <p className="mt-0.5 text-xs text-slate-500">{words.subtitle}</p>
             </div>
           </div>
-          <button
-            type="button"
-            data-testid="btn-close-repurposing-modal"
-            aria-label={words.close}
-            onClick={onClose}
-            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-          >
-            <X size={18} />
-          </button>
+          <DialogCloseButton testId="btn-close-repurposing-modal" label={words.close} onClose={onClose} />
         </header>
 
         <nav className="flex gap-1 overflow-x-auto border-b border-slate-100 px-4 pt-2" role="tablist">

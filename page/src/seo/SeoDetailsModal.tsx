@@ -3,6 +3,7 @@ import type { SeoScoreResult } from '../engine';
 import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
 import { localizeMessage } from '../i18n/localizeMessage';
 import { pointsBadge } from './scorePresentation';
+import { DialogCloseButton } from '../ui/DialogCloseButton';
 
 interface SeoDetailsModalProps {
   // Vietnamese unless told otherwise.
@@ -27,15 +28,7 @@ export function SeoDetailsModal({ text: dictionary = dictionaryFor('vi'), langua
           <h2 id="seo-details-title" className="text-lg font-extrabold text-slate-900">
             {text.title}
           </h2>
-          <button
-            type="button"
-            data-testid="btn-close-seo-details"
-            aria-label={text.close}
-            onClick={onClose}
-            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-          >
-            <X size={18} />
-          </button>
+          <DialogCloseButton testId="btn-close-seo-details" label={text.close} onClose={onClose} />
         </header>
         <div className="flex items-center justify-between rounded-xl bg-emerald-50 px-5 py-4">
           <div>
