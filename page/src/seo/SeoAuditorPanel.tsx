@@ -70,11 +70,12 @@ export const SeoAuditorPanel = withLatestCallbacks(
     const h1Passed = checklist.find((item) => item.id === 'HEADING_H1')?.passed ?? false;
     const toggle = (name: SectionName) => setOpenSection((current) => (current === name ? null : name));
 
+    // Contained: the figures a keystroke changes lay out and paint the panel alone.
     return (
       <aside
         id="seo-auditor-panel"
         data-testid="seo-auditor-panel"
-        className="flex w-64 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80"
+        className="flex w-64 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80 [contain:content]"
       >
         <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
           <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">

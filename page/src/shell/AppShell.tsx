@@ -39,12 +39,7 @@ import { Sidebar, type PageName } from './Sidebar';
 import { UnavailableDialog } from './UnavailableDialog';
 
 // Above the screens and not showing the body: a keystroke must not render them.
-// The notice tells only a failed save apart, not saving from saved.
-const StillStorageNotice = memo(StorageNotice, (previous, next) =>
-  (Object.keys(next) as Array<keyof typeof next>).every((name) =>
-    name === 'status' ? (previous.status === 'error') === (next.status === 'error') : previous[name] === next[name],
-  ),
-);
+const StillStorageNotice = memo(StorageNotice);
 const StillKeyRotationToast = memo(KeyRotationToast);
 // Closed, the dialog shows nothing whatever the article, which changes on every keystroke.
 const StillPublishModal = memo(PublishModal, (previous, next) =>
@@ -64,7 +59,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       }),
     [store, loaded],
   );
-  const { data, status, error } = useProjectSession(session);
+  const { data, failed, error } = useProjectSession(session);
   useLeaveProtection(session);
 
   const [page, setPage] = useState<PageName>('workspace');
@@ -206,7 +201,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       <Sidebar text={text} page={page} articleCount={data.articles.length} onOpen={open} onNewProject={newProject} />
       <div className="flex min-w-0 flex-1 flex-col">
         <StillStorageNotice
-          status={status}
+          failed={failed}
           error={error}
           recovered={loaded.recovered}
           language={language}
@@ -222,7 +217,6 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
               text={text}
               language={language}
               article={active}
-              saveStatus={status}
               libraryCount={data.articles.length}
               settings={data.settings}
               onCreate={newProject}

@@ -18,8 +18,8 @@ import {
 import { geminiModelCatalogue, modelLabel } from '../ai/modelCatalogue';
 import type { Dictionary } from '../i18n/dictionary';
 import { localizeMessage } from '../i18n/localizeMessage';
-import type { SaveStatus } from './persistence/projectSession';
-import { saveStatusColour, saveStatusText } from './persistence/SaveStatusLabel';
+import { SaveStatusBadge } from './persistence/SaveStatusLabel';
+import type { SaveStatusSource } from './persistence/useProjectSession';
 import { useDismiss } from '../ui/useDismiss';
 
 export type WorkspaceTab = 'all' | 'editor';
@@ -49,7 +49,7 @@ interface WorkspaceTopBarProps {
   outlineCollapsed: boolean;
   modelId: string;
   relayInUse: boolean;
-  saveStatus: SaveStatus;
+  saveStatus: SaveStatusSource;
   aiWriting: boolean;
   exportRunning: boolean;
   copied: boolean;
@@ -218,13 +218,7 @@ export const WorkspaceTopBar = withLatestCallbacks(
             )}
           </div>
 
-          <span
-            data-testid="save-status"
-            className="hidden items-center gap-1.5 whitespace-nowrap text-xs font-semibold text-slate-500 @min-[44rem]:flex"
-          >
-            <span className={`h-2 w-2 rounded-full ${saveStatusColour[saveStatus]}`} />
-            {saveStatusText(saveStatus, language)}
-          </span>
+          <SaveStatusBadge source={saveStatus} language={language} />
 
           <button
             type="button"

@@ -245,7 +245,7 @@ const screens: Screen[] = [
     () =>
       shown(
         <StorageNotice
-          status="error"
+          failed
           error={quotaMessage}
           recovered={false}
           language="en"

@@ -125,14 +125,19 @@ describe('a keystroke in the body', () => {
     expect(perKey.EditorCanvas).toBe(1);
   });
 
-  it('leaves the storage notice alone while a save goes from saving to saved', async () => {
+  it('renders only the two status labels when the save goes from saving to saved', async () => {
     const { shown, editor } = await openWorkspace();
-    takeRenders();
+    held = [];
     typeKey(editor, 'x');
     await settle();
+    expect(shown.get('editor-save-status').textContent).toBe('Đang lưu…');
+    takeRenders();
+    const waiting = held;
+    held = null;
+    for (const release of waiting) release();
+    await settle();
     expect(shown.get('editor-save-status').textContent).toBe('Đã lưu');
-    const renders = takeRenders();
-    expect(renders.get('WorkspaceTopBar'), 'the top bar shows the status').toBeGreaterThan(0);
-    expect(renders.get('StorageNotice') ?? 0).toBe(0);
+    expect(shown.get('save-status').textContent).toBe('Đã lưu');
+    expect(Object.fromEntries(takeRenders())).toEqual({ SaveStatusBadge: 1, SaveStatusFooter: 1 });
   });
 });

@@ -17,7 +17,7 @@ import { updateActiveArticle } from '../../model/library';
 import type { AppSettings, Article } from '../../model/types';
 import { autoWriteArticle, generateOutline, type WorkflowContext, type WriteProgress } from '../../workspace/outline/aiWorkflows';
 import { OutlinePanel } from '../../workspace/outline/OutlinePanel';
-import type { ProjectSession, SaveStatus } from '../../workspace/persistence/projectSession';
+import type { ProjectSession } from '../../workspace/persistence/projectSession';
 import type { ProjectStore } from '../../workspace/persistence/projectStore';
 import { SaveHistoryDialog } from '../../workspace/persistence/SaveHistoryDialog';
 import { WritingProgress } from '../../workspace/WritingProgress';
@@ -28,7 +28,6 @@ interface WorkspacePageProps {
   text: Dictionary;
   language: string;
   article: Article | undefined;
-  saveStatus: SaveStatus;
   libraryCount: number;
   settings: AppSettings;
   onCreate: () => void;
@@ -43,7 +42,7 @@ interface WorkspacePageProps {
 }
 
 export function WorkspacePage(props: WorkspacePageProps) {
-  const { session, store, text, language, article, saveStatus, libraryCount, settings } = props;
+  const { session, store, text, language, article, libraryCount, settings } = props;
   const [tab, setTab] = useState<WorkspaceTab>('all');
   const [outlineCollapsed, setOutlineCollapsed] = useState(false);
   // On a narrow window the editor needs the room: the SEO column starts as its strip there.
@@ -139,7 +138,7 @@ export function WorkspacePage(props: WorkspacePageProps) {
         outlineCollapsed={outlineCollapsed}
         modelId={settings.geminiModel}
         relayInUse={relayInUse}
-        saveStatus={saveStatus}
+        saveStatus={session}
         aiWriting={aiWriting}
         exportRunning={exporting}
         copied={copied}
@@ -182,7 +181,7 @@ export function WorkspacePage(props: WorkspacePageProps) {
               patch={patchActive}
               onAutoWrite={autoWrite}
               aiWriting={aiWriting}
-              saveStatus={saveStatus}
+              saveStatus={session}
               language={language}
             />
           </div>

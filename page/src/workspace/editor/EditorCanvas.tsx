@@ -1,17 +1,17 @@
 // The middle column: title, meta description, featured image and the body as
 // rich text, kept in step with the article's stored Markdown.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { EditorContent, useEditor, useEditorState } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import Highlight from '@tiptap/extension-highlight';
 import { Placeholder } from '@tiptap/extensions';
-import { Check } from 'lucide-react';
+import { redoDepth, undoDepth } from '@tiptap/pm/history';
 import { countEditorWords, htmlToMarkdown, markdownToHtml, readingTimeMinutes } from '../../engine';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
-import { saveStatusText } from '../persistence/SaveStatusLabel';
+import { SaveStatusFooter } from '../persistence/SaveStatusLabel';
+import type { SaveStatusSource } from '../persistence/useProjectSession';
 import type { Article } from '../../model/types';
-import type { SaveStatus } from '../persistence/projectSession';
 import { blockwiseHtml } from './blockwiseHtml';
 import { EditorToolbar } from './EditorToolbar';
 
@@ -22,7 +22,7 @@ interface EditorCanvasProps {
   patch: (patch: Partial<Article>) => void;
   onAutoWrite?: () => void;
   aiWriting: boolean;
-  saveStatus: SaveStatus;
+  saveStatus: SaveStatusSource;
   language: string;
 }
 
@@ -54,7 +54,9 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
   // when unknown (before the first edit, after a replacement from outside).
   const written = useRef<string | null>(null);
   const [editorHtml] = useState(blockwiseHtml);
-  const editor = useEditor({
+  // Built once: the editor compares its options on every render and, when one
+  // differs, sets them all again and redraws its whole view.
+  const [options] = useState(() => ({
     extensions: [
       StarterKit.configure({ link: { autolink: true, openOnClick: false } }),
       Highlight.configure({ multicolor: true }),
@@ -62,6 +64,9 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     ],
     content: markdownToHtml(article.content),
     editorProps: { attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' } },
+  }));
+  const editor = useEditor({
+    ...options,
     onUpdate: ({ editor: changed }) => {
       const content = htmlToMarkdown(editorHtml(changed));
       written.current = content;
@@ -85,7 +90,11 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
 
   const history = useEditorState({
     editor,
-    selector: ({ editor: current }) => ({ canUndo: current?.can().undo() ?? false, canRedo: current?.can().redo() ?? false }),
+    // The history's depths answer what can().undo() would, without a trial run.
+    selector: ({ editor: current }) => ({
+      canUndo: current ? undoDepth(current.state) > 0 : false,
+      canRedo: current ? redoDepth(current.state) > 0 : false,
+    }),
   });
 
   const words = useMemo(() => countEditorWords(article.content), [article.content]);
@@ -159,23 +168,42 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
           <EditorContent editor={editor} />
         </div>
       </div>
-      <footer className="flex items-center justify-between gap-3 whitespace-nowrap border-t border-slate-100 px-6 py-2.5 text-xs">
-        <span data-testid="editor-footer-stats" className="font-medium text-slate-500">
-          {formatText(text.editorCanvas.stats, {
-            words: words.toLocaleString(text.editorCanvas.locale),
-            minutes: readingTimeMinutes(words),
-          })}
-        </span>
-        <span
-          data-testid="editor-save-status"
-          className={`flex items-center gap-1 font-semibold ${saveStatus === 'saved' ? 'text-emerald-600' : saveStatus === 'error' ? 'text-red-600' : 'text-amber-600'}`}
-        >
-          {saveStatus === 'saved' && <Check size={13} />}
-          {saveStatusText(saveStatus, language === 'vi' ? 'vi' : 'en')}
-        </span>
-      </footer>
+      <CanvasFooter words={words} saveStatus={saveStatus} language={language} />
     </section>
   );
+}
+
+// The numbers under the body: typing changes them only when a word is added or
+// removed. Its box is contained, so that a new figure lays out only the footer.
+const CanvasFooter = memo(function CanvasFooter({
+  words,
+  saveStatus,
+  language,
+}: {
+  words: number;
+  saveStatus: SaveStatusSource;
+  language: string;
+}) {
+  const text = dictionaryFor(language).editorCanvas;
+  return (
+    <footer className="flex items-center justify-between gap-3 whitespace-nowrap border-t border-slate-100 px-6 py-2.5 text-xs [contain:content]">
+      <span data-testid="editor-footer-stats" className="font-medium text-slate-500">
+        {formatText(text.stats, { words: groupedDigits(text.locale).format(words), minutes: readingTimeMinutes(words) })}
+      </span>
+      <SaveStatusFooter source={saveStatus} language={language} />
+    </footer>
+  );
+});
+
+// A number format is costly to build, and the footer formats on every word.
+const formats = new Map<string, Intl.NumberFormat>();
+function groupedDigits(locale: string): Intl.NumberFormat {
+  let format = formats.get(locale);
+  if (!format) {
+    format = new Intl.NumberFormat(locale);
+    formats.set(locale, format);
+  }
+  return format;
 }
 
 function FeaturedImage({ source, title }: { source: string; title: string }) {

@@ -3,10 +3,10 @@ import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
 import type { Language } from '../../model/types';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
-import type { SaveStatus } from './projectSession';
 
 interface StorageNoticeProps {
-  status: SaveStatus;
+  // The last save failed.
+  failed: boolean;
   error: string;
   recovered: boolean;
   language: Language | string;
@@ -14,12 +14,12 @@ interface StorageNoticeProps {
   onRetry: () => void;
 }
 
-export function StorageNotice({ status, error, recovered, language, onDownloadBackup, onRetry }: StorageNoticeProps) {
+export function StorageNotice({ failed, error, recovered, language, onDownloadBackup, onRetry }: StorageNoticeProps) {
   const [dismissed, setDismissed] = useState(false);
   const text = dictionaryFor(language).storageNotice;
   const button = 'flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold';
 
-  if (status === 'error') {
+  if (failed) {
     return (
       <div
         data-testid="storage-notice"
