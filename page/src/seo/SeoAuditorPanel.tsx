@@ -1,6 +1,5 @@
-import type { ReactNode } from 'react';
+import { memo, useCallback, useState, type ReactNode } from 'react';
 import { withLatestCallbacks } from '../ui/withLatestCallbacks';
-import { useState } from 'react';
 import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRight } from 'lucide-react';
 import type { SeoCheckItem, SeoScoreResult } from '../engine';
 import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
@@ -32,6 +31,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
     onPublish,
   }: SeoAuditorPanelProps) {
     const [openSection, setOpenSection] = useState<SectionName | null>(null);
+    const toggle = useCallback((name: SectionName) => setOpenSection((current) => (current === name ? null : name)), []);
     const total = score?.totalScore ?? 0;
     const band = scoreBand(total);
     const checklist = score?.checklist ?? [];
@@ -68,7 +68,11 @@ export const SeoAuditorPanel = withLatestCallbacks(
     const content = groupItems(checklist, criterionGroups.content);
     const density = groupItems(checklist, criterionGroups.density);
     const h1Passed = checklist.find((item) => item.id === 'HEADING_H1')?.passed ?? false;
-    const toggle = (name: SectionName) => setOpenSection((current) => (current === name ? null : name));
+    // What an open section's lines show; a closed one shows none of them.
+    const shownLines = (name: SectionName, items: SeoCheckItem[], withFeedback = false) =>
+      openSection === name
+        ? items.map((item) => `${item.id} ${item.passed} ${item.title} ${withFeedback ? item.feedback : ''}`).join('\n')
+        : '';
 
     // Contained: the figures a keystroke changes lay out and paint the panel alone.
     return (
@@ -96,12 +100,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
         </header>
         <div className="flex flex-1 flex-col gap-4 overflow-y-auto px-4 py-4">
           <div className="flex items-center gap-4">
-            <ScoreDonut score={total} radius={38} size={104} transition="stroke-dashoffset 700ms ease-out, stroke 700ms ease-out">
-              <span data-testid="seo-donut-score" className="text-2xl font-extrabold text-slate-900">
-                {total}
-              </span>
-              <span className="text-[10px] font-semibold text-slate-400">/100</span>
-            </ScoreDonut>
+            <PanelDonut total={total} />
             <div className="min-w-0">
               <p className={`text-base font-extrabold ${bandColours[band].text}`}>{bandLines[band].label}</p>
               <p className="text-xs text-slate-500">{bandLines[band].line}</p>
@@ -124,7 +123,10 @@ export const SeoAuditorPanel = withLatestCallbacks(
               total={onPage.length || 4}
               mark={count(onPage) > 0 ? 'ok' : 'none'}
               open={openSection === 'onpage'}
-              onToggle={() => toggle('onpage')}
+              name="onpage"
+              onToggle={toggle}
+              shown={shownLines('onpage', onPage)}
+              language={language}
             >
               <ItemLines items={onPage} labels={labels} language={language} failLabel={labels.failed} failClass="text-rose-600" />
             </Section>
@@ -135,7 +137,10 @@ export const SeoAuditorPanel = withLatestCallbacks(
               total={content.length || 3}
               mark={count(content) > 0 ? 'ok' : 'none'}
               open={openSection === 'content'}
-              onToggle={() => toggle('content')}
+              name="content"
+              onToggle={toggle}
+              shown={shownLines('content', content)}
+              language={language}
             >
               <ItemLines items={content} labels={labels} language={language} failLabel={labels.failed} failClass="text-rose-600" />
             </Section>
@@ -146,7 +151,10 @@ export const SeoAuditorPanel = withLatestCallbacks(
               total={1}
               mark="ok"
               open={openSection === 'readability'}
-              onToggle={() => toggle('readability')}
+              name="readability"
+              onToggle={toggle}
+              shown={''}
+              language={language}
             >
               <FixedLine label={labels.paragraphLength} value={labels.passed} />
               <FixedLine label={labels.headingStructure} value={labels.optimal} />
@@ -158,7 +166,10 @@ export const SeoAuditorPanel = withLatestCallbacks(
               total={density.length || 2}
               mark={count(density) > 0 ? 'ok' : 'warning'}
               open={openSection === 'density'}
-              onToggle={() => toggle('density')}
+              name="density"
+              onToggle={toggle}
+              shown={shownLines('density', density, true)}
+              language={language}
             >
               <ItemLines
                 items={density}
@@ -224,48 +235,70 @@ function sameScoreShown(previous: SeoAuditorPanelProps, next: SeoAuditorPanelPro
 
 const count = (items: SeoCheckItem[]) => items.filter((item) => item.passed).length;
 
+// The donut and its figure change only with the total.
+const PanelDonut = memo(function PanelDonut({ total }: { total: number }) {
+  return (
+    <ScoreDonut score={total} radius={38} size={104} transition="stroke-dashoffset 700ms ease-out, stroke 700ms ease-out">
+      <span data-testid="seo-donut-score" className="text-2xl font-extrabold text-slate-900">
+        {total}
+      </span>
+      <span className="text-[10px] font-semibold text-slate-400">/100</span>
+    </ScoreDonut>
+  );
+});
+
 interface SectionProps {
   testId: string;
+  name: SectionName;
   title: string;
   passed: number;
   total: number;
   mark: 'ok' | 'none' | 'warning';
   open: boolean;
-  onToggle: () => void;
+  onToggle: (name: SectionName) => void;
+  // What its lines show, as text: the lines (its children) are new elements on
+  // every render, so the memo compares this instead of them.
+  shown: string;
+  language: string;
   children: ReactNode;
 }
 
-function Section({ testId, title, passed, total, mark, open, onToggle, children }: SectionProps) {
-  return (
-    <div className="rounded-xl border border-slate-200">
-      <button
-        type="button"
-        data-testid={testId}
-        onClick={onToggle}
-        aria-expanded={open}
-        className="flex w-full items-center gap-2 px-3 py-2.5 text-left"
-      >
-        {mark === 'warning' ? (
-          <span className="flex h-5 w-5 items-center justify-center rounded-full bg-amber-100 text-amber-600">
-            <AlertTriangle size={11} />
+// Typing changes a section only when one of its figures or shown lines changes.
+const Section = memo(
+  function Section({ testId, name, title, passed, total, mark, open, onToggle, children }: SectionProps) {
+    return (
+      <div className="rounded-xl border border-slate-200">
+        <button
+          type="button"
+          data-testid={testId}
+          onClick={() => onToggle(name)}
+          aria-expanded={open}
+          className="flex w-full items-center gap-2 px-3 py-2.5 text-left"
+        >
+          {mark === 'warning' ? (
+            <span className="flex h-5 w-5 items-center justify-center rounded-full bg-amber-100 text-amber-600">
+              <AlertTriangle size={11} />
+            </span>
+          ) : (
+            <span
+              className={`flex h-5 w-5 items-center justify-center rounded-full ${mark === 'ok' ? 'bg-emerald-500 text-white' : 'bg-slate-200 text-slate-500'}`}
+            >
+              <Check size={11} />
+            </span>
+          )}
+          <span className="flex-1 text-xs font-bold text-slate-800">{title}</span>
+          <span className="text-xs font-semibold text-slate-500">
+            {passed}/{total}
           </span>
-        ) : (
-          <span
-            className={`flex h-5 w-5 items-center justify-center rounded-full ${mark === 'ok' ? 'bg-emerald-500 text-white' : 'bg-slate-200 text-slate-500'}`}
-          >
-            <Check size={11} />
-          </span>
-        )}
-        <span className="flex-1 text-xs font-bold text-slate-800">{title}</span>
-        <span className="text-xs font-semibold text-slate-500">
-          {passed}/{total}
-        </span>
-        <ChevronDown size={14} className={`text-slate-400 transition-transform ${open ? 'rotate-180' : ''}`} />
-      </button>
-      {open && <div className="flex flex-col gap-2 border-t border-slate-100 px-3 py-2.5">{children}</div>}
-    </div>
-  );
-}
+          <ChevronDown size={14} className={`text-slate-400 transition-transform ${open ? 'rotate-180' : ''}`} />
+        </button>
+        {open && <div className="flex flex-col gap-2 border-t border-slate-100 px-3 py-2.5">{children}</div>}
+      </div>
+    );
+  },
+  (previous, next) =>
+    (Object.keys(next) as Array<keyof SectionProps>).every((key) => key === 'children' || previous[key] === next[key]),
+);
 
 interface ItemLinesProps {
   items: SeoCheckItem[];

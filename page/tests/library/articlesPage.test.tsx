@@ -251,8 +251,10 @@ describe('My Articles', () => {
     );
 
     await click(page.get('btn-export-word-art-1'));
-    // The document is packed asynchronously; only timeouts are faked, so other ticks run.
-    for (let tick = 0; tick < 500 && page.query('toast-export-word-success') === null; tick += 1) {
+    // The document is packed asynchronously; only timeouts are faked, so other ticks
+    // run. A loaded machine takes many of them to load the writer and pack it.
+    const deadline = performance.now() + 15_000;
+    while (performance.now() < deadline && page.query('toast-export-word-success') === null) {
       await act(() => new Promise<void>((resolve) => setImmediate(resolve)));
     }
     expect((clicked.mock.contexts[0] as HTMLAnchorElement).download).toBe('Mẹo_hay_.docx');
@@ -273,7 +275,8 @@ describe('My Articles', () => {
     const exportAgain = async () => {
       const before = clicked.mock.calls.length;
       await click(page.get('btn-export-word-art-1'));
-      for (let tick = 0; tick < 500 && clicked.mock.calls.length === before; tick += 1) {
+      const deadline = performance.now() + 15_000;
+      while (performance.now() < deadline && clicked.mock.calls.length === before) {
         await act(() => new Promise<void>((resolve) => setImmediate(resolve)));
       }
     };

@@ -95,6 +95,26 @@ describe('SeoAuditorPanel', () => {
     expect(host.textContent).toContain('Chưa đạt');
   });
 
+  // Sections skip renders whose figures and shown lines are unchanged: an open
+  // one must still follow a new score.
+  it.each<[string, string, (score: SeoScoreResult) => void, string]>([
+    ['density feedback', 'btn-toggle-seo-density', (score) => (score.checklist[7]!.feedback = 'Mật độ 1,25%'), 'Mật độ 1,25%'],
+    ['an on-page verdict', 'btn-toggle-seo-onpage', (score) => (score.checklist[0]!.passed = true), 'Đạt'],
+    ['a content title', 'btn-toggle-seo-content', (score) => (score.checklist[4]!.title = 'Từ khóa mở bài'), 'Từ khóa mở bài'],
+  ])('an open section shows %s changed by the next score', (_, toggle, change, shown) => {
+    render(result(40, []));
+    act(() => byTestId(toggle).click());
+    expect(host.textContent).not.toContain(shown);
+    const next = result(40, []);
+    change(next);
+    act(() =>
+      root!.render(
+        <SeoAuditorPanel score={next} collapsed={false} onToggle={() => {}} onOpenDetails={() => {}} onPublish={() => {}} />,
+      ),
+    );
+    expect(host.textContent).toContain(shown);
+  });
+
   it('shows 0 and the default totals without a score', () => {
     render(null);
     expect(byTestId('seo-donut-score').textContent).toBe('0');

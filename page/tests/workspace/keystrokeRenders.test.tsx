@@ -107,9 +107,18 @@ describe('a keystroke in the body', () => {
   it('stores the text and updates the score and the save status on the same update', async () => {
     const { shown, editor } = await openWorkspace();
     const scoreBefore = shown.get('seo-donut-score').textContent;
+    const words = () =>
+      Number(
+        shown
+          .get('editor-footer-stats')
+          .textContent?.match(/[\d.,]+/)?.[0]
+          .replace(/\D/g, ''),
+      );
+    const wordsBefore = words();
     typeKey(editor, ' chăm sóc cây cảnh'.repeat(6));
     expect(shown.get('editor-save-status').textContent).toBe('Đang lưu…');
     expect(shown.get('seo-donut-score').textContent).not.toBe(scoreBefore);
+    expect(words()).toBe(wordsBefore + 24);
     await settle();
     expect(shown.get('editor-save-status').textContent).toBe('Đã lưu');
   });
@@ -121,8 +130,9 @@ describe('a keystroke in the body', () => {
     // Their inputs do not change while the body is typed.
     const still = ['Sidebar', 'WorkspaceTopBar', 'OutlinePanel', 'EditorToolbar', 'StorageNotice', 'KeyRotationToast', 'PublishModal'];
     for (const name of still) expect(perKey[name] ?? 0, name).toBe(0);
-    // The canvas shows the word count.
+    // The canvas holds the body; every other key ends a word, which the footer counts.
     expect(perKey.EditorCanvas).toBe(1);
+    expect(perKey.CanvasFooter).toBe(0.5);
   });
 
   it('renders only the two status labels when the save goes from saving to saved', async () => {

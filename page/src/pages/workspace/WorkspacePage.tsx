@@ -62,7 +62,11 @@ export function WorkspacePage(props: WorkspacePageProps) {
     (id: string, patch: Partial<Article>) => session.setData((data) => updateActiveArticle(data, id, patch)),
     [session],
   );
-  const patchActive = useCallback((patch: Partial<Article>) => article && patchArticle(article.id, patch), [article, patchArticle]);
+  const activeId = article?.id;
+  const patchActive = useCallback(
+    (patch: Partial<Article>) => activeId !== undefined && patchArticle(activeId, patch),
+    [activeId, patchArticle],
+  );
 
   const workflows = useMemo<WorkflowContext>(
     () => ({

@@ -1,0 +1,102 @@
+// @vitest-environment jsdom
+// The canvas keeps its editor, the article's body and the footer's count in step.
+import { act, useState } from 'react';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Editor } from '@tiptap/react';
+import { loadEngine } from '../../src/engine';
+import type { Article } from '../../src/model/types';
+import { EditorCanvas } from '../../src/workspace/editor/EditorCanvas';
+import { render, type Rendered } from '../pages/render';
+
+beforeAll(() => loadEngine());
+
+const saved = { status: 'saved' as const, subscribe: () => () => undefined };
+
+function article(content: string, withOutline = false): Article {
+  return {
+    id: 'art-canvas',
+    title: 'Cây cảnh',
+    metaDescription: '',
+    focusKeyword: 'cây cảnh',
+    lsiKeywords: [],
+    contentType: 'blog',
+    tone: '',
+    targetAudience: '',
+    searchIntent: '',
+    ...(withOutline && {
+      outline: {
+        searchIntent: '',
+        titles: [],
+        metaDescription: '',
+        outline: [{ heading: 'Ánh sáng', level: 2, keyPoints: [] }],
+        faq: [],
+      },
+    }),
+    content,
+    createdAt: 1,
+    updatedAt: 1,
+  };
+}
+
+// The canvas under a parent that stores its patches, as the workspace does;
+// `replace` writes a body from outside (auto-write, a restored version).
+function open(start: Article) {
+  let stored = start;
+  let replace: (content: string) => void = () => undefined;
+  function Workspace() {
+    const [current, setCurrent] = useState(start);
+    stored = current;
+    replace = (content) => setCurrent((previous) => ({ ...previous, content, updatedAt: previous.updatedAt + 1 }));
+    return (
+      <EditorCanvas
+        article={current}
+        patch={(patch) => setCurrent((previous) => ({ ...previous, ...patch, updatedAt: previous.updatedAt + 1 }))}
+        onAutoWrite={() => undefined}
+        aiWriting={false}
+        saveStatus={saved}
+        language="vi"
+      />
+    );
+  }
+  const shown = render(<Workspace />);
+  const editor = (shown.get('editor-content') as HTMLElement & { editor: Editor }).editor;
+  return { shown, editor, stored: () => stored, replace: (content: string) => act(() => replace(content)) };
+}
+
+const typeAtEnd = (editor: Editor, text: string) =>
+  act(() => {
+    editor.commands.setTextSelection(editor.state.doc.content.size - 1);
+    editor.view.dispatch(editor.view.state.tr.insertText(text));
+  });
+
+const words = (shown: Rendered) => shown.get('editor-footer-stats').textContent?.match(/Words: (\d+)/)?.[1];
+
+describe('the editor canvas', () => {
+  it('writes typed text into the body and counts its words', () => {
+    const { shown, editor, stored } = open(article('Một hai ba'));
+    typeAtEnd(editor, ' bốn năm');
+    expect(stored().content).toBe('Một hai ba bốn năm');
+    expect(words(shown)).toBe('5');
+  });
+
+  it('shows a body written from outside, also one it typed before', () => {
+    const { shown, editor, stored, replace } = open(article('Một'));
+    typeAtEnd(editor, ' hai');
+    const typed = stored().content;
+    replace('## Khác hẳn\n\nMột đoạn mới.');
+    expect(shown.get('editor-content').querySelector('h2')?.textContent).toBe('Khác hẳn');
+    expect(words(shown)).toBe('5');
+    replace(typed);
+    expect(shown.get('editor-content').textContent).toBe('Một hai');
+    expect(words(shown)).toBe('2');
+  });
+
+  it('takes the AI banner away once the typed body reaches 50 characters', () => {
+    const { shown, editor } = open(article('x'.repeat(45), true));
+    expect(shown.query('banner-ai-write-prompt')).not.toBeNull();
+    typeAtEnd(editor, 'yyyy');
+    expect(shown.query('banner-ai-write-prompt')).not.toBeNull();
+    typeAtEnd(editor, 'z');
+    expect(shown.query('banner-ai-write-prompt')).toBeNull();
+  });
+});
