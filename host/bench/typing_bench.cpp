@@ -7,7 +7,8 @@
 // alternate, so that a change in the machine's load falls on both.
 //
 // quillora_typing_bench [series [keys]]: 3 series of 60 keys per page and size
-// by default; the program must embed the benchmark build of the page.
+// by default (sizes: QUILLORA_BENCH_WORDS); the program must embed the
+// benchmark build of the page.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +26,24 @@ using namespace quillora::desktop;
 constexpr const char* kArticleTitle = "Cách chăm sóc cây cảnh trong nhà";
 constexpr int kKeyGapMs = 80;  // between two keys, as the Chromium benchmark types them
 
-// The same probe and caret placement as page/bench/benchArticle.ts.
+// The same probe and caret placement as page/bench/benchArticle.ts; the probe
+// also keeps the rendering update's share (from the frame's start to the task
+// after it: style, layout and paint) of each key.
 constexpr const char* kProbe = R"(
   window.__latencies = [];
+  window.__renderings = [];
   window.__pressed = 0;
   document.addEventListener('keydown', () => {
     window.__pressed += 1;
     const pressed = performance.now();
-    requestAnimationFrame(() => setTimeout(() => window.__latencies.push(performance.now() - pressed), 0));
+    requestAnimationFrame(() => {
+      const frame = performance.now();
+      setTimeout(() => {
+        const painted = performance.now();
+        window.__latencies.push(painted - pressed);
+        window.__renderings.push(painted - frame);
+      }, 0);
+    });
   }, true);
   return true;)";
 
@@ -63,11 +74,11 @@ double quantile(std::vector<double> values, double q) {
 }
 
 struct Summary {
-  double median = 0, p95 = 0;
+  double median = 0, p95 = 0, rendering = 0;
   std::string series_medians;
 };
 
-Summary summarise(const std::vector<std::vector<double>>& series) {
+Summary summarise(const std::vector<std::vector<double>>& series, const std::vector<double>& renderings) {
   std::vector<double> all;
   Summary summary;
   for (const auto& values : series) {
@@ -78,6 +89,7 @@ Summary summarise(const std::vector<std::vector<double>>& series) {
   }
   summary.median = quantile(all, 0.5);
   summary.p95 = quantile(all, 0.95);
+  summary.rendering = quantile(renderings, 0.5);
   return summary;
 }
 
@@ -117,7 +129,7 @@ void open_article(DesktopProgram& program, const std::string& backup) {
 }
 
 struct Series {
-  std::vector<double> samples;
+  std::vector<double> samples, renderings;
   int lost = 0;  // keys typed on the window that never reached the page as a keydown
 };
 
@@ -130,7 +142,7 @@ Series type_series(DesktopProgram& program, int keys) {
     throw Failure("xdotool could not type");
   }
   require(program.wait_until("window.__latencies.length === 2", 10s));
-  program.run("window.__latencies = []; window.__pressed = 0; return true;");
+  program.run("window.__latencies = []; window.__renderings = []; window.__pressed = 0; return true;");
   std::vector<std::string> command{"xdotool", "key", "--delay", std::to_string(kKeyGapMs)};
   for (int index = 0; index < keys; ++index) command.push_back(index % 2 == 0 ? "x" : "space");
   if (run_tool(command, 120s).code != 0) throw Failure("xdotool could not type");
@@ -138,8 +150,68 @@ Series type_series(DesktopProgram& program, int keys) {
   require(program.wait_until("window.__latencies.length === window.__pressed", 10s));
   Series series;
   series.samples = program.run("return window.__latencies;").get<std::vector<double>>();
+  series.renderings = program.run("return window.__renderings;").get<std::vector<double>>();
   series.lost = keys - static_cast<int>(series.samples.size());
   return series;
+}
+
+struct Row {
+  int words;
+  Summary program, bare;
+  int lost_program = 0, lost_bare = 0;
+};
+
+// One article size: the bare editor's series and the program's, alternately.
+Row measure(DesktopProgram& program, int words, int series_count, int keys) {
+  require(program.wait_for_page());
+  program.session().set_window_rect(1280, 800);
+  const std::string bare_path = "/bench/bare-editor.html?words=" + std::to_string(words);
+  open_document(program, bare_path);
+  const std::string backup =
+      program.run("return window.quilloraBench.benchBackup(arguments[0]);", json::array({words}));
+  open_article(program, backup);
+  std::vector<std::vector<double>> bare, whole;
+  std::vector<double> bare_renderings, whole_renderings;
+  Row row{words, {}, {}, 0, 0};
+  // A first series on each page, not counted: the program's start-up work
+  // and the web view's first compilations would otherwise fall on it.
+  for (int series = -1; series < series_count; ++series) {
+    open_document(program, bare_path);
+    program.run(kProbe);
+    Series typed = type_series(program, keys);
+    if (series >= 0) {
+      bare.push_back(typed.samples);
+      bare_renderings.insert(bare_renderings.end(), typed.renderings.begin(), typed.renderings.end());
+      row.lost_bare += typed.lost;
+    }
+    open_document(program, "/index.html");
+    require(program.wait_until("document.querySelector('[data-testid=editor-content]')"));
+    program.run(kProbe);
+    typed = type_series(program, keys);
+    if (series >= 0) {
+      whole.push_back(typed.samples);
+      whole_renderings.insert(whole_renderings.end(), typed.renderings.begin(), typed.renderings.end());
+      row.lost_program += typed.lost;
+    }
+  }
+  row.program = summarise(whole, whole_renderings);
+  row.bare = summarise(bare, bare_renderings);
+  return row;
+}
+
+// QUILLORA_BENCH_WORDS, a comma-separated list, chooses the article sizes.
+std::vector<int> article_sizes() {
+  const char* chosen = std::getenv("QUILLORA_BENCH_WORDS");
+  if (chosen == nullptr || *chosen == '\0') return {100, 5000, 20000};
+  std::vector<int> sizes;
+  for (const char* cursor = chosen; *cursor != '\0';) {
+    char* end = nullptr;
+    const long words = std::strtol(cursor, &end, 10);
+    if (end == cursor || words <= 0) throw Failure("QUILLORA_BENCH_WORDS must list word counts, such as 100,5000");
+    sizes.push_back(static_cast<int>(words));
+    cursor = *end == ',' ? end + 1 : end;
+  }
+  return sizes;
 }
 
 }  // namespace
@@ -147,46 +219,19 @@ Series type_series(DesktopProgram& program, int keys) {
 int main(int argc, char** argv) {
   const int series_count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const int keys = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
-  struct Row {
-    int words;
-    Summary program, bare;
-    int lost_program = 0, lost_bare = 0;
-  };
   std::vector<Row> rows;
   try {
     KeyringDaemon keyring;
-    for (int words : {100, 5000, 20000}) {
+    for (int words : article_sizes()) {
       Profile profile;
       DesktopProgram program(profile);
-      require(program.wait_for_page());
-      program.session().set_window_rect(1280, 800);
-      const std::string bare_path = "/bench/bare-editor.html?words=" + std::to_string(words);
-      open_document(program, bare_path);
-      const std::string backup =
-          program.run("return window.quilloraBench.benchBackup(arguments[0]);", json::array({words}));
-      open_article(program, backup);
-      std::vector<std::vector<double>> bare, whole;
-      int lost_bare = 0, lost_program = 0;
-      // A first series on each page, not counted: the program's start-up work
-      // and the web view's first compilations would otherwise fall on it.
-      for (int series = -1; series < series_count; ++series) {
-        open_document(program, bare_path);
-        program.run(kProbe);
-        Series typed = type_series(program, keys);
-        if (series >= 0) {
-          bare.push_back(typed.samples);
-          lost_bare += typed.lost;
-        }
-        open_document(program, "/index.html");
-        require(program.wait_until("document.querySelector('[data-testid=editor-content]')"));
-        program.run(kProbe);
-        typed = type_series(program, keys);
-        if (series >= 0) {
-          whole.push_back(typed.samples);
-          lost_program += typed.lost;
-        }
+      try {
+        rows.push_back(measure(program, words, series_count, keys));
+      } catch (const std::exception& error) {
+        // Say how the program ended when it went away under the benchmark.
+        const auto ended = program.record().status();
+        throw Failure(std::string(error.what()) + (ended ? " (the program ended: " + *ended + ")" : ""));
       }
-      rows.push_back({words, summarise(whole), summarise(bare), lost_program, lost_bare});
       if (program.close() != "exit 0") throw Failure("the program did not end cleanly");
     }
   } catch (const std::exception& error) {
@@ -196,11 +241,13 @@ int main(int argc, char** argv) {
   std::printf("keystroke to painted frame, desktop program (WebKitGTK; %d series of %d keys per page)\n", series_count,
               keys);
   std::printf(
-      "words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95   keys lost\n");
+      "words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95   keys lost   "
+      "rendering median, program / bare\n");
   for (const auto& row : rows) {
-    std::printf("%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d\n", row.words, row.program.median,
+    std::printf("%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d%17.1f / %.1f\n", row.words, row.program.median,
                 row.program.p95, row.program.series_medians.c_str(), row.bare.median, row.bare.p95,
-                row.program.median / row.bare.median, row.program.p95 / row.bare.p95, row.lost_program, row.lost_bare);
+                row.program.median / row.bare.median, row.program.p95 / row.bare.p95, row.lost_program, row.lost_bare,
+                row.program.rendering, row.bare.rendering);
   }
   return 0;
 }
