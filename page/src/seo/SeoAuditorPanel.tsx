@@ -153,7 +153,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
               open={openSection === 'readability'}
               name="readability"
               onToggle={toggle}
-              shown={''}
+              shown=""
               language={language}
             >
               <FixedLine label={labels.paragraphLength} value={labels.passed} />
@@ -259,6 +259,7 @@ interface SectionProps {
   // What its lines show, as text: the lines (its children) are new elements on
   // every render, so the memo compares this instead of them.
   shown: string;
+  // The lines' language, which `shown` does not carry.
   language: string;
   children: ReactNode;
 }
