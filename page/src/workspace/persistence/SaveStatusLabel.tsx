@@ -42,7 +42,8 @@ export function SaveStatusFooter({ source, language }: { source: SaveStatusSourc
   const status = useSaveStatus(source);
   return (
     <span data-testid="editor-save-status" className={`flex items-center gap-1 font-semibold ${textColour[status]}`}>
-      {status === 'saved' && <Check size={13} />}
+      {/* Kept in place and only hidden: inserting and removing it on every keystroke costs the frame. */}
+      <Check size={13} className={status === 'saved' ? undefined : 'invisible'} />
       {saveStatusText(status, language === 'vi' ? 'vi' : 'en')}
     </span>
   );
