@@ -248,6 +248,8 @@ export const screenTextsVi = {
     noBudget: 'Chưa có số liệu hạn mức AI Talvera. Hãy dán mã phiên và hạn mức được cấp ở bên dưới.',
     test: 'Kiểm tra kết nối AI',
     testNote: 'Gửi một yêu cầu ngắn, sử dụng hạn mức AI. Yêu cầu không được tự động gửi lại.',
+    // Sent to the model; its answer is shown as it comes, so it asks for the interface's language.
+    testPrompt: 'Trả lời ngắn gọn bằng tiếng Việt: Kết nối AI Talvera thành công.',
     sessionTitle: 'Phiên AI Talvera',
     sessionDesc:
       'Dán mã phiên và số liệu hạn mức (USD) do quản trị viên Talvera cấp. Mã phiên được giữ cùng các thông tin bảo mật khác và không hiển thị lại.',
@@ -518,6 +520,7 @@ export const screenTextsEn: ScreenTexts = {
     noBudget: 'No AI Talvera budget figures are known yet. Paste the session and the budget you were given below.',
     test: 'Test AI connection',
     testNote: 'Sends one short request using your AI budget. Requests are not automatically retried.',
+    testPrompt: 'Reply briefly in English: AI Talvera connection successful.',
     sessionTitle: 'AI Talvera session',
     sessionDesc:
       'Paste the session code and the budget figures (USD) from your Talvera administrator. The session code is kept with your other credentials and never shown again.',

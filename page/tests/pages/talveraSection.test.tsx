@@ -2,7 +2,6 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadEngine } from '../../src/engine';
 import { SettingsPage } from '../../src/pages/settings/SettingsPage';
-import { talveraTestPrompt } from '../../src/pages/settings/TalveraSection';
 import { settingsStore } from '../../src/settings/settingsStore';
 import type { RelaySettings } from '../../src/host/vaultTypes';
 import type { AppSettings } from '../../src/model/types';
@@ -64,6 +63,11 @@ describe('the AI Talvera section', () => {
     const page = await renderWithRelay({ provider: 'talvera', sessionToken: token, aiBudget: budget }, 'en');
     expect(figures(page.container)).toEqual(['Quota$5.0000', 'Used$1.2500', 'Remaining$3.7500']);
     expect(page.get('check-talvera-ai').textContent?.trim()).toBe('Test AI connection');
+    // The test asks for an answer in the interface's language.
+    fetchMock.mockResolvedValue(new Response(JSON.stringify({ success: true, text: 'Connected.' })));
+    await click(page.get('check-talvera-ai'));
+    await settle();
+    expect(JSON.parse(fetchMock.mock.calls[0]![1].body).prompt).toBe('Reply briefly in English: AI Talvera connection successful.');
   });
 
   it('shows the amber notice without a whole budget', async () => {
@@ -83,7 +87,9 @@ describe('the AI Talvera section', () => {
     );
     await settle();
     expect(fetchMock).toHaveBeenCalledTimes(1);
-    expect(JSON.parse(fetchMock.mock.calls[0]![1].body).prompt).toBe(talveraTestPrompt);
+    expect(JSON.parse(fetchMock.mock.calls[0]![1].body).prompt).toBe(
+      'Trả lời ngắn gọn bằng tiếng Việt: Kết nối AI Talvera thành công.',
+    );
     expect(page.get('talvera-ai-status').textContent).toBe('Kết nối AI Talvera thành công.');
     expect(figures(page.container)).toEqual(['Quota$5.0000', 'Đã dùng$1.5000', 'Còn lại$3.5000']);
     expect((page.get('check-talvera-ai') as HTMLButtonElement).disabled).toBe(false);

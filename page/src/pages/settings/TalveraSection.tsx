@@ -12,7 +12,6 @@ import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
 import { errorMessage } from '../../model/errorMessage';
 
-export const talveraTestPrompt = 'Trả lời ngắn gọn bằng tiếng Việt: Kết nối AI Talvera thành công.';
 const noConnectionMessage = dictionary.vi.messages.talveraNoConnection;
 
 const dollars = (amount: number) => `$${amount.toFixed(4)}`;
@@ -34,7 +33,7 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
     setTesting(true);
     setStatus(null);
     try {
-      setStatus({ success: true, message: await generateText(talveraTestPrompt) });
+      setStatus({ success: true, message: await generateText(text.testPrompt) });
     } catch (error) {
       setStatus({ success: false, message: errorMessage(error, noConnectionMessage) });
     } finally {
