@@ -89,10 +89,10 @@ export function WorkspacePage(props: WorkspacePageProps) {
     [session],
   );
   const autoWrite = useCallback(
-    () => autoWriteArticle(workflows, article?.id, setWriting, setProgress),
-    [workflows, article?.id, setWriting],
+    () => autoWriteArticle(workflows, activeId, setWriting, setProgress),
+    [workflows, activeId, setWriting],
   );
-  const makeOutline = useCallback(() => generateOutline(workflows, article?.id, setOutlineGenerating), [workflows, article?.id]);
+  const makeOutline = useCallback(() => generateOutline(workflows, activeId, setOutlineGenerating), [workflows, activeId]);
 
   // The five fields the score reads; anything else does not recompute it.
   const title = article?.title;

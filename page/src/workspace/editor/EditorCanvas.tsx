@@ -185,26 +185,17 @@ const CanvasFooter = memo(function CanvasFooter({
   language: string;
 }) {
   const text = dictionaryFor(language).editorCanvas;
+  // A number format is costly to build, and the footer formats on every word.
+  const digits = useMemo(() => new Intl.NumberFormat(text.locale), [text.locale]);
   return (
     <footer className="flex items-center justify-between gap-3 whitespace-nowrap border-t border-slate-100 px-6 py-2.5 text-xs [contain:content]">
       <span data-testid="editor-footer-stats" className="font-medium text-slate-500">
-        {formatText(text.stats, { words: groupedDigits(text.locale).format(words), minutes: readingTimeMinutes(words) })}
+        {formatText(text.stats, { words: digits.format(words), minutes: readingTimeMinutes(words) })}
       </span>
       <SaveStatusFooter source={saveStatus} language={language} />
     </footer>
   );
 });
-
-// A number format is costly to build, and the footer formats on every word.
-const formats = new Map<string, Intl.NumberFormat>();
-function groupedDigits(locale: string): Intl.NumberFormat {
-  let format = formats.get(locale);
-  if (!format) {
-    format = new Intl.NumberFormat(locale);
-    formats.set(locale, format);
-  }
-  return format;
-}
 
 function FeaturedImage({ source, title }: { source: string; title: string }) {
   // The picture, else the fallback picture, else nothing (offline, both fail).
