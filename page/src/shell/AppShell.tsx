@@ -1,6 +1,6 @@
 // The main window once the library is open: the sidebar and one of five pages.
 // Screen state lives here and is forgotten on restart.
-import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { dictionaryFor } from '../i18n/dictionary';
 import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
@@ -47,6 +47,20 @@ const StillPublishModal = memo(PublishModal, (previous, next) =>
     ? previous.language === next.language
     : (Object.keys(next) as Array<keyof typeof next>).every((name) => previous[name] === next[name]),
 );
+
+// An input's every render sets its type and name again, so this one renders
+// only when its callback changes, not on every keystroke.
+const BackupPicker = memo(function BackupPicker({
+  picker,
+  onPicked,
+}: {
+  picker: RefObject<HTMLInputElement | null>;
+  onPicked: (file: File | undefined) => void;
+}) {
+  return (
+    <input ref={picker} type="file" accept=".json,application/json" hidden onChange={(event) => onPicked(event.target.files?.[0])} />
+  );
+});
 
 export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadResult }) {
   const session = useMemo(
@@ -142,10 +156,13 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     [session, language],
   );
 
-  const onPicked = async (file: File | undefined) => {
-    if (picker.current) picker.current.value = '';
-    if (file) importText(await file.text());
-  };
+  const onPicked = useCallback(
+    async (file: File | undefined) => {
+      if (picker.current) picker.current.value = '';
+      if (file) importText(await file.text());
+    },
+    [importText],
+  );
 
   const downloadBackup = useCallback(() => exportBackup(session.data.articles), [session]);
   const retrySave = useCallback(() => session.retry().catch(() => undefined), [session]);
@@ -269,7 +286,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
           {page === 'about' && <AboutPage language={language} onBack={() => open('workspace')} />}
         </div>
       </div>
-      <input ref={picker} type="file" accept=".json,application/json" hidden onChange={(event) => onPicked(event.target.files?.[0])} />
+      <BackupPicker picker={picker} onPicked={onPicked} />
       {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
       <StillKeyRotationToast text={text} onRotated={onKeyRotated} />
       {/* Mounted above the screens: its state lasts while some article is active. */}

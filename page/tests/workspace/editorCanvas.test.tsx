@@ -79,6 +79,15 @@ describe('the editor canvas', () => {
     expect(words(shown)).toBe('5');
   });
 
+  it('leaves the article as it is after an edit its Markdown does not carry, and keeps the edit', () => {
+    const { shown, editor, stored } = open(article('Một hai'));
+    typeAtEnd(editor, ' ');
+    expect(stored()).toMatchObject({ content: 'Một hai', updatedAt: 1 });
+    typeAtEnd(editor, 'ba');
+    expect(stored()).toMatchObject({ content: 'Một hai ba', updatedAt: 2 });
+    expect(shown.get('editor-content').textContent).toBe('Một hai ba');
+  });
+
   it('shows a body written from outside, also one it typed before', () => {
     const { shown, editor, stored, replace } = open(article('Một'));
     typeAtEnd(editor, ' hai');

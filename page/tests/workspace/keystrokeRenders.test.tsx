@@ -128,10 +128,21 @@ describe('a keystroke in the body', () => {
     const perKey = await typeKeys(editor, 10);
     console.log('renders per keystroke', perKey);
     // Their inputs do not change while the body is typed.
-    const still = ['Sidebar', 'WorkspaceTopBar', 'OutlinePanel', 'EditorToolbar', 'StorageNotice', 'KeyRotationToast', 'PublishModal'];
+    const still = [
+      'Sidebar',
+      'WorkspaceTopBar',
+      'OutlinePanel',
+      'EditorToolbar',
+      'StorageNotice',
+      'KeyRotationToast',
+      'PublishModal',
+      'BackupPicker',
+      'LiveDot',
+    ];
     for (const name of still) expect(perKey[name] ?? 0, name).toBe(0);
-    // The canvas holds the body; every other key ends a word, which the footer counts.
-    expect(perKey.EditorCanvas).toBe(1);
+    // A space ending the paragraph leaves the stored Markdown, and so the article,
+    // as it is; the letter after it changes the body and adds a word to the count.
+    expect(perKey.EditorCanvas).toBe(0.5);
     expect(perKey.CanvasFooter).toBe(0.5);
   });
 
