@@ -4,6 +4,7 @@ import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRig
 import type { SeoCheckItem, SeoScoreResult } from '../engine';
 import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
 import { localizeMessage } from '../i18n/localizeMessage';
+import { LiveDot } from './LiveDot';
 import { ScoreDonut } from './ScoreDonut';
 import { bandColours, bandLines, criterionGroups, groupItems, scoreBand } from './scorePresentation';
 
@@ -85,7 +86,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
           <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">
             <BarChart3 size={16} className="text-indigo-500" /> {labels.title}
             <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-bold text-emerald-700">
-              <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500 [will-change:opacity]" /> {labels.live}
+              <LiveDot /> {labels.live}
             </span>
           </h2>
           <button

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadEngine, type SeoCheckItem, type SeoScoreResult } from '../../src/engine';
 import { SeoAuditorPanel } from '../../src/seo/SeoAuditorPanel';
 
@@ -120,5 +120,23 @@ describe('SeoAuditorPanel', () => {
     expect(byTestId('seo-donut-score').textContent).toBe('0');
     expect(byTestId('btn-toggle-seo-onpage').textContent).toContain('0/4');
     expect(byTestId('btn-toggle-seo-density').textContent).toContain('0/2');
+  });
+
+  // A CSS animation would redraw the page on every frame while the panel is open.
+  it('pulses the Live dot once a second, without a CSS animation', () => {
+    vi.useFakeTimers();
+    try {
+      render(null);
+      const dot = byTestId('seo-live-dot');
+      const dimmed = () => dot.classList.contains('opacity-40');
+      expect(dot.className).not.toContain('animate-');
+      expect(dimmed()).toBe(false);
+      act(() => vi.advanceTimersByTime(1000));
+      expect(dimmed()).toBe(true);
+      act(() => vi.advanceTimersByTime(1000));
+      expect(dimmed()).toBe(false);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
