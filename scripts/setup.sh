@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   # build
   build-essential cmake pkg-config emscripten
-  libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev brotli nlohmann-json3-dev
+  libwebkit2gtk-4.1-dev libgtk-3-dev libegl-dev libbrotli-dev brotli nlohmann-json3-dev
   libsecret-1-dev libcurl4-openssl-dev unicode-data
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine fuzzers (make fuzz): clang with libFuzzer

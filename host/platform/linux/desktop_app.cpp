@@ -17,6 +17,7 @@
 #include "inspector_environment.hpp"
 #include "main_window.hpp"
 #include "native_commands.hpp"
+#include "software_rendering.hpp"
 
 namespace quillora::host {
 
@@ -127,6 +128,7 @@ void on_activate(GApplication*, gpointer data) {
 int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   // Before GTK, WebKit or any thread: WebKit reads these when it starts.
   if (!options.automation) remove_inspector_variables();
+  prefer_cpu_painting_on_software_renderer();
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   DesktopApp app;
   app.options = options;
