@@ -78,21 +78,6 @@ struct Summary {
   std::string series_medians;
 };
 
-Summary summarise(const std::vector<std::vector<double>>& series, const std::vector<double>& renderings) {
-  std::vector<double> all;
-  Summary summary;
-  for (const auto& values : series) {
-    all.insert(all.end(), values.begin(), values.end());
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%.1f", summary.series_medians.empty() ? "" : " ", quantile(values, 0.5));
-    summary.series_medians += text;
-  }
-  summary.median = quantile(all, 0.5);
-  summary.p95 = quantile(all, 0.95);
-  summary.rendering = quantile(renderings, 0.5);
-  return summary;
-}
-
 // Loads one of the program's own documents in its web view and waits for it.
 void open_document(DesktopProgram& program, const std::string& path) {
   program.run("location.href = arguments[0]; return true;", json::array({"quillora://localhost" + path}));
@@ -155,10 +140,37 @@ Series type_series(DesktopProgram& program, int keys) {
   return series;
 }
 
+// One page's series at one article size.
+struct Typed {
+  std::vector<std::vector<double>> series;
+  std::vector<double> renderings;
+  int lost = 0;
+
+  void add(const Series& typed) {
+    series.push_back(typed.samples);
+    renderings.insert(renderings.end(), typed.renderings.begin(), typed.renderings.end());
+    lost += typed.lost;
+  }
+};
+
+Summary summarise(const Typed& typed) {
+  std::vector<double> all;
+  Summary summary;
+  for (const auto& values : typed.series) {
+    all.insert(all.end(), values.begin(), values.end());
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%.1f", summary.series_medians.empty() ? "" : " ", quantile(values, 0.5));
+    summary.series_medians += text;
+  }
+  summary.median = quantile(all, 0.5);
+  summary.p95 = quantile(all, 0.95);
+  summary.rendering = quantile(typed.renderings, 0.5);
+  return summary;
+}
+
 struct Row {
   int words;
-  Summary program, bare;
-  int lost_program = 0, lost_bare = 0;
+  Typed program, bare;
 };
 
 // One article size: the bare editor's series and the program's, alternately.
@@ -170,32 +182,20 @@ Row measure(DesktopProgram& program, int words, int series_count, int keys) {
   const std::string backup =
       program.run("return window.quilloraBench.benchBackup(arguments[0]);", json::array({words}));
   open_article(program, backup);
-  std::vector<std::vector<double>> bare, whole;
-  std::vector<double> bare_renderings, whole_renderings;
-  Row row{words, {}, {}, 0, 0};
+  Row row{words, {}, {}};
   // A first series on each page, not counted: the program's start-up work
   // and the web view's first compilations would otherwise fall on it.
   for (int series = -1; series < series_count; ++series) {
     open_document(program, bare_path);
     program.run(kProbe);
     Series typed = type_series(program, keys);
-    if (series >= 0) {
-      bare.push_back(typed.samples);
-      bare_renderings.insert(bare_renderings.end(), typed.renderings.begin(), typed.renderings.end());
-      row.lost_bare += typed.lost;
-    }
+    if (series >= 0) row.bare.add(typed);
     open_document(program, "/index.html");
     require(program.wait_until("document.querySelector('[data-testid=editor-content]')"));
     program.run(kProbe);
     typed = type_series(program, keys);
-    if (series >= 0) {
-      whole.push_back(typed.samples);
-      whole_renderings.insert(whole_renderings.end(), typed.renderings.begin(), typed.renderings.end());
-      row.lost_program += typed.lost;
-    }
+    if (series >= 0) row.program.add(typed);
   }
-  row.program = summarise(whole, whole_renderings);
-  row.bare = summarise(bare, bare_renderings);
   return row;
 }
 
@@ -244,10 +244,11 @@ int main(int argc, char** argv) {
       "words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95   keys lost   "
       "rendering median, program / bare\n");
   for (const auto& row : rows) {
-    std::printf("%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d%17.1f / %.1f\n", row.words, row.program.median,
-                row.program.p95, row.program.series_medians.c_str(), row.bare.median, row.bare.p95,
-                row.program.median / row.bare.median, row.program.p95 / row.bare.p95, row.lost_program, row.lost_bare,
-                row.program.rendering, row.bare.rendering);
+    const Summary program = summarise(row.program);
+    const Summary bare = summarise(row.bare);
+    std::printf("%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d%17.1f / %.1f\n", row.words, program.median,
+                program.p95, program.series_medians.c_str(), bare.median, bare.p95, program.median / bare.median,
+                program.p95 / bare.p95, row.program.lost, row.bare.lost, program.rendering, bare.rendering);
   }
   return 0;
 }
