@@ -82,23 +82,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
         data-testid="seo-auditor-panel"
         className="flex w-64 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80 [contain:content]"
       >
-        <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
-          <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">
-            <BarChart3 size={16} className="text-indigo-500" /> {labels.title}
-            <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-bold text-emerald-700">
-              <LiveDot /> {labels.live}
-            </span>
-          </h2>
-          <button
-            type="button"
-            data-testid="btn-collapse-seo"
-            title={labels.collapse}
-            onClick={onToggle}
-            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-          >
-            <ChevronsRight size={16} />
-          </button>
-        </header>
+        <PanelHeader labels={labels} onToggle={onToggle} />
         <div className="flex flex-1 flex-col gap-4 overflow-y-auto px-4 py-4">
           <div className="flex items-center gap-4">
             <PanelDonut total={total} />
@@ -183,33 +167,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
             </Section>
           </div>
 
-          <div className="rounded-xl border border-slate-200 bg-slate-50 p-3">
-            <p className="mb-2 text-xs font-bold text-slate-700">{labels.quickSuggestions}</p>
-            <p className="flex gap-2 text-xs leading-relaxed text-slate-600">
-              <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-400" /> {labels.suggestionH2}
-            </p>
-            <p className="mt-1.5 flex gap-2 text-xs leading-relaxed text-slate-600">
-              <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" /> {labels.suggestionDensity}
-            </p>
-          </div>
-
-          <div className="rounded-xl bg-slate-900 p-4 text-white">
-            <div className="flex items-center gap-3">
-              <span className="flex h-9 w-9 items-center justify-center rounded-full bg-slate-700 text-sm font-extrabold">W</span>
-              <div>
-                <p className="text-sm font-bold">{labels.wordPressTitle}</p>
-                <p className="text-xs text-slate-400">{labels.wordPressLine}</p>
-              </div>
-            </div>
-            <button
-              type="button"
-              data-testid="btn-wordpress-publish"
-              onClick={onPublish}
-              className="mt-3 w-full rounded-lg bg-indigo-500 py-2 text-xs font-bold hover:bg-indigo-400"
-            >
-              {labels.wordPressButton}
-            </button>
-          </div>
+          <PanelAdvice labels={labels} onPublish={onPublish} />
         </div>
       </aside>
     );
@@ -233,6 +191,66 @@ function sameScoreShown(previous: SeoAuditorPanelProps, next: SeoAuditorPanelPro
   const keys = new Set([...Object.keys(previous), ...Object.keys(next)]) as Set<keyof SeoAuditorPanelProps>;
   return [...keys].every((key) => (key === 'score' ? same(previous.score, next.score) : previous[key] === next[key]));
 }
+
+type PanelLabels = Dictionary['seoPanel'];
+
+// The parts that show no figure, memoised: a keystroke that changes the score
+// renders the figures alone.
+const PanelHeader = memo(function PanelHeader({ labels, onToggle }: { labels: PanelLabels; onToggle: () => void }) {
+  return (
+    <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
+      <h2 className="flex items-center gap-2 text-sm font-extrabold text-slate-900">
+        <BarChart3 size={16} className="text-indigo-500" /> {labels.title}
+        <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-bold text-emerald-700">
+          <LiveDot /> {labels.live}
+        </span>
+      </h2>
+      <button
+        type="button"
+        data-testid="btn-collapse-seo"
+        title={labels.collapse}
+        onClick={onToggle}
+        className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
+      >
+        <ChevronsRight size={16} />
+      </button>
+    </header>
+  );
+});
+
+const PanelAdvice = memo(function PanelAdvice({ labels, onPublish }: { labels: PanelLabels; onPublish: () => void }) {
+  return (
+    <>
+      <div className="rounded-xl border border-slate-200 bg-slate-50 p-3">
+        <p className="mb-2 text-xs font-bold text-slate-700">{labels.quickSuggestions}</p>
+        <p className="flex gap-2 text-xs leading-relaxed text-slate-600">
+          <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-400" /> {labels.suggestionH2}
+        </p>
+        <p className="mt-1.5 flex gap-2 text-xs leading-relaxed text-slate-600">
+          <span className="mt-1.5 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" /> {labels.suggestionDensity}
+        </p>
+      </div>
+
+      <div className="rounded-xl bg-slate-900 p-4 text-white">
+        <div className="flex items-center gap-3">
+          <span className="flex h-9 w-9 items-center justify-center rounded-full bg-slate-700 text-sm font-extrabold">W</span>
+          <div>
+            <p className="text-sm font-bold">{labels.wordPressTitle}</p>
+            <p className="text-xs text-slate-400">{labels.wordPressLine}</p>
+          </div>
+        </div>
+        <button
+          type="button"
+          data-testid="btn-wordpress-publish"
+          onClick={onPublish}
+          className="mt-3 w-full rounded-lg bg-indigo-500 py-2 text-xs font-bold hover:bg-indigo-400"
+        >
+          {labels.wordPressButton}
+        </button>
+      </div>
+    </>
+  );
+});
 
 const count = (items: SeoCheckItem[]) => items.filter((item) => item.passed).length;
 

@@ -138,12 +138,33 @@ describe('a keystroke in the body', () => {
       'PublishModal',
       'BackupPicker',
       'LiveDot',
+      'PanelHeader',
+      'PanelAdvice',
     ];
     for (const name of still) expect(perKey[name] ?? 0, name).toBe(0);
     // A space ending the paragraph leaves the stored Markdown, and so the article,
     // as it is; the letter after it changes the body and adds a word to the count.
     expect(perKey.EditorCanvas).toBe(0.5);
     expect(perKey.CanvasFooter).toBe(0.5);
+  });
+
+  // A text that changes in the window's flow costs a layout of the whole
+  // window; the figures a keystroke changes lie over boxes that stay as they are.
+  it('changes the status and the word count out of the flow, over boxes that keep their size', async () => {
+    const { shown, editor } = await openWorkspace();
+    const outOfFlow = (id: string) => shown.get(id).querySelector('.absolute')!;
+    const sizers = () => ['save-status', 'editor-save-status'].map((id) => outOfFlow(id).parentElement!.dataset.width);
+    expect(sizers()).toEqual(['Đang lưu…', 'Đang lưu…']);
+    const wordsBefore = outOfFlow('editor-footer-stats').textContent;
+    held = [];
+    typeKey(editor, ' mới');
+    expect(['save-status', 'editor-save-status'].map((id) => outOfFlow(id).textContent)).toEqual(['Đang lưu…', 'Đang lưu…']);
+    expect(sizers()).toEqual(['Đang lưu…', 'Đang lưu…']);
+    expect(outOfFlow('editor-footer-stats').textContent).not.toBe(wordsBefore);
+    for (const release of held) release();
+    held = null;
+    await settle();
+    expect(outOfFlow('editor-save-status').textContent).toBe('Đã lưu');
   });
 
   it('renders only the two status labels when the save goes from saving to saved', async () => {

@@ -178,7 +178,9 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
 }
 
 // The numbers under the body: typing changes them only when a word is added or
-// removed. Its box is contained, so that a new figure lays out only the footer.
+// removed. They lie out of the window's flow, over a box that takes the
+// footer's free room, so that a new figure is laid out alone instead of with
+// the whole window.
 const CanvasFooter = memo(function CanvasFooter({
   words,
   saveStatus,
@@ -193,8 +195,10 @@ const CanvasFooter = memo(function CanvasFooter({
   const digits = useMemo(() => new Intl.NumberFormat(text.locale), [text.locale]);
   return (
     <footer className="flex items-center justify-between gap-3 whitespace-nowrap border-t border-slate-100 px-6 py-2.5 text-xs [contain:content]">
-      <span data-testid="editor-footer-stats" className="font-medium text-slate-500">
-        {formatText(text.stats, { words: digits.format(words), minutes: readingTimeMinutes(words) })}
+      <span data-testid="editor-footer-stats" className="relative min-w-0 flex-1 self-stretch font-medium text-slate-500">
+        <span className="absolute inset-0 truncate">
+          {formatText(text.stats, { words: digits.format(words), minutes: readingTimeMinutes(words) })}
+        </span>
       </span>
       <SaveStatusFooter source={saveStatus} language={language} />
     </footer>

@@ -22,6 +22,14 @@ const textColour: Record<SaveStatus, string> = {
   error: 'text-red-600',
 };
 
+// Each label's words lie out of the window's flow, over a box that a hidden
+// copy of the saving words (the error words while they show) keeps wide
+// enough: a keystroke turning "saved" into "saving" and back then changes no
+// box in flow, each of which would cost a layout of the whole window.
+function sizingWords(status: SaveStatus, language: string | undefined): string {
+  return saveStatusText(status === 'error' ? 'error' : 'saving', language);
+}
+
 // A coloured dot before the text, in the top bar.
 export function SaveStatusBadge({ source, language }: { source: SaveStatusSource; language: string }) {
   const status = useSaveStatus(source);
@@ -31,7 +39,9 @@ export function SaveStatusBadge({ source, language }: { source: SaveStatusSource
       className="hidden items-center gap-1.5 whitespace-nowrap text-xs font-semibold text-slate-500 @min-[44rem]:flex"
     >
       <span className={`h-2 w-2 rounded-full ${dotColour[status]}`} />
-      {saveStatusText(status, language)}
+      <span data-width={sizingWords(status, language)} className="relative before:invisible before:content-[attr(data-width)]">
+        <span className="absolute left-0 top-0">{saveStatusText(status, language)}</span>
+      </span>
     </span>
   );
 }
@@ -40,11 +50,20 @@ export function SaveStatusBadge({ source, language }: { source: SaveStatusSource
 // gives Vietnamese and any other language English.
 export function SaveStatusFooter({ source, language }: { source: SaveStatusSource; language: string }) {
   const status = useSaveStatus(source);
+  const shown = language === 'vi' ? 'vi' : 'en';
+  // The hidden copy leaves room for the check mark (13px and the 4px gap);
+  // the words and the mark stand at the box's right edge.
   return (
-    <span data-testid="editor-save-status" className={`flex items-center gap-1 font-semibold ${textColour[status]}`}>
-      {/* Kept in place and only hidden: inserting and removing it on every keystroke costs the frame. */}
-      <Check size={13} className={status === 'saved' ? undefined : 'invisible'} />
-      {saveStatusText(status, language === 'vi' ? 'vi' : 'en')}
+    <span
+      data-testid="editor-save-status"
+      data-width={sizingWords(status, shown)}
+      className="relative font-semibold before:invisible before:pl-[17px] before:content-[attr(data-width)]"
+    >
+      <span className={`absolute right-0 top-0 flex items-center gap-1 ${textColour[status]}`}>
+        {/* Kept in place and only hidden: inserting and removing it on every keystroke costs the frame. */}
+        <Check size={13} className={status === 'saved' ? undefined : 'invisible'} />
+        {saveStatusText(status, shown)}
+      </span>
     </span>
   );
 }
