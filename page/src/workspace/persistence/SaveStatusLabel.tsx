@@ -30,17 +30,19 @@ function sizingWords(status: SaveStatus, language: string | undefined): string {
   return saveStatusText(status === 'error' ? 'error' : 'saving', language);
 }
 
-// A coloured dot before the text, in the top bar.
+// A coloured dot before the text, in the top bar. The hidden copy leaves room
+// for the dot (8px and the 6px gap).
 export function SaveStatusBadge({ source, language }: { source: SaveStatusSource; language: string }) {
   const status = useSaveStatus(source);
   return (
     <span
       data-testid="save-status"
-      className="hidden items-center gap-1.5 whitespace-nowrap text-xs font-semibold text-slate-500 @min-[44rem]:flex"
+      data-width={sizingWords(status, language)}
+      className="relative hidden whitespace-nowrap text-xs font-semibold text-slate-500 before:invisible before:pl-[14px] before:content-[attr(data-width)] @min-[44rem]:block"
     >
-      <span className={`h-2 w-2 rounded-full ${dotColour[status]}`} />
-      <span data-width={sizingWords(status, language)} className="relative before:invisible before:content-[attr(data-width)]">
-        <span className="absolute left-0 top-0">{saveStatusText(status, language)}</span>
+      <span className="absolute left-0 top-0 flex items-center gap-1.5">
+        <span className={`h-2 w-2 rounded-full ${dotColour[status]}`} />
+        {saveStatusText(status, language)}
       </span>
     </span>
   );
