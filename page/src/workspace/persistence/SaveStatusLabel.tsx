@@ -48,6 +48,9 @@ export function SaveStatusBadge({ source, language }: { source: SaveStatusSource
   );
 }
 
+// Made once: the mark is shown or hidden, and never rendered again.
+const checkMark = <Check size={13} />;
+
 // Coloured text, with a check mark once saved, in the editor's footer; "vi"
 // gives Vietnamese and any other language English.
 export function SaveStatusFooter({ source, language }: { source: SaveStatusSource; language: string }) {
@@ -63,7 +66,7 @@ export function SaveStatusFooter({ source, language }: { source: SaveStatusSourc
     >
       <span className={`absolute right-0 top-0 flex items-center gap-1 ${textColour[status]}`}>
         {/* Kept in place and only hidden: inserting and removing it on every keystroke costs the frame. */}
-        <Check size={13} className={status === 'saved' ? undefined : 'invisible'} />
+        <span className={status === 'saved' ? 'flex' : 'invisible flex'}>{checkMark}</span>
         {saveStatusText(status, shown)}
       </span>
     </span>
