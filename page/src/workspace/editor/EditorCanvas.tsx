@@ -53,8 +53,6 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
   // The Markdown of the editor's document as last written to the article; null
   // when unknown (before the first edit, after a replacement from outside).
   const written = useRef<string | null>(null);
-  const stored = useRef(article.content);
-  stored.current = article.content;
   const [editorHtml] = useState(blockwiseHtml);
   // Built once: the editor compares its options on every render and, when one
   // differs, sets them all again and redraws its whole view.
@@ -73,8 +71,9 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
       const content = htmlToMarkdown(editorHtml(changed));
       written.current = content;
       // An edit the Markdown does not carry (a space ending a paragraph, a
-      // highlight) leaves the article as it is: nothing to write or save.
-      if (content !== stored.current) patchRef.current({ content });
+      // highlight) leaves the article as it is: nothing to write or save. The
+      // editor calls the handler of the latest render, so this is the stored text.
+      if (content !== article.content) patchRef.current({ content });
     },
   });
 
