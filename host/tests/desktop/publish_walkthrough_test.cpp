@@ -236,6 +236,8 @@ TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
 
   // The dialog from the top bar shows the saved connection.
   click("btn-topbar-publish");
+  // The dialog opens, then fills its fields from the stored connection.
+  ASSERT_TRUE(program->wait_until(selector("input-wp-url") + "?.value.length > 0"));
   EXPECT_EQ(program->run("return " + selector("input-wp-url") + ".value;"), site->url + "/");
   EXPECT_EQ(program->run("return " + selector("input-wp-user") + ".value;"), site->user);
   EXPECT_EQ(program->run("return " + selector("input-wp-pass") + ".value;"), site->application_password);
