@@ -14,6 +14,8 @@ export interface QuilloraEngineModule {
   functionIds(): string;
   runText(id: number, usedUnits: number): Uint8Array;
   countText(id: number, usedUnits: number): number;
+  // countText of the text the last call returned, still in the result slot.
+  countLastResult(id: number): number;
   readingTimeMinutes(words: number): number;
   redactSecrets(text: string, secretsJson: string): Uint8Array;
 

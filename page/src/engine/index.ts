@@ -123,6 +123,8 @@ function runRecord<T>(name: string, value: string): T {
 function countText(name: string, value: string): number {
   const { module, countIds } = loaded();
   const id = countIds[name]!;
+  // The footer counts the Markdown that htmlToMarkdown has just returned.
+  if (value === lastResult) return module.countLastResult(id);
   return module.countText(id, send(module, value));
 }
 

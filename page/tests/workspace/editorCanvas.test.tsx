@@ -1,16 +1,18 @@
 // @vitest-environment jsdom
 // The canvas keeps its editor, the article's body and the footer's count in step.
-import { act, useState } from 'react';
+import { act } from 'react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Editor } from '@tiptap/react';
 import { loadEngine } from '../../src/engine';
+import { updateActiveArticle } from '../../src/model/library';
 import type { Article } from '../../src/model/types';
+import { ProjectSession } from '../../src/workspace/persistence/projectSession';
+import { useProjectSession } from '../../src/workspace/persistence/useProjectSession';
 import { EditorCanvas } from '../../src/workspace/editor/EditorCanvas';
+import { twoKeySettings } from '../fixtures';
 import { render, type Rendered } from '../pages/render';
 
 beforeAll(() => loadEngine());
-
-const saved = { status: 'saved' as const, subscribe: () => () => undefined };
 
 function article(content: string, withOutline = false): Article {
   return {
@@ -38,29 +40,34 @@ function article(content: string, withOutline = false): Article {
   };
 }
 
-// The canvas under a parent that stores its patches, as the workspace does;
+// The canvas in a session that stores its patches, as the workspace has it;
 // `replace` writes a body from outside (auto-write, a restored version).
 function open(start: Article) {
-  let stored = start;
-  let replace: (content: string) => void = () => undefined;
+  const session = new ProjectSession({
+    store: { save: async (data) => ({ schemaVersion: 1, revision: 2, savedAt: 0, checkpoint: false, data }) },
+    data: { articles: [start], settings: twoKeySettings('vi') },
+    revision: 1,
+    saveGeminiKeys: async () => undefined,
+  });
+  const stored = () => session.data.articles[0]!;
+  const write = (patch: Partial<Article>) =>
+    session.setData((data) => updateActiveArticle(data, start.id, patch, stored().updatedAt + 1));
   function Workspace() {
-    const [current, setCurrent] = useState(start);
-    stored = current;
-    replace = (content) => setCurrent((previous) => ({ ...previous, content, updatedAt: previous.updatedAt + 1 }));
+    const { data } = useProjectSession(session);
     return (
       <EditorCanvas
-        article={current}
-        patch={(patch) => setCurrent((previous) => ({ ...previous, ...patch, updatedAt: previous.updatedAt + 1 }))}
+        article={data.articles[0]!}
+        session={session}
+        patch={write}
         onAutoWrite={() => undefined}
         aiWriting={false}
-        saveStatus={saved}
         language="vi"
       />
     );
   }
   const shown = render(<Workspace />);
   const editor = (shown.get('editor-content') as HTMLElement & { editor: Editor }).editor;
-  return { shown, editor, stored: () => stored, replace: (content: string) => act(() => replace(content)) };
+  return { shown, editor, stored, replace: (content: string) => act(() => write({ content })) };
 }
 
 const typeAtEnd = (editor: Editor, text: string) =>

@@ -3,14 +3,14 @@
 // commits; a keystroke is the transaction the editor dispatches for a typed character.
 import { takeRenders } from './reactCommits';
 import { act } from 'react';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import type { Editor } from '@tiptap/react';
 import { loadEngine } from '../../src/engine';
 import { settingsStore } from '../../src/settings/settingsStore';
 import type { ProjectData } from '../../src/model/types';
 import type { ProjectStore } from '../../src/workspace/persistence/projectStore';
 import { AppShell } from '../../src/shell/AppShell';
-import { render, settle } from '../pages/render';
+import { click, render, settle } from '../pages/render';
 
 beforeAll(() => Promise.all([loadEngine(), settingsStore.initialize()]));
 
@@ -129,6 +129,8 @@ describe('a keystroke in the body', () => {
     console.log('renders per keystroke', perKey);
     // Their inputs do not change while the body is typed.
     const still = [
+      'WorkspacePage',
+      'EditorCanvas',
       'Sidebar',
       'WorkspaceTopBar',
       'OutlinePanel',
@@ -144,8 +146,8 @@ describe('a keystroke in the body', () => {
     for (const name of still) expect(perKey[name] ?? 0, name).toBe(0);
     // A space ending the paragraph leaves the stored Markdown, and so the article,
     // as it is; the letter after it changes the body and adds a word to the count.
-    expect(perKey.EditorCanvas).toBe(0.5);
     expect(perKey.CanvasFooter).toBe(0.5);
+    expect(perKey.SeoAuditorPanel).toBe(0.5);
   });
 
   // A text that changes in the window's flow costs a layout of the whole
@@ -165,6 +167,30 @@ describe('a keystroke in the body', () => {
     held = null;
     await settle();
     expect(outOfFlow('editor-save-status').textContent).toBe('Đã lưu');
+  });
+
+  // The workspace around the body keeps the article of an earlier keystroke:
+  // what it does with the body reads the body as typed.
+  it('gives the typed body to the copy, the details dialog and the empty-body check', async () => {
+    const { shown, editor } = await openWorkspace();
+    typeKey(editor, ' mới nhất');
+    await settle();
+    const writeText = vi.fn(async () => undefined);
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    await click(shown.get('btn-topbar-more'));
+    await click(shown.get('menu-item-copy-markdown'));
+    expect(writeText).toHaveBeenCalledWith(expect.stringMatching(/mới nhất$/));
+    await click(shown.get('btn-view-seo-details'));
+    expect(shown.get('modal-seo-details').textContent).toContain(`${shown.get('seo-donut-score').textContent}/100`);
+    act(() => {
+      editor.commands.clearContent(true);
+    });
+    await settle();
+    // With nothing to copy the menu stays open and nothing is copied.
+    await click(shown.get('btn-topbar-more'));
+    await click(shown.get('menu-item-copy-markdown'));
+    expect(shown.query('menu-item-copy-markdown')).not.toBeNull();
+    expect(writeText).toHaveBeenCalledTimes(1);
   });
 
   it('renders only the two status labels when the save goes from saving to saved', async () => {

@@ -20,6 +20,9 @@ import { OutlinePanel } from '../../workspace/outline/OutlinePanel';
 import type { ProjectSession } from '../../workspace/persistence/projectSession';
 import type { ProjectStore } from '../../workspace/persistence/projectStore';
 import { SaveHistoryDialog } from '../../workspace/persistence/SaveHistoryDialog';
+import { liveArticle, useLiveArticle } from '../../workspace/persistence/useProjectSession';
+import { sameBesidesBody } from '../../ui/sameBesidesBody';
+import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import { WritingProgress } from '../../workspace/WritingProgress';
 
 interface WorkspacePageProps {
@@ -41,190 +44,248 @@ interface WorkspacePageProps {
   onOpenPublish: () => void;
 }
 
-export function WorkspacePage(props: WorkspacePageProps) {
-  const { session, store, text, language, article, libraryCount, settings } = props;
-  const [tab, setTab] = useState<WorkspaceTab>('all');
-  const [outlineCollapsed, setOutlineCollapsed] = useState(false);
-  // On a narrow window the editor needs the room: the SEO column starts as its strip there.
-  const [seoCollapsed, setSeoCollapsed] = useState(() => window.innerWidth < 1200);
-  const [aiWriting, setAiWriting] = useState(false);
-  const [outlineGenerating, setOutlineGenerating] = useState(false);
-  const [progress, setProgress] = useState<WriteProgress | null>(null);
-  const [copied, setCopied] = useState(false);
-  const [historyOpen, setHistoryOpen] = useState(false);
-  const [detailsOpen, setDetailsOpen] = useState(false);
-  const [exporting, setExporting] = useState(false);
-  // The provider is chosen in the settings; the workspace mounts anew on each visit.
-  const [relayInUse] = useState(isRelayProvider);
-  const copiedTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+// Typing in the body re-renders none of the workspace but what shows the body
+// (the canvas's footer, the score column), which read it live from the session;
+// `article` here may be of an earlier keystroke.
+export const WorkspacePage = withLatestCallbacks(
+  function WorkspacePage(props: WorkspacePageProps) {
+    const { session, store, text, language, article, libraryCount, settings } = props;
+    const [tab, setTab] = useState<WorkspaceTab>('all');
+    const [outlineCollapsed, setOutlineCollapsed] = useState(false);
+    // On a narrow window the editor needs the room: the SEO column starts as its strip there.
+    const [seoCollapsed, setSeoCollapsed] = useState(() => window.innerWidth < 1200);
+    const [aiWriting, setAiWriting] = useState(false);
+    const [outlineGenerating, setOutlineGenerating] = useState(false);
+    const [progress, setProgress] = useState<WriteProgress | null>(null);
+    const [copied, setCopied] = useState(false);
+    const [historyOpen, setHistoryOpen] = useState(false);
+    const [detailsOpen, setDetailsOpen] = useState(false);
+    const [exporting, setExporting] = useState(false);
+    // The provider is chosen in the settings; the workspace mounts anew on each visit.
+    const [relayInUse] = useState(isRelayProvider);
+    const copiedTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
-  const patchArticle = useCallback(
-    (id: string, patch: Partial<Article>) => session.setData((data) => updateActiveArticle(data, id, patch)),
-    [session],
-  );
-  const activeId = article?.id;
-  const patchActive = useCallback(
-    (patch: Partial<Article>) => activeId !== undefined && patchArticle(activeId, patch),
-    [activeId, patchArticle],
-  );
+    const patchArticle = useCallback(
+      (id: string, patch: Partial<Article>) => session.setData((data) => updateActiveArticle(data, id, patch)),
+      [session],
+    );
+    const activeId = article?.id;
+    const patchActive = useCallback(
+      (patch: Partial<Article>) => activeId !== undefined && patchArticle(activeId, patch),
+      [activeId, patchArticle],
+    );
 
-  const workflows = useMemo<WorkflowContext>(
-    () => ({
-      library: () => session.data,
-      patchArticle,
-      checkpoint: () => session.checkpoint(),
-      rotateKey: (nextIndex, nextKey) =>
-        session.setSettings((current) => ({ ...current, activeKeyIndex: nextIndex, geminiApiKey: nextKey })),
-      openSettings: props.onOpenSettings,
-      ...localizedDialogue(language),
-    }),
-    [session, patchArticle, props.onOpenSettings, language],
-  );
-
-  const setWriting = useCallback(
-    (on: boolean) => {
-      session.aiBusy = on;
-      setAiWriting(on);
-    },
-    [session],
-  );
-  const autoWrite = useCallback(
-    () => autoWriteArticle(workflows, activeId, setWriting, setProgress),
-    [workflows, activeId, setWriting],
-  );
-  const makeOutline = useCallback(() => generateOutline(workflows, activeId, setOutlineGenerating), [workflows, activeId]);
-
-  // The five fields the score reads; anything else does not recompute it.
-  const title = article?.title;
-  const metaDescription = article?.metaDescription;
-  const focusKeyword = article?.focusKeyword;
-  const lsiKeywords = article?.lsiKeywords;
-  const content = article?.content;
-  const hasArticle = article !== undefined;
-  const score = useMemo(
-    () => (hasArticle ? scoreArticle(scoreInputOf({ title, metaDescription, focusKeyword, lsiKeywords, content })) : null),
-    [hasArticle, title, metaDescription, focusKeyword, lsiKeywords, content],
-  );
-
-  const copyMarkdown = useCallback(async () => {
-    if (!article?.content) return;
-    try {
-      await navigator.clipboard.writeText(article.content);
-      setCopied(true);
-      clearTimeout(copiedTimer.current);
-      copiedTimer.current = setTimeout(() => setCopied(false), 2000);
-    } catch {
-      window.alert(text.topBar.copyFailed);
-    }
-  }, [article?.content, text]);
-
-  const exportDocx = useCallback(
-    () =>
-      exportArticleDocx(article, 'workspace', {
-        alert: (message) => window.alert(localizeMessage(message, language)),
-        busy: setExporting,
+    const workflows = useMemo<WorkflowContext>(
+      () => ({
+        library: () => session.data,
+        patchArticle,
+        checkpoint: () => session.checkpoint(),
+        rotateKey: (nextIndex, nextKey) =>
+          session.setSettings((current) => ({ ...current, activeKeyIndex: nextIndex, geminiApiKey: nextKey })),
+        openSettings: props.onOpenSettings,
+        ...localizedDialogue(language),
       }),
-    [article, language],
-  );
+      [session, patchArticle, props.onOpenSettings, language],
+    );
 
-  const chooseTab = (next: WorkspaceTab) => {
-    setTab(next);
-    setOutlineCollapsed(next === 'editor');
-    setSeoCollapsed(next === 'editor');
-  };
+    const setWriting = useCallback(
+      (on: boolean) => {
+        session.aiBusy = on;
+        setAiWriting(on);
+      },
+      [session],
+    );
+    const autoWrite = useCallback(
+      () => autoWriteArticle(workflows, activeId, setWriting, setProgress),
+      [workflows, activeId, setWriting],
+    );
+    const makeOutline = useCallback(() => generateOutline(workflows, activeId, setOutlineGenerating), [workflows, activeId]);
 
-  return (
-    <div className="flex h-full flex-col">
-      <WorkspaceTopBar
-        text={text}
-        language={language}
-        tab={tab}
-        outlineCollapsed={outlineCollapsed}
-        modelId={settings.geminiModel}
-        relayInUse={relayInUse}
-        saveStatus={session}
-        aiWriting={aiWriting}
-        exportRunning={exporting}
-        copied={copied}
-        hasContent={Boolean(article?.content)}
-        actions={{
-          toggleOutline: () => setOutlineCollapsed((collapsed) => !collapsed),
-          openHistory: () => setHistoryOpen(true),
-          chooseTab,
-          deleteActive: () => article && libraryCount > 1 && props.onDelete(article.id),
-          chooseModel: (id) => session.setSettings((current) => ({ ...current, geminiModel: id })),
-          openSettings: props.onOpenSettings,
-          autoWrite,
-          openRepurpose: props.onOpenRepurpose,
-          openPublish: props.onOpenPublish,
-          exportDocx,
-          copyMarkdown,
-          exportBackup: props.onExportBackup,
-          importBackup: props.onImportBackup,
-        }}
-      />
-      {progress && <WritingProgress text={text} progress={progress} />}
-      {article ? (
-        <div className="flex min-h-0 flex-1 gap-0 bg-slate-100">
-          <OutlinePanel
-            text={text}
-            language={language}
-            article={article}
-            collapsed={outlineCollapsed}
-            onCollapsedChange={setOutlineCollapsed}
-            patch={patchActive}
-            outlineGenerating={outlineGenerating}
-            onGenerateOutline={makeOutline}
-            aiWriting={aiWriting}
-            onAutoWrite={autoWrite}
-          />
-          <div className="flex min-w-0 flex-1 p-4">
-            <EditorCanvas
-              key={article.id}
-              article={article}
-              patch={patchActive}
-              onAutoWrite={autoWrite}
-              aiWriting={aiWriting}
-              saveStatus={session}
+    const hasContent = useLiveArticle(session, activeId, (live) => Boolean(live?.content));
+
+    const copyMarkdown = useCallback(async () => {
+      const content = liveArticle(session, activeId)?.content;
+      if (!content) return;
+      try {
+        await navigator.clipboard.writeText(content);
+        setCopied(true);
+        clearTimeout(copiedTimer.current);
+        copiedTimer.current = setTimeout(() => setCopied(false), 2000);
+      } catch {
+        window.alert(text.topBar.copyFailed);
+      }
+    }, [session, activeId, text]);
+
+    const exportDocx = useCallback(
+      () =>
+        exportArticleDocx(liveArticle(session, activeId), 'workspace', {
+          alert: (message) => window.alert(localizeMessage(message, language)),
+          busy: setExporting,
+        }),
+      [session, activeId, language],
+    );
+
+    const chooseTab = (next: WorkspaceTab) => {
+      setTab(next);
+      setOutlineCollapsed(next === 'editor');
+      setSeoCollapsed(next === 'editor');
+    };
+
+    return (
+      <div className="flex h-full flex-col">
+        <WorkspaceTopBar
+          text={text}
+          language={language}
+          tab={tab}
+          outlineCollapsed={outlineCollapsed}
+          modelId={settings.geminiModel}
+          relayInUse={relayInUse}
+          saveStatus={session}
+          aiWriting={aiWriting}
+          exportRunning={exporting}
+          copied={copied}
+          hasContent={hasContent}
+          actions={{
+            toggleOutline: () => setOutlineCollapsed((collapsed) => !collapsed),
+            openHistory: () => setHistoryOpen(true),
+            chooseTab,
+            deleteActive: () => article && libraryCount > 1 && props.onDelete(article.id),
+            chooseModel: (id) => session.setSettings((current) => ({ ...current, geminiModel: id })),
+            openSettings: props.onOpenSettings,
+            autoWrite,
+            openRepurpose: props.onOpenRepurpose,
+            openPublish: props.onOpenPublish,
+            exportDocx,
+            copyMarkdown,
+            exportBackup: props.onExportBackup,
+            importBackup: props.onImportBackup,
+          }}
+        />
+        {progress && <WritingProgress text={text} progress={progress} />}
+        {article ? (
+          <div className="flex min-h-0 flex-1 gap-0 bg-slate-100">
+            <OutlinePanel
+              text={text}
               language={language}
+              article={article}
+              collapsed={outlineCollapsed}
+              onCollapsedChange={setOutlineCollapsed}
+              patch={patchActive}
+              outlineGenerating={outlineGenerating}
+              onGenerateOutline={makeOutline}
+              aiWriting={aiWriting}
+              onAutoWrite={autoWrite}
+            />
+            <div className="flex min-w-0 flex-1 p-4">
+              <EditorCanvas
+                key={article.id}
+                article={article}
+                session={session}
+                patch={patchActive}
+                onAutoWrite={autoWrite}
+                aiWriting={aiWriting}
+                language={language}
+              />
+            </div>
+            <ScoreColumn
+              session={session}
+              article={article}
+              text={text}
+              language={language}
+              collapsed={seoCollapsed}
+              onToggle={() => setSeoCollapsed((collapsed) => !collapsed)}
+              detailsOpen={detailsOpen}
+              onOpenDetails={() => setDetailsOpen(true)}
+              onCloseDetails={() => setDetailsOpen(false)}
+              onPublish={props.onOpenPublish}
             />
           </div>
-          <SeoAuditorPanel
-            text={text}
-            language={language}
-            score={score}
-            collapsed={seoCollapsed}
-            onToggle={() => setSeoCollapsed((collapsed) => !collapsed)}
-            onOpenDetails={() => setDetailsOpen(true)}
-            onPublish={props.onOpenPublish}
-          />
-        </div>
-      ) : (
-        <div className="flex flex-1 items-center justify-center bg-slate-100 p-8">
-          <div className="flex flex-col items-center gap-4 rounded-3xl bg-white px-12 py-10 text-center shadow-sm">
-            <PenLine size={32} className="text-slate-300" />
-            <p className="text-base font-bold text-slate-700">{text.workspace.noArticleSelected}</p>
-            <button
-              type="button"
-              data-testid="btn-create-first-article"
-              onClick={props.onCreate}
-              className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2.5 text-sm font-bold text-white hover:bg-indigo-700"
-            >
-              <Plus size={16} /> {text.workspace.createNewArticle}
-            </button>
+        ) : (
+          <div className="flex flex-1 items-center justify-center bg-slate-100 p-8">
+            <div className="flex flex-col items-center gap-4 rounded-3xl bg-white px-12 py-10 text-center shadow-sm">
+              <PenLine size={32} className="text-slate-300" />
+              <p className="text-base font-bold text-slate-700">{text.workspace.noArticleSelected}</p>
+              <button
+                type="button"
+                data-testid="btn-create-first-article"
+                onClick={props.onCreate}
+                className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2.5 text-sm font-bold text-white hover:bg-indigo-700"
+              >
+                <Plus size={16} /> {text.workspace.createNewArticle}
+              </button>
+            </div>
           </div>
-        </div>
-      )}
-      {historyOpen && (
-        <SaveHistoryDialog
-          language={language}
-          readHistory={() => store.history()}
-          checkpoint={() => session.checkpoint()}
-          restore={props.onRestore}
-          onClose={() => setHistoryOpen(false)}
-        />
-      )}
-      {detailsOpen && score && <SeoDetailsModal text={text} language={language} score={score} onClose={() => setDetailsOpen(false)} />}
-    </div>
+        )}
+        {historyOpen && (
+          <SaveHistoryDialog
+            language={language}
+            readHistory={() => store.history()}
+            checkpoint={() => session.checkpoint()}
+            restore={props.onRestore}
+            onClose={() => setHistoryOpen(false)}
+          />
+        )}
+      </div>
+    );
+  },
+  [
+    'onCreate',
+    'onDelete',
+    'onRestore',
+    'onOpenSettings',
+    'onExportBackup',
+    'onImportBackup',
+    'onUnavailable',
+    'onOpenRepurpose',
+    'onOpenPublish',
+  ],
+  sameBesidesBody,
+);
+
+// The auditor column and its details dialog, scored from the live body: the
+// scorer runs again, before the next render, whenever one of the five fields it
+// reads changes (the four besides the body come in `article`).
+function ScoreColumn({
+  session,
+  article,
+  text,
+  language,
+  collapsed,
+  onToggle,
+  detailsOpen,
+  onOpenDetails,
+  onCloseDetails,
+  onPublish,
+}: {
+  session: ProjectSession;
+  article: Article;
+  text: Dictionary;
+  language: string;
+  collapsed: boolean;
+  onToggle: () => void;
+  detailsOpen: boolean;
+  onOpenDetails: () => void;
+  onCloseDetails: () => void;
+  onPublish: () => void;
+}) {
+  const { title, metaDescription, focusKeyword, lsiKeywords } = article;
+  const content = useLiveArticle(session, article.id, (live) => live?.content ?? article.content);
+  const score = useMemo(
+    () => scoreArticle(scoreInputOf({ title, metaDescription, focusKeyword, lsiKeywords, content })),
+    [title, metaDescription, focusKeyword, lsiKeywords, content],
+  );
+  return (
+    <>
+      <SeoAuditorPanel
+        text={text}
+        language={language}
+        score={score}
+        collapsed={collapsed}
+        onToggle={onToggle}
+        onOpenDetails={onOpenDetails}
+        onPublish={onPublish}
+      />
+      {detailsOpen && <SeoDetailsModal text={text} language={language} score={score} onClose={onCloseDetails} />}
+    </>
   );
 }

@@ -10,23 +10,28 @@ import { countEditorWords, htmlToMarkdown, markdownToHtml, readingTimeMinutes } 
 import { dictionaryFor } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
 import { SaveStatusFooter } from '../persistence/SaveStatusLabel';
-import type { SaveStatusSource } from '../persistence/useProjectSession';
+import { liveArticle, useLiveArticle, type LibrarySource, type SaveStatusSource } from '../persistence/useProjectSession';
 import type { Article } from '../../model/types';
 import { blockwiseHtml } from './blockwiseHtml';
 import { EditorToolbar } from './EditorToolbar';
 
 const fallbackPicture = 'https://images.unsplash.com/photo-1455390582262-044cdead277a?auto=format&fit=crop&w=1200&q=80';
 
+// The session the article lives in: the canvas follows the body there, as it
+// changes on every keystroke, not in `article`, which may be of an earlier
+// keystroke (the workspace is not rendered again for each one).
+type CanvasSession = LibrarySource & SaveStatusSource;
+
 interface EditorCanvasProps {
   article: Article;
+  session: CanvasSession;
   patch: (patch: Partial<Article>) => void;
   onAutoWrite?: () => void;
   aiWriting: boolean;
-  saveStatus: SaveStatusSource;
   language: string;
 }
 
-export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatus, language }: EditorCanvasProps) {
+export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, language }: EditorCanvasProps) {
   const patchRef = useRef(patch);
   patchRef.current = patch;
   const text = dictionaryFor(language);
@@ -50,9 +55,10 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     return () => observer.disconnect();
   }, [article.title]);
 
-  // The Markdown of the editor's document as last written to the article; null
-  // when unknown (before the first edit, after a replacement from outside).
-  const written = useRef<string | null>(null);
+  // The Markdown the editor's document is known to show: the body it was made
+  // from, then the last one it wrote or took from outside.
+  const shown = useRef(article.content);
+  const articleId = article.id;
   const [editorHtml] = useState(blockwiseHtml);
   // Built once: the editor compares its options on every render and, when one
   // differs, sets them all again and redraws its whole view.
@@ -69,25 +75,29 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     ...options,
     onUpdate: ({ editor: changed }) => {
       const content = htmlToMarkdown(editorHtml(changed));
-      written.current = content;
+      shown.current = content;
       // An edit the Markdown does not carry (a space ending a paragraph, a
-      // highlight) leaves the article as it is: nothing to write or save. The
-      // editor calls the handler of the latest render, so this is the stored text.
-      if (content !== article.content) patchRef.current({ content });
+      // highlight) leaves the article as it is: nothing to write or save.
+      if (content !== liveArticle(session, articleId)?.content) patchRef.current({ content });
     },
   });
 
   // Text written from outside (auto-write, a restored version) replaces the
-  // document; the user's own typing already equals the stored Markdown.
+  // document as soon as the session holds it; the user's own typing already
+  // equals the stored Markdown and needs no second conversion.
   useEffect(() => {
     if (!editor) return;
-    // The content this editor has just written needs no second conversion.
-    if (written.current !== null && written.current === article.content) return;
-    written.current = null;
-    if (htmlToMarkdown(editorHtml(editor)).trim() !== article.content.trim()) {
-      editor.commands.setContent(markdownToHtml(article.content), { emitUpdate: false });
-    }
-  }, [editor, article.content, editorHtml]);
+    const follow = () => {
+      const content = liveArticle(session, articleId)?.content;
+      if (content === undefined || content === shown.current) return;
+      shown.current = content;
+      if (htmlToMarkdown(editorHtml(editor)).trim() !== content.trim()) {
+        editor.commands.setContent(markdownToHtml(content), { emitUpdate: false });
+      }
+    };
+    follow();
+    return session.subscribe(follow);
+  }, [editor, session, articleId, editorHtml]);
 
   const chooseImage = useCallback((address: string) => patchRef.current({ featuredImage: address }), []);
 
@@ -100,9 +110,9 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
     }),
   });
 
-  const words = useMemo(() => countEditorWords(article.content), [article.content]);
   const sections = article.outline?.outline.length ?? 0;
-  const showBanner = Boolean(onAutoWrite) && sections > 0 && article.content.trim().length < 50;
+  const shortBody = useLiveArticle(session, articleId, (live) => (live?.content ?? '').trim().length < 50);
+  const showBanner = Boolean(onAutoWrite) && sections > 0 && shortBody;
 
   return (
     <section
@@ -171,7 +181,7 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
           <EditorContent editor={editor} />
         </div>
       </div>
-      <CanvasFooter words={words} saveStatus={saveStatus} language={language} />
+      <CanvasFooter session={session} articleId={articleId} language={language} />
     </section>
   );
 }
@@ -181,15 +191,17 @@ export function EditorCanvas({ article, patch, onAutoWrite, aiWriting, saveStatu
 // footer's free room, so that a new figure is laid out alone instead of with
 // the whole window.
 const CanvasFooter = memo(function CanvasFooter({
-  words,
-  saveStatus,
+  session,
+  articleId,
   language,
 }: {
-  words: number;
-  saveStatus: SaveStatusSource;
+  session: CanvasSession;
+  articleId: string;
   language: string;
 }) {
   const text = dictionaryFor(language).editorCanvas;
+  const body = useLiveArticle(session, articleId, (live) => live?.content ?? '');
+  const words = useMemo(() => countEditorWords(body), [body]);
   // A number format is costly to build, and the footer formats on every word.
   const digits = useMemo(() => new Intl.NumberFormat(text.locale), [text.locale]);
   return (
@@ -199,7 +211,7 @@ const CanvasFooter = memo(function CanvasFooter({
           {formatText(text.stats, { words: digits.format(words), minutes: readingTimeMinutes(words) })}
         </span>
       </span>
-      <SaveStatusFooter source={saveStatus} language={language} />
+      <SaveStatusFooter source={session} language={language} />
     </footer>
   );
 });

@@ -4,6 +4,7 @@ import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Article } from '../../model/types';
+import { sameBesidesBody } from '../../ui/sameBesidesBody';
 import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import { addOutlineSection, addTargetKeyword, removeTargetKeyword, searchIntentText } from './outlineEdits';
 
@@ -318,14 +319,5 @@ export const OutlinePanel = withLatestCallbacks(
     );
   },
   ['onCollapsedChange', 'patch', 'onGenerateOutline', 'onAutoWrite'],
-  sameExceptBody,
+  sameBesidesBody,
 );
-
-// The panel never reads the body: typing in it (content and updatedAt) does not re-render the panel.
-function sameExceptBody(previous: OutlinePanelProps, next: OutlinePanelProps): boolean {
-  const { article: before, ...otherBefore } = previous;
-  const { article: after, ...otherAfter } = next;
-  const keys = new Set([...Object.keys(before), ...Object.keys(after)]) as Set<keyof Article>;
-  for (const key of keys) if (key !== 'content' && key !== 'updatedAt' && before[key] !== after[key]) return false;
-  return (Object.keys(otherAfter) as Array<keyof typeof otherAfter>).every((key) => otherBefore[key] === otherAfter[key]);
-}

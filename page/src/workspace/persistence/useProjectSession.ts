@@ -1,4 +1,5 @@
 import { useCallback, useSyncExternalStore } from 'react';
+import type { Article, ProjectData } from '../../model/types';
 import type { ProjectSession, SaveStatus } from './projectSession';
 
 // The session's data and whether its last save failed. The save status proper
@@ -21,4 +22,23 @@ export interface SaveStatusSource {
 export function useSaveStatus(source: SaveStatusSource): SaveStatus {
   const subscribe = useCallback((listener: () => void) => source.subscribe(listener), [source]);
   return useSyncExternalStore(subscribe, () => source.status);
+}
+
+// What reads the live article: the session, or anything that holds a library.
+export interface LibrarySource {
+  readonly data: ProjectData;
+  subscribe(listener: () => void): () => void;
+}
+
+export function liveArticle(source: LibrarySource, id: string | undefined): Article | undefined {
+  return id === undefined ? undefined : source.data.articles.find((article) => article.id === id);
+}
+
+// One value of an article as it is now, for the parts that follow the body while
+// the screens around them keep the article of their last render: a keystroke
+// renders only the components whose value changed. `select` gives a text, a
+// number or a flag, so that an equal value is the same value.
+export function useLiveArticle<T>(source: LibrarySource, id: string | undefined, select: (article: Article | undefined) => T): T {
+  const subscribe = useCallback((listener: () => void) => source.subscribe(listener), [source]);
+  return useSyncExternalStore(subscribe, () => select(liveArticle(source, id)));
 }
