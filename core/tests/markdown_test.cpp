@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/detail.hpp"
+#include "quillora/text/space.hpp"
 #include "support.hpp"
 
 namespace {
@@ -180,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "<p><strong><b>x</b></strong></p>", "<p><em>x</p></em>", "<p>a < b</p>", "<p>x", "<pre>x</pre>",
                     "<p>a</p ><p>b</p>", "<!-- c --><p>x</p>", "<hr>", "<p><br class=\"x\"></p>",
                     // Found by the differential fuzzer: the passes turn a "<br>" among attributes into a line break.
-                    "<h2 c<Br>x>t</h2>"),
+                    "<h2 c<Br>x>t</h2>",
+                    // Paragraph tags out of order inside a quote or an item.
+                    "<blockquote></p><p></blockquote>", "<ul><li><p>a</li></ul>", "<ul><li></p>a</li></ul>"),
     quillora::testing_support::NamedBy<>{});
 
 TEST(SimplePath, AgreesOnTheGeneratedCorpus) {
@@ -200,6 +206,85 @@ TEST(SimplePath, AgreesOnTheGeneratedCorpus) {
     }
   }
   EXPECT_GT(accepted, 100u);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's document converted block by block, as the canvas does on each
+// keystroke: wherever every block has its Markdown, their join, trimmed, is the
+// whole document's conversion.
+std::optional<std::u16string> joined_blocks(const std::vector<std::u16string>& blocks) {
+  std::u16string joined;
+  for (const std::u16string& block : blocks) {
+    const auto markdown = block_html_to_markdown(block);
+    if (!markdown) return std::nullopt;
+    joined += *markdown;
+  }
+  return std::u16string(quillora::text::trim(joined));
+}
+
+std::u16string whole(const std::vector<std::u16string>& blocks) {
+  std::u16string html;
+  for (const std::u16string& block : blocks) html += block;
+  return html_to_markdown(html);
+}
+
+TEST(BlockMarkdown, JoinsIntoTheWholeConversion) {
+  const std::vector<std::vector<const char*>> documents = {
+      {"<h2>Tiêu đề</h2>", "<p>Đoạn <strong>đậm</strong></p>", "<ul><li><p>một</p></li><li><p>hai</p></li></ul>"},
+      {"<p></p>", "<p>&nbsp;đầu</p>", "<p></p>"},
+      {"<p>a<br><br><br>b</p>", "<blockquote><p>trích&amp;dẫn</p></blockquote>", "<ol><li><p>x<br></p></li></ol>"},
+      {"<p>&amp;</p>", "<p>lt;</p>", "<h3>a<br><br></h3>", "<p>b</p>"},
+  };
+  for (const auto& document : documents) {
+    std::vector<std::u16string> blocks;
+    for (const char* block : document) blocks.push_back(U(block));
+    const auto joined = joined_blocks(blocks);
+    ASSERT_TRUE(joined.has_value()) << document.front();
+    EXPECT_EQ(S(*joined), S(whole(blocks))) << document.front();
+  }
+}
+
+TEST(BlockMarkdown, DeclinesWhatCouldReachIntoTheNextBlock) {
+  // Text after the block (an entity could run on into the next block), a block that
+  // starts with a line feed (a run could cross), and what the walk declines.
+  for (const char* block : {"<p>a</p>&amp", "<ul></ul>", "\n<p>a</p>", "<h4>x</h4>", "<p>x"}) {
+    EXPECT_FALSE(block_html_to_markdown(U(block)).has_value()) << block;
+  }
+}
+
+TEST(BlockMarkdown, AgreesOnTheGeneratedCorpus) {
+  std::mt19937 random(11);
+  // Blocks as the editor writes them, with inline pieces that reach the trim, the
+  // entities and the runs of line feeds, and now and then a stray piece.
+  const std::vector<std::pair<std::string, std::string>> kinds = {{"<p>", "</p>"},
+                                                                  {"<h2>", "</h2>"},
+                                                                  {"<blockquote><p>", "</p></blockquote>"},
+                                                                  {"<ul><li><p>", "</p></li></ul>"},
+                                                                  {"<ol><li><p>", "</p></li><li><p>b</p></li></ol>"}};
+  const std::vector<std::string> pieces = {
+      "x y", " ", "&amp;", "lt;",  "<br>",  "&nbsp;",  "đ",     "<strong>z</strong>",
+      "\n",  "*", "&",     "<em>", "</em>", "</p><p>", "\n\n\n"};
+  std::size_t accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<std::u16string> blocks;
+    for (std::size_t b = 0, count = 1 + random() % 4; b < count; ++b) {
+      const auto& [open, close] = kinds[random() % kinds.size()];
+      std::string html = random() % 8 == 0 ? pieces[random() % pieces.size()] : "";
+      html += open;
+      for (std::size_t k = 0, n = random() % 6; k < n; ++k) html += pieces[random() % pieces.size()];
+      html += close;
+      if (random() % 8 == 0) html += pieces[random() % pieces.size()];
+      blocks.push_back(U(html));
+    }
+    if (const auto joined = joined_blocks(blocks)) {
+      ++accepted;
+      ASSERT_EQ(S(*joined), S(whole(blocks)));
+    }
+  }
+  EXPECT_GT(accepted, 2000u);
 }
 
 }  // namespace

@@ -163,10 +163,11 @@ val run_text(std::size_t id, std::size_t used) {
 double count_text(std::size_t id, std::size_t used) {
   return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(take(used))) : 0;
 }
-// The same count of the text the last call returned (the page counts the words of
-// the Markdown that htmlToMarkdown just gave it), which need not cross again.
-double count_last_result(std::size_t id) {
-  return id < std::size(kCountFunctions) ? static_cast<double>(kCountFunctions[id].function(slot().units)) : 0;
+// One top-level block of the editor's HTML: its Markdown, or null where the whole
+// document's conversion must answer (convert.hpp).
+val block_html_to_markdown(std::size_t used) {
+  auto markdown = markdown::block_html_to_markdown(take(used));
+  return markdown ? give(std::move(*markdown)) : val::null();
 }
 double reading_time_minutes(double words) {
   return static_cast<double>(counts::reading_time_minutes(words > 0 ? static_cast<std::size_t>(words) : 0));
@@ -239,7 +240,7 @@ EMSCRIPTEN_BINDINGS(quillora_engine) {
   function("functionIds", &function_ids);
   function("runText", &run_text);
   function("countText", &count_text);
-  function("countLastResult", &count_last_result);
+  function("blockHtmlToMarkdown", &block_html_to_markdown);
   function("readingTimeMinutes", &reading_time_minutes);
   function("redactSecrets", &redact_secrets);
 

@@ -97,6 +97,23 @@ describe('UTF-16 at the boundary', () => {
     }
   });
 
+  // A text already in the engine's input buffer is not copied again.
+  it('gives each call its own text as calls alternate between texts of one length', () => {
+    const spaced = 'một hai ba';
+    const joined = 'một-hai-ba';
+    const calls: Array<[() => unknown, unknown]> = [
+      [() => engine.countEditorWords(spaced), 3],
+      [() => engine.countEditorWords(joined), 1],
+      [() => engine.countEditorWords(spaced), 3],
+      [() => engine.blockHtmlToMarkdown('<p>x&amp;y</p>'), 'x&y\n\n'],
+      [() => engine.countEditorWords(spaced), 3],
+      [() => engine.htmlToMarkdown(`<p>${joined}</p>`), joined],
+      [() => engine.countEditorWords(joined), 1],
+      [() => engine.blockHtmlToMarkdown('<h4>x</h4>'), null],
+    ];
+    for (const [call, expected] of calls) expect(call()).toBe(expected);
+  });
+
   it('counts title length in code units', () => {
     const title = `seo ${'🚀'.repeat(17)}`;
     expect(title.length).toBe(38);

@@ -1,4 +1,5 @@
 // html_to_markdown: the fast way where it applies, the general way otherwise.
+#include <optional>
 #include <string>
 
 #include "quillora/markdown/convert.hpp"
@@ -12,12 +13,10 @@ namespace quillora::markdown {
 
 namespace tags {
 
-namespace {
-
-// Trims, then makes runs of three or more line feeds two, in place: units move only
-// once a run has been shortened.
-void collapse_and_trim(std::u16string& text) {
-  const std::u16string_view trimmed = text::trim(text);
+// Trims when asked, then makes runs of three or more line feeds two, in place:
+// units move only once a run has been shortened.
+void collapse_line_feeds(std::u16string& text, bool trim) {
+  const std::u16string_view trimmed = trim ? text::trim(text) : std::u16string_view(text);
   const std::size_t begin = static_cast<std::size_t>(trimmed.data() - text.data());
   const std::size_t end = begin + trimmed.size();
   const std::u16string_view view(text.data(), end);
@@ -39,11 +38,9 @@ void collapse_and_trim(std::u16string& text) {
   text.resize(w);
 }
 
-}  // namespace
-
 void finish_markdown(std::u16string& text) {
   decode_html_entities_in_place(text);
-  collapse_and_trim(text);
+  collapse_line_feeds(text, true);
 }
 
 }  // namespace tags
@@ -52,6 +49,19 @@ std::u16string html_to_markdown(std::u16string_view html) {
   if (text::trim(html).empty()) return u"";
   if (auto simple = detail::html_to_markdown_simple(html)) return std::move(*simple);
   return detail::html_to_markdown_general(html);
+}
+
+// A block's walk that is empty or ends in a line feed lets no entity run on into the
+// next block; once its own runs are two line feeds at most and it starts with no
+// line feed, no run crosses into the next block either. What is left of the whole
+// conversion is the trim, which the caller makes of the joined blocks.
+std::optional<std::u16string> block_html_to_markdown(std::u16string_view html) {
+  auto walked = detail::walk_editor_html(html);
+  if (!walked || (!walked->empty() && walked->back() != u'\n')) return std::nullopt;
+  decode_html_entities_in_place(*walked);
+  tags::collapse_line_feeds(*walked, false);
+  if (!walked->empty() && walked->front() == u'\n') return std::nullopt;
+  return walked;
 }
 
 }  // namespace quillora::markdown

@@ -42,13 +42,14 @@ void trim_from(std::u16string& out, std::size_t start) {
 
 }  // namespace
 
-std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) {
+std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
   std::u16string out;
   out.reserve(html.size());
   Block block = Block::kNone;
   char16_t level = 0;  // heading digit
   bool numbered = false;
   std::size_t items = 0, paragraphs = 0, start = 0;
+  bool in_paragraph = false;          // inside an item's or a quote's <p>
   std::array<std::size_t, 8> open{};  // indices into kInlineTags
   std::size_t depth = 0;
   const std::size_t n = html.size();
@@ -107,10 +108,12 @@ std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) 
         if (block == Block::kNone) {
           block = Block::kParagraph;
           start = out.size();
-        } else if (block == Block::kItem) {
+        } else if (block == Block::kItem && !in_paragraph) {
           if (paragraphs > 0) out += u' ';
-        } else if (block == Block::kQuote) {
+          in_paragraph = true;
+        } else if (block == Block::kQuote && !in_paragraph) {
           if (++paragraphs > 1) return std::nullopt;  // split into several quotes: the general way
+          in_paragraph = true;
         } else {
           return std::nullopt;
         }
@@ -120,9 +123,10 @@ std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) 
           trim_from(out, start);
           if (out.size() > start) out += u"\n\n";
           block = Block::kNone;
-        } else if (block == Block::kItem) {
-          ++paragraphs;
-        } else if (block != Block::kQuote) {
+        } else if ((block == Block::kItem || block == Block::kQuote) && in_paragraph) {
+          if (block == Block::kItem) ++paragraphs;
+          in_paragraph = false;
+        } else {
           return std::nullopt;
         }
       }
@@ -154,7 +158,7 @@ std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) 
         block = Block::kItem;
         paragraphs = 0;
       } else {
-        if (block != Block::kItem || depth != 0) return std::nullopt;
+        if (block != Block::kItem || depth != 0 || in_paragraph) return std::nullopt;
         out += u'\n';
         block = Block::kList;
       }
@@ -168,7 +172,7 @@ std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) 
         block = Block::kQuote;
         paragraphs = 0;
       } else {
-        if (block != Block::kQuote || depth != 0) return std::nullopt;
+        if (block != Block::kQuote || depth != 0 || in_paragraph) return std::nullopt;
         trim_from(out, start);
         out += u"\n\n";
         block = Block::kNone;
@@ -194,7 +198,12 @@ std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) 
     if (mark == Mark::kItalic) out += u'*';
   }
   if (block != Block::kNone || depth != 0) return std::nullopt;
-  finish_markdown(out);
+  return out;
+}
+
+std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html) {
+  auto out = walk_editor_html(html);
+  if (out) finish_markdown(*out);
   return out;
 }
 

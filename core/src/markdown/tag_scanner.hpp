@@ -134,5 +134,7 @@ inline Tag read_tag(std::u16string_view text, std::size_t at, text::ForwardCache
 // The shared last stage of both ways: entities decoded, then runs of three or more line
 // feeds made two and the ends trimmed.
 void finish_markdown(std::u16string& text);
+// Trims when asked, then makes runs of three or more line feeds two.
+void collapse_line_feeds(std::u16string& text, bool trim);
 
 }  // namespace quillora::markdown::tags

@@ -14,8 +14,9 @@ export interface QuilloraEngineModule {
   functionIds(): string;
   runText(id: number, usedUnits: number): Uint8Array;
   countText(id: number, usedUnits: number): number;
-  // countText of the text the last call returned, still in the result slot.
-  countLastResult(id: number): number;
+  // The Markdown of one top-level block of the editor's HTML, or null where only
+  // the whole document's conversion (runText htmlToMarkdown) answers.
+  blockHtmlToMarkdown(usedUnits: number): Uint8Array | null;
   readingTimeMinutes(words: number): number;
   redactSecrets(text: string, secretsJson: string): Uint8Array;
 

@@ -53,12 +53,18 @@ const utf16 = new TextDecoder('utf-16le');
 const decodeChunk = 8192;
 const wellFormedChunk = 16384;
 
+// The text the input buffer holds; only send() writes there.
+let inBuffer: string | null = null;
+
 // Writes the text's UTF-16 units straight into the engine's input buffer and gives
 // their count. Exact for any string, unpaired surrogates included, and faster than a
 // round trip through UTF-8: a plain loop has no branch on the letters, which in
 // Vietnamese text change width every few units.
 function send(module: QuilloraEngineModule, value: string): number {
   const length = value.length;
+  // Still there: the footer's count and the score read the same body in turn.
+  if (value === inBuffer) return length;
+  inBuffer = value;
   const units = module.inputBuffer(length);
   let i = 0;
   for (; i + 4 <= length; i += 4) {
@@ -123,8 +129,6 @@ function runRecord<T>(name: string, value: string): T {
 function countText(name: string, value: string): number {
   const { module, countIds } = loaded();
   const id = countIds[name]!;
-  // The footer counts the Markdown that htmlToMarkdown has just returned.
-  if (value === lastResult) return module.countLastResult(id);
   return module.countText(id, send(module, value));
 }
 
@@ -134,6 +138,14 @@ export const decodeHtmlEntities = (value: string): string => runText('decodeHtml
 export const markdownToHtml = (markdown: string): string => runText('markdownToHtml', markdown);
 export const renderInlineMarkdown = (line: string): string => runText('renderInlineMarkdown', line);
 export const htmlToMarkdown = (html: string): string => runText('htmlToMarkdown', html);
+// The Markdown of one top-level block of the editor's HTML as it stands in the whole
+// document's, untrimmed: the blocks' joined Markdown, trimmed, is htmlToMarkdown of
+// their joined HTML. Null for a block that needs the whole document's conversion.
+export function blockHtmlToMarkdown(html: string): string | null {
+  const { module } = loaded();
+  const bytes = module.blockHtmlToMarkdown(send(module, html));
+  return bytes === null ? null : receive(module, bytes);
+}
 export const inlineHtmlToMarkdown = (fragment: string): string => runText('inlineHtmlToMarkdown', fragment);
 
 // --- SEO score --------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ std::u16string render_inline_markdown(std::u16string_view line);
 // a code block becomes a paragraph keeping its line breaks, a rule is dropped.
 std::u16string html_to_markdown(std::u16string_view html);
 
+// The Markdown of one top-level block of editor HTML, as it stands inside
+// html_to_markdown of the whole document, untrimmed: html_to_markdown of blocks'
+// joined HTML is their joined Markdown, trimmed, whenever every block has one.
+// nullopt for a block that needs the whole document's conversion.
+std::optional<std::u16string> block_html_to_markdown(std::u16string_view html);
 // The fragment's text with bold and italic marks; every other tag removed.
 std::u16string inline_html_to_markdown(std::u16string_view fragment);
 

@@ -15,5 +15,9 @@ std::u16string html_to_markdown_general(std::u16string_view html);
 // flat lists, one-paragraph quotes and properly nested inline elements. Gives
 // exactly what the general way gives, or nullopt for anything else.
 std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html);
+// That walk's Markdown before its last pass (entities decoded, line feeds
+// collapsed, the whole trimmed). It is the joined Markdown of the walks of the
+// input's top-level blocks, each of which starts and ends between blocks.
+std::optional<std::u16string> walk_editor_html(std::u16string_view html);
 
 }  // namespace quillora::markdown::detail

@@ -6,13 +6,13 @@ import StarterKit from '@tiptap/starter-kit';
 import Highlight from '@tiptap/extension-highlight';
 import { Placeholder } from '@tiptap/extensions';
 import { redoDepth, undoDepth } from '@tiptap/pm/history';
-import { countEditorWords, htmlToMarkdown, markdownToHtml, readingTimeMinutes } from '../../engine';
+import { countEditorWords, markdownToHtml, readingTimeMinutes } from '../../engine';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
 import { SaveStatusFooter } from '../persistence/SaveStatusLabel';
 import { liveArticle, useLiveArticle, type LibrarySource, type SaveStatusSource } from '../persistence/useProjectSession';
 import type { Article } from '../../model/types';
-import { blockwiseHtml } from './blockwiseHtml';
+import { blockwiseMarkdown } from './blockwiseMarkdown';
 import { EditorToolbar } from './EditorToolbar';
 
 const fallbackPicture = 'https://images.unsplash.com/photo-1455390582262-044cdead277a?auto=format&fit=crop&w=1200&q=80';
@@ -59,7 +59,7 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
   // from, then the last one it wrote or took from outside.
   const shown = useRef(article.content);
   const articleId = article.id;
-  const [editorHtml] = useState(blockwiseHtml);
+  const [editorMarkdown] = useState(blockwiseMarkdown);
   // Built once: the editor compares its options on every render and, when one
   // differs, sets them all again and redraws its whole view.
   const [options] = useState(() => ({
@@ -74,7 +74,7 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
   const editor = useEditor({
     ...options,
     onUpdate: ({ editor: changed }) => {
-      const content = htmlToMarkdown(editorHtml(changed));
+      const content = editorMarkdown(changed);
       shown.current = content;
       // An edit the Markdown does not carry (a space ending a paragraph, a
       // highlight) leaves the article as it is: nothing to write or save.
@@ -91,13 +91,13 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
       const content = liveArticle(session, articleId)?.content;
       if (content === undefined || content === shown.current) return;
       shown.current = content;
-      if (htmlToMarkdown(editorHtml(editor)).trim() !== content.trim()) {
+      if (editorMarkdown(editor) !== content.trim()) {
         editor.commands.setContent(markdownToHtml(content), { emitUpdate: false });
       }
     };
     follow();
     return session.subscribe(follow);
-  }, [editor, session, articleId, editorHtml]);
+  }, [editor, session, articleId, editorMarkdown]);
 
   const chooseImage = useCallback((address: string) => patchRef.current({ featuredImage: address }), []);
 

@@ -1,0 +1,40 @@
+// The editor's document as Markdown, converted block by block with a cache: a
+// transaction keeps the node objects of the blocks it did not touch, so a keystroke
+// serialises and converts only the block it changed instead of the whole article.
+// Top-level blocks carry no marks, so their joined HTML is exactly what the
+// editor's getHTML() returns, and their joined Markdown, trimmed, is what
+// htmlToMarkdown makes of it; where a block has no Markdown of its own, the whole
+// HTML is converted.
+import { getHTMLFromFragment, type Editor } from '@tiptap/react';
+import { Fragment, type Node } from '@tiptap/pm/model';
+import { blockHtmlToMarkdown, htmlToMarkdown } from '../../engine';
+
+interface Converted {
+  html: string;
+  markdown: string | null;
+}
+
+export function blockwiseMarkdown(): (editor: Editor) => string {
+  const blocks = new WeakMap<Node, Converted>();
+  const convert = (editor: Editor, block: Node): Converted => {
+    let converted = blocks.get(block);
+    if (converted === undefined) {
+      const html = getHTMLFromFragment(Fragment.from(block), editor.schema);
+      converted = { html, markdown: blockHtmlToMarkdown(html) };
+      blocks.set(block, converted);
+    }
+    return converted;
+  };
+  return (editor) => {
+    let markdown = '';
+    let html = '';
+    let whole = true;
+    editor.state.doc.forEach((block) => {
+      const converted = convert(editor, block);
+      if (converted.markdown === null) whole = false;
+      else markdown += converted.markdown;
+      html += converted.html;
+    });
+    return whole ? markdown.trim() : htmlToMarkdown(html);
+  };
+}
