@@ -25,7 +25,9 @@ export const Sidebar = memo(function Sidebar({ text, page, articleCount, onOpen,
     { page: 'about', testId: 'btn-about', label: text.sidebar.about, icon: Info },
   ];
   return (
-    <aside className="flex w-56 shrink-0 flex-col bg-slate-900 text-slate-300">
+    // `isolate`: a paint layer of its own, which the browser paints again only
+    // when the sidebar changes, not on every keystroke in the editor.
+    <aside className="isolate flex w-56 shrink-0 flex-col bg-slate-900 text-slate-300">
       <button
         type="button"
         data-testid="sidebar-brand-header"

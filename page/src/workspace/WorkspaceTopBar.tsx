@@ -98,10 +98,11 @@ export const WorkspaceTopBar = withLatestCallbacks(
 
     return (
       // Labels give way by the bar's own width (a container query), not the window's: the sidebar takes
-      // its share of the window first, so the bar is what must fit.
+      // its share of the window first, so the bar is what must fit. Above the columns (z-30) for its menus,
+      // and so a paint layer of its own, which a keystroke in the editor does not paint again.
       <header
         data-testid="workspace-top-bar"
-        className="@container flex h-14 shrink-0 items-center justify-between gap-3 border-b border-slate-200 bg-white px-4"
+        className="@container relative z-30 flex h-14 shrink-0 items-center justify-between gap-3 border-b border-slate-200 bg-white px-4"
       >
         <div className="flex shrink-0 items-center gap-2">
           <button

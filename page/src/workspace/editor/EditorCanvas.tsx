@@ -115,12 +115,14 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
   const showBanner = Boolean(onAutoWrite) && sections > 0 && shortBody;
 
   return (
+    // `isolate` here and on the header: paint layers of their own, so that a
+    // keystroke paints the editor's text again, not the column around it.
     <section
       data-testid="editor-workspace-panel"
-      className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-2xl border border-slate-200 bg-white shadow-sm"
+      className="isolate flex min-w-0 flex-1 flex-col overflow-hidden rounded-2xl border border-slate-200 bg-white shadow-sm"
     >
       <div className="min-h-0 flex-1 overflow-y-auto">
-        <div className="px-6 pt-7 xl:px-8">
+        <div className="isolate px-6 pt-7 xl:px-8">
           <textarea
             ref={titleField}
             data-testid="input-article-title"
@@ -186,10 +188,9 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
   );
 }
 
-// The numbers under the body: typing changes them only when a word is added or
-// removed. They lie out of the window's flow, over a box that takes the
-// footer's free room, so that a new figure is laid out alone instead of with
-// the whole window.
+// The numbers under the body, counted from the live body. They lie out of the
+// window's flow, over a box that takes the footer's free room, so that a new
+// figure is laid out alone instead of with the whole window.
 const CanvasFooter = memo(function CanvasFooter({
   session,
   articleId,
