@@ -177,17 +177,8 @@ val redact_secrets(const Text& value, const Text& secrets) {
 }
 
 // --- records as JSON text ---------------------------------------------------------
-Text score_json(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, Text content) {
-  return seo::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), std::move(content)}));
-}
 val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, std::size_t used) {
-  return give(score_json(title, meta, keyword, lsi, Text(take(used))));
-}
-// The content is the text the last call returned (the page scores the Markdown that
-// htmlToMarkdown just gave it), so it need not cross again.
-val score_article_from_last_result(const Text& title, const Text& meta, const Text& keyword, const Text& lsi) {
-  Text content = std::move(slot().units);
-  return give(score_json(title, meta, keyword, lsi, std::move(content)));
+  return give(seo::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), Text(take(used))})));
 }
 val analyze_keyword(const Text& content, const Text& keyword, const Text& lsi) {
   return give(seo::analysis_to_json(seo::analyze_keyword(content, keyword, string_list(lsi))));
@@ -245,7 +236,6 @@ EMSCRIPTEN_BINDINGS(quillora_engine) {
   function("redactSecrets", &redact_secrets);
 
   function("scoreArticle", &score_article);
-  function("scoreArticleFromLastResult", &score_article_from_last_result);
   function("analyzeKeyword", &analyze_keyword);
   function("scoreBand", &score_band);
   function("normalizeOutline", &normalize_outline);

@@ -21,8 +21,6 @@ export interface QuilloraEngineModule {
   redactSecrets(text: string, secretsJson: string): Uint8Array;
 
   scoreArticle(title: string, metaDescription: string, focusKeyword: string, lsiJson: string, contentUnits: number): Uint8Array;
-  // Scores the text the previous call returned, which stays in the engine.
-  scoreArticleFromLastResult(title: string, metaDescription: string, focusKeyword: string, lsiJson: string): Uint8Array;
   analyzeKeyword(content: string, focusKeyword: string, lsiJson: string): Uint8Array;
   scoreBand(totalScore: number): string;
   normalizeOutline(valueJson: string): Uint8Array;

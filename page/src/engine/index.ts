@@ -77,14 +77,9 @@ function send(module: QuilloraEngineModule, value: string): number {
   return length;
 }
 
-// The text the engine returned last, still held in its result slot: scoring the
-// Markdown that htmlToMarkdown just produced then needs no second copy into the engine.
-let lastResult: string | null = null;
-
 function receive(module: QuilloraEngineModule, bytes: Uint8Array): string {
-  lastResult = null;
   const units = new Uint16Array(bytes.buffer, bytes.byteOffset, bytes.length / 2);
-  if (!module.lastResultWasIllFormed()) return (lastResult = decodeWellFormed(bytes, units));
+  if (!module.lastResultWasIllFormed()) return decodeWellFormed(bytes, units);
   let text = '';
   for (let start = 0; start < units.length; start += decodeChunk) {
     text += String.fromCharCode(...units.subarray(start, start + decodeChunk));
@@ -152,9 +147,6 @@ export const inlineHtmlToMarkdown = (fragment: string): string => runText('inlin
 export function scoreArticle(input: SeoScoreInput): SeoScoreResult {
   return record((m) => {
     const lsi = JSON.stringify(input.lsiKeywords);
-    if (lastResult !== null && input.content === lastResult) {
-      return m.scoreArticleFromLastResult(input.title, input.metaDescription, input.focusKeyword, lsi);
-    }
     return m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, lsi, send(m, input.content));
   });
 }

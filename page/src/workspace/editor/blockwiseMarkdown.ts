@@ -26,15 +26,10 @@ export function blockwiseMarkdown(): (editor: Editor) => string {
     return converted;
   };
   return (editor) => {
-    let markdown = '';
-    let html = '';
-    let whole = true;
-    editor.state.doc.forEach((block) => {
-      const converted = convert(editor, block);
-      if (converted.markdown === null) whole = false;
-      else markdown += converted.markdown;
-      html += converted.html;
-    });
-    return whole ? markdown.trim() : htmlToMarkdown(html);
+    const converted: Converted[] = [];
+    editor.state.doc.forEach((block) => converted.push(convert(editor, block)));
+    const pieces = converted.map((block) => block.markdown);
+    if (pieces.every((piece) => piece !== null)) return pieces.join('').trim();
+    return htmlToMarkdown(converted.map((block) => block.html).join(''));
   };
 }

@@ -2,11 +2,21 @@ import { useCallback, useSyncExternalStore } from 'react';
 import type { Article, ProjectData } from '../../model/types';
 import type { ProjectSession, SaveStatus } from './projectSession';
 
+interface Subscribable {
+  subscribe(listener: () => void): () => void;
+}
+
+// The source's subscribe, as useSyncExternalStore takes it: the same function
+// while the source is the same.
+function useSubscribe(source: Subscribable): (listener: () => void) => () => void {
+  return useCallback((listener: () => void) => source.subscribe(listener), [source]);
+}
+
 // The session's data and whether its last save failed. The save status proper
 // changes twice for every keystroke (saving, then saved), so only the labels
 // that show it follow it (useSaveStatus), not the screens around them.
 export function useProjectSession(session: ProjectSession) {
-  const subscribe = useCallback((listener: () => void) => session.subscribe(listener), [session]);
+  const subscribe = useSubscribe(session);
   const data = useSyncExternalStore(subscribe, () => session.data);
   const failed = useSyncExternalStore(subscribe, () => session.status === 'error');
   const error = useSyncExternalStore(subscribe, () => session.error);
@@ -14,20 +24,18 @@ export function useProjectSession(session: ProjectSession) {
 }
 
 // What a save status label reads: the session, or anything that tells its status.
-export interface SaveStatusSource {
+export interface SaveStatusSource extends Subscribable {
   readonly status: SaveStatus;
-  subscribe(listener: () => void): () => void;
 }
 
 export function useSaveStatus(source: SaveStatusSource): SaveStatus {
-  const subscribe = useCallback((listener: () => void) => source.subscribe(listener), [source]);
+  const subscribe = useSubscribe(source);
   return useSyncExternalStore(subscribe, () => source.status);
 }
 
 // What reads the live article: the session, or anything that holds a library.
-export interface LibrarySource {
+export interface LibrarySource extends Subscribable {
   readonly data: ProjectData;
-  subscribe(listener: () => void): () => void;
 }
 
 export function liveArticle(source: LibrarySource, id: string | undefined): Article | undefined {
@@ -39,6 +47,6 @@ export function liveArticle(source: LibrarySource, id: string | undefined): Arti
 // renders only the components whose value changed. `select` gives a text, a
 // number or a flag, so that an equal value is the same value.
 export function useLiveArticle<T>(source: LibrarySource, id: string | undefined, select: (article: Article | undefined) => T): T {
-  const subscribe = useCallback((listener: () => void) => source.subscribe(listener), [source]);
+  const subscribe = useSubscribe(source);
   return useSyncExternalStore(subscribe, () => select(liveArticle(source, id)));
 }
