@@ -189,8 +189,8 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
 }
 
 // The numbers under the body, counted from the live body. They lie out of the
-// window's flow, over a box that takes the footer's free room, so that a new
-// figure is laid out alone instead of with the whole window.
+// window's flow, in a contained box that takes the footer's free room, so that
+// a new figure is laid out alone instead of with the whole window.
 const CanvasFooter = memo(function CanvasFooter({
   session,
   articleId,
@@ -208,7 +208,7 @@ const CanvasFooter = memo(function CanvasFooter({
   return (
     <footer className="flex items-center justify-between gap-3 whitespace-nowrap border-t border-slate-100 px-6 py-2.5 text-xs [contain:content]">
       <span data-testid="editor-footer-stats" className="relative min-w-0 flex-1 self-stretch font-medium text-slate-500">
-        <span className="absolute inset-0 truncate">
+        <span className="absolute inset-0 truncate [contain:strict]">
           {formatText(text.stats, { words: digits.format(words), minutes: readingTimeMinutes(words) })}
         </span>
       </span>

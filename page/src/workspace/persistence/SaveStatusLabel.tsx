@@ -27,14 +27,16 @@ const textColour: Record<SaveStatus, string> = {
 // a box that a hidden copy of the saving words (the error words while they
 // show) keeps wide enough: a keystroke turning "saved" into "saving" and back
 // then changes no box in flow, each of which would cost a layout of the whole
-// window. `box` sizes the hidden copy's room for the dot or mark, `words`
-// places the words; a function, not a component, so each label renders once.
+// window. The words' box covers the hidden copy's and is contained, so the
+// browser lays out new words inside it alone. `box` sizes the hidden copy's
+// room for the dot or mark, `words` places the words; a function, not a
+// component, so each label renders once.
 function steadyWords(status: SaveStatus, language: string, box: string, words: string, mark: ReactNode) {
   return {
     'data-width': saveStatusText(status === 'error' ? 'error' : 'saving', language),
     className: `relative before:invisible before:content-[attr(data-width)] ${box}`,
     children: (
-      <span className={`absolute top-0 flex items-center ${words}`}>
+      <span className={`absolute inset-0 flex items-center [contain:strict] ${words}`}>
         {mark}
         {saveStatusText(status, language)}
       </span>
@@ -52,7 +54,7 @@ export function SaveStatusBadge({ source, language }: { source: SaveStatusSource
         status,
         language,
         'hidden whitespace-nowrap text-xs font-semibold text-slate-500 before:pl-[14px] @min-[44rem]:block',
-        'left-0 gap-1.5',
+        'gap-1.5',
         <span className={`h-2 w-2 rounded-full ${dotColour[status]}`} />,
       )}
     />
@@ -74,7 +76,7 @@ export function SaveStatusFooter({ source, language }: { source: SaveStatusSourc
         status,
         language === 'vi' ? 'vi' : 'en',
         'font-semibold before:pl-[17px]',
-        `right-0 gap-1 ${textColour[status]}`,
+        `justify-end gap-1 ${textColour[status]}`,
         // Kept in place and only hidden: inserting and removing it on every keystroke costs the frame.
         <span className={status === 'saved' ? 'flex' : 'invisible flex'}>{checkMark}</span>,
       )}
