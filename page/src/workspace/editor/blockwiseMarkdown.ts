@@ -5,8 +5,8 @@
 // editor's getHTML() returns, and their joined Markdown, trimmed, is what
 // htmlToMarkdown makes of it; where a block has no Markdown of its own, the whole
 // HTML is converted.
-import type { Editor } from '@tiptap/react';
-import { DOMSerializer, Fragment, type Node, type Schema } from '@tiptap/pm/model';
+import { getHTMLFromFragment, type Editor } from '@tiptap/react';
+import { Fragment, type Node } from '@tiptap/pm/model';
 import { blockHtmlToMarkdown, htmlToMarkdown } from '../../engine';
 
 interface Converted {
@@ -14,25 +14,12 @@ interface Converted {
   markdown: string | null;
 }
 
-// A block's HTML as the editor's getHTML() writes it. Its nodes are made in one
-// document without a window, kept for every block, so that an image loads nothing
-// (the editor's own helper makes a new such document on each call).
-function blockSerialiser(): (block: Node, schema: Schema) => string {
-  const inert = document.implementation.createHTMLDocument();
-  const container = inert.createElement('div');
-  return (block, schema) => {
-    container.replaceChildren(DOMSerializer.fromSchema(schema).serializeFragment(Fragment.from(block), { document: inert }));
-    return container.innerHTML;
-  };
-}
-
 export function blockwiseMarkdown(): (editor: Editor) => string {
   const blocks = new WeakMap<Node, Converted>();
-  const serialise = blockSerialiser();
   const convert = (editor: Editor, block: Node): Converted => {
     let converted = blocks.get(block);
     if (converted === undefined) {
-      const html = serialise(block, editor.schema);
+      const html = getHTMLFromFragment(Fragment.from(block), editor.schema);
       converted = { html, markdown: blockHtmlToMarkdown(html) };
       blocks.set(block, converted);
     }
