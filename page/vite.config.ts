@@ -1,4 +1,4 @@
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
@@ -19,6 +19,16 @@ const developmentPolicy = readFileSync(fromHere('../assets/content-security-poli
 
 // What the page shares with the host, written once; the page reads it as __QUILLORA_SHARED__.
 const sharedConstants: unknown = JSON.parse(readFileSync(fromHere('../assets/shared-constants.json'), 'utf8'));
+
+// The message catalogue, one file per area, merged; the page reads it as __QUILLORA_MESSAGES__.
+const messagesFolder = fromHere('../assets/messages/');
+const messageCatalogue: unknown = Object.assign(
+  {},
+  ...readdirSync(messagesFolder)
+    .filter((name) => name.endsWith('.json'))
+    .sort()
+    .map((name) => JSON.parse(readFileSync(messagesFolder + name, 'utf8')) as object),
+);
 
 // The three images keep fixed names under /assets/, as the host's document table expects.
 const fixedImages = ['avatar.jpg', 'feather-logo.png', 'building.jpg'];
@@ -75,7 +85,7 @@ function bundledTypeface(): Plugin {
 export default defineConfig({
   plugins: [react(), tailwindcss(), emitFixedImages(), bundledTypeface()],
   resolve: { alias: { '@quillora/engine-wasm': engineModule } },
-  define: { __QUILLORA_SHARED__: JSON.stringify(sharedConstants) },
+  define: { __QUILLORA_SHARED__: JSON.stringify(sharedConstants), __QUILLORA_MESSAGES__: JSON.stringify(messageCatalogue) },
   build: { target: 'es2022', assetsInlineLimit: 0, chunkSizeWarningLimit: 4096 },
   server: { host: '127.0.0.1', port: 5173, strictPort: true, headers: { 'Content-Security-Policy': developmentPolicy } },
   test: { environment: 'node', include: ['tests/**/*.test.ts', 'tests/**/*.test.tsx'] },

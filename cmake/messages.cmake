@@ -1,0 +1,52 @@
+# The message catalogue (assets/messages/*.json: code -> {"vi": ..., "en": ...}) as a
+# C++ table, sorted by code, for the engine's command-line tool and the host:
+#   quillora_message_table(<output .inc>)
+# The table is written at configure time; a change to a catalogue file reconfigures.
+set(QUILLORA_MESSAGES_DIR "${CMAKE_CURRENT_LIST_DIR}/../assets/messages")
+
+function(quillora_message_table output)
+  file(GLOB catalogue_files CONFIGURE_DEPENDS "${QUILLORA_MESSAGES_DIR}/*.json")
+  list(SORT catalogue_files)
+  # Sentences may hold ";" or "[", which CMake lists cannot: only the codes go in a
+  # list, the sentences wait in variables named after their code.
+  set(codes "")
+  foreach(file IN LISTS catalogue_files)
+    file(READ "${file}" catalogue)
+    string(JSON count LENGTH "${catalogue}")
+    if(count EQUAL 0)
+      continue()
+    endif()
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON code MEMBER "${catalogue}" ${index})
+      if(NOT code MATCHES "^[a-z][A-Za-z0-9]*(\\.[a-z][A-Za-z0-9]*)+$")
+        message(FATAL_ERROR "${file}: \"${code}\" is not a code (area.name)")
+      endif()
+      if(code IN_LIST codes)
+        message(FATAL_ERROR "${file}: ${code} is also in another catalogue file")
+      endif()
+      list(APPEND codes "${code}")
+      foreach(language vi en)
+        string(JSON sentence ERROR_VARIABLE missing GET "${catalogue}" "${code}" ${language})
+        # A code with no sentence in one language keeps an empty one: the catalogue's test names it.
+        if(missing)
+          set(sentence "")
+        endif()
+        string(FIND "${sentence}" ")msg\"" clash)
+        if(NOT clash EQUAL -1)
+          message(FATAL_ERROR "${file}: ${code} holds the literal's delimiter")
+        endif()
+        set("sentence_${language}_${code}" "${sentence}")
+      endforeach()
+    endforeach()
+  endforeach()
+  list(SORT codes)
+  set(table "")
+  foreach(code IN LISTS codes)
+    string(APPEND table "{\"${code}\", R\"msg(${sentence_vi_${code}})msg\", R\"msg(${sentence_en_${code}})msg\"},\n")
+  endforeach()
+  file(CONFIGURE OUTPUT "${output}" CONTENT
+"// Generated from assets/messages/*.json by cmake/messages.cmake. Do not edit.
+@table@" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${catalogue_files})
+endfunction()
