@@ -1,6 +1,6 @@
 // The library operations: each takes one ProjectData and returns a new one;
 // nothing is edited in place. The active article is named by an id held beside it.
-import { defaultSearchIntent, defaultTargetAudience, defaultTone } from './defaults';
+import { articleDefaults } from './defaults';
 import { onboardingSample } from './onboardingSample';
 import type { Article, ProjectData } from './types';
 
@@ -31,7 +31,11 @@ export function activeArticle(project: ProjectData, activeId: string | null): Ar
   return project.articles.find((article) => article.id === activeId) ?? project.articles[0];
 }
 
+// The interface language at the moment of making: the library's own setting.
+const defaultsOf = (project: ProjectData) => articleDefaults[project.settings.language === 'en' ? 'en' : 'vi'];
+
 export function createBlankArticle(project: ProjectData, now = Date.now()): LibraryState {
+  const { tone, targetAudience, searchIntent } = defaultsOf(project);
   const article: Article = {
     id: newArticleId(project.articles, now),
     title: '',
@@ -39,9 +43,9 @@ export function createBlankArticle(project: ProjectData, now = Date.now()): Libr
     focusKeyword: '',
     lsiKeywords: [],
     contentType: 'blog',
-    tone: defaultTone,
-    targetAudience: defaultTargetAudience,
-    searchIntent: defaultSearchIntent,
+    tone,
+    targetAudience,
+    searchIntent,
     content: '',
     createdAt: now,
     updatedAt: now,
@@ -50,10 +54,11 @@ export function createBlankArticle(project: ProjectData, now = Date.now()): Libr
 }
 
 export function duplicateArticle(project: ProjectData, source: Article, now = Date.now()): LibraryState {
+  const { untitledTitle, copySuffix } = defaultsOf(project);
   const copy: Article = {
     ...source,
     id: newArticleId(project.articles, now),
-    title: `${source.title || 'Bài viết'} (Bản sao)`,
+    title: `${source.title || untitledTitle}${copySuffix}`,
     createdAt: now,
     updatedAt: now,
   };
