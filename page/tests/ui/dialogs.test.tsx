@@ -1,0 +1,99 @@
+// @vitest-environment jsdom
+import { act } from 'react';
+import { describe, expect, it } from 'vitest';
+import { DialogsProvider, useDialogs, type Dialogs } from '../../src/ui/useDialogs';
+import { click, render } from '../pages/render';
+
+const labels = { title: 'Quillora', ok: 'Đồng ý', cancel: 'Hủy', close: 'Đóng' };
+
+// Renders the provider around a button that had the focus before the box opened.
+function mount(): { dialogs: Dialogs; opener: HTMLElement; box: () => HTMLElement | null } {
+  let dialogs: Dialogs | undefined;
+  function Grab() {
+    dialogs = useDialogs();
+    return (
+      <button type="button" data-testid="opener">
+        mở
+      </button>
+    );
+  }
+  const view = render(
+    <DialogsProvider labels={labels}>
+      <Grab />
+    </DialogsProvider>,
+  );
+  const opener = view.get('opener');
+  opener.focus();
+  return { dialogs: dialogs!, opener, box: () => view.query('message-dialog') };
+}
+
+const key = (target: Element, init: KeyboardEventInit) =>
+  act(() => void target.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init })));
+
+async function ask<T>(start: () => Promise<T>): Promise<{ answer: Promise<T> }> {
+  let answer!: Promise<T>;
+  await act(async () => {
+    answer = start();
+  });
+  return { answer };
+}
+
+describe('the program’s own question and notice boxes', () => {
+  it.each<[string, (box: HTMLElement) => Promise<void> | void, boolean]>([
+    ['the OK button', (box) => click(box.querySelector('[data-testid="message-dialog-ok"]')!), true],
+    ['the cancel button', (box) => click(box.querySelector('[data-testid="message-dialog-cancel"]')!), false],
+    ['Escape', (box) => key(box, { key: 'Escape' }), false],
+  ])('a question answered by %s resolves as the browser’s would', async (_label, answerWith, expected) => {
+    const { dialogs, box } = mount();
+    const { answer } = await ask(() => dialogs.confirm('Bạn có chắc chắn muốn xóa bài viết này không?'));
+    expect(box()?.textContent).toContain('Bạn có chắc chắn muốn xóa bài viết này không?');
+    expect([...box()!.querySelectorAll('button')].map((button) => button.textContent)).toEqual(['Hủy', 'Đồng ý']);
+    await answerWith(box()!);
+    await expect(answer).resolves.toBe(expected);
+    expect(box()).toBeNull();
+  });
+
+  it('puts the focus on the answer, keeps it inside and gives it back', async () => {
+    const { dialogs, opener, box } = mount();
+    const { answer } = await ask(() => dialogs.confirm('Câu hỏi?'));
+    const [cancel, ok] = [...box()!.querySelectorAll('button')];
+    expect(document.activeElement).toBe(ok);
+    key(ok!, { key: 'Tab' });
+    expect(document.activeElement).toBe(cancel);
+    key(cancel!, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(ok);
+    await click(ok!);
+    await expect(answer).resolves.toBe(true);
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it('shows notices one at a time in the order asked, with the close label', async () => {
+    const { dialogs, box } = mount();
+    const order: string[] = [];
+    await ask(() => dialogs.alert('Một').then(() => void order.push('Một')));
+    await ask(() => dialogs.alert('Hai').then(() => void order.push('Hai')));
+    expect(box()?.textContent).toContain('Một');
+    expect(box()?.querySelector('[data-testid="message-dialog-cancel"]')).toBeNull();
+    expect(box()?.querySelector('[data-testid="message-dialog-ok"]')?.textContent).toBe('Đóng');
+    await click(box()!.querySelector('[data-testid="message-dialog-ok"]')!);
+    expect(box()?.textContent).toContain('Hai');
+    key(box()!, { key: 'Escape' });
+    await act(async () => undefined);
+    expect(order).toEqual(['Một', 'Hai']);
+    expect(box()).toBeNull();
+  });
+
+  it('refuses to work without its provider, so no box silently falls back to the browser’s', () => {
+    function Lonely() {
+      useDialogs();
+      return null;
+    }
+    const quiet = console.error;
+    console.error = () => undefined;
+    try {
+      expect(() => render(<Lonely />)).toThrow(/DialogsProvider/);
+    } finally {
+      console.error = quiet;
+    }
+  });
+});
