@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "edge/records.hpp"
 #include "quillora/answers/channels.hpp"
 #include "quillora/answers/outline.hpp"
 #include "quillora/json/json.hpp"
@@ -8,6 +9,7 @@
 namespace {
 
 using namespace quillora::answers;
+using quillora::edge::outline_to_json;
 using quillora::testing_support::S;
 using quillora::testing_support::U;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "edge/records.hpp"
 #include "support.hpp"
 
 namespace {
@@ -10,18 +11,23 @@ using namespace quillora::counts;
 using quillora::testing_support::S;
 using quillora::testing_support::U;
 
+std::u16string runs_json(std::u16string_view text) { return quillora::edge::docx_runs_to_json(docx_inline_runs(text)); }
+std::u16string lines_json(std::u16string_view body) {
+  return quillora::edge::docx_lines_to_json(docx_body_lines(body));
+}
+
 // The Word export's JSON: runs and lines as the page reads them, texts escaped.
 TEST(WordExportJson, InlineRuns) {
-  EXPECT_EQ(S(docx_inline_runs_json(U("a **đậm** \"b\""))),
+  EXPECT_EQ(S(runs_json(U("a **đậm** \"b\""))),
             R"([{"text":"a ","bold":false},{"text":"đậm","bold":true},{"text":" \"b\"","bold":false}])");
-  EXPECT_EQ(S(docx_inline_runs_json(u"")), "[]");
+  EXPECT_EQ(S(runs_json(u"")), "[]");
 }
 
 TEST(WordExportJson, BodyLinesOfEveryKind) {
-  EXPECT_EQ(S(docx_body_lines_json(U("# Một\n\n## Hai\n### Ba\n- mục\n* sao\nthân\\bài"))),
+  EXPECT_EQ(S(lines_json(U("# Một\n\n## Hai\n### Ba\n- mục\n* sao\nthân\\bài"))),
             R"([{"kind":"heading1","text":"Một"},{"kind":"heading2","text":"Hai"},{"kind":"heading3","text":"Ba"},)"
             R"({"kind":"bullet","text":"mục"},{"kind":"bullet","text":"sao"},{"kind":"normal","text":"thân\\bài"}])");
-  EXPECT_EQ(S(docx_body_lines_json(u"  \n ")), "[]");
+  EXPECT_EQ(S(lines_json(u"  \n ")), "[]");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "edge/records.hpp"
 #include "quillora/answers/channels.hpp"
 #include "quillora/answers/outline.hpp"
 #include "quillora/counts/counts.hpp"
@@ -119,18 +120,18 @@ const std::map<std::string, Function>& functions() {
       {"redactSecrets",
        [](Value a) { return json_string(secrets::redact_secrets(a.element(0).string(), strings(a.element(1)))); }},
       {"parseOutlineResponse",
-       [](Value a) { return answers::outline_to_json(answers::parse_outline_response(a.element(0).string())); }},
+       [](Value a) { return edge::outline_to_json(answers::parse_outline_response(a.element(0).string())); }},
       {"parseVideoScript", record_function(answers::parse_video_script)},
       {"parseSocialPost", record_function(answers::parse_social_post)},
       {"parseEmailNewsletter", record_function(answers::parse_email_newsletter)},
       {"scoreArticle",
        [](Value a) {
          const Value input = a.element(0);
-         return seo::score_to_json(seo::score_article({std::u16string(input.member(u"title").string()),
-                                                       std::u16string(input.member(u"metaDescription").string()),
-                                                       std::u16string(input.member(u"focusKeyword").string()),
-                                                       strings(input.member(u"lsiKeywords")),
-                                                       std::u16string(input.member(u"content").string())}));
+         return edge::score_to_json(seo::score_article({std::u16string(input.member(u"title").string()),
+                                                        std::u16string(input.member(u"metaDescription").string()),
+                                                        std::u16string(input.member(u"focusKeyword").string()),
+                                                        strings(input.member(u"lsiKeywords")),
+                                                        std::u16string(input.member(u"content").string())}));
        }},
   };
   return table;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "edge/json_writer.hpp"
+#include "edge/records.hpp"
 #include "quillora/json/json.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/seo/score.hpp"
@@ -180,7 +182,7 @@ SeoOptions parse_seo_options(const std::vector<std::string>& args) {
 std::u16string file_json(const std::string& file, const seo::SeoScoreResult& result) {
   std::u16string out = u"{\"file\":";
   json::append_string(out, text::u16(file));
-  std::u16string body = seo::score_to_json(result);
+  std::u16string body = edge::score_to_json(result);
   return out + u"," + body.substr(1);
 }
 

@@ -1,12 +1,5 @@
-// The engine's surface for the page, used only by page/src/engine/index.ts.
-//
-// Texts cross exactly, as UTF-16 code units. The way in for long texts: the wrapper
-// writes the string's units straight into inputBuffer() and passes their count, and
-// the engine reads them where they lie; short ones (titles, keywords) go as plain
-// string arguments. The way out: every text result stays in one slot and the call
-// returns a view of its UTF-16 bytes, which the wrapper decodes with TextDecoder, or
-// unit by unit when lastResultWasIllFormed(). Both views are valid until the next
-// call. Lists and records cross as JSON text.
+// The engine's surface for the page, used only by page/src/engine/index.ts. Texts
+// cross as buffers.hpp says.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -16,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "edge/records.hpp"
 #include "quillora/answers/channels.hpp"
 #include "quillora/answers/outline.hpp"
 #include "quillora/counts/counts.hpp"
@@ -28,6 +22,7 @@
 #include "quillora/text/lower.hpp"
 #include "quillora/text/utf.hpp"
 #include "quillora/wordpress/blocks.hpp"
+#include "wasm/buffers.hpp"
 
 namespace {
 
@@ -35,36 +30,8 @@ using namespace quillora;
 using emscripten::val;
 using Text = std::u16string;
 
-struct Slot {
-  Text units;
-  bool ill_formed = false;
-};
-Slot& slot() {
-  static Slot value;
-  return value;
-}
-Text& input() {
-  static Text units;
-  return units;
-}
-
-// Keeps the result and hands out a view of its bytes.
-val give(Text result) {
-  Slot& kept = slot();
-  kept.ill_formed = !text::is_well_formed(result);
-  kept.units = std::move(result);
-  return val(
-      emscripten::typed_memory_view(kept.units.size() * 2, reinterpret_cast<const unsigned char*>(kept.units.data())));
-}
-
-bool last_result_was_ill_formed() { return slot().ill_formed; }
-
-val input_buffer(std::size_t units) {
-  input().resize(units);
-  return val(emscripten::typed_memory_view(units, reinterpret_cast<std::uint16_t*>(input().data())));
-}
-// The first `used` units the wrapper wrote into the input buffer.
-std::u16string_view take(std::size_t used) { return std::u16string_view(input()).substr(0, used); }
+using wasm::give;
+using wasm::take;
 
 std::vector<Text> string_list(const Text& json_text) {
   std::vector<Text> out;
@@ -99,12 +66,10 @@ struct NamedText {
   const char* name;
   TextFunction function;
 };
-Text outline_json(std::u16string_view answer) {
-  return answers::outline_to_json(answers::parse_outline_response(answer));
-}
-Text salvage_json(std::u16string_view answer) {
-  return answers::outline_to_json(answers::salvage_outline_fields(answer));
-}
+Text outline_json(std::u16string_view answer) { return edge::outline_to_json(answers::parse_outline_response(answer)); }
+Text salvage_json(std::u16string_view answer) { return edge::outline_to_json(answers::salvage_outline_fields(answer)); }
+Text docx_runs_json(std::u16string_view text) { return edge::docx_runs_to_json(counts::docx_inline_runs(text)); }
+Text docx_lines_json(std::u16string_view body) { return edge::docx_lines_to_json(counts::docx_body_lines(body)); }
 
 constexpr NamedText kTextFunctions[] = {
     {"escapeHtml", markdown::escape_html},
@@ -127,8 +92,8 @@ constexpr NamedText kTextFunctions[] = {
     {"parseVideoScript", answers::parse_video_script},
     {"parseSocialPost", answers::parse_social_post},
     {"parseEmailNewsletter", answers::parse_email_newsletter},
-    {"docxInlineRuns", counts::docx_inline_runs_json},
-    {"docxBodyLines", counts::docx_body_lines_json},
+    {"docxInlineRuns", docx_runs_json},
+    {"docxBodyLines", docx_lines_json},
 };
 
 using CountFunction = std::size_t (*)(std::u16string_view);
@@ -178,10 +143,10 @@ val redact_secrets(const Text& value, const Text& secrets) {
 
 // --- records as JSON text ---------------------------------------------------------
 val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, std::size_t used) {
-  return give(seo::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), Text(take(used))})));
+  return give(edge::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), Text(take(used))})));
 }
 val analyze_keyword(const Text& content, const Text& keyword, const Text& lsi) {
-  return give(seo::analysis_to_json(seo::analyze_keyword(content, keyword, string_list(lsi))));
+  return give(edge::analysis_to_json(seo::analyze_keyword(content, keyword, string_list(lsi))));
 }
 std::string score_band(int total) {
   switch (seo::score_band(total)) {
@@ -195,7 +160,7 @@ std::string score_band(int total) {
 val normalize_outline(const Text& value_json) {
   const auto document = json::Document::parse(value_json);
   const auto outline = document ? answers::normalize_outline(document->root()) : std::nullopt;
-  return give(outline ? answers::outline_to_json(*outline) : Text(u"null"));
+  return give(outline ? edge::outline_to_json(*outline) : Text(u"null"));
 }
 
 // --- prompts ------------------------------------------------------------------------
@@ -226,8 +191,8 @@ val build_email_prompt(const Text& content, const Text& keyword) {
 
 EMSCRIPTEN_BINDINGS(quillora_engine) {
   using emscripten::function;
-  function("lastResultWasIllFormed", &last_result_was_ill_formed);
-  function("inputBuffer", &input_buffer);
+  function("lastResultWasIllFormed", &wasm::last_result_was_ill_formed);
+  function("inputBuffer", &wasm::input_buffer);
   function("functionIds", &function_ids);
   function("runText", &run_text);
   function("countText", &count_text);

@@ -292,44 +292,4 @@ ArticleOutline parse_outline_response(std::u16string_view answer) {
   return salvage_outline_fields(answer);
 }
 
-std::u16string outline_to_json(const ArticleOutline& outline) {
-  std::u16string out = u"{\"searchIntent\":";
-  json::append_string(out, outline.search_intent);
-  out += u",\"titles\":[";
-  for (std::size_t i = 0; i < outline.titles.size(); ++i) {
-    if (i > 0) out += u',';
-    json::append_string(out, outline.titles[i]);
-  }
-  out += u"],\"metaDescription\":";
-  json::append_string(out, outline.meta_description);
-  out += u",\"outline\":[";
-  for (std::size_t i = 0; i < outline.outline.size(); ++i) {
-    const auto& section = outline.outline[i];
-    if (i > 0) out += u',';
-    out += u"{\"heading\":";
-    json::append_string(out, section.heading);
-    out += u",\"level\":";
-    // 1e999 reads back as Infinity, which JSON cannot spell.
-    out += std::isfinite(section.level) ? json::number_to_string(section.level)
-                                        : (section.level > 0 ? u"1e999" : u"-1e999");
-    out += u",\"keyPoints\":[";
-    for (std::size_t k = 0; k < section.key_points.size(); ++k) {
-      if (k > 0) out += u',';
-      json::append_string(out, section.key_points[k]);
-    }
-    out += u"]}";
-  }
-  out += u"],\"faq\":[";
-  for (std::size_t i = 0; i < outline.faq.size(); ++i) {
-    if (i > 0) out += u',';
-    out += u"{\"question\":";
-    json::append_string(out, outline.faq[i].question);
-    out += u",\"answer\":";
-    json::append_string(out, outline.faq[i].answer);
-    out += u'}';
-  }
-  out += u"]}";
-  return out;
-}
-
 }  // namespace quillora::answers

@@ -42,7 +42,4 @@ std::u16string repair_truncated_json(std::u16string_view text);
 std::optional<ArticleOutline> normalize_outline(json::Value value);
 ArticleOutline salvage_outline_fields(std::u16string_view text);
 
-// The outline as JSON text with the field names the page stores.
-std::u16string outline_to_json(const ArticleOutline& outline);
-
 }  // namespace quillora::answers

@@ -41,9 +41,4 @@ struct DocxLine {
 // Word export: the body's non-empty trimmed lines, classified.
 std::vector<DocxLine> docx_body_lines(std::u16string_view body);
 
-// The same as the JSON the page reads: [{"text":…,"bold":…}, …] and
-// [{"kind":"heading1"|"heading2"|"heading3"|"bullet"|"normal","text":…}, …].
-std::u16string docx_inline_runs_json(std::u16string_view text);
-std::u16string docx_body_lines_json(std::u16string_view body);
-
 }  // namespace quillora::counts

@@ -61,12 +61,3 @@ enum class ScoreBand { kExcellent, kGood, kNeedsWork };
 ScoreBand score_band(int total_score);
 
 }  // namespace quillora::seo
-
-namespace quillora::seo {
-
-// The result as JSON text with the page's field names (totalScore, checklist).
-std::u16string score_to_json(const SeoScoreResult& result);
-// The keyword analysis as JSON text (density as a number, status by name).
-std::u16string analysis_to_json(const KeywordAnalysis& analysis);
-
-}  // namespace quillora::seo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "edge/json_writer.hpp"
+#include "quillora/answers/outline.hpp"
+#include "quillora/counts/counts.hpp"
+#include "quillora/seo/score.hpp"
+
+// The domain's records as the page's JSON, with the member names of
+// page/src/engine/types.ts; the shared case tables check both sides.
+namespace quillora::edge {
+
+// {"totalScore", "checklist": [{"id", "title", "passed", "weight", "points", "feedback"}]}
+std::u16string score_to_json(const seo::SeoScoreResult& result);
+// The members of the score after "{", for a writer that puts its own first.
+void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result);
+// {"totalWords", "occurrences", "density" (a number), "inFirst100Words", "status" (by name),
+//  "recommendation", "lsiCoverage"}
+std::u16string analysis_to_json(const seo::KeywordAnalysis& analysis);
+
+// [{"text", "bold"}, ...] and [{"kind": "heading1" | ... | "normal", "text"}, ...]
+std::u16string docx_runs_to_json(const std::vector<counts::DocxRun>& runs);
+std::u16string docx_lines_to_json(const std::vector<counts::DocxLine>& lines);
+
+// {"searchIntent", "titles", "metaDescription", "outline": [{"heading", "level", "keyPoints"}],
+//  "faq": [{"question", "answer"}]}
+std::u16string outline_to_json(const answers::ArticleOutline& outline);
+
+}  // namespace quillora::edge

@@ -1,0 +1,58 @@
+#include "edge/json_writer.hpp"
+#include "edge/records.hpp"
+
+namespace quillora::edge {
+
+void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result) {
+  out.key(u"totalScore").number(result.total_score).key(u"checklist").begin_array();
+  for (const auto& item : result.checklist) {
+    out.begin_object()
+        .key(u"id")
+        .string(item.id)
+        .key(u"title")
+        .string(item.title)
+        .key(u"passed")
+        .boolean(item.passed)
+        .key(u"weight")
+        .number(item.weight)
+        .key(u"points")
+        .number(item.points)
+        .key(u"feedback")
+        .string(item.feedback)
+        .end_object();
+  }
+  out.end_array();
+}
+
+std::u16string score_to_json(const seo::SeoScoreResult& result) {
+  JsonWriter out;
+  out.begin_object();
+  write_score_members(out, result);
+  return out.end_object().take();
+}
+
+std::u16string analysis_to_json(const seo::KeywordAnalysis& analysis) {
+  const double coverage = analysis.lsi_total == 0 ? 100.0
+                                                  : static_cast<double>(analysis.lsi_found) * 100.0 /
+                                                        static_cast<double>(analysis.lsi_total);
+  JsonWriter out;
+  return out.begin_object()
+      .key(u"totalWords")
+      .number(static_cast<double>(analysis.total_words))
+      .key(u"occurrences")
+      .number(static_cast<double>(analysis.occurrences))
+      .key(u"density")
+      .raw(seo::format_hundredths(analysis.density_hundredths))
+      .key(u"inFirst100Words")
+      .boolean(analysis.in_first_100_words)
+      .key(u"status")
+      .string(seo::density_status_name(analysis.status))
+      .key(u"recommendation")
+      .string(analysis.recommendation)
+      .key(u"lsiCoverage")
+      .number(coverage)
+      .end_object()
+      .take();
+}
+
+}  // namespace quillora::edge
