@@ -14,12 +14,14 @@ const layers = [
   ['i18n', ['engine', 'model', 'ui', 'files']],
   ['host', ['engine', 'model', 'ui', 'files']],
   ['settings', ['engine', 'model', 'ui', 'files', 'i18n', 'host']],
+  ['docx', ['engine', 'model', 'ui', 'files', 'i18n']],
   ['ai', ['engine', 'model', 'ui', 'files', 'i18n', 'host', 'settings']],
+  ['persistence', ['engine', 'model', 'ui', 'files', 'i18n', 'host', 'settings']],
 ];
 const below = (name) => [name, ...layers.find(([layer]) => layer === name)[1]];
-for (const name of ['seo', 'publish', 'repurpose']) layers.push([name, below('ai')]);
-for (const name of ['workspace', 'library']) layers.push([name, [...below('ai'), 'seo', 'publish', 'repurpose']]);
-layers.push(['pages', [...below('workspace'), 'library']]);
+for (const name of ['seo', 'publish', 'repurpose']) layers.push([name, [...below('ai'), 'persistence']]);
+layers.push(['workspace', [...below('seo'), 'docx', 'publish', 'repurpose']]);
+layers.push(['pages', below('workspace')]);
 layers.push(['shell', below('pages')]);
 layers.push(['app', below('shell')]);
 

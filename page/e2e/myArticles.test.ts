@@ -8,7 +8,7 @@ import { chooseLanguage, openPage, shareBuiltPage } from './browser';
 import { backupOf, plantArticle as article, plantMeta as meta } from './fixtures';
 
 const built = shareBuiltPage();
-const reader = fileURLToPath(new URL('../tests/library/readDocx.py', import.meta.url));
+const reader = fileURLToPath(new URL('../tests/docx/readDocx.py', import.meta.url));
 
 // 90 (high), 75 (med) and a short draft (low); the last has hyphenated words.
 const articles = [

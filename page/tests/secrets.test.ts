@@ -9,10 +9,10 @@ import { createMemoryVaultBackend } from '../src/settings/vaultBackends';
 import type { VaultBackend } from '../src/host/vaultTypes';
 import { defaultSettings } from '../src/model/defaults';
 import { onboardingSample } from '../src/model/onboardingSample';
-import { backupFileText } from '../src/workspace/persistence/backupFile';
+import { backupFileText } from '../src/persistence/backupFile';
 import { loadProject } from '../src/app/loadProject';
-import { ProjectSession } from '../src/workspace/persistence/projectSession';
-import { ProjectStore } from '../src/workspace/persistence/projectStore';
+import { ProjectSession } from '../src/persistence/projectSession';
+import { ProjectStore } from '../src/persistence/projectStore';
 
 const raw = 'AIzaSyCANARY-raw_0001';
 const urlShaped = 'CANARY key/ü+=?&';

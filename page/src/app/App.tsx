@@ -3,7 +3,7 @@ import { Feather, LoaderCircle, TriangleAlert } from 'lucide-react';
 import { escapeHtml, loadEngine } from '../engine';
 import { settingsStore } from '../settings/settingsStore';
 import { ProjectLoader } from './ProjectLoader';
-import { ProjectStore } from '../workspace/persistence/projectStore';
+import { ProjectStore } from '../persistence/projectStore';
 import { AppShell } from '../shell/AppShell';
 import { errorMessage } from '../model/errorMessage';
 import { dictionary, dictionaryFor, type Dictionary } from '../i18n/dictionary';

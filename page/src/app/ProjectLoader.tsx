@@ -6,7 +6,7 @@ import { localizeMessage } from '../i18n/localizeMessage';
 import type { Language } from '../model/types';
 import type { SettingsStore } from '../settings/settingsStore';
 import { buildRecoveryData, describeLoadError, loadProject } from './loadProject';
-import type { LoadResult, ProjectStore } from '../workspace/persistence/projectStore';
+import type { LoadResult, ProjectStore } from '../persistence/projectStore';
 
 interface ProjectLoaderProps {
   store: ProjectStore;

@@ -5,7 +5,7 @@ import { defaultSettings } from '../model/defaults';
 import { onboardingSample } from '../model/onboardingSample';
 import type { ProjectData } from '../model/types';
 import { isPlainObject } from '../model/validateProjectData';
-import { legacyKeys, type LoadResult, type ProjectStore } from '../workspace/persistence/projectStore';
+import { legacyKeys, type LoadResult, type ProjectStore } from '../persistence/projectStore';
 import { errorMessage } from '../model/errorMessage';
 
 export const scrubFailedMessage = 'Chưa thể dọn thông tin bí mật trong lịch sử lưu. Dữ liệu chưa bị xóa.';

@@ -6,7 +6,7 @@ import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
 import { localizeMessage } from '../i18n/localizeMessage';
 import { AboutPage } from '../pages/about/AboutPage';
-import { ArticlesPage } from '../library/ArticlesPage';
+import { ArticlesPage } from '../pages/library/ArticlesPage';
 import { RepurposeDialog } from '../repurpose/RepurposeDialog';
 import { repurposeApplyCheckpointFailedMessage, useRepurpose } from '../repurpose/useRepurpose';
 import { SettingsPage } from '../pages/settings/SettingsPage';
@@ -26,12 +26,12 @@ import {
   updateActiveArticle,
 } from '../model/library';
 import type { AppSettings, Article } from '../model/types';
-import { exportBackup, importBackup } from '../workspace/persistence/backupTransfer';
-import { ProjectSession } from '../workspace/persistence/projectSession';
-import type { LoadResult, ProjectStore } from '../workspace/persistence/projectStore';
-import { StorageNotice } from '../workspace/persistence/StorageNotice';
-import { useLeaveProtection } from '../workspace/persistence/useLeaveProtection';
-import { useProjectSession } from '../workspace/persistence/useProjectSession';
+import { exportBackup, importBackup } from '../persistence/backupTransfer';
+import { ProjectSession } from '../persistence/projectSession';
+import type { LoadResult, ProjectStore } from '../persistence/projectStore';
+import { StorageNotice } from '../persistence/StorageNotice';
+import { useLeaveProtection } from '../persistence/useLeaveProtection';
+import { useProjectSession } from '../persistence/useProjectSession';
 import { WorkspacePage } from '../pages/workspace/WorkspacePage';
 import { PublishModal } from '../publish/PublishModal';
 import { KeyRotationToast } from './KeyRotationToast';

@@ -18,8 +18,8 @@ import {
 import { geminiModelCatalogue, modelLabel } from '../ai/modelCatalogue';
 import type { Dictionary } from '../i18n/dictionary';
 import { localizeMessage } from '../i18n/localizeMessage';
-import { SaveStatusBadge } from './persistence/SaveStatusLabel';
-import type { SaveStatusSource } from './persistence/useProjectSession';
+import { SaveStatusBadge } from '../persistence/SaveStatusLabel';
+import type { SaveStatusSource } from '../persistence/useProjectSession';
 import { useDismiss } from '../ui/useDismiss';
 
 export type WorkspaceTab = 'all' | 'editor';

@@ -4,7 +4,7 @@ import { SettingsStore } from '../../src/settings/settingsStore';
 import { createMemoryVaultBackend } from '../../src/settings/vaultBackends';
 import { onboardingSample } from '../../src/model/onboardingSample';
 import { buildRecoveryData, describeLoadError, legacyNotJsonMessage, loadProject } from '../../src/app/loadProject';
-import { ProjectStore } from '../../src/workspace/persistence/projectStore';
+import { ProjectStore } from '../../src/persistence/projectStore';
 
 const canary = 'AIza-LOADER-CANARY';
 

@@ -7,7 +7,7 @@ import { unknownLoadFailure } from '../../src/app/loadProject';
 import type { HostBridge } from '../../src/host/bridge';
 import { SettingsStore } from '../../src/settings/settingsStore';
 import { createMemoryVaultBackend, hostVaultBackend } from '../../src/settings/vaultBackends';
-import { ProjectStore } from '../../src/workspace/persistence/projectStore';
+import { ProjectStore } from '../../src/persistence/projectStore';
 import { render, settle } from '../pages/render';
 
 // The host's own sentence when the system keyring cannot be opened.

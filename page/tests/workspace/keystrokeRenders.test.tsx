@@ -8,7 +8,7 @@ import type { Editor } from '@tiptap/react';
 import { loadEngine } from '../../src/engine';
 import { settingsStore } from '../../src/settings/settingsStore';
 import type { ProjectData } from '../../src/model/types';
-import type { ProjectStore } from '../../src/workspace/persistence/projectStore';
+import type { ProjectStore } from '../../src/persistence/projectStore';
 import { AppShell } from '../../src/shell/AppShell';
 import { click, render, settle } from '../pages/render';
 

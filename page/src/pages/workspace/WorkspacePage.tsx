@@ -3,24 +3,21 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { PenLine, Plus } from 'lucide-react';
 import { isRelayProvider } from '../../ai/relayClient';
-import { scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
-import { exportArticleDocx } from '../../library/exportArticleDocx';
+import { exportArticleDocx } from '../../docx/exportArticleDocx';
 import { localizedDialogue } from '../../i18n/localizedDialogue';
-import { SeoAuditorPanel } from '../../seo/SeoAuditorPanel';
-import { SeoDetailsModal } from '../../seo/SeoDetailsModal';
-import { scoreInputOf } from '../../seo/scoreInputOf';
+import { ScoreColumn } from '../../seo/ScoreColumn';
 import { WorkspaceTopBar, type WorkspaceTab } from '../../workspace/WorkspaceTopBar';
 import { EditorCanvas } from '../../workspace/editor/EditorCanvas';
 import { updateActiveArticle } from '../../model/library';
 import type { AppSettings, Article } from '../../model/types';
 import { autoWriteArticle, generateOutline, type WorkflowContext, type WriteProgress } from '../../workspace/outline/aiWorkflows';
 import { OutlinePanel } from '../../workspace/outline/OutlinePanel';
-import type { ProjectSession } from '../../workspace/persistence/projectSession';
-import type { ProjectStore } from '../../workspace/persistence/projectStore';
-import { SaveHistoryDialog } from '../../workspace/persistence/SaveHistoryDialog';
-import { liveArticle, useLiveArticle } from '../../workspace/persistence/useProjectSession';
+import type { ProjectSession } from '../../persistence/projectSession';
+import type { ProjectStore } from '../../persistence/projectStore';
+import { SaveHistoryDialog } from '../../persistence/SaveHistoryDialog';
+import { liveArticle, useLiveArticle } from '../../persistence/useProjectSession';
 import { sameBesidesBody } from '../../ui/sameBesidesBody';
 import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import { WritingProgress } from '../../workspace/WritingProgress';
@@ -241,51 +238,3 @@ export const WorkspacePage = withLatestCallbacks(
   ],
   sameBesidesBody,
 );
-
-// The auditor column and its details dialog, scored from the live body: the
-// scorer runs again, before the next render, whenever one of the five fields it
-// reads changes (the four besides the body come in `article`).
-function ScoreColumn({
-  session,
-  article,
-  text,
-  language,
-  collapsed,
-  onToggle,
-  detailsOpen,
-  onOpenDetails,
-  onCloseDetails,
-  onPublish,
-}: {
-  session: ProjectSession;
-  article: Article;
-  text: Dictionary;
-  language: string;
-  collapsed: boolean;
-  onToggle: () => void;
-  detailsOpen: boolean;
-  onOpenDetails: () => void;
-  onCloseDetails: () => void;
-  onPublish: () => void;
-}) {
-  const { title, metaDescription, focusKeyword, lsiKeywords } = article;
-  const content = useLiveArticle(session, article.id, (live) => live?.content ?? article.content);
-  const score = useMemo(
-    () => scoreArticle(scoreInputOf({ title, metaDescription, focusKeyword, lsiKeywords, content })),
-    [title, metaDescription, focusKeyword, lsiKeywords, content],
-  );
-  return (
-    <>
-      <SeoAuditorPanel
-        text={text}
-        language={language}
-        score={score}
-        collapsed={collapsed}
-        onToggle={onToggle}
-        onOpenDetails={onOpenDetails}
-        onPublish={onPublish}
-      />
-      {detailsOpen && <SeoDetailsModal text={text} language={language} score={score} onClose={onCloseDetails} />}
-    </>
-  );
-}

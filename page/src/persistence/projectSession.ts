@@ -1,9 +1,9 @@
 // The library held in memory for one window, and its autosave queue: no
 // debounce and no timer; every new value starts a write, writes run one at a
 // time, and a write whose value is no longer current is skipped.
-import type { AppSettings, Article, ProjectData } from '../../model/types';
+import type { AppSettings, Article, ProjectData } from '../model/types';
 import type { ProjectSnapshot } from './isValidSnapshot';
-import { errorMessage } from '../../model/errorMessage';
+import { errorMessage } from '../model/errorMessage';
 
 export type SaveStatus = 'saved' | 'saving' | 'error';
 

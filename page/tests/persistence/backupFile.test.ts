@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { onboardingSample } from '../../src/model/onboardingSample';
 import { articleMessage } from '../../src/model/validateProjectData';
-import { backupFileName, backupFileText, backupFormatMessage, parseBackupFile } from '../../src/workspace/persistence/backupFile';
-import { importBackup } from '../../src/workspace/persistence/backupTransfer';
+import { backupFileName, backupFileText, backupFormatMessage, parseBackupFile } from '../../src/persistence/backupFile';
+import { importBackup } from '../../src/persistence/backupTransfer';
 
 describe('backup file', () => {
   it('holds the articles only, pretty-printed, under a dated name', () => {

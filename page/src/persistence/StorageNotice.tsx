@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
-import type { Language } from '../../model/types';
-import { dictionaryFor } from '../../i18n/dictionary';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import type { Language } from '../model/types';
+import { dictionaryFor } from '../i18n/dictionary';
+import { localizeMessage } from '../i18n/localizeMessage';
 
 interface StorageNoticeProps {
   // The last save failed.

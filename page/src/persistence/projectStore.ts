@@ -1,9 +1,9 @@
 // The library's snapshot store: every change is a new, complete, numbered
 // record; older records are thinned to a short history inside the same write.
-import { blankGeminiKeys } from '../../settings/blankGeminiKeys';
-import { defaultSettings } from '../../model/defaults';
-import type { AppSettings, ProjectData } from '../../model/types';
-import { isPlainObject, unreadableDataMessage, validateProjectData } from '../../model/validateProjectData';
+import { blankGeminiKeys } from '../settings/blankGeminiKeys';
+import { defaultSettings } from '../model/defaults';
+import type { AppSettings, ProjectData } from '../model/types';
+import { isPlainObject, unreadableDataMessage, validateProjectData } from '../model/validateProjectData';
 import { afterPaint } from './afterPaint';
 import { openBlockedMessage, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
 import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';

@@ -1,5 +1,5 @@
-import { isPlainObject, validateProjectData } from '../../model/validateProjectData';
-import type { ProjectData } from '../../model/types';
+import { isPlainObject, validateProjectData } from '../model/validateProjectData';
+import type { ProjectData } from '../model/types';
 
 export interface ProjectSnapshot {
   schemaVersion: 1;

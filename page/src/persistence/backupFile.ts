@@ -1,6 +1,6 @@
-import type { Article } from '../../model/types';
-import { validateArticleList } from '../../model/validateProjectData';
-import { errorMessage } from '../../model/errorMessage';
+import type { Article } from '../model/types';
+import { validateArticleList } from '../model/validateProjectData';
+import { errorMessage } from '../model/errorMessage';
 
 export const backupFormatMessage = 'File không đúng định dạng sao lưu của Quillora (Thiếu thuộc tính app hoặc danh sách bài viết).';
 

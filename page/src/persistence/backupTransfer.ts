@@ -1,6 +1,6 @@
 // Backup export and import as the screens run them.
-import { downloadTextFile } from '../../files/downloadTextFile';
-import type { Article } from '../../model/types';
+import { downloadTextFile } from '../files/downloadTextFile';
+import type { Article } from '../model/types';
 import { backupFileName, backupFileText, parseBackupFile } from './backupFile';
 
 export function exportBackup(articles: Article[]): void {

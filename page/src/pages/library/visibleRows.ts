@@ -1,4 +1,4 @@
-import type { Article } from '../model/types';
+import type { Article } from '../../model/types';
 
 export type ScoreFilter = 'all' | 'high' | 'med' | 'low';
 export type SortKey = 'updated' | 'score' | 'words' | 'title';

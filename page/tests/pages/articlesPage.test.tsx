@@ -3,10 +3,10 @@ import { act } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import * as engine from '../../src/engine';
 import { dictionary } from '../../src/i18n/dictionary';
-import { ArticlesPage } from '../../src/library/ArticlesPage';
+import { ArticlesPage } from '../../src/pages/library/ArticlesPage';
 import type { Article } from '../../src/model/types';
 import { filler, plantArticle as article, plantBody as body, plantKeyword as keyword, plantMeta as meta } from '../fixtures';
-import { chooseFile, click, render, settle, type } from '../pages/render';
+import { chooseFile, click, render, settle, type } from './render';
 
 // Counted, so the test can show that typing in the search box scores nothing.
 vi.mock('../../src/engine', async (original) => {

@@ -1,14 +1,14 @@
 import { describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../../src/model/defaults';
 import type { ProjectData } from '../../src/model/types';
-import type { ProjectSnapshot } from '../../src/workspace/persistence/isValidSnapshot';
+import type { ProjectSnapshot } from '../../src/persistence/isValidSnapshot';
 import {
   aiBusyCloseMessage,
   describeSaveError,
   ProjectSession,
   quotaMessage,
   storageMessage,
-} from '../../src/workspace/persistence/projectSession';
+} from '../../src/persistence/projectSession';
 
 const library = (title: string): ProjectData => ({
   articles: [

@@ -15,12 +15,12 @@ import {
   Trash2,
   Upload,
 } from 'lucide-react';
-import { countListWords, scoreArticle } from '../engine';
-import type { Dictionary } from '../i18n/dictionary';
-import { localizeMessage } from '../i18n/localizeMessage';
-import type { Article } from '../model/types';
-import { scoreInputOf } from '../seo/scoreInputOf';
-import { exportArticleDocx } from './exportArticleDocx';
+import { countListWords, scoreArticle } from '../../engine';
+import type { Dictionary } from '../../i18n/dictionary';
+import { localizeMessage } from '../../i18n/localizeMessage';
+import type { Article } from '../../model/types';
+import { scoreInputOf } from '../../seo/scoreInputOf';
+import { exportArticleDocx } from '../../docx/exportArticleDocx';
 import { useRowWindow } from './useRowWindow';
 import { matchingRows, searchTextOf, sortedRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
 

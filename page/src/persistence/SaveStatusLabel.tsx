@@ -3,7 +3,7 @@
 // only the label.
 import type { ReactNode } from 'react';
 import { Check } from 'lucide-react';
-import { dictionaryFor } from '../../i18n/dictionary';
+import { dictionaryFor } from '../i18n/dictionary';
 import type { SaveStatus } from './projectSession';
 import { useSaveStatus, type SaveStatusSource } from './useProjectSession';
 

@@ -4,8 +4,8 @@ import { defaultSettings } from '../../src/model/defaults';
 import { onboardingSample } from '../../src/model/onboardingSample';
 import type { ProjectData } from '../../src/model/types';
 import { settingsMessage, unreadableDataMessage } from '../../src/model/validateProjectData';
-import { snapshotDatabase } from '../../src/workspace/persistence/database';
-import { newerSchemaMessage, otherWindowMessage, ProjectStore } from '../../src/workspace/persistence/projectStore';
+import { snapshotDatabase } from '../../src/persistence/database';
+import { newerSchemaMessage, otherWindowMessage, ProjectStore } from '../../src/persistence/projectStore';
 
 const canary = 'AIzaSy-CANARY-KEY-0001';
 const defaults: ProjectData = { articles: [onboardingSample], settings: { ...defaultSettings } };

@@ -1,5 +1,5 @@
 import { useCallback, useSyncExternalStore } from 'react';
-import type { Article, ProjectData } from '../../model/types';
+import type { Article, ProjectData } from '../model/types';
 import type { ProjectSession, SaveStatus } from './projectSession';
 
 interface Subscribable {

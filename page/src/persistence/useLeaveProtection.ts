@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
-import { destroyWindow, isRunningInHost, onCloseRequested } from '../../host/bridge';
+import { destroyWindow, isRunningInHost, onCloseRequested } from '../host/bridge';
 import type { ProjectSession } from './projectSession';
-import { errorMessage } from '../../model/errorMessage';
+import { errorMessage } from '../model/errorMessage';
 
 const closeGuardFailed = 'Không thể bảo vệ khi đóng cửa sổ: ';
 const aiWritingLeaveMessage = 'AI đang trong tiến trình sinh văn bản. Bạn có chắc muốn đóng ứng dụng?';

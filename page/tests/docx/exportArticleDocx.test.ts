@@ -7,8 +7,8 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { loadEngine } from '../../src/engine';
-import { docxMediaType } from '../../src/library/buildArticleDocx';
-import { exportArticleDocx, type DocxExportVariant } from '../../src/library/exportArticleDocx';
+import { docxMediaType } from '../../src/docx/buildArticleDocx';
+import { exportArticleDocx, type DocxExportVariant } from '../../src/docx/exportArticleDocx';
 import type { Article } from '../../src/model/types';
 import { makeArticle } from '../fixtures';
 

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { History, RotateCcw, X } from 'lucide-react';
-import type { Article, Language } from '../../model/types';
-import { dictionaryFor } from '../../i18n/dictionary';
+import type { Article, Language } from '../model/types';
+import { dictionaryFor } from '../i18n/dictionary';
 import type { ProjectSnapshot } from './isValidSnapshot';
 
 interface SaveHistoryDialogProps {

@@ -1,0 +1,57 @@
+import { useMemo } from 'react';
+import { scoreArticle } from '../engine';
+import type { Dictionary } from '../i18n/dictionary';
+import type { Article } from '../model/types';
+import type { ProjectSession } from '../persistence/projectSession';
+import { useLiveArticle } from '../persistence/useProjectSession';
+import { SeoAuditorPanel } from './SeoAuditorPanel';
+import { SeoDetailsModal } from './SeoDetailsModal';
+import { scoreInputOf } from './scoreInputOf';
+
+// The auditor column and its details dialog, scored from the live body: the
+// scorer runs again, before the next render, whenever one of the five fields it
+// reads changes (the four besides the body come in `article`).
+export function ScoreColumn({
+  session,
+  article,
+  text,
+  language,
+  collapsed,
+  onToggle,
+  detailsOpen,
+  onOpenDetails,
+  onCloseDetails,
+  onPublish,
+}: {
+  session: ProjectSession;
+  article: Article;
+  text: Dictionary;
+  language: string;
+  collapsed: boolean;
+  onToggle: () => void;
+  detailsOpen: boolean;
+  onOpenDetails: () => void;
+  onCloseDetails: () => void;
+  onPublish: () => void;
+}) {
+  const { title, metaDescription, focusKeyword, lsiKeywords } = article;
+  const content = useLiveArticle(session, article.id, (live) => live?.content ?? article.content);
+  const score = useMemo(
+    () => scoreArticle(scoreInputOf({ title, metaDescription, focusKeyword, lsiKeywords, content })),
+    [title, metaDescription, focusKeyword, lsiKeywords, content],
+  );
+  return (
+    <>
+      <SeoAuditorPanel
+        text={text}
+        language={language}
+        score={score}
+        collapsed={collapsed}
+        onToggle={onToggle}
+        onOpenDetails={onOpenDetails}
+        onPublish={onPublish}
+      />
+      {detailsOpen && <SeoDetailsModal text={text} language={language} score={score} onClose={onCloseDetails} />}
+    </>
+  );
+}
