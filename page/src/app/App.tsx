@@ -9,6 +9,7 @@ import { errorMessage } from '../model/errorMessage';
 import { dictionary, dictionaryFor, type Dictionary } from '../i18n/dictionary';
 import { formatText } from '../i18n/formatText';
 import { localizeMessage } from '../i18n/localizeMessage';
+import { LanguageProvider } from '../i18n/language';
 import { rememberedLanguage } from '../i18n/rememberedLanguage';
 import type { Language } from '../model/types';
 
@@ -48,9 +49,11 @@ export function App() {
 
   if (engineState === 'ready') {
     return (
-      <ProjectLoader store={projectStore} settings={settingsStore} storage={window.localStorage} language={language}>
-        {(loaded) => <AppShell store={projectStore} loaded={loaded} />}
-      </ProjectLoader>
+      <LanguageProvider language={language}>
+        <ProjectLoader store={projectStore} settings={settingsStore} storage={window.localStorage} language={language}>
+          {(loaded) => <AppShell store={projectStore} loaded={loaded} />}
+        </ProjectLoader>
+      </LanguageProvider>
     );
   }
 

@@ -2,6 +2,7 @@
 // Screen state lives here and is forgotten on restart.
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { dictionaryFor } from '../i18n/dictionary';
+import { LanguageProvider } from '../i18n/language';
 import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
 import { localizeMessage } from '../i18n/localizeMessage';
@@ -214,90 +215,92 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
   }, [language]);
 
   return (
-    <div className="flex h-full">
-      <Sidebar text={text} page={page} articleCount={data.articles.length} onOpen={open} onNewProject={newProject} />
-      <div className="flex min-w-0 flex-1 flex-col">
-        <StillStorageNotice
-          failed={failed}
-          error={error}
-          recovered={loaded.recovered}
-          language={language}
-          onDownloadBackup={downloadBackup}
-          onRetry={retrySave}
-        />
-        <div className="min-h-0 flex-1">
-          {page === 'workspace' && (
-            <WorkspacePage
-              key={workspaceVisit}
-              session={session}
-              store={store}
-              text={text}
-              language={language}
-              article={active}
-              libraryCount={data.articles.length}
-              settings={data.settings}
-              onCreate={newProject}
-              onDelete={removeArticle}
-              onRestore={restoreArticles}
-              onOpenSettings={() => open('settings')}
-              onExportBackup={() => exportBackup(session.data.articles)}
-              onImportBackup={() => picker.current?.click()}
-              onUnavailable={setUnavailable}
-              onOpenRepurpose={() => setRepurposeOpen(true)}
-              onOpenPublish={() => setPublishOpen(true)}
-            />
-          )}
-          {page === 'articles' && (
-            <ArticlesPage
-              text={text}
-              language={language}
-              articles={data.articles}
-              activeId={active?.id ?? null}
-              onSelect={setActiveId}
-              onNew={newProject}
-              onDelete={removeArticle}
-              onDuplicate={copyArticle}
-              onExportBackup={() => exportBackup(session.data.articles)}
-              onImportBackup={importText}
-              onOpenWorkspace={() => open('workspace')}
-            />
-          )}
-          {page === 'audit' && (
-            <SeoAuditPage
-              text={text}
-              language={language}
-              articles={data.articles}
-              activeId={active?.id ?? null}
-              onSelect={setActiveId}
-              onBack={() => open('workspace')}
-            />
-          )}
-          {page === 'settings' && (
-            <SettingsPage
-              initialTab="gemini"
-              settings={data.settings}
-              onSaveSettings={saveSettings}
-              articles={data.articles}
-              onExportBackup={() => exportBackup(session.data.articles)}
-              onImportBackup={importText}
-              onResetToSample={resetLibrary}
-            />
-          )}
-          {page === 'about' && <AboutPage language={language} onBack={() => open('workspace')} />}
+    <LanguageProvider language={language}>
+      <div className="flex h-full">
+        <Sidebar text={text} page={page} articleCount={data.articles.length} onOpen={open} onNewProject={newProject} />
+        <div className="flex min-w-0 flex-1 flex-col">
+          <StillStorageNotice
+            failed={failed}
+            error={error}
+            recovered={loaded.recovered}
+            language={language}
+            onDownloadBackup={downloadBackup}
+            onRetry={retrySave}
+          />
+          <div className="min-h-0 flex-1">
+            {page === 'workspace' && (
+              <WorkspacePage
+                key={workspaceVisit}
+                session={session}
+                store={store}
+                text={text}
+                language={language}
+                article={active}
+                libraryCount={data.articles.length}
+                settings={data.settings}
+                onCreate={newProject}
+                onDelete={removeArticle}
+                onRestore={restoreArticles}
+                onOpenSettings={() => open('settings')}
+                onExportBackup={() => exportBackup(session.data.articles)}
+                onImportBackup={() => picker.current?.click()}
+                onUnavailable={setUnavailable}
+                onOpenRepurpose={() => setRepurposeOpen(true)}
+                onOpenPublish={() => setPublishOpen(true)}
+              />
+            )}
+            {page === 'articles' && (
+              <ArticlesPage
+                text={text}
+                language={language}
+                articles={data.articles}
+                activeId={active?.id ?? null}
+                onSelect={setActiveId}
+                onNew={newProject}
+                onDelete={removeArticle}
+                onDuplicate={copyArticle}
+                onExportBackup={() => exportBackup(session.data.articles)}
+                onImportBackup={importText}
+                onOpenWorkspace={() => open('workspace')}
+              />
+            )}
+            {page === 'audit' && (
+              <SeoAuditPage
+                text={text}
+                language={language}
+                articles={data.articles}
+                activeId={active?.id ?? null}
+                onSelect={setActiveId}
+                onBack={() => open('workspace')}
+              />
+            )}
+            {page === 'settings' && (
+              <SettingsPage
+                initialTab="gemini"
+                settings={data.settings}
+                onSaveSettings={saveSettings}
+                articles={data.articles}
+                onExportBackup={() => exportBackup(session.data.articles)}
+                onImportBackup={importText}
+                onResetToSample={resetLibrary}
+              />
+            )}
+            {page === 'about' && <AboutPage language={language} onBack={() => open('workspace')} />}
+          </div>
         </div>
+        <BackupPicker picker={picker} onPicked={onPicked} />
+        {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
+        <StillKeyRotationToast text={text} onRotated={onKeyRotated} />
+        {/* Mounted above the screens: its state lasts while some article is active. */}
+        <StillPublishModal
+          key={active ? 'article' : 'none'}
+          open={publishOpen && active !== undefined}
+          onClose={closePublish}
+          article={active}
+          language={language}
+        />
+        {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}
       </div>
-      <BackupPicker picker={picker} onPicked={onPicked} />
-      {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
-      <StillKeyRotationToast text={text} onRotated={onKeyRotated} />
-      {/* Mounted above the screens: its state lasts while some article is active. */}
-      <StillPublishModal
-        key={active ? 'article' : 'none'}
-        open={publishOpen && active !== undefined}
-        onClose={closePublish}
-        article={active}
-        language={language}
-      />
-      {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}
-    </div>
+    </LanguageProvider>
   );
 }
