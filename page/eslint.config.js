@@ -1,51 +1,46 @@
 // Lint what matters: TypeScript's own rules, the rules of React hooks, no
 // focused or skipped tests left behind, and imports that follow the page's layers.
 import js from '@eslint/js';
+import { createNodeResolver, importX } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import tseslint from 'typescript-eslint';
 
-// Each folder of src/ imports only the folders below it, so the layers stay one-way.
-// ui/ and files/ serve every layer above the model.
+// The page's layers, lowest first: a folder imports only from itself and the groups
+// before its own, never from a folder of its own group. Every folder of src/ is in
+// one group; a new one fails the lint until it is placed here.
 const layers = [
-  ['engine', []],
-  ['model', ['engine']],
-  ['ui', ['engine', 'model']],
-  ['files', ['engine', 'model']],
-  ['i18n', ['engine', 'model', 'ui', 'files']],
-  ['host', ['engine', 'model', 'ui', 'files']],
-  ['settings', ['engine', 'model', 'ui', 'files', 'i18n', 'host']],
-  ['docx', ['engine', 'model', 'ui', 'files', 'i18n']],
-  ['ai', ['engine', 'model', 'ui', 'files', 'i18n', 'host', 'settings']],
-  ['persistence', ['engine', 'model', 'ui', 'files', 'i18n', 'host', 'settings']],
+  ['engine'],
+  ['model'],
+  ['ui', 'files'],
+  ['i18n', 'host'],
+  ['docx', 'settings'],
+  ['ai', 'persistence'],
+  ['seo', 'publish', 'repurpose'],
+  ['workspace'],
+  ['pages'],
+  ['shell'],
+  ['app'],
 ];
-const below = (name) => [name, ...layers.find(([layer]) => layer === name)[1]];
-for (const name of ['seo', 'publish', 'repurpose']) layers.push([name, [...below('ai'), 'persistence']]);
-layers.push(['workspace', [...below('seo'), 'docx', 'publish', 'repurpose']]);
-layers.push(['pages', below('workspace')]);
-layers.push(['shell', below('pages')]);
-layers.push(['app', below('shell')]);
+// Messages are raised by every layer, the engine's included, so their catalogue sits
+// below all of them; it reads only the model's type of the interface language.
+const messages = './i18n/messages.ts';
+const messagesMay = ['./model/types.ts'];
 
-// A relative import names a folder of src/ only once it climbs back to src/, so the
-// rule is written per nesting depth; deeper files than four levels do not exist.
-const layerRules = layers.flatMap(([name, allowed]) => {
-  const forbidden = layers.map(([layer]) => layer).filter((layer) => layer !== name && !allowed.includes(layer));
-  if (forbidden.length === 0) return [];
-  return [1, 2, 3, 4].map((depth) => ({
-    files: [`src/${name}/${'*/'.repeat(depth - 1)}*.{ts,tsx}`],
-    rules: {
-      'no-restricted-imports': [
-        'error',
-        {
-          patterns: [
-            {
-              regex: `^(\\.\\./){${depth}}(${forbidden.join('|')})(/|$)`,
-              message: `Layers point one way: ${name}/ ${allowed.length ? `may import only ${allowed.join(', ')}` : 'imports no other folder of src'}.`,
-            },
-          ],
-        },
-      ],
-    },
+const placed = layers.flat();
+const zones = layers.flatMap((group, level) => {
+  const below = layers.slice(0, level).flat();
+  return group.map((name) => ({
+    target: `./src/${name}`,
+    from: './src',
+    except: [...[name, ...below].map((allowed) => `./${allowed}`), messages],
+    message: `Layers point one way: ${name}/ ${below.length ? `may import only ${below.join(', ')}` : 'imports no other folder of src'}.`,
   }));
+});
+zones.push({
+  target: `./src/${messages.slice(2)}`,
+  from: './src',
+  except: [messages, ...messagesMay],
+  message: 'The message catalogue is below every layer.',
 });
 
 export default tseslint.config(
@@ -65,5 +60,25 @@ export default tseslint.config(
       ],
     },
   },
-  ...layerRules,
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    plugins: { 'import-x': importX },
+    settings: { 'import-x/resolver-next': [createNodeResolver({ extensions: ['.ts', '.tsx', '.js'] })] },
+    rules: {
+      'import-x/no-restricted-paths': ['error', { basePath: import.meta.dirname, zones }],
+      // A zone lets through an import it cannot resolve, so each one must resolve
+      // (the engine's module is an alias of the build).
+      'import-x/no-unresolved': ['error', { ignore: ['^@quillora/engine-wasm$'] }],
+    },
+  },
+  {
+    files: ['src/*/**/*.{ts,tsx}'],
+    ignores: placed.map((name) => `src/${name}/**`),
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        { selector: 'Program', message: 'This folder of src/ is in no layer: place it in the layers of eslint.config.js.' },
+      ],
+    },
+  },
 );
