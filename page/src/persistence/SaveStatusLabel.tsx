@@ -18,8 +18,8 @@ const dotColour: Record<SaveStatus, string> = {
 };
 
 const textColour: Record<SaveStatus, string> = {
-  saved: 'text-emerald-600',
-  saving: 'text-amber-600',
+  saved: 'text-emerald-700',
+  saving: 'text-amber-700',
   error: 'text-red-600',
 };
 

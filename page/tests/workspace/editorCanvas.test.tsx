@@ -3,6 +3,8 @@
 import { act } from 'react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Editor } from '@tiptap/react';
+import { TextSelection } from '@tiptap/pm/state';
+import { undoDepth } from '@tiptap/pm/history';
 import { loadEngine } from '../../src/engine';
 import { updateActiveArticle } from '../../src/model/library';
 import type { Article } from '../../src/model/types';
@@ -114,5 +116,43 @@ describe('the editor canvas', () => {
     expect(shown.query('banner-ai-write-prompt')).not.toBeNull();
     typeAtEnd(editor, 'z');
     expect(shown.query('banner-ai-write-prompt')).toBeNull();
+  });
+
+  // Bodies the converter writes in another form than they are stored in.
+  const otherForms = [
+    { name: 'ending with a web address', content: 'Xem thêm https://example.com' },
+    { name: 'with `*` items', content: 'Cần có:\n\n* chậu\n* đất' },
+    { name: 'with lines joined by single line feeds', content: 'Dòng một\nDòng hai' },
+    { name: 'ending with a heading', content: 'Mở đầu.\n\n## Kết' },
+    { name: 'ending with a web address in a `*` item', content: 'Cần có:\n\n* chậu\n* đất, xem https://example.com' },
+  ];
+
+  it.each(otherForms)('opens and clicks a body $name without writing it or leaving anything to undo', ({ content }) => {
+    const { editor, stored } = open(article(content));
+    act(() => {
+      editor.commands.focus();
+      const { doc } = editor.state;
+      editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(doc, doc.content.size - 1)));
+    });
+    expect(stored()).toMatchObject({ content, updatedAt: 1 });
+    expect(undoDepth(editor.state)).toBe(0);
+  });
+
+  it.each(otherForms)('gives a body $name back as stored when an edit to it is undone', ({ content }) => {
+    const { editor, stored } = open(article(content));
+    typeAtEnd(editor, 'x');
+    expect(stored().content).not.toBe(content);
+    act(() => void editor.commands.undo());
+    expect(stored().content).toBe(content);
+    expect(undoDepth(editor.state)).toBe(0);
+  });
+
+  it('offers only the blocks and marks the stored Markdown keeps', () => {
+    const { editor } = open(article('Một'));
+    const names = (types: Record<string, unknown>) => Object.keys(types).sort();
+    expect({ nodes: names(editor.schema.nodes), marks: names(editor.schema.marks) }).toEqual({
+      nodes: ['blockquote', 'bulletList', 'doc', 'hardBreak', 'heading', 'listItem', 'orderedList', 'paragraph', 'text'],
+      marks: ['bold', 'italic'],
+    });
   });
 });

@@ -3,7 +3,6 @@
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { EditorContent, useEditor, useEditorState } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
-import Highlight from '@tiptap/extension-highlight';
 import { Placeholder } from '@tiptap/extensions';
 import { redoDepth, undoDepth } from '@tiptap/pm/history';
 import { countEditorWords, markdownToHtml, readingTimeMinutes } from '../../engine';
@@ -58,23 +57,39 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
   // The Markdown the editor's document is known to show: the body it was made
   // from, then the last one it wrote or took from outside.
   const shown = useRef(article.content);
+  // The body the document was last made from, and the Markdown the editor makes
+  // of that document (found at the first change): the converter may write the
+  // same body in another form (`*` items, lines joined by single line feeds), and
+  // a document that comes back to that form is that body unchanged, not an edit.
+  const origin = useRef<{ content: string; markdown?: string }>({ content: article.content });
   const articleId = article.id;
   const [editorMarkdown] = useState(blockwiseMarkdown);
   // Built once: the editor compares its options on every render and, when one
   // differs, sets them all again and redraws its whole view.
   const [options] = useState(() => ({
     extensions: [
-      StarterKit.configure({ link: { autolink: true, openOnClick: false } }),
-      Highlight.configure({ multicolor: true }),
+      // Only what the stored Markdown keeps: a code block, a highlight, a strike,
+      // an underline, inline code, a rule or a link would show until the article
+      // is opened again, and then be gone.
+      StarterKit.configure({
+        code: false,
+        codeBlock: false,
+        horizontalRule: false,
+        link: false,
+        strike: false,
+        underline: false,
+      }),
       Placeholder.configure({ placeholder: () => placeholderRef.current }),
     ],
-    content: markdownToHtml(article.content),
+    content: withClosingParagraph(markdownToHtml(article.content)),
     editorProps: { attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' } },
   }));
   const editor = useEditor({
     ...options,
-    onUpdate: ({ editor: changed }) => {
-      const content = editorMarkdown(changed);
+    onUpdate: ({ editor: changed, transaction }) => {
+      origin.current.markdown ??= editorMarkdown(changed, transaction.before);
+      const markdown = editorMarkdown(changed);
+      const content = markdown === origin.current.markdown ? origin.current.content : markdown;
       shown.current = content;
       // An edit the Markdown does not carry (a space ending a paragraph, a
       // highlight) leaves the article as it is: nothing to write or save.
@@ -92,7 +107,8 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
       if (content === undefined || content === shown.current) return;
       shown.current = content;
       if (editorMarkdown(editor) !== content.trim()) {
-        editor.commands.setContent(markdownToHtml(content), { emitUpdate: false });
+        editor.commands.setContent(withClosingParagraph(markdownToHtml(content)), { emitUpdate: false });
+        origin.current = { content, markdown: editorMarkdown(editor) };
       }
     };
     follow();
@@ -130,7 +146,7 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
             value={article.title}
             onChange={(event) => patch({ title: event.target.value.replace(/\n/g, ' ') })}
             placeholder={text.editorCanvas.titlePlaceholder}
-            className="w-full resize-none overflow-hidden border-none text-2xl font-extrabold leading-tight tracking-tight text-slate-900 outline-none placeholder:text-slate-300 xl:text-3xl"
+            className="w-full resize-none overflow-hidden border-none text-2xl font-extrabold leading-tight tracking-tight text-slate-900 outline-none placeholder:text-slate-500 xl:text-3xl"
           />
           <textarea
             data-testid="input-article-subtitle"
@@ -138,7 +154,7 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
             value={article.metaDescription}
             onChange={(event) => patch({ metaDescription: event.target.value })}
             placeholder={text.editorCanvas.metaPlaceholder}
-            className="mt-3 w-full resize-none border-none text-base leading-relaxed text-slate-500 outline-none placeholder:text-slate-300"
+            className="mt-3 w-full resize-none border-none text-base leading-relaxed text-slate-500 outline-none placeholder:text-slate-500"
           />
           {article.featuredImage && (
             <FeaturedImage
@@ -216,6 +232,14 @@ const CanvasFooter = memo(function CanvasFooter({
     </footer>
   );
 });
+
+// The editor keeps an empty paragraph after a last block of another kind, and
+// would add it with the first transaction, a click included, as a change to
+// write and to undo; the document has it from the start instead. The last
+// top-level block is a paragraph exactly when the HTML ends with one.
+function withClosingParagraph(html: string): string {
+  return html === '' || html.endsWith('</p>') ? html : `${html}<p></p>`;
+}
 
 function FeaturedImage({ source, title }: { source: string; title: string }) {
   // The picture, else the fallback picture, else nothing (offline, both fail).

@@ -7,7 +7,6 @@ import {
   AlignLeft,
   Bold,
   ChevronDown,
-  Highlighter,
   Image,
   Italic,
   Link,
@@ -16,7 +15,6 @@ import {
   MoreHorizontal,
   Quote,
   Redo2,
-  Strikethrough,
   Table,
   Undo2,
 } from 'lucide-react';
@@ -57,8 +55,6 @@ export const EditorToolbar = withLatestCallbacks(
         block: blockLabel(current, text),
         bold: current?.isActive('bold') ?? false,
         italic: current?.isActive('italic') ?? false,
-        highlight: current?.isActive('highlight') ?? false,
-        strike: current?.isActive('strike') ?? false,
         bulletList: current?.isActive('bulletList') ?? false,
         orderedList: current?.isActive('orderedList') ?? false,
         blockquote: current?.isActive('blockquote') ?? false,
@@ -131,23 +127,6 @@ export const EditorToolbar = withLatestCallbacks(
           onClick={() => chain()?.toggleItalic().run()}
         >
           <Italic size={15} />
-        </ToolButton>
-        <ToolButton
-          testId="btn-scribe-highlight"
-          title={labels.highlight}
-          active={active?.highlight}
-          tone="amber"
-          onClick={() => chain()?.toggleHighlight().run()}
-        >
-          <Highlighter size={15} />
-        </ToolButton>
-        <ToolButton
-          testId="btn-scribe-strike"
-          title={labels.strike}
-          active={active?.strike}
-          onClick={() => chain()?.toggleStrike().run()}
-        >
-          <Strikethrough size={15} />
         </ToolButton>
         {separator}
         {/* The stored Markdown has no alignment, links or tables: these only give the focus back. */}
@@ -230,14 +209,12 @@ interface ToolButtonProps {
   testId?: string;
   title: string;
   active?: boolean;
-  tone?: 'indigo' | 'amber';
   disabled?: boolean;
   onClick: () => void;
   children: ReactNode;
 }
 
-function ToolButton({ testId, title, active = false, tone = 'indigo', disabled = false, onClick, children }: ToolButtonProps) {
-  const activeClass = tone === 'amber' ? 'bg-amber-100 text-amber-700' : 'bg-indigo-100 text-indigo-700';
+function ToolButton({ testId, title, active = false, disabled = false, onClick, children }: ToolButtonProps) {
   return (
     <button
       type="button"
@@ -248,7 +225,7 @@ function ToolButton({ testId, title, active = false, tone = 'indigo', disabled =
       disabled={disabled}
       onMouseDown={(event) => event.preventDefault()}
       onClick={onClick}
-      className={`rounded-lg p-1.5 ${active ? activeClass : 'text-slate-600 hover:bg-slate-100'} disabled:cursor-default disabled:opacity-35 disabled:hover:bg-transparent`}
+      className={`rounded-lg p-1.5 ${active ? 'bg-indigo-100 text-indigo-700' : 'text-slate-600 hover:bg-slate-100'} disabled:cursor-default disabled:opacity-35 disabled:hover:bg-transparent`}
     >
       {children}
     </button>

@@ -14,7 +14,8 @@ interface Converted {
   markdown: string | null;
 }
 
-export function blockwiseMarkdown(): (editor: Editor) => string {
+// `doc` is the editor's document unless another of its documents is given.
+export function blockwiseMarkdown(): (editor: Editor, doc?: Node) => string {
   const blocks = new WeakMap<Node, Converted>();
   const convert = (editor: Editor, block: Node): Converted => {
     let converted = blocks.get(block);
@@ -25,9 +26,9 @@ export function blockwiseMarkdown(): (editor: Editor) => string {
     }
     return converted;
   };
-  return (editor) => {
+  return (editor, doc = editor.state.doc) => {
     const converted: Converted[] = [];
-    editor.state.doc.forEach((block) => converted.push(convert(editor, block)));
+    doc.forEach((block) => converted.push(convert(editor, block)));
     const pieces = converted.map((block) => block.markdown);
     if (pieces.every((piece) => piece !== null)) return pieces.join('').trim();
     return htmlToMarkdown(converted.map((block) => block.html).join(''));
