@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "edge/json_writer.hpp"
@@ -13,8 +14,10 @@ namespace quillora::edge {
 
 // {"totalScore", "checklist": [{"id", "title", "passed", "weight", "points", "feedback"}]}
 std::u16string score_to_json(const seo::SeoScoreResult& result);
-// The members of the score after "{", for a writer that puts its own first.
-void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result);
+// The score's members into an open object. With a language, titles and feedback are
+// their sentences in it (the command-line tool's report) instead of messages.
+void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result,
+                         std::optional<messages::Language> as_text = std::nullopt);
 // {"totalWords", "occurrences", "density" (a number), "inFirst100Words", "status" (by name),
 //  "recommendation", "lsiCoverage"}
 std::u16string analysis_to_json(const seo::KeywordAnalysis& analysis);

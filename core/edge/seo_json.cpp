@@ -1,25 +1,31 @@
 #include "edge/json_writer.hpp"
 #include "edge/records.hpp"
+#include "quillora/text/utf.hpp"
 
 namespace quillora::edge {
 
-void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result) {
+void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result,
+                         std::optional<messages::Language> as_text) {
+  auto write = [&](const messages::Message& message) {
+    if (as_text) {
+      out.string(text::u16(messages::render(message, *as_text)));
+    } else {
+      out.message(message);
+    }
+  };
   out.key(u"totalScore").number(result.total_score).key(u"checklist").begin_array();
   for (const auto& item : result.checklist) {
-    out.begin_object()
-        .key(u"id")
-        .string(item.id)
-        .key(u"title")
-        .string(item.title)
-        .key(u"passed")
+    out.begin_object().key(u"id").string(item.id).key(u"title");
+    write(item.title);
+    out.key(u"passed")
         .boolean(item.passed)
         .key(u"weight")
         .number(item.weight)
         .key(u"points")
         .number(item.points)
-        .key(u"feedback")
-        .string(item.feedback)
-        .end_object();
+        .key(u"feedback");
+    write(item.feedback);
+    out.end_object();
   }
   out.end_array();
 }
@@ -48,7 +54,7 @@ std::u16string analysis_to_json(const seo::KeywordAnalysis& analysis) {
       .key(u"status")
       .string(seo::density_status_name(analysis.status))
       .key(u"recommendation")
-      .string(analysis.recommendation)
+      .message(analysis.recommendation)
       .key(u"lsiCoverage")
       .number(coverage)
       .end_object()

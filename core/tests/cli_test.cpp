@@ -1,16 +1,19 @@
-// quillora-cli end to end: exit codes, front matter, options and the JSON document.
+// quillora-cli end to end: exit codes, front matter, options, the JSON document and the language.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "quillora/json/json.hpp"
 #include "support.hpp"
 
 namespace {
 
+using quillora::testing_support::S;
 using quillora::testing_support::U;
 
 struct CliRun {
@@ -67,6 +70,53 @@ TEST(Cli, ReadableReportHasAChecklistAndASummary) {
   EXPECT_NE(result.out.find("plain.md"), std::string::npos);
   EXPECT_NE(result.out.find("Điểm"), std::string::npos);
 }
+
+TEST(Cli, JsonTextsFollowTheLanguage) {
+  const CliRun result = run("seo " + kData + "article.md --json --lang en");
+  ASSERT_EQ(result.status, 0) << result.out;
+  const auto document = quillora::json::Document::parse(U(result.out));
+  ASSERT_TRUE(document.has_value()) << result.out;
+  const auto lsi = document->root().member(u"checklist").element(8);
+  EXPECT_EQ(S(lsi.member(u"title").string()), "Secondary keyword (LSI) coverage above 50%");
+  EXPECT_EQ(S(lsi.member(u"feedback").string()), "LSI coverage is 50%.");
+}
+
+// Every text the tool prints, in the language of --lang wherever it stands.
+struct LanguageCase {
+  const char* arguments;
+  int status;
+  std::vector<std::string> shown;
+};
+class CliLanguage : public testing::TestWithParam<LanguageCase> {};
+TEST_P(CliLanguage, PrintsTheCataloguesSentences) {
+  const std::string arguments = std::regex_replace(GetParam().arguments, std::regex("DATA/"), kData);
+  const CliRun result = run(arguments);
+  EXPECT_EQ(result.status, GetParam().status) << result.out;
+  for (const auto& text : GetParam().shown)
+    EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n" << result.out;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliLanguage,
+    testing::Values(
+        LanguageCase{"--lang en seo DATA/article.md DATA/plain.md --min-score 90",
+                     1,
+                     {"LSI coverage is 50%.", "Score Level          File", "(below the minimum)", "needs work"}},
+        LanguageCase{
+            "seo DATA/plain.md --min-score 90", 1, {"Điểm  Mức            Tệp", "(dưới ngưỡng)", "cần cải thiện"}},
+        LanguageCase{"seo --lang en", 2, {"The seo command needs at least one Markdown file.", "Usage:"}},
+        LanguageCase{"seo", 2, {"Lệnh seo cần ít nhất một tệp Markdown.", "Cách dùng:"}},
+        LanguageCase{"--lang en seo DATA/missing.md",
+                     2,
+                     {"The file \"" QUILLORA_TEST_DATA "/cli/missing.md\" could not be read."}},
+        LanguageCase{"--lang en md2html a b", 2, {"The md2html command takes at most one file."}},
+        LanguageCase{
+            "--lang en seo DATA/plain.md --min-score abc", 2, {"--min-score needs a whole number from 0 to 100"}},
+        LanguageCase{"--lang en --help", 0, {"--lang en writes every message in English"}},
+        LanguageCase{"--lang fr seo DATA/plain.md", 2, {"--lang nhận vi hoặc en, không phải \"fr\"."}},
+        LanguageCase{"seo DATA/plain.md --lang", 2, {"Tùy chọn --lang cần một giá trị."}}),
+    [](const auto& param_info) {
+      return quillora::testing_support::case_name(param_info.index, param_info.param.arguments);
+    });
 
 TEST(Cli, ConvertsStandardInputAndFiles) {
   EXPECT_EQ(run("md2html < " + kData + "plain.md").out, "<h1>Không front matter</h1><p>Nội dung ngắn.</p>\n");

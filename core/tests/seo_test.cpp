@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "quillora/messages/catalogue.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
@@ -32,6 +33,11 @@ SeoCheckItem item(const SeoScoreResult& result, const char* id) {
   throw std::runtime_error("no such rule");
 }
 
+// The Vietnamese sentence of a message, as the interface shows it.
+std::string vi(const quillora::messages::Message& message) {
+  return quillora::messages::render(message, quillora::messages::Language::kVietnamese);
+}
+
 SeoScoreResult score(std::string title, std::string meta, std::string keyword, std::string content,
                      std::vector<std::string> lsi = {}) {
   std::vector<std::u16string> lsi16;
@@ -50,7 +56,7 @@ TEST_P(TitleLength, BandIs35To70Units) {
   const std::string title = "seo" + std::string(GetParam().length - 3, 'x');
   const auto check = item(score(title, "", "seo", ""), "TITLE_KEYWORD");
   EXPECT_EQ(check.points, GetParam().points);
-  EXPECT_EQ(S(check.feedback), GetParam().feedback);
+  EXPECT_EQ(vi(check.feedback), GetParam().feedback);
 }
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, TitleLength,
@@ -65,7 +71,7 @@ TEST_P(MetaLength, BandIs120To165Units) {
   const std::string meta = "seo" + std::string(GetParam().length - 3, 'x');
   const auto check = item(score("", meta, "seo", ""), "META_LENGTH");
   EXPECT_EQ(check.points, GetParam().points);
-  EXPECT_EQ(S(check.feedback), GetParam().feedback);
+  EXPECT_EQ(vi(check.feedback), GetParam().feedback);
 }
 INSTANTIATE_TEST_SUITE_P(Boundaries, MetaLength,
                          testing::Values(LengthCase{119, 8, "Đoạn Meta (119 ký tự) quá ngắn hoặc quá dài."},
@@ -77,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, MetaLength,
 TEST(TitleLength, CountsUtf16UnitsUntrimmed) {
   // "🚀" counts 2; the surrounding spaces count too.
   const auto check = item(score(" seo🚀 ", "", "seo", ""), "TITLE_KEYWORD");
-  EXPECT_EQ(S(check.feedback), "Độ dài tiêu đề (7 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự).");
+  EXPECT_EQ(vi(check.feedback), "Độ dài tiêu đề (7 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự).");
 }
 
 struct DensityCase {
@@ -123,16 +129,16 @@ TEST(Density, OverlappingOccurrencesAreNotCounted) { EXPECT_EQ(analyze_keyword(u
 TEST(Density, MissingKeywordInLongBodyIsOptimalWithTheNote) {
   const auto check = item(score("", "", "vắng", body(50, 0)), "KEYWORD_DENSITY");
   EXPECT_EQ(check.points, 15);
-  EXPECT_EQ(S(check.feedback),
+  EXPECT_EQ(vi(check.feedback),
             "Mật độ từ khóa đạt chuẩn SEO lý tưởng. Lưu ý: Từ khóa chính nên xuất hiện trong 100 từ đầu tiên của bài "
             "viết (phần mở bài).");
-  EXPECT_EQ(S(item(score("", "", "vắng", body(49, 0)), "KEYWORD_DENSITY").feedback),
+  EXPECT_EQ(vi(item(score("", "", "vắng", body(49, 0)), "KEYWORD_DENSITY").feedback),
             "Mật độ từ khóa đạt chuẩn SEO lý tưởng.");
 }
 
 TEST(Density, StuffingMessageCarriesTheDensity) {
   EXPECT_EQ(
-      S(item(score("", "", "seo", body(3, 1)), "KEYWORD_DENSITY").feedback),
+      vi(item(score("", "", "seo", body(3, 1)), "KEYWORD_DENSITY").feedback),
       "Mật độ từ khóa quá cao (33.33%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - 2.5% để tránh bị Google "
       "phạt lỗi nhồi nhét từ khóa (Keyword Stuffing).");
 }
@@ -163,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ContentLength,
                          quillora::testing_support::NamedBy<&WordsCase::words>{});
 
 TEST(ContentLength, Messages) {
-  EXPECT_EQ(S(item(score("", "", "", body(600, 0)), "CONTENT_LENGTH").feedback),
+  EXPECT_EQ(vi(item(score("", "", "", body(600, 0)), "CONTENT_LENGTH").feedback),
             "Bài viết có dung lượng tốt (600 từ).");
 }
 
@@ -178,7 +184,7 @@ TEST_P(Coverage, PassesAtExactlyHalf) {
   const auto check = item(score("", "", "", "phin sữa đá", GetParam().lsi), "LSI_COVERAGE");
   EXPECT_EQ(check.passed, GetParam().passed);
   EXPECT_EQ(check.points, GetParam().points);
-  EXPECT_EQ(S(check.feedback), GetParam().feedback);
+  EXPECT_EQ(vi(check.feedback), GetParam().feedback);
 }
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, Coverage,
@@ -320,6 +326,38 @@ TEST(Search, AgreesWithAPlainScan) {
   const quillora::text::Searcher false_starts(near_pairs);
   EXPECT_EQ(false_starts.find(pairs), std::u16string::npos);
   EXPECT_EQ(false_starts.count_non_overlapping(pairs + near_pairs), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Each check's title is the fixed label of its rule; the feedback reads in both languages.
+TEST(Messages, TitlesAreTheRulesLabelsInVietnamese) {
+  const std::pair<const char*, const char*> kTitles[] = {
+      {"TITLE_KEYWORD", "Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)"},
+      {"META_LENGTH", "Meta Description chứa từ khóa và độ dài chuẩn (130-160 ký tự)"},
+      {"FIRST_100_WORDS", "Từ khóa chính xuất hiện trong 100 từ đầu tiên"},
+      {"KEYWORD_DENSITY", "Mật độ từ khóa On-page trong khoảng tối ưu (1.0% - 2.5%)"},
+      {"HEADING_H1", "Có duy nhất 1 thẻ Heading 1 (H1)"},
+      {"HEADING_H2_KEYWORD", "Từ khóa chính xuất hiện trong ít nhất một thẻ H2"},
+      {"CONTENT_LENGTH", "Độ dài bài viết chuyên sâu (> 600 từ)"},
+      {"FAQ_SECTION", "Có phần Câu Hỏi Thường Gặp (FAQ / Q&A)"},
+      {"LSI_COVERAGE", "Độ phủ từ khóa phụ (LSI Keywords) đạt trên 50%"},
+  };
+  const auto result = score("", "", "", "");
+  for (const auto& [id, title] : kTitles) EXPECT_EQ(vi(item(result, id).title), title) << id;
+}
+
+TEST(Messages, DensityAdviceWithTheOpeningNoteInEnglish) {
+  const auto advice = analyze_keyword(U(body(130, 0) + " seo"), u"seo", {}).recommendation;
+  EXPECT_EQ(
+      quillora::messages::render(advice, quillora::messages::Language::kEnglish),
+      "Keyword density is a little low (0.76%). Add the keyword to the content naturally. Note: the focus keyword "
+      "should appear in the first 100 words of the article (the introduction).");
+  EXPECT_EQ(vi(advice),
+            "Mật độ từ khóa hơi thấp (0.76%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên. Lưu ý: Từ "
+            "khóa chính nên xuất hiện trong 100 từ đầu tiên của bài viết (phần mở bài).");
 }
 
 }  // namespace

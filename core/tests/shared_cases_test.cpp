@@ -124,6 +124,11 @@ const std::map<std::string, Function>& functions() {
       {"parseVideoScript", record_function(answers::parse_video_script)},
       {"parseSocialPost", record_function(answers::parse_social_post)},
       {"parseEmailNewsletter", record_function(answers::parse_email_newsletter)},
+      {"analyzeKeyword",
+       [](Value a) {
+         return edge::analysis_to_json(
+             seo::analyze_keyword(a.element(0).string(), a.element(1).string(), strings(a.element(2))));
+       }},
       {"scoreArticle",
        [](Value a) {
          const Value input = a.element(0);

@@ -2,6 +2,7 @@
 //
 //   quillora-cli seo FILE.md... [--keyword K] [--title T] [--meta M] [--lsi "a, b"] [--json] [--min-score N]
 //   quillora-cli md2html [FILE]     quillora-cli html2md [FILE]     quillora-cli wp-blocks [FILE]
+//   --lang en anywhere: every text in English (default Vietnamese).
 //
 // Exit status: 0 done; 1 a file scored below --min-score; 2 bad usage or an unreadable file.
 #include <cstdio>
@@ -15,8 +16,8 @@
 
 #include "edge/json_writer.hpp"
 #include "edge/records.hpp"
-#include "quillora/json/json.hpp"
 #include "quillora/markdown/convert.hpp"
+#include "quillora/messages/catalogue.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/space.hpp"
 #include "quillora/text/utf.hpp"
@@ -29,20 +30,16 @@ using namespace quillora;
 constexpr int kBelowMinimum = 1;
 constexpr int kUsage = 2;
 
-const char* const kUsageText =
-    "Cách dùng:\n"
-    "  quillora-cli seo TỆP.md... [--keyword K] [--title T] [--meta M] [--lsi \"a, b\"] [--json] [--min-score N]\n"
-    "  quillora-cli md2html [TỆP]   (Markdown -> HTML)\n"
-    "  quillora-cli html2md [TỆP]   (HTML -> Markdown)\n"
-    "  quillora-cli wp-blocks [TỆP] (Markdown -> khối WordPress)\n"
-    "Không có TỆP thì đọc đầu vào chuẩn. Tiêu đề, mô tả, từ khóa chính và từ khóa phụ lấy từ tùy chọn hoặc\n"
-    "từ khối front matter đầu tệp (title:, description:, keyword:, keywords:); tùy chọn được ưu tiên.\n"
-    "Với --json, một tệp cho một đối tượng JSON, nhiều tệp cho một mảng.\n"
-    "Mã thoát: 0 xong; 1 có tệp dưới --min-score; 2 sai cách dùng hoặc không đọc được tệp.\n";
+using messages::Language;
+using messages::Message;
 
+// Every text the tool prints comes from the catalogue (assets/messages/cli.json and
+// seo.json), in the language of --lang.
 struct UsageError {
-  std::string message;
+  Message message;
 };
+
+std::string say(const Message& message, Language language) { return messages::render(message, language); }
 
 std::optional<std::string> read_all(const std::string& path) {
   if (path == "-") {
@@ -122,11 +119,11 @@ Article split_front_matter(const std::string& text) {
   return article;  // no closing line: not front matter
 }
 
-const char* band_name(int score) {
+std::string band_name(int score, Language language) {
   switch (seo::score_band(score)) {
-    case seo::ScoreBand::kExcellent: return "tốt";
-    case seo::ScoreBand::kGood: return "khá";
-    case seo::ScoreBand::kNeedsWork: return "cần cải thiện";
+    case seo::ScoreBand::kExcellent: return say({"cli.bandExcellent", {}}, language);
+    case seo::ScoreBand::kGood: return say({"cli.bandGood", {}}, language);
+    case seo::ScoreBand::kNeedsWork: return say({"cli.bandNeedsWork", {}}, language);
   }
   return "";
 }
@@ -143,7 +140,7 @@ SeoOptions parse_seo_options(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= args.size()) throw UsageError{"Tùy chọn " + arg + " cần một giá trị."};
+      if (i + 1 >= args.size()) throw UsageError{{"cli.optionNeedsValue", {{"option", arg}}}};
       return args[++i];
     };
     if (arg == "--keyword") {
@@ -166,37 +163,42 @@ SeoOptions parse_seo_options(const std::vector<std::string>& args) {
         used = 0;
       }
       if (used != text.size() || number < 0 || number > 100) {
-        throw UsageError{"--min-score cần một số nguyên từ 0 đến 100, không phải \"" + text + "\"."};
+        throw UsageError{{"cli.minScoreInvalid", {{"value", text}}}};
       }
       options.min_score = number;
     } else if (arg.rfind("--", 0) == 0) {
-      throw UsageError{"Không có tùy chọn " + arg + "."};
+      throw UsageError{{"cli.unknownOption", {{"option", arg}}}};
     } else {
       options.files.push_back(arg);
     }
   }
-  if (options.files.empty()) throw UsageError{"Lệnh seo cần ít nhất một tệp Markdown."};
+  if (options.files.empty()) throw UsageError{{"cli.seoNeedsFile", {}}};
   return options;
 }
 
-std::u16string file_json(const std::string& file, const seo::SeoScoreResult& result) {
-  std::u16string out = u"{\"file\":";
-  json::append_string(out, text::u16(file));
-  std::u16string body = edge::score_to_json(result);
-  return out + u"," + body.substr(1);
+// The score with the file's name first, its texts as sentences in the language.
+void write_file_json(edge::JsonWriter& out, const std::string& file, const seo::SeoScoreResult& result,
+                     Language language) {
+  out.begin_object().key(u"file").string(text::u16(file));
+  edge::write_score_members(out, result, language);
+  out.end_object();
 }
 
-void print_checklist(const std::string& file, const seo::SeoScoreResult& result) {
-  std::cout << file << ": " << result.total_score << "/100 (" << band_name(result.total_score) << ")\n";
+void print_checklist(const std::string& file, const seo::SeoScoreResult& result, Language language) {
+  std::cout << file << ": " << result.total_score << "/100 (" << band_name(result.total_score, language) << ")\n";
   for (const auto& item : result.checklist) {
     std::printf("  [%s] %2d/%-2d %s\n", item.passed ? "x" : " ", item.points, item.weight,
-                text::u8(item.title).c_str());
-    std::printf("          %s\n", text::u8(item.feedback).c_str());
+                say(item.title, language).c_str());
+    std::printf("          %s\n", say(item.feedback, language).c_str());
   }
   std::cout << "\n";
 }
 
-int run_seo(const std::vector<std::string>& args) {
+void print_unreadable(const std::string& file, Language language) {
+  std::cerr << "quillora-cli: " << say({"cli.unreadableFile", {{"file", file}}}, language) << "\n";
+}
+
+int run_seo(const std::vector<std::string>& args, Language language) {
   const SeoOptions options = parse_seo_options(args);
   struct Scored {
     std::string file;
@@ -206,7 +208,7 @@ int run_seo(const std::vector<std::string>& args) {
   for (const auto& file : options.files) {
     const auto text = read_all(file);
     if (!text) {
-      std::cerr << "quillora-cli: Không đọc được tệp \"" << file << "\".\n";
+      print_unreadable(file, language);
       return kUsage;
     }
     const Article article = split_front_matter(*text);
@@ -222,31 +224,30 @@ int run_seo(const std::vector<std::string>& args) {
     below = below || (options.min_score && entry.result.total_score < *options.min_score);
 
   if (options.json) {
-    std::u16string out = scored.size() == 1 ? u"" : u"[";
-    for (std::size_t i = 0; i < scored.size(); ++i) {
-      if (i > 0) out += u",";
-      out += file_json(scored[i].file, scored[i].result);
-    }
-    if (scored.size() != 1) out += u"]";
-    std::cout << text::u8(out) << "\n";
+    edge::JsonWriter out;
+    if (scored.size() != 1) out.begin_array();
+    for (const auto& entry : scored) write_file_json(out, entry.file, entry.result, language);
+    if (scored.size() != 1) out.end_array();
+    std::cout << text::u8(out.text()) << "\n";
   } else {
-    for (const auto& entry : scored) print_checklist(entry.file, entry.result);
-    std::cout << "Điểm  Mức            Tệp\n";
+    for (const auto& entry : scored) print_checklist(entry.file, entry.result, language);
+    std::cout << say({"cli.summaryHeader", {}}, language) << "\n";
+    const std::string below_note = "  " + say({"cli.belowMinimum", {}}, language);
     for (const auto& entry : scored) {
-      std::printf("%4d  %-14s %s%s\n", entry.result.total_score, band_name(entry.result.total_score),
+      std::printf("%4d  %-14s %s%s\n", entry.result.total_score, band_name(entry.result.total_score, language).c_str(),
                   entry.file.c_str(),
-                  options.min_score && entry.result.total_score < *options.min_score ? "  (dưới ngưỡng)" : "");
+                  options.min_score && entry.result.total_score < *options.min_score ? below_note.c_str() : "");
     }
   }
   return below ? kBelowMinimum : 0;
 }
 
-int run_conversion(const std::string& command, const std::vector<std::string>& args) {
-  if (args.size() > 1) throw UsageError{"Lệnh " + command + " nhận nhiều nhất một tệp."};
+int run_conversion(const std::string& command, const std::vector<std::string>& args, Language language) {
+  if (args.size() > 1) throw UsageError{{"cli.tooManyFiles", {{"command", command}}}};
   const std::string path = args.empty() ? "-" : args[0];
   const auto text = read_all(path);
   if (!text) {
-    std::cerr << "quillora-cli: Không đọc được tệp \"" << path << "\".\n";
+    print_unreadable(path, language);
     return kUsage;
   }
   const std::u16string input = text::u16(*text);
@@ -258,23 +259,43 @@ int run_conversion(const std::string& command, const std::vector<std::string>& a
   return 0;
 }
 
+// Takes "--lang vi|en" out of the arguments, wherever it stands.
+Language take_language(std::vector<std::string>& args) {
+  Language language = Language::kVietnamese;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--lang") continue;
+    if (i + 1 >= args.size()) throw UsageError{{"cli.optionNeedsValue", {{"option", "--lang"}}}};
+    const auto chosen = messages::language_from_tag(args[i + 1]);
+    if (!chosen) throw UsageError{{"cli.unknownLanguage", {{"value", args[i + 1]}}}};
+    language = *chosen;
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    --i;
+  }
+  return language;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> all(argv + 1, argv + argc);
+  std::vector<std::string> all(argv + 1, argv + argc);
+  // A usage error before the language is known is told in the default one.
+  Language language = Language::kVietnamese;
   try {
-    if (all.empty()) throw UsageError{"Thiếu lệnh."};
+    language = take_language(all);
+    if (all.empty()) throw UsageError{{"cli.missingCommand", {}}};
     const std::string command = all[0];
     const std::vector<std::string> args(all.begin() + 1, all.end());
     if (command == "--help" || command == "-h" || command == "help") {
-      std::cout << kUsageText;
+      std::cout << say({"cli.usage", {}}, language);
       return 0;
     }
-    if (command == "seo") return run_seo(args);
-    if (command == "md2html" || command == "html2md" || command == "wp-blocks") return run_conversion(command, args);
-    throw UsageError{"Không có lệnh \"" + command + "\"."};
+    if (command == "seo") return run_seo(args, language);
+    if (command == "md2html" || command == "html2md" || command == "wp-blocks") {
+      return run_conversion(command, args, language);
+    }
+    throw UsageError{{"cli.unknownCommand", {{"command", command}}}};
   } catch (const UsageError& error) {
-    std::cerr << "quillora-cli: " << error.message << "\n\n" << kUsageText;
+    std::cerr << "quillora-cli: " << say(error.message, language) << "\n\n" << say({"cli.usage", {}}, language);
     return kUsage;
   }
 }

@@ -38,6 +38,7 @@ const functions: Record<string, (...args: never[]) => unknown> = {
   parseVideoScript: engine.parseVideoScript,
   parseSocialPost: engine.parseSocialPost,
   parseEmailNewsletter: engine.parseEmailNewsletter,
+  analyzeKeyword: engine.analyzeKeyword,
   scoreArticle: engine.scoreArticle,
 };
 
@@ -121,7 +122,7 @@ describe('UTF-16 at the boundary', () => {
       engine.scoreArticle({ title, metaDescription: '', focusKeyword: 'seo', lsiKeywords: [], content: '' }).checklist[0],
     ).toMatchObject({
       points: 15,
-      feedback: 'Tuyệt vời! Tiêu đề đạt 38 ký tự và chứa từ khóa chính.',
+      feedback: { code: 'seo.titleGood', params: { length: '38' } },
     });
   });
 });

@@ -5,6 +5,7 @@
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
+#include "quillora/text/utf.hpp"
 #include "scan.hpp"
 
 namespace quillora::seo {
@@ -78,9 +79,13 @@ bool mentions_faq(std::u16string_view content) {
   return false;
 }
 
-SeoCheckItem item(std::u16string_view id, std::u16string_view title, int weight, bool passed, int points,
-                  std::u16string feedback) {
-  return SeoCheckItem{std::u16string(id), std::u16string(title), passed, weight, points, std::move(feedback)};
+using messages::Message;
+
+// A message's number parameter.
+messages::Param count(std::string name, std::uint64_t value) { return {std::move(name), std::to_string(value)}; }
+
+SeoCheckItem item(std::u16string_view id, const char* title, int weight, bool passed, int points, Message feedback) {
+  return SeoCheckItem{std::u16string(id), Message{title, {}}, passed, weight, points, std::move(feedback)};
 }
 
 }  // namespace
@@ -125,21 +130,20 @@ KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view
       round_half_up(static_cast<std::uint64_t>(result.occurrences) * result.keyword_words * 10000, divisor);
   result.in_first_100_words = keyword.empty() || contains(scan.opening_lower, keyword);
 
-  const std::u16string density = format_hundredths(result.density_hundredths);
+  // The note on the opening has its own sentence with each verdict, so that no message nests another.
+  const bool note_opening = !result.in_first_100_words && result.total_words >= 50;
+  messages::Message& advice = result.recommendation;
   if (result.density_hundredths > 350) {
     result.status = DensityStatus::kWarningStuffing;
-    result.recommendation = u"Mật độ từ khóa quá cao (" + density +
-                            u"%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - 2.5% để tránh bị Google phạt "
-                            u"lỗi nhồi nhét từ khóa (Keyword Stuffing).";
+    advice.code = note_opening ? "seo.densityHighOpening" : "seo.densityHigh";
   } else if (result.density_hundredths < 80 && result.occurrences > 0) {
     result.status = DensityStatus::kWarningLow;
-    result.recommendation =
-        u"Mật độ từ khóa hơi thấp (" + density + u"%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên.";
+    advice.code = note_opening ? "seo.densityLowOpening" : "seo.densityLow";
   } else {
-    result.recommendation = u"Mật độ từ khóa đạt chuẩn SEO lý tưởng.";
+    advice.code = note_opening ? "seo.densityGoodOpening" : "seo.densityGood";
   }
-  if (!result.in_first_100_words && result.total_words >= 50) {
-    result.recommendation += u" Lưu ý: Từ khóa chính nên xuất hiện trong 100 từ đầu tiên của bài viết (phần mở bài).";
+  if (result.status != DensityStatus::kOptimal) {
+    advice.params.push_back({"density", text::u8(format_hundredths(result.density_hundredths))});
   }
 
   result.lsi_total = lsi_keywords.size();
@@ -162,71 +166,59 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
     const bool has_keyword = !keyword.empty() && contains(to_lower(trim(input.title)), keyword);
     // Wider than the advised 40-65: the label gives the aim, a title a word off it still scores in full.
     const bool in_band = length >= 35 && length <= 70;
-    const std::u16string len = number(length);
-    std::u16string feedback =
-        has_keyword && in_band ? u"Tuyệt vời! Tiêu đề đạt " + len + u" ký tự và chứa từ khóa chính."
-        : has_keyword ? u"Độ dài tiêu đề (" + len + u" ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."
-                      : u"Tiêu đề chưa chứa từ khóa chính.";
-    list.push_back(item(u"TITLE_KEYWORD", u"Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)", 15,
-                        has_keyword && in_band, has_keyword ? (in_band ? 15 : 8) : 0, std::move(feedback)));
+    Message feedback = has_keyword && in_band ? Message{"seo.titleGood", {count("length", length)}}
+                       : has_keyword          ? Message{"seo.titleLength", {count("length", length)}}
+                                              : Message{"seo.titleNoKeyword", {}};
+    list.push_back(item(u"TITLE_KEYWORD", "seo.titleCheck", 15, has_keyword && in_band,
+                        has_keyword ? (in_band ? 15 : 8) : 0, std::move(feedback)));
   }
   {
     const std::size_t length = input.meta_description.size();
     const bool has_keyword = !keyword.empty() && contains(to_lower(trim(input.meta_description)), keyword);
     // Wider than the advised 130-160: the label gives the aim, a description a word off it still scores in full.
     const bool in_band = length >= 120 && length <= 165;
-    const std::u16string len = number(length);
-    std::u16string feedback = has_keyword && in_band ? u"Meta description chuẩn On-page (" + len + u" ký tự)."
-                              : input.meta_description.empty() ? u"Chưa có đoạn mô tả Meta Description."
-                              : has_keyword ? u"Đoạn Meta (" + len + u" ký tự) quá ngắn hoặc quá dài."
-                                            : u"Đoạn Meta (" + len + u" ký tự) chưa chứa từ khóa chính.";
-    list.push_back(item(u"META_LENGTH", u"Meta Description chứa từ khóa và độ dài chuẩn (130-160 ký tự)", 15,
-                        has_keyword && in_band, has_keyword ? (in_band ? 15 : 8) : 0, std::move(feedback)));
+    Message feedback = has_keyword && in_band           ? Message{"seo.metaGood", {count("length", length)}}
+                       : input.meta_description.empty() ? Message{"seo.metaMissing", {}}
+                       : has_keyword                    ? Message{"seo.metaLength", {count("length", length)}}
+                                                        : Message{"seo.metaNoKeyword", {count("length", length)}};
+    list.push_back(item(u"META_LENGTH", "seo.metaCheck", 15, has_keyword && in_band,
+                        has_keyword ? (in_band ? 15 : 8) : 0, std::move(feedback)));
   }
-  list.push_back(item(u"FIRST_100_WORDS", u"Từ khóa chính xuất hiện trong 100 từ đầu tiên", 10,
-                      analysis.in_first_100_words, analysis.in_first_100_words ? 10 : 0,
-                      analysis.in_first_100_words
-                          ? u"Đạt chuẩn: Người đọc và công cụ tìm kiếm nhận biết chủ đề ngay từ phần mở bài."
-                          : u"Cần bổ sung từ khóa chính vào đoạn mở đầu bài viết."));
-  list.push_back(item(u"KEYWORD_DENSITY", u"Mật độ từ khóa On-page trong khoảng tối ưu (1.0% - 2.5%)", 15,
-                      analysis.status == DensityStatus::kOptimal,
+  list.push_back(item(u"FIRST_100_WORDS", "seo.openingCheck", 10, analysis.in_first_100_words,
+                      analysis.in_first_100_words ? 10 : 0,
+                      {analysis.in_first_100_words ? "seo.openingGood" : "seo.openingMissing", {}}));
+  list.push_back(item(u"KEYWORD_DENSITY", "seo.densityCheck", 15, analysis.status == DensityStatus::kOptimal,
                       analysis.status == DensityStatus::kOptimal      ? 15
                       : analysis.status == DensityStatus::kWarningLow ? 8
                                                                       : 0,
                       analysis.recommendation));
 
   const Headings headings = scan_headings(input.content, keyword);
-  list.push_back(
-      item(u"HEADING_H1", u"Có duy nhất 1 thẻ Heading 1 (H1)", 10, headings.h1 == 1, headings.h1 == 1 ? 10 : 0,
-           headings.h1 == 1   ? u"Đạt chuẩn cấu trúc phân cấp H1."
-           : headings.h1 == 0 ? u"Bài viết đang thiếu thẻ H1."
-                              : u"Phát hiện " + number(headings.h1) + u" thẻ H1 (chỉ nên có duy nhất 1 thẻ H1)."));
-  list.push_back(item(u"HEADING_H2_KEYWORD", u"Từ khóa chính xuất hiện trong ít nhất một thẻ H2", 10,
-                      headings.h2_with_keyword, headings.h2_with_keyword ? 10 : 0,
-                      headings.h2_with_keyword ? u"Rất tốt, thẻ H2 chứa từ khóa giúp bot tìm kiếm phân loại cấu trúc."
-                                               : u"Nên thêm từ khóa chính vào ít nhất 1 tiêu đề H2."));
+  list.push_back(item(u"HEADING_H1", "seo.h1Check", 10, headings.h1 == 1, headings.h1 == 1 ? 10 : 0,
+                      headings.h1 == 1   ? Message{"seo.h1Good", {}}
+                      : headings.h1 == 0 ? Message{"seo.h1Missing", {}}
+                                         : Message{"seo.h1Many", {count("count", headings.h1)}}));
+  list.push_back(item(u"HEADING_H2_KEYWORD", "seo.h2Check", 10, headings.h2_with_keyword,
+                      headings.h2_with_keyword ? 10 : 0,
+                      {headings.h2_with_keyword ? "seo.h2Good" : "seo.h2Missing", {}}));
 
   const std::size_t words = analysis.total_words;
-  list.push_back(
-      item(u"CONTENT_LENGTH", u"Độ dài bài viết chuyên sâu (> 600 từ)", 10, words >= 600,
-           words >= 600   ? 10
-           : words >= 300 ? 5
-                          : 0,
-           words >= 600 ? u"Bài viết có dung lượng tốt (" + number(words) + u" từ)."
-                        : u"Bài viết hiện tại (" + number(words) + u" từ) còn ngắn so với tiêu chuẩn bài chuyên sâu."));
+  list.push_back(item(u"CONTENT_LENGTH", "seo.lengthCheck", 10, words >= 600,
+                      words >= 600   ? 10
+                      : words >= 300 ? 5
+                                     : 0,
+                      {words >= 600 ? "seo.lengthGood" : "seo.lengthShort", {count("count", words)}}));
 
   const bool faq = mentions_faq(input.content);
   list.push_back(
-      item(u"FAQ_SECTION", u"Có phần Câu Hỏi Thường Gặp (FAQ / Q&A)", 5, faq, faq ? 5 : 0,
-           faq ? u"Có phần FAQ giúp mở rộng Search Intent." : u"Nên bổ sung 2-3 câu hỏi thường gặp ở cuối bài."));
+      item(u"FAQ_SECTION", "seo.faqCheck", 5, faq, faq ? 5 : 0, {faq ? "seo.faqGood" : "seo.faqMissing", {}}));
 
   const std::uint64_t found = analysis.lsi_found;
   const std::uint64_t total = analysis.lsi_total;
   const bool covered = total == 0 || found * 2 >= total;
-  const std::u16string coverage = number(total == 0 ? 100 : round_half_up(found * 100, total));
-  list.push_back(item(u"LSI_COVERAGE", u"Độ phủ từ khóa phụ (LSI Keywords) đạt trên 50%", 10, covered, covered ? 10 : 4,
-                      covered ? u"Độ phủ LSI đạt " + coverage + u"%."
-                              : u"Độ phủ LSI mới đạt " + coverage + u"%, cần bổ sung thêm các từ khóa liên quan."));
+  const std::uint64_t coverage = total == 0 ? 100 : round_half_up(found * 100, total);
+  list.push_back(item(u"LSI_COVERAGE", "seo.lsiCheck", 10, covered, covered ? 10 : 4,
+                      {covered ? "seo.lsiGood" : "seo.lsiLow", {count("percent", coverage)}}));
 
   for (const auto& check : list) result.total_score += check.points;
   return result;

@@ -7,6 +7,8 @@ import type {
   DocxLine,
   DocxRun,
   EmailNewsletter,
+  EngineMessage,
+  EngineMessageCode,
   KeywordAnalysis,
   PublishInput,
   PublishReply,
@@ -44,8 +46,21 @@ export function loadEngine(): Promise<void> {
   return loading;
 }
 
+// A failure of the engine the user is shown: a message of the catalogue (so a screen
+// shows it in the interface language), its `message` the Vietnamese sentence.
+export class EngineError extends Error implements EngineMessage {
+  readonly code: EngineMessageCode;
+  readonly params: Record<string, string> = {};
+
+  constructor(code: EngineMessageCode) {
+    super(__QUILLORA_MESSAGES__[code].vi);
+    this.name = 'EngineError';
+    this.code = code;
+  }
+}
+
 function loaded(): Loaded {
-  if (!engine) throw new Error('Công cụ xử lý nội dung chưa được nạp.');
+  if (!engine) throw new EngineError('engine.notLoaded');
   return engine;
 }
 
@@ -188,7 +203,7 @@ export const salvageOutlineFields = (answer: string): ArticleOutline => runRecor
 export function normalizeOutline(value: unknown): ArticleOutline {
   const json = JSON.stringify(value === undefined ? null : value);
   const outline = record<ArticleOutline | null>((m) => m.normalizeOutline(json));
-  if (!outline) throw new Error('Dàn ý AI không đúng cấu trúc.');
+  if (!outline) throw new EngineError('answers.outlineShape');
   return outline;
 }
 

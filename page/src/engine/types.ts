@@ -1,6 +1,16 @@
 // Plain records of the engine's functions. Field names are those of the Parts; they
 // match the saved-data records of workspace/model/types.ts structurally.
 
+// What the engine tells the user: a code of the catalogue (assets/messages/) with its
+// parameters as strings. Screens show it in the interface language with formatMessage
+// (i18n/messages.ts), whose Message it is.
+export type EngineMessageCode = keyof typeof __QUILLORA_MESSAGES__ & string;
+export interface EngineMessage<Code extends EngineMessageCode = EngineMessageCode> {
+  code: Code;
+  params?: Record<string, string>;
+}
+export type SeoMessage = EngineMessage<Extract<EngineMessageCode, `seo.${string}`>>;
+
 export interface SeoScoreInput {
   title: string;
   metaDescription: string;
@@ -22,11 +32,11 @@ export type SeoRuleId =
 
 export interface SeoCheckItem {
   id: SeoRuleId;
-  title: string;
+  title: SeoMessage;
   passed: boolean;
   weight: number;
   points: number;
-  feedback: string;
+  feedback: SeoMessage;
 }
 
 export interface SeoScoreResult {
@@ -44,7 +54,7 @@ export interface KeywordAnalysis {
   density: number;
   inFirst100Words: boolean;
   status: DensityStatus;
-  recommendation: string;
+  recommendation: SeoMessage;
   // Percent, unrounded; 100 for an empty list.
   lsiCoverage: number;
 }

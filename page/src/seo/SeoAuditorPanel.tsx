@@ -3,7 +3,7 @@ import { withLatestCallbacks } from '../ui/withLatestCallbacks';
 import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRight } from 'lucide-react';
 import type { SeoCheckItem, SeoScoreResult } from '../engine';
 import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
-import { localizeMessage } from '../i18n/localizeMessage';
+import { formatMessage } from '../i18n/messages';
 import { LiveDot } from './LiveDot';
 import { ScoreDonut } from './ScoreDonut';
 import { bandColours, bandLines, criterionGroups, groupItems, scoreBand } from './scorePresentation';
@@ -72,7 +72,12 @@ export const SeoAuditorPanel = withLatestCallbacks(
     // What an open section's lines show; a closed one shows none of them.
     const shownLines = (name: SectionName, items: SeoCheckItem[], withFeedback = false) =>
       openSection === name
-        ? items.map((item) => `${item.id} ${item.passed} ${item.title} ${withFeedback ? item.feedback : ''}`).join('\n')
+        ? items
+            .map(
+              (item) =>
+                `${item.id} ${item.passed} ${formatMessage(item.title, language)} ${withFeedback ? formatMessage(item.feedback, language) : ''}`,
+            )
+            .join('\n')
         : '';
 
     // Contained: the figures a keystroke changes lay out and paint the panel alone.
@@ -80,13 +85,14 @@ export const SeoAuditorPanel = withLatestCallbacks(
       <aside
         id="seo-auditor-panel"
         data-testid="seo-auditor-panel"
-        className="flex w-64 shrink-0 flex-col border-l border-slate-200 bg-white 2xl:w-80 [contain:content]"
+        className="flex w-64 min-w-52 shrink flex-col border-l border-slate-200 bg-white 2xl:w-80 [contain:content]"
       >
         <PanelHeader labels={labels} onToggle={onToggle} />
         <div className="flex flex-1 flex-col gap-4 overflow-y-auto px-4 py-4">
-          <div className="flex items-center gap-4">
+          {/* On a narrow column the words go under the donut. */}
+          <div className="flex flex-wrap items-center gap-x-4 gap-y-2">
             <PanelDonut total={total} />
-            <div className="min-w-0">
+            <div className="min-w-24 flex-1">
               <p className={`text-base font-extrabold ${bandColours[band].text}`}>{bandLines[band].label}</p>
               <p className="text-xs text-slate-500">{bandLines[band].line}</p>
               <button
@@ -186,7 +192,10 @@ function sameScoreShown(previous: SeoAuditorPanelProps, next: SeoAuditorPanelPro
       left.checklist.length === right.checklist.length &&
       left.checklist.every((item, index) => {
         const other = right.checklist[index]!;
-        return (Object.keys(item) as Array<keyof SeoCheckItem>).every((key) => item[key] === other[key]);
+        // The title and the feedback are messages, new objects on every score: compared by content.
+        return (Object.keys(item) as Array<keyof SeoCheckItem>).every(
+          (key) => item[key] === other[key] || JSON.stringify(item[key]) === JSON.stringify(other[key]),
+        );
       }));
   const keys = new Set([...Object.keys(previous), ...Object.keys(next)]) as Set<keyof SeoAuditorPanelProps>;
   return [...keys].every((key) => (key === 'score' ? same(previous.score, next.score) : previous[key] === next[key]));
@@ -333,12 +342,12 @@ function ItemLines({ items, labels, language, failLabel, failClass, withFeedback
   return items.map((item) => (
     <div key={item.id} className="text-xs">
       <p className="flex items-center justify-between gap-2">
-        <span className="truncate text-slate-700">{localizeMessage(item.title, language)}</span>
+        <span className="truncate text-slate-700">{formatMessage(item.title, language)}</span>
         <span className={`shrink-0 font-bold ${item.passed ? 'text-emerald-600' : failClass}`}>
           {item.passed ? labels.passed : failLabel}
         </span>
       </p>
-      {withFeedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{localizeMessage(item.feedback, language)}</p>}
+      {withFeedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{formatMessage(item.feedback, language)}</p>}
     </div>
   ));
 }

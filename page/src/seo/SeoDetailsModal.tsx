@@ -1,7 +1,7 @@
 import { Check, X } from 'lucide-react';
 import type { SeoScoreResult } from '../engine';
 import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
-import { localizeMessage } from '../i18n/localizeMessage';
+import { formatMessage } from '../i18n/messages';
 import { pointsBadge } from './scorePresentation';
 import { DialogCloseButton } from '../ui/DialogCloseButton';
 
@@ -52,12 +52,12 @@ export function SeoDetailsModal({ text: dictionary = dictionaryFor('vi'), langua
               </span>
               <div className="min-w-0 flex-1">
                 <p className="flex items-center justify-between gap-2 text-sm font-bold text-slate-800">
-                  <span>{localizeMessage(item.title, language)}</span>
+                  <span>{formatMessage(item.title, language)}</span>
                   <span className={`shrink-0 text-xs ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>
                     {pointsBadge(item, language)}
                   </span>
                 </p>
-                <p className="mt-0.5 text-xs leading-relaxed text-slate-600">{localizeMessage(item.feedback, language)}</p>
+                <p className="mt-0.5 text-xs leading-relaxed text-slate-600">{formatMessage(item.feedback, language)}</p>
               </div>
             </li>
           ))}

@@ -1,6 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { dictionary } from '../../src/i18n/dictionary';
 import { localizeMessage } from '../../src/i18n/localizeMessage';
+import { formatMessage } from '../../src/i18n/messages';
 import { geminiMessages } from '../../src/ai/geminiClient';
 import { relayMessages } from '../../src/ai/relayClient';
 import { duplicateKeyMessage } from '../../src/ai/keyPool';
@@ -168,8 +169,8 @@ describe('localizeMessage', () => {
     ],
   ])('reads the engine results of %s in English', (_, input) => {
     for (const item of scoreArticle(input).checklist) {
-      expect(localizeMessage(item.title, 'en'), item.title).not.toMatch(vietnamese);
-      expect(localizeMessage(item.feedback, 'en'), item.feedback).not.toMatch(vietnamese);
+      expect(formatMessage(item.title, 'en'), item.title.code).not.toMatch(vietnamese);
+      expect(formatMessage(item.feedback, 'en'), item.feedback.code).not.toMatch(vietnamese);
     }
   });
 });

@@ -31,12 +31,12 @@ const ids = [
 function result(totalScore: number, passed: readonly string[]): SeoScoreResult {
   const checklist = ids.map((id) => ({
     id,
-    title: `Tiêu chí ${id}`,
+    title: { code: 'seo.h1Many', params: { count: id } },
     passed: passed.includes(id),
     weight: 10,
     points: 0,
-    feedback: `Nhận xét ${id}`,
-  })) as SeoCheckItem[];
+    feedback: { code: 'seo.lengthGood', params: { count: id } },
+  })) satisfies SeoCheckItem[];
   return { totalScore, checklist };
 }
 
@@ -88,19 +88,29 @@ describe('SeoAuditorPanel', () => {
   it('opens one section at a time; density items show their feedback', () => {
     render(result(40, ['KEYWORD_DENSITY']));
     act(() => byTestId('btn-toggle-seo-density').click());
-    expect(host.textContent).toContain('Nhận xét KEYWORD_DENSITY');
+    expect(host.textContent).toContain('(KEYWORD_DENSITY từ)');
     expect(host.textContent).toContain('Cần tối ưu');
     act(() => byTestId('btn-toggle-seo-onpage').click());
-    expect(host.textContent).not.toContain('Nhận xét KEYWORD_DENSITY');
+    expect(host.textContent).not.toContain('(KEYWORD_DENSITY từ)');
     expect(host.textContent).toContain('Chưa đạt');
   });
 
   // Sections skip renders whose figures and shown lines are unchanged: an open
   // one must still follow a new score.
   it.each<[string, string, (score: SeoScoreResult) => void, string]>([
-    ['density feedback', 'btn-toggle-seo-density', (score) => (score.checklist[7]!.feedback = 'Mật độ 1,25%'), 'Mật độ 1,25%'],
+    [
+      'density feedback',
+      'btn-toggle-seo-density',
+      (score) => (score.checklist[7]!.feedback = { code: 'seo.densityLow', params: { density: '1.25' } }),
+      'Mật độ từ khóa hơi thấp (1.25%)',
+    ],
     ['an on-page verdict', 'btn-toggle-seo-onpage', (score) => (score.checklist[0]!.passed = true), 'Đạt'],
-    ['a content title', 'btn-toggle-seo-content', (score) => (score.checklist[4]!.title = 'Từ khóa mở bài'), 'Từ khóa mở bài'],
+    [
+      'a content title',
+      'btn-toggle-seo-content',
+      (score) => (score.checklist[4]!.title = { code: 'seo.openingCheck' }),
+      'Từ khóa chính xuất hiện trong 100 từ đầu tiên',
+    ],
   ])('an open section shows %s changed by the next score', (_, toggle, change, shown) => {
     render(result(40, []));
     act(() => byTestId(toggle).click());

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quillora/messages/catalogue.hpp"
+
 // The on-page SEO score. Pure, linear in the content, never throws
 // except std::bad_alloc.
 namespace quillora::seo {
@@ -18,13 +20,15 @@ struct SeoScoreInput {
   std::u16string content;
 };
 
+// The title and the feedback are messages (assets/messages/seo.json): the edge writes
+// them in the reader's language.
 struct SeoCheckItem {
   std::u16string id;
-  std::u16string title;
+  messages::Message title;
   bool passed = false;
   int weight = 0;
   int points = 0;
-  std::u16string feedback;
+  messages::Message feedback;
 };
 
 struct SeoScoreResult {
@@ -43,7 +47,7 @@ struct KeywordAnalysis {
   std::uint64_t density_hundredths = 0;
   bool in_first_100_words = false;
   DensityStatus status = DensityStatus::kOptimal;
-  std::u16string recommendation;
+  messages::Message recommendation;
   std::size_t lsi_found = 0;
   std::size_t lsi_total = 0;  // coverage is lsi_found / lsi_total, 100% when lsi_total is 0
 };

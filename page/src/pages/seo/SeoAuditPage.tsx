@@ -1,24 +1,24 @@
 import { useMemo } from 'react';
 import { ArrowLeft, Check, FileSearch, X } from 'lucide-react';
 import { scoreArticle, type SeoCheckItem } from '../../engine';
-import type { Dictionary } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import { useLanguage, useText } from '../../i18n/language';
+import { formatMessage } from '../../i18n/messages';
 import type { Article } from '../../model/types';
 import { ScoreDonut } from '../../seo/ScoreDonut';
 import { bandColours, criterionGroups, groupItems, pointsBadge, scoreBand } from '../../seo/scorePresentation';
 import { scoreInputOf } from '../../seo/scoreInputOf';
 
 interface SeoAuditPageProps {
-  text: Dictionary;
-  language?: string;
   articles: Article[];
   activeId: string | null;
   onSelect: (id: string) => void;
   onBack: () => void;
 }
 
-export function SeoAuditPage({ text, language = 'vi', articles, activeId, onSelect, onBack }: SeoAuditPageProps) {
+export function SeoAuditPage({ articles, activeId, onSelect, onBack }: SeoAuditPageProps) {
+  const text = useText();
+  const language = useLanguage();
   const shown = articles.find((article) => article.id === activeId) ?? articles[0];
   const score = useMemo(() => (shown ? scoreArticle(scoreInputOf(shown)) : null), [shown]);
   const scores = useMemo(() => articles.map((article) => scoreArticle(scoreInputOf(article)).totalScore), [articles]);
@@ -173,12 +173,12 @@ function CheckCard({ item, language }: { item: SeoCheckItem; language: string })
       </span>
       <div className="min-w-0">
         <p className="flex items-start justify-between gap-2 text-xs font-bold text-slate-800">
-          <span>{localizeMessage(item.title, language)}</span>
+          <span>{formatMessage(item.title, language)}</span>
           <span className={`shrink-0 whitespace-nowrap ${item.passed ? 'text-emerald-700' : 'text-rose-700'}`}>
             {pointsBadge(item, language)}
           </span>
         </p>
-        <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{localizeMessage(item.feedback, language)}</p>
+        <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{formatMessage(item.feedback, language)}</p>
       </div>
     </div>
   );
