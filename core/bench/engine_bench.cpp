@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edge/records.hpp"
 #include "quillora/answers/channels.hpp"
 #include "quillora/answers/outline.hpp"
 #include "quillora/markdown/convert.hpp"
@@ -106,6 +107,11 @@ void BM_PerKeystrokeWork(benchmark::State& state) {
   }
 }
 
+// What the page receives of a prose answer: the record as JSON.
+std::u16string video_script_json(std::u16string_view answer) {
+  return edge::video_script_to_json(answers::parse_video_script(answer));
+}
+
 template <std::u16string (*Function)(std::u16string_view)>
 void BM_Text(benchmark::State& state) {
   std::u16string input = article16(static_cast<std::size_t>(state.range(0)));
@@ -171,7 +177,7 @@ BENCHMARK(BM_Text<markdown::markdown_to_html>)->Name("BM_MarkdownToHtml") ARTICL
 BENCHMARK(BM_Text<wordpress::to_wordpress_blocks>)->Name("BM_ToWordPressBlocks") ARTICLE_SIZES;
 BENCHMARK(BM_Text<seo::strip_markdown>)->Name("BM_StripMarkdown") ARTICLE_SIZES;
 BENCHMARK(BM_Text<text::to_lower>)->Name("BM_ToLower") ARTICLE_SIZES;
-BENCHMARK(BM_Text<answers::parse_video_script>)->Name("BM_ParseVideoScriptProse") ARTICLE_SIZES;
+BENCHMARK(BM_Text<video_script_json>)->Name("BM_ParseVideoScriptProse") ARTICLE_SIZES;
 BENCHMARK(BM_ParseOutlineTruncated) ARTICLE_SIZES;
 BENCHMARK(BM_RedactSecrets) ARTICLE_SIZES;
 BENCHMARK(BM_PathologicalBrackets)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond);

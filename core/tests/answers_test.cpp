@@ -93,8 +93,11 @@ TEST(Channels, NeverFailOnHostileInput) {
   const std::u16string brackets(50000, u'{');
   const std::u16string surrogates{0xD800, u'{', 0xDC00, u'}'};
   for (const auto& answer : {brackets, surrogates, std::u16string(u"```"), std::u16string()}) {
-    for (auto parse : {parse_video_script, parse_social_post, parse_email_newsletter}) {
-      EXPECT_TRUE(quillora::json::Document::parse(parse(answer)).has_value());
+    using namespace quillora::edge;
+    for (const auto& record :
+         {video_script_to_json(parse_video_script(answer)), social_post_to_json(parse_social_post(answer)),
+          email_newsletter_to_json(parse_email_newsletter(answer))}) {
+      EXPECT_TRUE(quillora::json::Document::parse(record).has_value());
     }
     (void)parse_outline_response(answer);
   }

@@ -91,9 +91,6 @@ using Text = std::u16string (*)(std::u16string_view);
 Function text_function(Text function) {
   return [function](Value args) { return json_string(function(args.element(0).string())); };
 }
-Function record_function(Text function) {
-  return [function](Value args) { return function(args.element(0).string()); };
-}
 
 // Each function takes the case's arguments (all but the last element) and answers JSON text.
 const std::map<std::string, Function>& functions() {
@@ -121,9 +118,12 @@ const std::map<std::string, Function>& functions() {
        [](Value a) { return json_string(secrets::redact_secrets(a.element(0).string(), strings(a.element(1)))); }},
       {"parseOutlineResponse",
        [](Value a) { return edge::outline_to_json(answers::parse_outline_response(a.element(0).string())); }},
-      {"parseVideoScript", record_function(answers::parse_video_script)},
-      {"parseSocialPost", record_function(answers::parse_social_post)},
-      {"parseEmailNewsletter", record_function(answers::parse_email_newsletter)},
+      {"parseVideoScript",
+       [](Value a) { return edge::video_script_to_json(answers::parse_video_script(a.element(0).string())); }},
+      {"parseSocialPost",
+       [](Value a) { return edge::social_post_to_json(answers::parse_social_post(a.element(0).string())); }},
+      {"parseEmailNewsletter",
+       [](Value a) { return edge::email_newsletter_to_json(answers::parse_email_newsletter(a.element(0).string())); }},
       {"analyzeKeyword",
        [](Value a) {
          return edge::analysis_to_json(

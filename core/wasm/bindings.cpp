@@ -68,6 +68,11 @@ struct NamedText {
 };
 Text outline_json(std::u16string_view answer) { return edge::outline_to_json(answers::parse_outline_response(answer)); }
 Text salvage_json(std::u16string_view answer) { return edge::outline_to_json(answers::salvage_outline_fields(answer)); }
+Text video_json(std::u16string_view answer) { return edge::video_script_to_json(answers::parse_video_script(answer)); }
+Text social_json(std::u16string_view answer) { return edge::social_post_to_json(answers::parse_social_post(answer)); }
+Text email_json(std::u16string_view answer) {
+  return edge::email_newsletter_to_json(answers::parse_email_newsletter(answer));
+}
 Text docx_runs_json(std::u16string_view text) { return edge::docx_runs_to_json(counts::docx_inline_runs(text)); }
 Text docx_lines_json(std::u16string_view body) { return edge::docx_lines_to_json(counts::docx_body_lines(body)); }
 
@@ -89,9 +94,9 @@ constexpr NamedText kTextFunctions[] = {
     {"wordExportFileName", counts::word_export_file_name},
     {"parseOutlineResponse", outline_json},
     {"salvageOutlineFields", salvage_json},
-    {"parseVideoScript", answers::parse_video_script},
-    {"parseSocialPost", answers::parse_social_post},
-    {"parseEmailNewsletter", answers::parse_email_newsletter},
+    {"parseVideoScript", video_json},
+    {"parseSocialPost", social_json},
+    {"parseEmailNewsletter", email_json},
     {"docxInlineRuns", docx_runs_json},
     {"docxBodyLines", docx_lines_json},
 };

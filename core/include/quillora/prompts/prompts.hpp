@@ -21,8 +21,6 @@ struct SectionInput {
 
 std::u16string build_section_prompt(const SectionInput& input, int word_count);
 
-inline constexpr std::u16string_view kBlankPartError = u"AI chưa trả về nội dung. Nội dung cũ được giữ nguyên.";
-
 // The relay's three-part split of writeSection, as a planner: the prompt of part
 // `part` (1..3); `previous_answer` is the answer to the part before (ignored for part 1).
 std::u16string build_section_part_prompt(const SectionInput& input, int part, std::u16string_view previous_answer);
