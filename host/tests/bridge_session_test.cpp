@@ -53,6 +53,7 @@ class BridgeSessionTest : public testing::Test, private BridgeWindow {
 };
 
 const std::string kNull = success_reply(nullptr);
+const std::string kCancelled = failure_reply(message(codes::bridge::kCancelled));
 
 TEST_F(BridgeSessionTest, InvokesWithTheWindowAsCaller) {
   send({{"kind", "invoke"}, {"name", "read_secret_vault"}}, "call");
@@ -66,11 +67,16 @@ TEST_F(BridgeSessionTest, ANewPageLoadRefusesTheOldKeyAndDropsTheListener) {
   EXPECT_NE(session.load_key(), old_key);
   EXPECT_NE(script.find("'" + session.load_key() + "'"), std::string::npos);
   EXPECT_EQ(script.find("__QUILLORA_LOAD_KEY__"), std::string::npos);
+  // Both scripts answer a reply they cannot read with the host's own refusal, written in.
+  for (const std::string_view source : {std::string_view(script), page_script()}) {
+    EXPECT_EQ(source.find("__QUILLORA_BAD_MESSAGE__"), std::string::npos);
+    EXPECT_NE(source.find(failure_reply(message(codes::bridge::kBadMessage))), std::string::npos);
+  }
+  EXPECT_NE(page_script().find(failure_reply(message(codes::bridge::kCloseListenerNotFunction))), std::string::npos);
   EXPECT_FALSE(session.has_close_listener());
 
   session.receive(json({{"kind", "sync"}, {"key", old_key}}).dump(), reply("old page"));
-  EXPECT_EQ(events, (Events{"listener " + failure_reply("Yêu cầu đã bị huỷ."),
-                            "old page " + failure_reply("Trang này không được phép gọi lệnh của ứng dụng.")}));
+  EXPECT_EQ(events, (Events{"listener " + kCancelled, "old page " + failure_reply(message(codes::bridge::kBadKey))}));
 }
 
 TEST_F(BridgeSessionTest, HoldsOneCloseListenerUntilACloseRequest) {
@@ -127,13 +133,12 @@ TEST_F(CancellableCalls, ThePageCancelsOneCallByItsNumber) {
   ASSERT_EQ(held.size(), 2u);
   EXPECT_TRUE(held[0].cancelled.stop_requested());
   EXPECT_FALSE(held[1].cancelled.stop_requested());
-  held[0].reply(failure_reply("Yêu cầu đã bị huỷ."));
+  held[0].reply(kCancelled);
   held[1].reply(kNull);
   // A call answered is no longer in flight: cancelling it does nothing.
   send({{"kind", "cancel"}, {"call", 5}, {"target", 2}}, "cancel answered");
-  EXPECT_EQ(events,
-            (Events{"cancel " + kNull, "cancel unknown " + kNull, "call 1 " + failure_reply("Yêu cầu đã bị huỷ."),
-                    "call 2 " + kNull, "cancel answered " + kNull}));
+  EXPECT_EQ(events, (Events{"cancel " + kNull, "cancel unknown " + kNull, "call 1 " + kCancelled, "call 2 " + kNull,
+                            "cancel answered " + kNull}));
 }
 
 TEST_F(CancellableCalls, ANewPageLoadAndTheSessionsEndCancelEveryCallInFlight) {
@@ -174,7 +179,7 @@ TEST(OwedReply, IsAnsweredOnceAndCancelledWhenDropped) {
     OwedReply dropped(std::make_unique<RecordedReply>(events, "b"));
     EXPECT_FALSE(dropped.answered());
   }
-  EXPECT_EQ(events, (Events{"a one", "b " + failure_reply("Yêu cầu đã bị huỷ.")}));
+  EXPECT_EQ(events, (Events{"a one", "b " + kCancelled}));
 }
 
 }  // namespace

@@ -10,12 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/host_messages.hpp"
 #include "bridge/protocol.hpp"
 #include "main_loop_post.hpp"
-#include "relay/relay_messages.hpp"
 #include "relay/validate_ai_body.hpp"
 #include "relay_stand_in.hpp"
-#include "vault/messages.hpp"
 
 using namespace quillora::host;
 using nlohmann::json;
@@ -23,7 +22,7 @@ using Answer = RelayStandIn::Answer;
 
 namespace {
 
-namespace messages = relay_messages;
+namespace messages = codes::relay;
 
 // Fresh throw-away certificates for this test process, removed at the end.
 class Certificates : public testing::Environment {
@@ -99,7 +98,7 @@ TEST_P(RelayChecks, RefuseBeforeAnyConnectionInTheirOrder) {
     EXPECT_EQ(reply, R"({"ok":true,"value":{"status":200,"body":{"text":"ok"}}})");
     EXPECT_EQ(relay.requests().size(), 1u);
   } else {
-    EXPECT_EQ(reply, failure_reply(GetParam().message));
+    EXPECT_EQ(reply, failure_reply(message(GetParam().message)));
     EXPECT_EQ(relay.connections(), 0u);
   }
 }
@@ -176,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RelayCommand, OriginIsCheckedFirst) {
   for (const Caller& caller : {Caller{"second", kMain.page_url}, Caller{"main", "https://evil.example/"}}) {
     EXPECT_EQ(call("https://127.0.0.1:1", {{"action", "x"}, {"body", nullptr}}, std::chrono::seconds(1), caller),
-              failure_reply(vault_messages::kForbidden));
+              failure_reply(message(codes::vault::kForbidden)));
   }
 }
 
@@ -228,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"exactlyOneMebibyte", RelayStandIn::json_answer(200, json_of_size(1'048'576)),
                   R"({"ok":true,"value":{"status":200,"body":)" + json_of_size(1'048'576) + "}}"},
         ReplyCase{"oneByteMore", RelayStandIn::json_answer(200, json_of_size(1'048'577)),
-                  failure_reply(messages::kReplyTooLarge)},
+                  failure_reply(message(messages::kReplyTooLarge))},
         ReplyCase{"oneByteMoreWithoutLength", Answer{"HTTP/1.1 200 OK\r\nConnection: close", json_of_size(1'048'577)},
-                  failure_reply(messages::kReplyTooLarge)},
+                  failure_reply(message(messages::kReplyTooLarge))},
         // As deep as the bridge allows is returned; deeper is as unreadable as HTML, and never recursed into.
         ReplyCase{"nestedAtTheLimit", RelayStandIn::json_answer(200, nested(64)),
                   R"({"ok":true,"value":{"status":200,"body":)" + nested(64) + "}}"},
@@ -243,7 +242,7 @@ TEST_F(RelayCommand, EndlessReplyStopsAtTheCap) {
                      [](const RelayStandIn::Request&) {
                        return Answer{"HTTP/1.1 200 OK", "", false, true};
                      });
-  EXPECT_EQ(call(relay.base_url(), request({{"prompt", "p"}})), failure_reply(messages::kReplyTooLarge));
+  EXPECT_EQ(call(relay.base_url(), request({{"prompt", "p"}})), failure_reply(message(messages::kReplyTooLarge)));
   // The client hung up soon after the cap; it did not keep reading.
   EXPECT_LT(relay.streamed_bytes(), 32u * 1'048'576);
 }
@@ -260,7 +259,7 @@ TEST_F(RelayCommand, RedirectIsReturnedNotFollowed) {
 }
 
 TEST_F(RelayCommand, ConnectionFailuresGiveTheConnectionMessage) {
-  const auto connection = failure_reply(messages::kConnection);
+  const auto connection = failure_reply(message(messages::kConnection));
   const auto answer = [](const RelayStandIn::Request&) { return RelayStandIn::json_answer(200, "{}"); };
   {
     RelayStandIn plain("", "", answer);
@@ -310,7 +309,7 @@ TEST_F(RelayCommand, AnApplicationThatEndsStopsARequestInFlight) {
   // The reply was posted to a loop that no longer runs for it; it arrives as a refusal.
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
-  EXPECT_EQ(answer, failure_reply(relay_messages::kConnection));
+  EXPECT_EQ(answer, failure_reply(message(codes::relay::kConnection)));
 }
 
 TEST_F(RelayCommand, BoundsTheCallsInFlightAndEndsTheOnesThePageGivesUp) {
@@ -345,20 +344,20 @@ TEST_F(RelayCommand, BoundsTheCallsInFlightAndEndsTheOnesThePageGivesUp) {
 
   for (std::size_t index = 0; index < kMaxRelayCallsInFlight; ++index) start(index);
   start(kMaxRelayCallsInFlight);
-  EXPECT_EQ(answers,
-            (std::map<std::size_t, std::string>{{kMaxRelayCallsInFlight, failure_reply(messages::kTooManyInFlight)}}))
+  EXPECT_EQ(answers, (std::map<std::size_t, std::string>{
+                         {kMaxRelayCallsInFlight, failure_reply(message(messages::kTooManyInFlight))}}))
       << "refused at once, the others still waiting";
   EXPECT_EQ(wait_for_requests(kMaxRelayCallsInFlight), kMaxRelayCallsInFlight);
 
   pages[0].request_stop();
-  EXPECT_EQ(wait_for_answer(0), failure_reply(messages::kCancelled));
+  EXPECT_EQ(wait_for_answer(0), failure_reply(message(codes::bridge::kCancelled)));
   start(kMaxRelayCallsInFlight + 1);  // its place is free again
   EXPECT_EQ(wait_for_requests(kMaxRelayCallsInFlight + 1), kMaxRelayCallsInFlight + 1);
   for (auto& page : pages) page.request_stop();
   for (std::size_t index = 1; index < kMaxRelayCallsInFlight; ++index) {
-    EXPECT_EQ(wait_for_answer(index), failure_reply(messages::kCancelled));
+    EXPECT_EQ(wait_for_answer(index), failure_reply(message(codes::bridge::kCancelled)));
   }
-  EXPECT_EQ(wait_for_answer(kMaxRelayCallsInFlight + 1), failure_reply(messages::kCancelled));
+  EXPECT_EQ(wait_for_answer(kMaxRelayCallsInFlight + 1), failure_reply(message(codes::bridge::kCancelled)));
 }
 
 TEST_F(RelayCommand, RequestsRunSideBySide) {

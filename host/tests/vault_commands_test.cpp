@@ -8,9 +8,10 @@
 
 #include "bridge/protocol.hpp"
 #include "main_loop_post.hpp"
-#include "vault/messages.hpp"
+#include "refusal.hpp"
 
 using namespace quillora::host;
+using namespace quillora::host::testing_support;
 using nlohmann::json;
 
 namespace {
@@ -63,17 +64,26 @@ TEST_F(VaultCommands, RefuseOtherWindowsAndPages) {
                                Caller{"main", "http://quillora.localhost/index.html"}}) {
     for (const auto& [name, args] :
          {std::pair{"read_secret_vault", json::object()}, std::pair{"write_secret_vault", kWrite}}) {
-      EXPECT_EQ(call(caller, name, args), failure_reply(vault_messages::kForbidden))
+      EXPECT_EQ(call(caller, name, args), failure_reply(message(codes::vault::kForbidden)))
           << caller.window_label << " " << caller.page_url << " " << name;
     }
   }
   // No address at all: the web view could not say what it shows.
-  EXPECT_EQ(call({"main", ""}, "read_secret_vault", json::object()), failure_reply(vault_messages::kVault));
+  EXPECT_EQ(call({"main", ""}, "read_secret_vault", json::object()),
+            failure_reply(message(codes::vault::kUnavailable)));
 }
 
 TEST_F(VaultCommands, RefuseUnknownSectionsAsArgumentErrors) {
   const json args = {{"data", {{"gemini", 1}, {"github", 2}}}, {"expectedRevision", 0}};
-  EXPECT_EQ(call({"second", ""}, "write_secret_vault", args), failure_reply(vault_messages::kUnknownSection));
+  // The sections come from the shared constants; the sentence stays as the page has always read it.
+  EXPECT_EQ(refusal_of(call({"second", ""}, "write_secret_vault", args)),
+            (Refusal{"Tham số \"data\" của lệnh write_secret_vault chỉ được chứa các mục gemini, wordpress, haravan, "
+                     "webhook và relay.",
+                     "vault.unknownSection",
+                     {{"sections", "gemini, wordpress, haravan, webhook"}, {"lastSection", "relay"}}}));
+  EXPECT_EQ(quillora::messages::render(unknown_section_message(), quillora::messages::Language::kEnglish),
+            "The \"data\" argument of write_secret_vault may only hold the gemini, wordpress, haravan, webhook and "
+            "relay sections.");
 }
 
 }  // namespace

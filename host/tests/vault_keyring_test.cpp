@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "app/host_messages.hpp"
 #include "secret_service_keychain.hpp"
-#include "vault/messages.hpp"
 #include "vault/vault_service.hpp"
 #include "vault_lock_file.hpp"
 
@@ -29,7 +29,7 @@ using nlohmann::json;
 
 namespace {
 
-namespace messages = vault_messages;
+namespace messages = codes::vault;
 
 // Standard output of a shell command, or nullopt when it fails.
 std::optional<std::string> run(const std::string& command) {
@@ -46,9 +46,10 @@ std::optional<std::string> looked_up() {
   return run("secret-tool lookup service com.quillora.desktop account credentials-v1");
 }
 
+// The code of the refusal.
 std::string error_of(const VaultOutcome& outcome) {
-  const auto* text = std::get_if<std::string>(&outcome);
-  return text ? *text : "(revision " + std::to_string(std::get<VaultDocument>(outcome).revision) + ")";
+  const auto* refused = std::get_if<Message>(&outcome);
+  return refused ? refused->code : "(revision " + std::to_string(std::get<VaultDocument>(outcome).revision) + ")";
 }
 
 class KeyringVault : public testing::Test {
@@ -130,9 +131,9 @@ TEST_P(RefusedStoredItem, FailsReadsAndWritesAndIsNeverOverwritten) {
   GetParam().store(keychain);
   const auto before = looked_up();
   ASSERT_TRUE(before);
-  EXPECT_EQ(error_of(vault.read()), messages::kVault);
+  EXPECT_EQ(error_of(vault.read()), messages::kUnavailable);
   for (std::uint64_t expected : {0, 5}) {
-    EXPECT_EQ(error_of(vault.write(json{{"gemini", 1}}, expected)), messages::kVault);
+    EXPECT_EQ(error_of(vault.write(json{{"gemini", 1}}, expected)), messages::kUnavailable);
   }
   EXPECT_EQ(looked_up(), before);
 }

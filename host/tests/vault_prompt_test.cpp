@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "app/host_messages.hpp"
 #include "case_name.hpp"
 #include "glib_handles.hpp"
 #include "secret_service_keychain.hpp"
-#include "vault/messages.hpp"
 #include "vault/vault_service.hpp"
 #include "vault_lock_file.hpp"
 
@@ -128,9 +128,10 @@ class UnansweredPrompt : public testing::TestWithParam<PromptCase> {
   VaultService vault{keychain, file_lock, [this] { return std::optional<std::string>(directory); }};
 };
 
+// The code of the refusal.
 std::string error_of(const VaultOutcome& outcome) {
-  const auto* text = std::get_if<std::string>(&outcome);
-  return text ? *text : "(revision " + std::to_string(std::get<VaultDocument>(outcome).revision) + ")";
+  const auto* refused = std::get_if<Message>(&outcome);
+  return refused ? refused->code : "(revision " + std::to_string(std::get<VaultDocument>(outcome).revision) + ")";
 }
 
 TEST_P(UnansweredPrompt, EndsTheWaitWithTheKeychainMessageAndLaterCallsAnswer) {
@@ -141,10 +142,10 @@ TEST_P(UnansweredPrompt, EndsTheWaitWithTheKeychainMessageAndLaterCallsAnswer) {
   ASSERT_TRUE(prompter.wait_for_a_prompt(20s)) << "the keyring never asked to unlock";
   if (GetParam().kill_daemon) kill_keyring_daemon();
   // The test's own time limit stands for "forever" here.
-  EXPECT_EQ(error_of(read.get()), vault_messages::kKeychain);
+  EXPECT_EQ(error_of(read.get()), codes::vault::kKeychain);
   // The vault lock is free again: the next calls answer too.
-  EXPECT_EQ(error_of(vault.read()), vault_messages::kKeychain);
-  EXPECT_EQ(error_of(vault.write(json{{"gemini", 2}}, 1)), vault_messages::kKeychain);
+  EXPECT_EQ(error_of(vault.read()), codes::vault::kKeychain);
+  EXPECT_EQ(error_of(vault.write(json{{"gemini", 2}}, 1)), codes::vault::kKeychain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnansweredPrompt,

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
+#include "app/host_messages.hpp"
 #include "secret_service_keychain.hpp"
-#include "vault/messages.hpp"
 #include "vault/vault_service.hpp"
 #include "vault_lock_file.hpp"
 
@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
     const auto outcome = vault.write({{"gemini", {{"writer", name}, {"round", expected}}}}, expected);
     if (const auto* document = std::get_if<VaultDocument>(&outcome)) {
       std::cout << "won " << document->revision << std::endl;
-    } else if (std::get<std::string>(outcome) == vault_messages::kConflict) {
+    } else if (std::get<Message>(outcome).code == codes::vault::kConflict) {
       std::cout << "conflict" << std::endl;
     } else {
-      std::cout << "error " << std::get<std::string>(outcome) << std::endl;
+      std::cout << "error " << std::get<Message>(outcome).code << std::endl;
     }
   }
   return 0;

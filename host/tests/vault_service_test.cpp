@@ -6,15 +6,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/host_messages.hpp"
 #include "bridge/protocol.hpp"
-#include "vault/messages.hpp"
 
 using namespace quillora::host;
 using nlohmann::json;
 
 namespace {
 
-namespace messages = vault_messages;
+namespace messages = codes::vault;
 
 // An in-memory keychain item that records what the service asked of it.
 struct FakeKeychain : Keychain {
@@ -73,9 +73,10 @@ class VaultServiceTest : public testing::Test {
   }
 };
 
+// The code of the refusal.
 std::string error_of(const VaultOutcome& outcome) {
-  const auto* text = std::get_if<std::string>(&outcome);
-  return text ? *text : "(a document)";
+  const auto* refused = std::get_if<Message>(&outcome);
+  return refused ? refused->code : "(a document)";
 }
 
 TEST_F(VaultServiceTest, ReadsAnAbsentItemAsTheEmptyDocument) {
@@ -138,18 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
                     [](VaultServiceTest& vault) {
                       found(vault, R"({"revision":18446744073709551615,"data":{},"mode":"keychain"})");
                     },
-                    json::object(), 18446744073709551615ull, messages::kVault, kReadOnly},
+                    json::object(), 18446744073709551615ull, messages::kUnavailable, kReadOnly},
         RefusalCase{"sessionMode",
                     [](VaultServiceTest& vault) { found(vault, R"({"revision":0,"data":{},"mode":"session"})"); },
-                    json::object(), 0, messages::kVault, kReadOnly},
+                    json::object(), 0, messages::kUnavailable, kReadOnly},
         RefusalCase{"malformedItem", [](VaultServiceTest& vault) { found(vault, "not json"); }, json::object(), 0,
-                    messages::kVault, kReadOnly},
+                    messages::kUnavailable, kReadOnly},
         RefusalCase{"keychainUnreadable",
                     [](VaultServiceTest& vault) { vault.keychain.status = Keychain::Status::Failed; }, json::object(),
                     0, messages::kKeychain, kReadOnly},
         RefusalCase{"severalItems",
                     [](VaultServiceTest& vault) { vault.keychain.status = Keychain::Status::Ambiguous; },
-                    json::object(), 0, messages::kVault, kReadOnly},
+                    json::object(), 0, messages::kUnavailable, kReadOnly},
         RefusalCase{"storeFails",
                     [](VaultServiceTest& vault) { vault.keychain.store_fails = true; },
                     json::object(),
@@ -166,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](VaultServiceTest& vault) { vault.directory.reset(); },
                     json::object(),
                     0,
-                    messages::kVault,
+                    messages::kUnavailable,
                     {}},
         RefusalCase{"unknownSection", [](VaultServiceTest&) {}, json{{"github", 1}}, 0, messages::kUnknownSection, {}},
-        RefusalCase{"unwritableText", [](VaultServiceTest&) {}, json{{"gemini", "\xff"}}, 0, messages::kVault,
+        RefusalCase{"unwritableText", [](VaultServiceTest&) {}, json{{"gemini", "\xff"}}, 0, messages::kUnavailable,
                     kReadOnly}),
     [](const testing::TestParamInfo<RefusalCase>& param_info) { return std::string(param_info.param.label); });
 
@@ -197,7 +198,7 @@ TEST_F(VaultServiceTest, ReadsItemsUpToTheNestingLimitOnly) {
       // What the page receives can be written too.
       EXPECT_FALSE(ordered_success_reply(document_value(document)).empty());
     } else {
-      EXPECT_EQ(error_of(outcome), messages::kVault);
+      EXPECT_EQ(error_of(outcome), messages::kUnavailable);
     }
   }
   store_item(R"({"revision":3,"data":{},"mode":"keychain"})");
@@ -217,20 +218,20 @@ TEST_F(VaultServiceTest, ReadFailuresAreReportedNotTakenForAnEmptyVault) {
   keychain.status = Keychain::Status::Failed;
   EXPECT_EQ(error_of(service.read()), messages::kKeychain);
   store_item(R"({"revision":1,"data":{},"mode":"keychain","extra":true})");
-  EXPECT_EQ(error_of(service.read()), messages::kVault);
+  EXPECT_EQ(error_of(service.read()), messages::kUnavailable);
 }
 
 TEST_F(VaultServiceTest, AHolderThatFailsPoisonsTheLock) {
   keychain.read_throws = true;
-  EXPECT_EQ(error_of(service.read()), messages::kVault);
+  EXPECT_EQ(error_of(service.read()), messages::kUnavailable);
   EXPECT_TRUE(service.lock().poisoned());
   // The lock file was released on the way out.
   EXPECT_EQ(keychain.calls, (std::vector<std::string>{"lock", "read", "unlock"}));
 
   keychain.read_throws = false;
   keychain.calls.clear();
-  EXPECT_EQ(error_of(service.read()), messages::kVault);
-  EXPECT_EQ(error_of(service.write(json::object(), 0)), messages::kVault);
+  EXPECT_EQ(error_of(service.read()), messages::kUnavailable);
+  EXPECT_EQ(error_of(service.write(json::object(), 0)), messages::kUnavailable);
   EXPECT_TRUE(keychain.calls.empty());
 }
 

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { HostCommandError, type HostBridge } from '../src/host/bridge';
-import { readSecretVault, relayChatAction, requestTalveraRelay, writeSecretVault } from '../src/host/commands';
+import { type HostBridge } from '../src/host/bridge';
+import { readSecretVault, relayChatAction, requestTalveraRelay, setInterfaceLanguage, writeSecretVault } from '../src/host/commands';
+import { MessageError } from '../src/i18n/messages';
 
 function installHost(invoke: HostBridge['invoke'], inHost = true) {
   vi.stubGlobal('window', { __QUILLORA_IN_HOST__: inHost, __QUILLORA_HOST__: { invoke } });
@@ -50,18 +51,31 @@ describe('host commands', () => {
     expect(invoke).toHaveBeenCalledWith(name, args, options);
   });
 
-  it('rejects with the host message as a HostCommandError', async () => {
+  it('set_interface_language tells the host each language', async () => {
+    const invoke = vi.fn().mockResolvedValue(null);
+    installHost(invoke);
+    await expect(setInterfaceLanguage('en')).resolves.toBeUndefined();
+    await expect(setInterfaceLanguage('vi')).resolves.toBeUndefined();
+    expect(invoke.mock.calls).toEqual([
+      ['set_interface_language', { language: 'en' }, undefined],
+      ['set_interface_language', { language: 'vi' }, undefined],
+    ]);
+  });
+
+  it('rejects with the host message as a MessageError', async () => {
     const message = 'Cấu hình bảo mật đã thay đổi ở cửa sổ khác. Hãy mở lại ứng dụng.';
-    installHost(vi.fn().mockRejectedValue(message));
+    installHost(vi.fn().mockRejectedValue({ message, code: 'vault.conflict', params: {}, toString: () => message }));
     const failure = await writeSecretVault({}, 0).catch((error: unknown) => error);
-    expect(failure).toBeInstanceOf(HostCommandError);
-    expect(failure).toHaveProperty('message', message);
+    expect(failure).toBeInstanceOf(MessageError);
+    expect(failure).toMatchObject({ message, code: 'vault.conflict' });
   });
 
   it('never reaches a bridge outside the host', async () => {
     const invoke = vi.fn();
     installHost(invoke, false);
     await expect(readSecretVault()).rejects.toThrow('Chỉ có thể gọi lệnh này trong ứng dụng Quillora trên máy tính.');
+    // Telling the interface language is no failure there: nobody listens.
+    await expect(setInterfaceLanguage('vi')).resolves.toBeUndefined();
     expect(invoke).not.toHaveBeenCalled();
   });
 });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/identity.hpp"
+#include "app/interface_language.hpp"
 #include "app/platform.hpp"
 #include "bridge/command_table.hpp"
 #include "document_scheme.hpp"
@@ -16,6 +17,7 @@
 #include "glib_handles.hpp"
 #include "inspector_environment.hpp"
 #include "main_window.hpp"
+#include "menu_bar.hpp"
 #include "native_commands.hpp"
 #include "software_rendering.hpp"
 
@@ -32,6 +34,8 @@ struct DesktopApp {
   gobject_ptr<GtkApplication> application;
   gobject_ptr<WebKitWebContext> context;
   std::unique_ptr<MainWindow> window;
+  // Until the page tells its own.
+  messages::Language language = system_language();
 };
 
 // Per-user folder named after the identifier ($XDG_DATA_HOME/com.quillora.desktop);
@@ -119,8 +123,8 @@ void on_activate(GApplication*, gpointer data) {
     app.window->present();  // a second launch brings the one window forward
     return;
   }
-  app.window =
-      std::make_unique<MainWindow>(app.application.get(), app.context.get(), app.dispatcher, app.options.automation);
+  app.window = std::make_unique<MainWindow>(app.application.get(), app.context.get(), app.dispatcher, app.language,
+                                            app.options.automation);
 }
 
 }  // namespace
@@ -133,6 +137,10 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   DesktopApp app;
   app.options = options;
   app.commands = std::make_unique<NativeCommands>(app.dispatcher);
+  register_interface_language_command(app.dispatcher, [&app](messages::Language language) {
+    app.language = language;
+    if (app.window) app.window->set_interface_language(language);
+  });
   // Tests start several instances side by side; users get one instance.
   const auto flags = options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
   app.application.reset(gtk_application_new(std::string(kIdentifier).c_str(), flags));

@@ -24,7 +24,8 @@ void allow_policy_addresses_without_cors(WebKitWebView* view) {
 }  // namespace
 
 MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, const CommandDispatcher& dispatcher,
-                       bool automation) {
+                       messages::Language language, bool automation)
+    : menu_bar_(application, language) {
   gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   gobject_ptr<WebKitSettings> settings(webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
@@ -56,7 +57,7 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, c
   gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
   if (auto logo = embedded_logo()) gtk_window_set_icon(window_, logo.get());
 
-  GtkWidget* menu_bar = build_menu_bar(application);
+  GtkWidget* menu_bar = menu_bar_.widget();
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_start(GTK_BOX(column), menu_bar, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(web_view_), TRUE, TRUE, 0);

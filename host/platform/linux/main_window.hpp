@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bridge/command_table.hpp"
+#include "menu_bar.hpp"
 #include "page_bridge.hpp"
 
 namespace quillora::host {
@@ -14,13 +15,15 @@ namespace quillora::host {
 class MainWindow {
  public:
   MainWindow(GtkApplication* application, WebKitWebContext* context, const CommandDispatcher& dispatcher,
-             bool automation);
+             messages::Language language, bool automation);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
   WebKitWebView* web_view() const { return web_view_; }
   bool is_open() const { return window_ != nullptr; }
   void present();
+  // The page's interface language: the menu bar relabels at once.
+  void set_interface_language(messages::Language language) { menu_bar_.set_language(language); }
 
   // The user asked to close (title bar, Ctrl+W, Quit): the page decides if it
   // listens for that, otherwise the window closes at once.
@@ -36,6 +39,7 @@ class MainWindow {
   GtkWindow* window_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
   std::unique_ptr<PageBridge> bridge_;
+  MenuBar menu_bar_;
   bool fullscreen_ = false;
 };
 

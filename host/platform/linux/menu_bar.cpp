@@ -1,75 +1,54 @@
 #include "menu_bar.hpp"
 
 #include <cstring>
-
-#include "glib_handles.hpp"
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 namespace quillora::host {
 
 namespace {
 
-struct Labels {
-  const char *application, *about, *quit;
-  const char *edit, *undo, *redo, *cut, *copy, *paste, *select_all;
-  const char *view, *fullscreen;
-  const char *window, *minimize, *close;
-  const char* help;
-};
+using messages::Language;
 
-constexpr Labels kVietnamese{"_Quillora",
-                             "_Giới thiệu Quillora",
-                             "_Thoát Quillora",
-                             "_Sửa",
-                             "_Hoàn tác",
-                             "_Làm lại",
-                             "Cắ_t",
-                             "_Sao chép",
-                             "_Dán",
-                             "Chọn _tất cả",
-                             "_Xem",
-                             "_Toàn màn hình",
-                             "_Cửa sổ",
-                             "_Thu nhỏ",
-                             "Đó_ng cửa sổ",
-                             "_Trợ giúp"};
-constexpr Labels kEnglish{"_Quillora", "_About Quillora", "_Quit Quillora", "_Edit",       "_Undo", "_Redo",
-                          "Cu_t",      "_Copy",           "_Paste",         "Select _All", "_View", "_Full Screen",
-                          "_Window",   "_Minimize",       "_Close Window",  "_Help"};
+std::string label(const char* code, Language language) { return messages::render({code, {}}, language); }
 
-const Labels& labels() {
-  for (const char* const* language = g_get_language_names(); *language; ++language) {
-    if (std::strncmp(*language, "vi", 2) == 0) return kVietnamese;
-    if (std::strncmp(*language, "en", 2) == 0) return kEnglish;
-  }
-  return kVietnamese;
-}
-
+// Codes of menu.* in the catalogue, with the action each item names.
 using Items = std::initializer_list<std::pair<const char*, const char*>>;
 
-void add_submenu(GMenu* bar, const char* label, std::initializer_list<Items> sections) {
+void add_submenu(GMenu* bar, Language language, const char* code, std::initializer_list<Items> sections) {
   gobject_ptr<GMenu> menu(g_menu_new());
   for (const Items& items : sections) {
     gobject_ptr<GMenu> part(g_menu_new());
-    for (const auto& [item, action] : items) g_menu_append(part.get(), item, action);
+    for (const auto& [item, action] : items) g_menu_append(part.get(), label(item, language).c_str(), action);
     g_menu_append_section(menu.get(), nullptr, G_MENU_MODEL(part.get()));
   }
-  g_menu_append_submenu(bar, label, G_MENU_MODEL(menu.get()));
+  g_menu_append_submenu(bar, label(code, language).c_str(), G_MENU_MODEL(menu.get()));
+}
+
+void fill(GMenu* bar, Language language) {
+  add_submenu(bar, language, "menu.application", {{{"menu.about", "app.about"}}, {{"menu.quit", "app.quit"}}});
+  add_submenu(bar, language, "menu.edit",
+              {{{"menu.undo", "win.undo"}, {"menu.redo", "win.redo"}},
+               {{"menu.cut", "win.cut"}, {"menu.copy", "win.copy"}, {"menu.paste", "win.paste"}},
+               {{"menu.selectAll", "win.select-all"}}});
+  add_submenu(bar, language, "menu.view", {{{"menu.fullscreen", "win.fullscreen"}}});
+  add_submenu(bar, language, "menu.window", {{{"menu.minimize", "win.minimize"}, {"menu.closeWindow", "win.close"}}});
+  add_submenu(bar, language, "menu.help", {{{"menu.about", "app.about"}}});
 }
 
 }  // namespace
 
-GtkWidget* build_menu_bar(GtkApplication* application) {
-  const Labels& text = labels();
-  gobject_ptr<GMenu> bar(g_menu_new());
-  add_submenu(bar.get(), text.application, {{{text.about, "app.about"}}, {{text.quit, "app.quit"}}});
-  add_submenu(bar.get(), text.edit,
-              {{{text.undo, "win.undo"}, {text.redo, "win.redo"}},
-               {{text.cut, "win.cut"}, {text.copy, "win.copy"}, {text.paste, "win.paste"}},
-               {{text.select_all, "win.select-all"}}});
-  add_submenu(bar.get(), text.view, {{{text.fullscreen, "win.fullscreen"}}});
-  add_submenu(bar.get(), text.window, {{{text.minimize, "win.minimize"}, {text.close, "win.close"}}});
-  add_submenu(bar.get(), text.help, {{{text.about, "app.about"}}});
+Language system_language() {
+  for (const char* const* language = g_get_language_names(); *language; ++language) {
+    if (std::strncmp(*language, "vi", 2) == 0) return Language::kVietnamese;
+    if (std::strncmp(*language, "en", 2) == 0) return Language::kEnglish;
+  }
+  return Language::kVietnamese;
+}
 
+MenuBar::MenuBar(GtkApplication* application, Language language) : model_(g_menu_new()), language_(language) {
+  fill(model_.get(), language_);
   // Only keys that no page editor needs; the web view keeps its own editing shortcuts.
   static const char* const kQuit[] = {"<Control>q", nullptr};
   static const char* const kClose[] = {"<Control>w", nullptr};
@@ -77,7 +56,15 @@ GtkWidget* build_menu_bar(GtkApplication* application) {
   gtk_application_set_accels_for_action(application, "app.quit", kQuit);
   gtk_application_set_accels_for_action(application, "win.close", kClose);
   gtk_application_set_accels_for_action(application, "win.fullscreen", kFullscreen);
-  return gtk_menu_bar_new_from_model(G_MENU_MODEL(bar.get()));
+  widget_ = gtk_menu_bar_new_from_model(G_MENU_MODEL(model_.get()));
+}
+
+void MenuBar::set_language(Language language) {
+  if (language == language_) return;
+  language_ = language;
+  // The menu bar follows its model: new items replace the old ones in place.
+  g_menu_remove_all(model_.get());
+  fill(model_.get(), language_);
 }
 
 }  // namespace quillora::host

@@ -72,7 +72,7 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebK
                                 gpointer self) {
   auto pending = std::make_shared<OwedReply>(std::make_unique<ScriptReply>(reply, jsc_value_get_context(value)));
   if (!jsc_value_is_string(value)) {
-    pending->send(failure_reply("Yêu cầu gửi tới ứng dụng không hợp lệ."));
+    pending->send(failure_reply(message(codes::bridge::kBadMessage)));
     return TRUE;
   }
   // As bytes with their length: a NUL inside must reach the session, which refuses it.

@@ -1,6 +1,7 @@
 #include "assets/document_response.hpp"
 
 #include "app/content_policy.hpp"
+#include "app/host_messages.hpp"
 #include "app/own_origin.hpp"
 
 namespace quillora::host {
@@ -27,9 +28,10 @@ DocumentResponse answer(int status, std::string reason, std::string body, std::s
 DocumentResponse document_response(std::span<const EmbeddedDocument> table, std::string_view address) {
   const auto path = own_page_path(address);
   const EmbeddedDocument* document = path ? find_document(table, *path) : nullptr;
-  if (!document) return answer(404, "Not Found", "Không tìm thấy tài liệu.", "text/plain", false);
+  // Texts of the web view's own error page: before any page could tell its language.
+  if (!document) return answer(404, "Not Found", vietnamese(codes::document::kNotFound), "text/plain", false);
   auto content = decompress(*document);
-  if (!content) return answer(500, "Internal Server Error", "Tài liệu nhúng bị hỏng.", "text/plain", false);
+  if (!content) return answer(500, "Internal Server Error", vietnamese(codes::document::kDamaged), "text/plain", false);
   return answer(200, "OK", std::move(*content), document->media_type, document->media_type == "text/html");
 }
 

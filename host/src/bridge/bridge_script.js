@@ -6,6 +6,8 @@
 (() => {
   'use strict';
   const key = '__QUILLORA_LOAD_KEY__';
+  // The host's reply to a message it cannot read, written in by the host.
+  const badMessage = __QUILLORA_BAD_MESSAGE__;
   const channel = window.webkit?.messageHandlers?.quillora;
   if (!channel) return;
   const post = channel.postMessage.bind(channel);
@@ -34,7 +36,7 @@
     if (request.kind === 'cancel') message.target = request.target;
     post(JSON.stringify(message)).then(
       (text) => answer(call, String(text)),
-      () => answer(call, JSON.stringify({ ok: false, error: 'Yêu cầu gửi tới ứng dụng không hợp lệ.' })),
+      () => answer(call, JSON.stringify(badMessage)),
     );
   });
 })();

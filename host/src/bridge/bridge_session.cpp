@@ -14,10 +14,23 @@ namespace {
 
 constexpr std::string_view kKeyPlaceholder = "__QUILLORA_LOAD_KEY__";
 
+// Writes the failure reply of `code` (a JSON object literal) where `placeholder` stands.
+void write_reply(std::string& source, std::string_view placeholder, std::string_view code) {
+  const auto at = source.find(placeholder);
+  if (at != std::string::npos) source.replace(at, placeholder.size(), failure_reply(message(code)));
+}
+
+std::string script_with_replies(std::string_view source) {
+  std::string script(source);
+  write_reply(script, "__QUILLORA_BAD_MESSAGE__", codes::bridge::kBadMessage);
+  write_reply(script, "__QUILLORA_CLOSE_LISTENER_NOT_FUNCTION__", codes::bridge::kCloseListenerNotFunction);
+  return script;
+}
+
 }  // namespace
 
 OwedReply::~OwedReply() {
-  if (channel_) send(failure_reply("Yêu cầu đã bị huỷ."));
+  if (channel_) send(failure_reply(message(codes::bridge::kCancelled)));
 }
 
 void OwedReply::send(const std::string& text) {
@@ -27,12 +40,15 @@ void OwedReply::send(const std::string& text) {
 }
 
 std::string bridge_script(std::string_view load_key) {
-  std::string source(kBridgeScriptSource);
+  std::string source = script_with_replies(kBridgeScriptSource);
   source.replace(source.find(kKeyPlaceholder), kKeyPlaceholder.size(), load_key);
   return source;
 }
 
-std::string_view page_script() { return kPageScriptSource; }
+std::string_view page_script() {
+  static const std::string script = script_with_replies(kPageScriptSource);
+  return script;
+}
 
 BridgeSession::BridgeSession(const CommandDispatcher& dispatcher, BridgeWindow& window)
     : dispatcher_(dispatcher), window_(window) {}
@@ -75,7 +91,7 @@ void BridgeSession::deliver_close_request() {
 
 void BridgeSession::receive(std::string_view message, std::shared_ptr<OwedReply> reply) {
   auto parsed = parse_call(message, key_);
-  if (auto* problem = std::get_if<std::string>(&parsed)) {
+  if (auto* problem = std::get_if<Message>(&parsed)) {
     reply->send(failure_reply(*problem));
     return;
   }

@@ -18,10 +18,14 @@ constexpr std::array<ArgumentSpec, 3> kRelayArguments{{
     {"body", ArgumentType::AnyValue},
     {"sessionToken", ArgumentType::OptionalString},
 }};
-constexpr std::array<CommandSpec, 3> kCommands{{
+constexpr std::array<ArgumentSpec, 1> kLanguageArguments{{
+    {"language", ArgumentType::Language},
+}};
+constexpr std::array<CommandSpec, 4> kCommands{{
     {"read_secret_vault", {}},
     {"write_secret_vault", kWriteVaultArguments},
     {"request_talvera_relay", kRelayArguments},
+    {"set_interface_language", kLanguageArguments},
 }};
 
 // Names echoed back in messages are cut short; the page chose them.
@@ -30,15 +34,17 @@ std::string shown_name(std::string_view name) {
   return name.size() <= kLimit ? std::string(name) : std::string(name.substr(0, kLimit)) + "…";
 }
 
-std::string_view describe(ArgumentType type) {
+std::string_view mistyped(ArgumentType type) {
   switch (type) {
-    case ArgumentType::Object: return "một đối tượng JSON";
-    case ArgumentType::UnsignedInteger: return "một số nguyên không âm 64 bit";
-    case ArgumentType::String: return "một chuỗi";
-    case ArgumentType::AnyValue: return "một giá trị JSON";
-    case ArgumentType::OptionalString: return "một chuỗi hoặc null";
+    case ArgumentType::Object: return codes::bridge::kArgumentNotObject;
+    case ArgumentType::UnsignedInteger: return codes::bridge::kArgumentNotUnsignedInteger;
+    case ArgumentType::String: return codes::bridge::kArgumentNotString;
+    // Any value has the type; only its absence fails.
+    case ArgumentType::AnyValue: return codes::bridge::kMissingArgument;
+    case ArgumentType::OptionalString: return codes::bridge::kArgumentNotOptionalString;
+    case ArgumentType::Language: return codes::bridge::kArgumentNotLanguage;
   }
-  return "";
+  return codes::bridge::kMissingArgument;
 }
 
 bool has_type(const nlohmann::json& value, ArgumentType type) {
@@ -50,6 +56,7 @@ bool has_type(const nlohmann::json& value, ArgumentType type) {
     case ArgumentType::String: return value.is_string();
     case ArgumentType::AnyValue: return true;
     case ArgumentType::OptionalString: return value.is_string() || value.is_null();
+    case ArgumentType::Language: return value == "vi" || value == "en";
   }
   return false;
 }
@@ -65,19 +72,17 @@ const CommandSpec* find_command(std::string_view name) {
   return nullptr;
 }
 
-std::optional<std::string> check_arguments(const CommandSpec& command, const nlohmann::json& args) {
-  const std::string name(command.name);
-  if (!args.is_object()) return "Tham số của lệnh " + name + " phải là một đối tượng JSON.";
+std::optional<Message> check_arguments(const CommandSpec& command, const nlohmann::json& args) {
+  const Param name{"command", std::string(command.name)};
+  if (!args.is_object()) return message(codes::bridge::kArgumentsNotObject, {name});
   for (const auto& argument : command.arguments) {
+    const Param key{"argument", std::string(argument.key)};
     const auto found = args.find(argument.key);
     if (found == args.end()) {
       if (argument.type == ArgumentType::OptionalString) continue;
-      return "Lệnh " + name + " thiếu tham số \"" + std::string(argument.key) + "\".";
+      return message(codes::bridge::kMissingArgument, {name, key});
     }
-    if (!has_type(*found, argument.type)) {
-      return "Tham số \"" + std::string(argument.key) + "\" của lệnh " + name + " phải là " +
-             std::string(describe(argument.type)) + ".";
-    }
+    if (!has_type(*found, argument.type)) return message(mistyped(argument.type), {name, key});
   }
   return std::nullopt;
 }
@@ -91,7 +96,7 @@ void CommandDispatcher::dispatch(const Caller& caller, std::string_view name, co
                                  Reply reply) const {
   const CommandSpec* command = find_command(name);
   if (!command) {
-    reply(failure_reply("Lệnh \"" + shown_name(name) + "\" không có trong bảng lệnh của ứng dụng."));
+    reply(failure_reply(message(codes::bridge::kUnknownCommand, {{"command", shown_name(name)}})));
     return;
   }
   if (auto problem = check_arguments(*command, args)) {
@@ -100,14 +105,14 @@ void CommandDispatcher::dispatch(const Caller& caller, std::string_view name, co
   }
   const auto handler = handlers_.find(name);
   if (handler == handlers_.end()) {
-    reply(failure_reply("Lệnh " + std::string(name) + " chưa có trong phiên bản này."));
+    reply(failure_reply(message(codes::bridge::kCommandNotAvailable, {{"command", std::string(name)}})));
     return;
   }
   try {
     handler->second(caller, args, reply);
   } catch (const std::exception&) {
     // A command's failure never ends the process. The handler must not have replied yet.
-    reply(failure_reply("Lệnh " + std::string(name) + " gặp lỗi không mong muốn."));
+    reply(failure_reply(message(codes::bridge::kCommandFailed, {{"command", std::string(name)}})));
   }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/host_messages.hpp"
+
 namespace quillora::host {
 
 enum class ArgumentType {
@@ -17,6 +19,7 @@ enum class ArgumentType {
   String,           // a JSON string
   AnyValue,         // any JSON value, null included, but the key must be present
   OptionalString,   // a string, null, or absent
+  Language,         // "vi" or "en": an interface language
 };
 
 struct ArgumentSpec {
@@ -34,8 +37,8 @@ std::span<const CommandSpec> command_table();
 const CommandSpec* find_command(std::string_view name);
 
 // The bridge's own check of a call's arguments, before the command runs.
-// Returns the Vietnamese message for the first missing or mistyped argument.
-std::optional<std::string> check_arguments(const CommandSpec& command, const nlohmann::json& args);
+// Returns the message for the first missing or mistyped argument.
+std::optional<Message> check_arguments(const CommandSpec& command, const nlohmann::json& args);
 
 // Who is calling: the window's label and the address of the page it shows.
 struct Caller {

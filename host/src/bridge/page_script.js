@@ -16,7 +16,21 @@
   const setPending = Map.prototype.set;
   const deletePending = Map.prototype.delete;
   const Promised = Promise;
+  const freeze = Object.freeze;
   const root = document;
+  // Replies of the host's own, written in by the host.
+  const badMessage = __QUILLORA_BAD_MESSAGE__;
+  const notAFunction = __QUILLORA_CLOSE_LISTENER_NOT_FUNCTION__;
+
+  // A refusal keeps the host's Vietnamese sentence as its message and its text,
+  // and carries the sentence's code and parameters for the interface language.
+  function refusal(reply) {
+    const message = String(reply.error);
+    const coded = reply.message;
+    if (typeof coded !== 'object' || coded === null || typeof coded.code !== 'string') return message;
+    const params = typeof coded.params === 'object' && coded.params !== null ? coded.params : {};
+    return freeze({ message, code: coded.code, params: freeze({ ...params }), toString: () => message });
+  }
 
   const pending = new Pending();
   let lastCall = 0;
@@ -44,11 +58,11 @@
         try {
           reply = parse(text);
         } catch {
-          reject('Yêu cầu gửi tới ứng dụng không hợp lệ.');
+          reject(refusal(badMessage));
           return;
         }
         if (reply.ok) resolve(reply.value);
-        else reject(reply.error);
+        else reject(refusal(reply));
       });
       dispatch.call(root, new Custom('quillora-bridge-request', { detail: request }));
     });
@@ -113,7 +127,7 @@
   }
 
   function onCloseRequested(listener) {
-    if (typeof listener !== 'function') return Promise.reject('Trình nghe đóng cửa sổ phải là một hàm.');
+    if (typeof listener !== 'function') return Promised.reject(refusal(notAFunction));
     closeListeners.add(listener);
     listenForClose().catch((error) => console.error(error));
     const unlisten = () => {

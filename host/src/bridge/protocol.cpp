@@ -12,9 +12,6 @@ namespace quillora::host {
 
 namespace {
 
-constexpr std::string_view kBadMessage = "Yêu cầu gửi tới ứng dụng không hợp lệ.";
-constexpr std::string_view kBadKey = "Trang này không được phép gọi lệnh của ứng dụng.";
-
 // Compares without an early exit, so the time taken says nothing about the key.
 bool same_key(std::string_view given, std::string_view expected) {
   if (given.size() != expected.size() || expected.empty()) return false;
@@ -48,20 +45,20 @@ std::optional<std::uint64_t> call_number(const nlohmann::json& message, const ch
 
 }  // namespace
 
-std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::string_view load_key) {
-  if (message.size() > kMaxMessageBytes || has_foreign_bytes(message) || !json_nesting_within_limit(message)) {
-    return std::string(kBadMessage);
+std::variant<BridgeCall, Message> parse_call(std::string_view text, std::string_view load_key) {
+  if (text.size() > kMaxMessageBytes || has_foreign_bytes(text) || !json_nesting_within_limit(text)) {
+    return message(codes::bridge::kBadMessage);
   }
-  auto parsed = nlohmann::json::parse(message, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::string(kBadMessage);
+  auto parsed = nlohmann::json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return message(codes::bridge::kBadMessage);
 
   const auto key = parsed.find("key");
   if (key == parsed.end() || !key->is_string() || !same_key(key->get_ref<const std::string&>(), load_key)) {
-    return std::string(kBadKey);
+    return message(codes::bridge::kBadKey);
   }
 
   const auto kind = parsed.find("kind");
-  if (kind == parsed.end() || !kind->is_string()) return std::string(kBadMessage);
+  if (kind == parsed.end() || !kind->is_string()) return message(codes::bridge::kBadMessage);
   const auto& kind_name = kind->get_ref<const std::string&>();
   const auto call = call_number(parsed, "call");
   if (kind_name == "listen_close") return BridgeCall{CallKind::ListenClose, {}, {}, call};
@@ -70,13 +67,13 @@ std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::
   if (kind_name == "sync") return BridgeCall{CallKind::Sync, {}, {}, call};
   if (kind_name == "cancel") {
     const auto target = call_number(parsed, "target");
-    if (!target) return std::string(kBadMessage);
+    if (!target) return message(codes::bridge::kBadMessage);
     return BridgeCall{CallKind::Cancel, {}, {}, call, *target};
   }
-  if (kind_name != "invoke") return std::string(kBadMessage);
+  if (kind_name != "invoke") return message(codes::bridge::kBadMessage);
 
   const auto name = parsed.find("name");
-  if (name == parsed.end() || !name->is_string()) return std::string(kBadMessage);
+  if (name == parsed.end() || !name->is_string()) return message(codes::bridge::kBadMessage);
   const auto args = parsed.find("args");
   nlohmann::json arguments = nlohmann::json::object();
   if (args != parsed.end() && !args->is_null()) arguments = std::move(*args);
@@ -97,10 +94,16 @@ std::string ordered_success_reply(nlohmann::ordered_json value) {
   return reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::string failure_reply(std::string_view message) {
+std::string failure_reply(const Message& message) {
+  nlohmann::json code = {{"code", message.code}};
+  if (!message.params.empty()) {
+    auto& params = code["params"] = nlohmann::json::object();
+    for (const auto& param : message.params) params[param.name] = param.value;
+  }
   nlohmann::json reply = nlohmann::json::object();
   reply["ok"] = false;
-  reply["error"] = std::string(message);
+  reply["error"] = messages::render(message, messages::Language::kVietnamese);
+  reply["message"] = std::move(code);
   return dump(reply);
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "app/host_messages.hpp"
+
 namespace quillora::host {
 
 // Page -> host: one JSON text {key, kind, call, name, args}, at most 1 MiB.
@@ -25,14 +27,17 @@ struct BridgeCall {
 };
 
 // Reads a message from the page. `load_key` is the secret handed to the current
-// page load; a message without it is refused. Errors are Vietnamese sentences.
-std::variant<BridgeCall, std::string> parse_call(std::string_view message, std::string_view load_key);
+// page load; a message without it is refused.
+std::variant<BridgeCall, Message> parse_call(std::string_view text, std::string_view load_key);
 
 // JSON texts for the reply; invalid UTF-8 in strings becomes U+FFFD, never an exception.
 std::string success_reply(nlohmann::json value);
 // For results whose key order is part of the contract.
 std::string ordered_success_reply(nlohmann::ordered_json value);
-std::string failure_reply(std::string_view message);
+// {ok: false, error, message}: `error` is the Vietnamese sentence, what the page
+// has always read; `message` is its code and parameters ({code, params}), for the
+// page to show it in the interface language.
+std::string failure_reply(const Message& message);
 
 // A fresh 256-bit key as 64 hex digits, from the system's random source.
 std::string make_load_key();

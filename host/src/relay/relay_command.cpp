@@ -4,11 +4,10 @@
 #include <atomic>
 #include <memory>
 
+#include "app/origin_check.hpp"
 #include "app/shared_constants.hpp"
 #include "bridge/protocol.hpp"
-#include "relay/relay_messages.hpp"
 #include "relay/validate_ai_body.hpp"
-#include "vault/origin.hpp"
 
 namespace quillora::host {
 
@@ -42,22 +41,22 @@ class InFlightSlot {
 
 }  // namespace
 
-std::optional<std::string> check_relay_request(const nlohmann::json& args) {
-  if (args.at("action") != "ai-chat") return std::string(relay_messages::kRefused);
+std::optional<Message> check_relay_request(const nlohmann::json& args) {
+  if (args.at("action") != "ai-chat") return message(codes::relay::kRefused);
   const auto& body = args.at("body");
-  if (!body.is_object() || compact(body).size() > kMaxBodyBytes) return std::string(relay_messages::kInvalidRequest);
-  if (!validate_ai_body(body)) return std::string(relay_messages::kInvalidBody);
+  if (!body.is_object() || compact(body).size() > kMaxBodyBytes) return message(codes::relay::kInvalidRequest);
+  if (!validate_ai_body(body)) return message(codes::relay::kInvalidBody);
 
   const auto token = args.find("sessionToken");
   if (token == args.end() || !token->is_string() || token->get_ref<const std::string&>().empty()) {
-    return std::string(relay_messages::kMissingSession);
+    return message(codes::relay::kMissingSession);
   }
   const auto& text = token->get_ref<const std::string&>();
   // A bearer token is visible ASCII: CR and LF would end the header early, NUL
   // would cut it short, and no other byte belongs in it.
   const auto visible = [](char c) { return c >= '!' && c <= '~'; };
   if (text.size() > kMaxSessionTokenBytes || !std::all_of(text.begin(), text.end(), visible)) {
-    return std::string(relay_messages::kInvalidSession);
+    return message(codes::relay::kInvalidSession);
   }
   return std::nullopt;
 }
@@ -70,7 +69,7 @@ void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoin
     if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
     if (auto invalid = check_relay_request(args)) return reply(failure_reply(*invalid));
     auto slot = InFlightSlot::take(in_flight);
-    if (!slot) return reply(failure_reply(relay_messages::kTooManyInFlight));
+    if (!slot) return reply(failure_reply(message(codes::relay::kTooManyInFlight)));
     reply_from_background(
         background,
         [endpoint, body = compact(args.at("body")), token = args.at("sessionToken").get<std::string>(),
@@ -81,8 +80,8 @@ void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoin
           const std::stop_callback on_cancel(cancelled, [&either] { either.request_stop(); });
           auto outcome = send_relay_request(endpoint, body, token, either.get_token());
           slot.reset();  // the place is free before the page hears the answer and may ask again
-          if (cancelled.stop_requested()) return failure_reply(relay_messages::kCancelled);
-          if (auto* failed = std::get_if<std::string>(&outcome)) return failure_reply(*failed);
+          if (cancelled.stop_requested()) return failure_reply(message(codes::bridge::kCancelled));
+          if (auto* failed = std::get_if<Message>(&outcome)) return failure_reply(*failed);
           auto& response = std::get<RelayHttpResponse>(outcome);
           nlohmann::ordered_json value = nlohmann::ordered_json::object();
           value["status"] = response.status;

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "app/background.hpp"
 #include "bridge/command_table.hpp"
 #include "relay/relay_request.hpp"
-#include "vault/background.hpp"
 
 namespace quillora::host {
 
 // Steps 2 to 6 of request_talvera_relay, in order: the action, the body's type
 // and size, validate_ai_body, the session token. Returns the first failure.
-std::optional<std::string> check_relay_request(const nlohmann::json& args);
+std::optional<Message> check_relay_request(const nlohmann::json& args);
 
 // At most this many relay requests are in flight; more are refused at once, so
 // the page can neither fill the worker queue nor keep the vault waiting.

@@ -8,7 +8,6 @@
 
 #include "app/diagnostics.hpp"
 #include "bridge/json_nesting.hpp"
-#include "relay/relay_messages.hpp"
 
 namespace quillora::host {
 
@@ -59,10 +58,9 @@ void initialise_relay_transport() {
   });
 }
 
-std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
-                                                                const std::string& session_token,
-                                                                std::stop_token stop) {
-  const std::string connection(relay_messages::kConnection);
+std::variant<RelayHttpResponse, Message> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
+                                                            const std::string& session_token, std::stop_token stop) {
+  const Message connection = message(codes::relay::kConnection);
   initialise_relay_transport();
   curl_ptr handle(curl_easy_init(), curl_easy_cleanup);
   if (!handle) {
@@ -110,7 +108,7 @@ std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpo
   }
 
   const CURLcode result = curl_easy_perform(easy);
-  if (reply.too_large || result == CURLE_FILESIZE_EXCEEDED) return std::string(relay_messages::kReplyTooLarge);
+  if (reply.too_large || result == CURLE_FILESIZE_EXCEEDED) return message(codes::relay::kReplyTooLarge);
   if (result != CURLE_OK) {
     log_curl_failure("request failed", result);
     return connection;

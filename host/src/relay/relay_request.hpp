@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "app/host_messages.hpp"
 #include "app/shared_constants.hpp"
 
 namespace quillora::host {
@@ -33,9 +34,9 @@ struct RelayHttpResponse {
 // reply capped at 1 MiB. Blocks; call it off the main thread. Ends early with
 // the connection message once `stop` is requested. Returns the response or the
 // message to fail with; a failed transfer's reason goes to standard error.
-std::variant<RelayHttpResponse, std::string> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
-                                                                const std::string& session_token,
-                                                                std::stop_token stop = {});
+std::variant<RelayHttpResponse, Message> send_relay_request(const RelayEndpoint& endpoint, const std::string& body,
+                                                            const std::string& session_token,
+                                                            std::stop_token stop = {});
 
 // Once per process, before any request thread starts.
 void initialise_relay_transport();

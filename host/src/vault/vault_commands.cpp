@@ -1,8 +1,7 @@
 #include "vault/vault_commands.hpp"
 
+#include "app/origin_check.hpp"
 #include "bridge/protocol.hpp"
-#include "vault/messages.hpp"
-#include "vault/origin.hpp"
 
 namespace quillora::host {
 
@@ -11,7 +10,7 @@ namespace {
 std::string reply_text(const VaultOutcome& outcome) {
   if (const auto* document = std::get_if<VaultDocument>(&outcome))
     return ordered_success_reply(document_value(*document));
-  return failure_reply(std::get<std::string>(outcome));
+  return failure_reply(std::get<Message>(outcome));
 }
 
 }  // namespace
@@ -28,7 +27,7 @@ void register_vault_commands(CommandDispatcher& dispatcher, VaultService& servic
                                                                       Reply reply) {
     const auto& data = args.at("data");
     // The bridge's argument check: `data` names only the five sections.
-    if (!normalise_secrets(data)) return reply(failure_reply(vault_messages::kUnknownSection));
+    if (!normalise_secrets(data)) return reply(failure_reply(unknown_section_message()));
     if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
     const auto expected = args.at("expectedRevision").get<std::uint64_t>();
     reply_from_background(

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/background.hpp"
 #include "bridge/command_table.hpp"
-#include "vault/background.hpp"
 #include "vault/vault_service.hpp"
 
 namespace quillora::host {

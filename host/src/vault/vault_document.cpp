@@ -71,6 +71,17 @@ std::optional<nlohmann::json> normalise_secrets(nlohmann::json data) {
   return kept;
 }
 
+Message unknown_section_message() {
+  // All but the last section, then the last: each language joins that one with a word of its own.
+  std::string sections;
+  for (std::size_t index = 0; index + 1 < kSecretSections.size(); ++index) {
+    if (index > 0) sections += ", ";
+    sections += kSecretSections[index];
+  }
+  return message(codes::vault::kUnknownSection,
+                 {{"sections", std::move(sections)}, {"lastSection", std::string(kSecretSections.back())}});
+}
+
 std::optional<VaultDocument> parse_vault_document(std::string_view bytes) {
   // Nested deeper than the bridge allows, it could never have been written by us.
   if (!json_nesting_within_limit(bytes)) return std::nullopt;

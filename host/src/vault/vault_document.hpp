@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/host_messages.hpp"
 #include "app/shared_constants.hpp"
 #include "vault/secret_bytes.hpp"
 
@@ -30,6 +31,9 @@ struct VaultDocument {
 // Keeps the non-null sections of a `data` object; nullopt when it names a key
 // outside the five sections or is not an object.
 std::optional<nlohmann::json> normalise_secrets(nlohmann::json data);
+
+// The refusal of a `data` object naming a key outside the sections, which it lists.
+Message unknown_section_message();
 
 // Reads a stored item strictly: exactly `revision`, `data` and `mode`, only the
 // five sections, no key given twice anywhere, valid UTF-8. Any mode is read;

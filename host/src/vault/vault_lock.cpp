@@ -1,17 +1,15 @@
 #include "vault/vault_lock.hpp"
 
-#include "vault/messages.hpp"
-
 namespace quillora::host {
 
 VaultOutcome VaultLock::run(const std::function<VaultOutcome()>& work) {
   std::lock_guard lock(mutex_);
-  if (poisoned_) return std::string(vault_messages::kVault);
+  if (poisoned_) return message(codes::vault::kUnavailable);
   try {
     return work();
   } catch (...) {
     poisoned_ = true;
-    return std::string(vault_messages::kVault);
+    return message(codes::vault::kUnavailable);
   }
 }
 

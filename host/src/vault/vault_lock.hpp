@@ -5,12 +5,13 @@
 #include <string>
 #include <variant>
 
+#include "app/host_messages.hpp"
 #include "vault/vault_document.hpp"
 
 namespace quillora::host {
 
 // A command's answer: the document, or the message to refuse with.
-using VaultOutcome = std::variant<VaultDocument, std::string>;
+using VaultOutcome = std::variant<VaultDocument, Message>;
 
 // The in-process lock that serialises the vault commands. One per process,
 // created before the event loop. A holder that throws poisons it: every later

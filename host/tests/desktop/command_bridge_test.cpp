@@ -7,12 +7,21 @@
 namespace quillora::desktop {
 namespace {
 
-// Calls the bridge; answers {resolved: value} or {rejected: reason}.
-json invoke(DesktopProgram& program, const std::string& name, const json& args) {
-  return program.run(R"(
-    return window.__QUILLORA_HOST__.invoke(arguments[0], arguments[1])
-        .then((value) => ({resolved: value ?? null}), (reason) => ({rejected: reason}));)",
-                     {name, args});
+// Calls the bridge; answers {resolved: value} or {rejected: the reason's text}.
+// A refusal's message is that same text, its code stays beside it.
+json invoke(DesktopProgram& program, const std::string& name, const json& args, std::string* code = nullptr) {
+  json answer = program.run(R"(
+    return window.__QUILLORA_HOST__.invoke(arguments[0], arguments[1]).then(
+        (value) => ({resolved: value ?? null}),
+        (reason) => ({rejected: String(reason), message: reason?.message ?? null, code: reason?.code ?? null}));)",
+                            {name, args});
+  if (answer.contains("rejected")) {
+    EXPECT_EQ(answer["message"], answer["rejected"]);
+    if (code) *code = answer["code"].is_string() ? answer["code"].get<std::string>() : "";
+    answer.erase("message");
+    answer.erase("code");
+  }
+  return answer;
 }
 
 using CommandBridge = DesktopTest;
@@ -32,6 +41,9 @@ TEST_F(CommandBridge, RejectsNamesOutsideTheTableAndBadArguments) {
     json args;
     std::string message;
   } cases[] = {
+      {"set_interface_language",
+       {{"language", "fr"}},
+       "Tham số \"language\" của lệnh set_interface_language phải là \"vi\" hoặc \"en\"."},
       {"x", json::object(), "Lệnh \"x\" không có trong bảng lệnh của ứng dụng."},
       {"READ_SECRET_VAULT", json::object(), "Lệnh \"READ_SECRET_VAULT\" không có trong bảng lệnh của ứng dụng."},
       {"read_secret_vault ", json::object(), "Lệnh \"read_secret_vault \" không có trong bảng lệnh của ứng dụng."},
@@ -61,7 +73,9 @@ TEST_F(CommandBridge, RejectsNamesOutsideTheTableAndBadArguments) {
   };
   for (const auto& call : cases) {
     SCOPED_TRACE(call.name + " " + call.args.dump());
-    EXPECT_EQ(invoke(*program, call.name, call.args), json({{"rejected", call.message}}));
+    std::string code;
+    EXPECT_EQ(invoke(*program, call.name, call.args, &code), json({{"rejected", call.message}}));
+    EXPECT_TRUE(code.starts_with("bridge.")) << code;
   }
   EXPECT_EQ(program->run("return window.__injected === undefined;"), true);
 }

@@ -1,7 +1,8 @@
-// Typed calls of the host's three native commands. Each resolves with the
-// command's result and rejects with a HostCommandError carrying the host's message.
+// Typed calls of the host's native commands. Each resolves with the command's
+// result and rejects with a MessageError carrying the host's message.
+import type { Language } from '../model/types';
 import type { VaultDocument, VaultSections } from './vaultTypes';
-import { invoke, type InvokeOptions } from './bridge';
+import { invoke, isRunningInHost, type InvokeOptions } from './bridge';
 
 // The one relay operation the host forwards.
 export const relayChatAction = 'ai-chat';
@@ -33,4 +34,11 @@ export function requestTalveraRelay(
   const args: Record<string, unknown> = { action, body };
   if (sessionToken !== undefined) args.sessionToken = sessionToken;
   return invoke<RelayHttpResponse>('request_talvera_relay', args, options);
+}
+
+// The host's own texts (its menu bar) follow the interface language: the page says
+// it at start and on every change. In browser preview mode there is no one to tell.
+export function setInterfaceLanguage(language: Language): Promise<void> {
+  if (!isRunningInHost()) return Promise.resolve();
+  return invoke('set_interface_language', { language }).then(() => undefined);
 }

@@ -6,6 +6,7 @@ import { LanguageProvider } from '../i18n/language';
 import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
 import { localizeMessage } from '../i18n/localizeMessage';
+import { setInterfaceLanguage } from '../host/commands';
 import { AboutPage } from '../pages/about/AboutPage';
 import { ArticlesPage } from '../pages/library/ArticlesPage';
 import { RepurposeDialog } from '../repurpose/RepurposeDialog';
@@ -212,18 +213,19 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
   useEffect(() => {
     document.documentElement.lang = language;
     rememberLanguage(window.localStorage, language);
+    // The host's menu bar follows at once; a refusal leaves it as it was.
+    setInterfaceLanguage(language).catch(() => undefined);
   }, [language]);
 
   return (
     <LanguageProvider language={language}>
       <div className="flex h-full">
-        <Sidebar text={text} page={page} articleCount={data.articles.length} onOpen={open} onNewProject={newProject} />
+        <Sidebar page={page} articleCount={data.articles.length} onOpen={open} onNewProject={newProject} />
         <div className="flex min-w-0 flex-1 flex-col">
           <StillStorageNotice
             failed={failed}
             error={error}
             recovered={loaded.recovered}
-            language={language}
             onDownloadBackup={downloadBackup}
             onRetry={retrySave}
           />
@@ -251,8 +253,6 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
             )}
             {page === 'articles' && (
               <ArticlesPage
-                text={text}
-                language={language}
                 articles={data.articles}
                 activeId={active?.id ?? null}
                 onSelect={setActiveId}
@@ -266,8 +266,6 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
             )}
             {page === 'audit' && (
               <SeoAuditPage
-                text={text}
-                language={language}
                 articles={data.articles}
                 activeId={active?.id ?? null}
                 onSelect={setActiveId}
@@ -285,12 +283,12 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
                 onResetToSample={resetLibrary}
               />
             )}
-            {page === 'about' && <AboutPage language={language} onBack={() => open('workspace')} />}
+            {page === 'about' && <AboutPage onBack={() => open('workspace')} />}
           </div>
         </div>
         <BackupPicker picker={picker} onPicked={onPicked} />
         {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
-        <StillKeyRotationToast text={text} onRotated={onKeyRotated} />
+        <StillKeyRotationToast onRotated={onKeyRotated} />
         {/* Mounted above the screens: its state lasts while some article is active. */}
         <StillPublishModal
           key={active ? 'article' : 'none'}
@@ -299,7 +297,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
           article={active}
           language={language}
         />
-        {unavailable && <UnavailableDialog title={unavailable} language={language} onClose={() => setUnavailable(null)} />}
+        {unavailable && <UnavailableDialog title={unavailable} onClose={() => setUnavailable(null)} />}
       </div>
     </LanguageProvider>
   );

@@ -1,4 +1,4 @@
-#include "vault/background.hpp"
+#include "app/background.hpp"
 
 #include "app/diagnostics.hpp"
 #include "bridge/protocol.hpp"
@@ -15,7 +15,7 @@ void reply_from_background(const Background& background, std::function<std::stri
         } catch (const std::exception&) {
           // The exception's text is not logged: it may quote the command's input.
           log_failure("command", "failed unexpectedly", "");
-          text = failure_reply("Lệnh gặp lỗi không mong muốn.");
+          text = failure_reply(message(codes::bridge::kUnexpectedFailure));
         }
         post([reply = std::move(reply), text = std::move(text)]() mutable { reply(std::move(text)); });
       });

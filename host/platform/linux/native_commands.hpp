@@ -2,9 +2,9 @@
 
 #include "app/worker_queue.hpp"
 #include "bridge/command_table.hpp"
-#include "secret_service_keychain.hpp"
+#include "keyring/secret_service_keychain.hpp"
+#include "keyring/vault_lock_file.hpp"
 #include "vault/vault_service.hpp"
-#include "vault_lock_file.hpp"
 
 namespace quillora::host {
 
