@@ -17,6 +17,7 @@ import {
 } from 'lucide-react';
 import { countListWords, scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
+import { useLanguage, useText } from '../../i18n/language';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Article } from '../../model/types';
 import { scoreInputOf } from '../../seo/scoreInputOf';
@@ -27,8 +28,6 @@ import { matchingRows, searchTextOf, sortedRows, type ScoreFilter, type SortKey,
 const toastMs = 5000;
 
 interface ArticlesPageProps {
-  text: Dictionary;
-  language: string;
   articles: Article[];
   activeId: string | null;
   onSelect: (id: string) => void;
@@ -59,7 +58,9 @@ function dotClass(score: number): string {
 }
 
 export function ArticlesPage(props: ArticlesPageProps) {
-  const { text, language, articles, activeId } = props;
+  const { articles, activeId } = props;
+  const text = useText();
+  const language = useLanguage();
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<ScoreFilter>('all');
   const [sort, setSort] = useState<SortKey>('updated');
@@ -135,7 +136,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
   ];
 
   return (
-    <main data-testid="page-my-articles" className="relative flex h-full flex-col gap-5 overflow-y-auto bg-slate-50 p-6 lg:p-8">
+    <main data-testid="page-my-articles" className="relative flex h-full flex-col gap-5 overflow-y-auto bg-slate-50 p-4 lg:p-8">
       <Header text={text} onExportBackup={props.onExportBackup} onNew={props.onNew} onImportBackup={props.onImportBackup} />
 
       <Figures text={text} figures={figures} numbers={numbers} />
@@ -202,16 +203,18 @@ export function ArticlesPage(props: ArticlesPageProps) {
       ) : (
         <section ref={drawn.scrollerRef} className="overflow-x-auto rounded-2xl border border-slate-200 bg-white">
           {/* The columns after the title are as wide as their longest value in
-              either language; narrower than that, the box scrolls sideways. */}
-          <table className="w-full min-w-[840px] table-fixed text-left text-sm">
+              either language; narrower than that, the box scrolls sideways. Below
+              the large breakpoint the cells pad less and the row actions stand two
+              by two, so the whole table fits the smallest window. */}
+          <table className="w-full table-fixed text-left text-sm lg:min-w-[840px]">
             <thead className="bg-slate-50 text-xs font-bold uppercase tracking-wide text-slate-500">
               <tr>
-                <th className="px-4 py-3">{text.articles.colTitle}</th>
-                <th className="w-[15%] px-4 py-3">{text.articles.colKeyword}</th>
-                <th className="w-28 px-4 py-3">{text.articles.colSeo}</th>
-                <th className="w-28 px-4 py-3">{text.articles.colWords}</th>
-                <th className="w-36 px-4 py-3">{text.articles.colUpdated}</th>
-                <th className="sticky right-0 w-44 bg-slate-50 px-4 py-3 text-right">{text.articles.colActions}</th>
+                <th className="px-3 py-3 lg:px-4">{text.articles.colTitle}</th>
+                <th className="w-[15%] px-3 py-3 lg:px-4">{text.articles.colKeyword}</th>
+                <th className="w-[6.5rem] px-3 py-3 lg:w-28 lg:px-4">{text.articles.colSeo}</th>
+                <th className="w-[6.5rem] px-3 py-3 lg:w-28 lg:px-4">{text.articles.colWords}</th>
+                <th className="w-32 px-3 py-3 lg:w-36 lg:px-4">{text.articles.colUpdated}</th>
+                <th className="sticky right-0 w-24 bg-slate-50 px-3 py-3 text-right lg:w-44 lg:px-4">{text.articles.colActions}</th>
               </tr>
             </thead>
             <tbody ref={drawn.bodyRef} className="divide-y divide-slate-100">
@@ -299,7 +302,7 @@ const ArticleRow = memo(function ArticleRow({
       aria-current={active ? 'true' : undefined}
       className={`group ${active ? 'bg-indigo-50' : 'hover:bg-slate-50'}`}
     >
-      <td className="px-4 py-3">
+      <td className="px-3 py-3 lg:px-4">
         <button
           type="button"
           onClick={() => onOpen(article.id)}
@@ -309,8 +312,10 @@ const ArticleRow = memo(function ArticleRow({
         </button>
         <p className="mt-0.5 truncate text-xs text-slate-500">{article.metaDescription || text.library.noMeta}</p>
       </td>
-      <td className="truncate px-4 py-3 text-xs font-semibold text-slate-600">#{article.focusKeyword || text.library.noKeyword}</td>
-      <td className="px-4 py-3">
+      <td className="truncate px-3 py-3 text-xs font-semibold text-slate-600 lg:px-4">
+        #{article.focusKeyword || text.library.noKeyword}
+      </td>
+      <td className="px-3 py-3 lg:px-4">
         <span
           className={`inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-1 text-xs font-bold ${badgeClass(score)}`}
         >
@@ -318,16 +323,16 @@ const ArticleRow = memo(function ArticleRow({
           {score}/100
         </span>
       </td>
-      <td className="whitespace-nowrap px-4 py-3 text-slate-700">
+      <td className="whitespace-nowrap px-3 py-3 text-slate-700 lg:px-4">
         {numbers.format(words)}
         {text.library.words}
       </td>
-      <td className="whitespace-nowrap px-4 py-3 text-slate-500">
+      <td className="whitespace-nowrap px-3 py-3 text-slate-500 lg:px-4">
         {dates.format(new Date(article.updatedAt || article.createdAt || Date.now()))}
       </td>
       {/* Stays in sight when a narrow window scrolls the table sideways. */}
-      <td className={`sticky right-0 px-4 py-3 ${active ? 'bg-indigo-50' : 'bg-white group-hover:bg-slate-50'}`}>
-        <div className="flex justify-end gap-0.5">
+      <td className={`sticky right-0 px-3 py-3 lg:px-4 ${active ? 'bg-indigo-50' : 'bg-white group-hover:bg-slate-50'}`}>
+        <div className="grid grid-cols-2 justify-end gap-0.5 lg:flex">
           <button
             type="button"
             data-testid={`btn-edit-article-${article.id}`}

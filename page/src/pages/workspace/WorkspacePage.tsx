@@ -215,7 +215,6 @@ export const WorkspacePage = withLatestCallbacks(
         )}
         {historyOpen && (
           <SaveHistoryDialog
-            language={language}
             readHistory={() => store.history()}
             checkpoint={() => session.checkpoint()}
             restore={props.onRestore}
