@@ -6,7 +6,10 @@ import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const distFolder = fileURLToPath(new URL('../dist/', import.meta.url));
+// A build elsewhere can be served instead, so one person's tests do not read another's build.
+const distFolder = process.env.QUILLORA_PAGE_DIST
+  ? join(process.env.QUILLORA_PAGE_DIST, '/')
+  : fileURLToPath(new URL('../dist/', import.meta.url));
 const policyFile = fileURLToPath(new URL('../../assets/content-security-policy.txt', import.meta.url));
 
 const mediaTypes: Record<string, string> = {

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
-import { useLanguage, useText } from '../i18n/language';
+import type { Language } from '../model/types';
+import { dictionaryFor } from '../i18n/dictionary';
 import { localizeMessage } from '../i18n/localizeMessage';
 
 interface StorageNoticeProps {
@@ -8,14 +9,14 @@ interface StorageNoticeProps {
   failed: boolean;
   error: string;
   recovered: boolean;
+  language: Language | string;
   onDownloadBackup: () => void;
   onRetry: () => void;
 }
 
-export function StorageNotice({ failed, error, recovered, onDownloadBackup, onRetry }: StorageNoticeProps) {
+export function StorageNotice({ failed, error, recovered, language, onDownloadBackup, onRetry }: StorageNoticeProps) {
   const [dismissed, setDismissed] = useState(false);
-  const language = useLanguage();
-  const text = useText().storageNotice;
+  const text = dictionaryFor(language).storageNotice;
   const button = 'flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold';
 
   if (failed) {

@@ -1,15 +1,20 @@
 import { useEffect, useState } from 'react';
 import { KeyRound, X } from 'lucide-react';
 import { keyRotatedEvent, type KeyRotatedDetail } from '../ai/geminiClient';
-import { useText } from '../i18n/language';
+import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
 import { formatText } from '../i18n/formatText';
 
 const noticeMs = 5000;
 
 // Tells the user that a key ran out and the next one took over. The shell
 // stores the new key through `onRotated`; each event starts its own timer.
-export function KeyRotationToast({ onRotated }: { onRotated: (nextIndex: number, nextKey: string) => void }) {
-  const text = useText();
+export function KeyRotationToast({
+  text = dictionaryFor('vi'),
+  onRotated,
+}: {
+  text?: Dictionary;
+  onRotated: (nextIndex: number, nextKey: string) => void;
+}) {
   const [rotation, setRotation] = useState<{ previous: number; next: number } | null>(null);
 
   useEffect(() => {

@@ -92,27 +92,29 @@ export const WorkspaceTopBar = withLatestCallbacks(
         if (!keepOpen) setMoreOpen(false);
       };
     const tabClass = (active: boolean) =>
-      `flex items-center gap-1.5 whitespace-nowrap rounded-lg px-3 py-1.5 text-xs font-bold ${active ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-500 hover:text-slate-800'}`;
+      `flex items-center gap-1.5 whitespace-nowrap rounded-lg px-2.5 py-1.5 text-xs font-bold ${active ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-500 hover:text-slate-800'}`;
     const menuItem =
       'flex w-full items-center gap-2.5 rounded-lg px-3 py-2 text-left text-sm font-medium text-slate-700 hover:bg-slate-100 disabled:opacity-50';
 
     return (
-      // Labels give way by the bar's own width (a container query), not the window's: the sidebar takes
-      // its share of the window first, so the bar is what must fit. Above the columns (z-30) for its menus,
-      // and so a paint layer of its own, which a keystroke in the editor does not paint again.
+      // Every label stays: where the bar is too narrow for them in one row, the right group wraps
+      // to a second row. Only the save status, which the canvas footer also shows, gives way, by the
+      // bar's own width (a container query), as the sidebar takes its share of the window first.
+      // Above the columns (z-30) for its menus, and so a paint layer of its own, which a keystroke in
+      // the editor does not paint again.
       <header
         data-testid="workspace-top-bar"
-        className="@container relative z-30 flex h-14 shrink-0 items-center justify-between gap-3 border-b border-slate-200 bg-white px-4"
+        className="@container relative z-30 flex min-h-14 shrink-0 flex-wrap items-center justify-between gap-x-2 gap-y-1.5 border-b border-slate-200 bg-white px-3 py-2"
       >
-        <div className="flex shrink-0 items-center gap-2">
+        <div className="flex shrink-0 items-center gap-1.5">
           <button
             type="button"
             data-testid="btn-topbar-toggle-outline"
             title={outlineCollapsed ? text.workspace.expandOutline : text.workspace.collapseOutline}
             onClick={actions.toggleOutline}
-            className="flex items-center gap-2 rounded-lg px-2.5 py-1.5 text-xs font-bold text-slate-600 hover:bg-slate-100"
+            className="flex items-center gap-1.5 rounded-lg px-2 py-1.5 text-xs font-bold text-slate-600 hover:bg-slate-100"
           >
-            <Menu size={16} /> <span className="hidden whitespace-nowrap @min-[80rem]:inline">{text.workspace.outlineAndIntent}</span>
+            <Menu size={16} /> <span className="whitespace-nowrap">{text.workspace.outlineAndIntent}</span>
           </button>
           <button
             type="button"
@@ -152,12 +154,12 @@ export const WorkspaceTopBar = withLatestCallbacks(
               onClick={() => actions.chooseTab('editor')}
               className={tabClass(tab === 'editor')}
             >
-              ✏️ <span className="hidden @min-[56rem]:inline">{text.workspace.editor}</span>
+              ✏️ <span>{text.workspace.editor}</span>
             </button>
           </div>
         </div>
 
-        <div className="flex shrink-0 items-center gap-2">
+        <div className="ml-auto flex shrink-0 items-center gap-1.5">
           <div className="relative">
             <button
               ref={modelButton}
@@ -170,12 +172,10 @@ export const WorkspaceTopBar = withLatestCallbacks(
                   : `${text.workspace.selectAiModel}: ${localizeMessage(modelLabel(modelId), language)}`
               }
               onClick={() => setModelOpen((open) => !open)}
-              className="flex items-center gap-1.5 rounded-full border border-indigo-200 bg-indigo-50 px-3 py-1.5 text-xs font-bold text-indigo-700 hover:bg-indigo-100 disabled:cursor-default disabled:opacity-80"
+              className="flex items-center gap-1.5 rounded-full border border-indigo-200 bg-indigo-50 px-2.5 py-1.5 text-xs font-bold text-indigo-700 hover:bg-indigo-100 disabled:cursor-default disabled:opacity-80"
             >
               <Sparkles size={13} />
-              <span className="hidden max-w-36 truncate @min-[62rem]:inline">
-                {relayInUse ? 'AI Talvera' : localizeMessage(modelLabel(modelId), language)}
-              </span>
+              <span className="max-w-36 truncate">{relayInUse ? 'AI Talvera' : localizeMessage(modelLabel(modelId), language)}</span>
               {!relayInUse && <ChevronDown size={13} />}
             </button>
             {modelOpen && !relayInUse && (
@@ -227,7 +227,7 @@ export const WorkspaceTopBar = withLatestCallbacks(
             disabled={aiWriting}
             title={text.topBar.autoWriteTitle}
             onClick={actions.autoWrite}
-            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-3 py-2 text-xs font-bold text-white shadow-md shadow-indigo-200 hover:from-indigo-500 hover:to-violet-500 disabled:opacity-60"
+            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-2.5 py-2 text-xs font-bold text-white shadow-md shadow-indigo-200 hover:from-indigo-500 hover:to-violet-500 disabled:opacity-60"
           >
             {aiWriting ? text.topBar.writing : text.topBar.autoWrite}
           </button>
@@ -238,16 +238,16 @@ export const WorkspaceTopBar = withLatestCallbacks(
             onClick={actions.openRepurpose}
             className="flex items-center gap-1.5 whitespace-nowrap rounded-xl border border-slate-200 px-2.5 py-2 text-xs font-bold text-slate-700 hover:bg-slate-50"
           >
-            <Layers size={14} /> <span className="hidden @min-[80rem]:inline">{text.topBar.repurpose}</span>
+            <Layers size={14} /> <span>{text.topBar.repurpose}</span>
           </button>
           <button
             type="button"
             data-testid="btn-topbar-publish"
             title={text.topBar.publishTitle}
             onClick={actions.openPublish}
-            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-slate-900 px-3 py-2 text-xs font-bold text-white hover:bg-slate-800"
+            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-slate-900 px-2.5 py-2 text-xs font-bold text-white hover:bg-slate-800"
           >
-            <Send size={14} /> <span className="hidden @min-[50rem]:inline">{text.topBar.publish}</span>
+            <Send size={14} /> <span>{text.topBar.publish}</span>
           </button>
           <div className="relative">
             <button

@@ -11,7 +11,6 @@ import { ProjectLoader } from '../../src/app/ProjectLoader';
 import { keyRotatedEvent } from '../../src/ai/geminiClient';
 import { loadEngine } from '../../src/engine';
 import { dictionaryFor } from '../../src/i18n/dictionary';
-import { LanguageProvider } from '../../src/i18n/language';
 import { onboardingSample } from '../../src/model/onboardingSample';
 import type { Article, Language, ProjectData } from '../../src/model/types';
 import { settingsStore } from '../../src/settings/settingsStore';
@@ -134,13 +133,6 @@ async function shown(element: ReactElement): Promise<Rendered> {
   return view;
 }
 
-// A screen shown on its own, under the language the shell would provide.
-async function shownInEnglish(element: ReactElement): Promise<Rendered> {
-  const view = render(<LanguageProvider language="en">{element}</LanguageProvider>);
-  await settle();
-  return view;
-}
-
 async function clickAll(view: Rendered, ...testIds: string[]): Promise<Rendered> {
   for (const testId of testIds) {
     await click(view.get(testId));
@@ -194,8 +186,8 @@ async function openHistory(): Promise<Rendered> {
 }
 
 const loaderWith = (load: () => Promise<never>) =>
-  shownInEnglish(
-    <ProjectLoader store={{ load } as unknown as ProjectStore} settings={settingsStore} storage={localStorage}>
+  shown(
+    <ProjectLoader store={{ load } as unknown as ProjectStore} settings={settingsStore} storage={localStorage} language="en">
       {() => null}
     </ProjectLoader>,
   );
@@ -251,8 +243,15 @@ const screens: Screen[] = [
   [
     'the storage notice after a failed save',
     () =>
-      shownInEnglish(
-        <StorageNotice failed error={quotaMessage} recovered={false} onDownloadBackup={() => undefined} onRetry={() => undefined} />,
+      shown(
+        <StorageNotice
+          failed
+          error={quotaMessage}
+          recovered={false}
+          language="en"
+          onDownloadBackup={() => undefined}
+          onRetry={() => undefined}
+        />,
       ),
     '[data-testid="storage-notice"]',
   ],
@@ -386,7 +385,7 @@ const screens: Screen[] = [
   ['the about page', async () => clickAll(await shell(), 'btn-about'), '[data-testid="about-tech-stack"]'],
   [
     'the "not in this version" dialog',
-    () => shownInEnglish(<UnavailableDialog title={english.sidebar.myArticles} onClose={() => undefined} />),
+    () => shown(<UnavailableDialog title={english.sidebar.myArticles} language="en" onClose={() => undefined} />),
     '[role="dialog"]',
   ],
   ['the engine loading screen', () => startApp('hangs'), '[data-testid="loading-status"]'],

@@ -4,7 +4,6 @@ import { loadEngine } from '../../src/engine';
 import { SettingsPage } from '../../src/pages/settings/SettingsPage';
 import { settingsStore } from '../../src/settings/settingsStore';
 import type { RelaySettings } from '../../src/host/vaultTypes';
-import { LanguageProvider } from '../../src/i18n/language';
 import type { AppSettings } from '../../src/model/types';
 import { click, render, settle, type } from './render';
 
@@ -33,17 +32,15 @@ async function renderWithRelay(relay: RelaySettings, language: AppSettings['lang
   await settingsStore.save('relay', relay);
   const onSaveSettings = vi.fn();
   const page = render(
-    <LanguageProvider language={language}>
-      <SettingsPage
-        initialTab="gemini"
-        settings={{ ...settings, language }}
-        onSaveSettings={onSaveSettings}
-        articles={[]}
-        onExportBackup={() => undefined}
-        onImportBackup={() => undefined}
-        onResetToSample={() => undefined}
-      />
-    </LanguageProvider>,
+    <SettingsPage
+      initialTab="gemini"
+      settings={{ ...settings, language }}
+      onSaveSettings={onSaveSettings}
+      articles={[]}
+      onExportBackup={() => undefined}
+      onImportBackup={() => undefined}
+      onResetToSample={() => undefined}
+    />,
   );
   return { ...page, onSaveSettings };
 }

@@ -1,6 +1,5 @@
 import { ArrowLeft, Code2, Feather, Gauge, Keyboard, KeyRound, Layers, ShieldCheck, Sparkles, type LucideIcon } from 'lucide-react';
 import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
-import { useLanguage } from '../../i18n/language';
 import { detectPlatform } from '../../settings/detectPlatform';
 import type { Language } from '../../model/types';
 
@@ -31,8 +30,7 @@ function technologies(text: Dictionary['aboutPage']): Array<[string, string]> {
   ];
 }
 
-export function AboutPage({ onBack }: { onBack(): void }) {
-  const language = useLanguage();
+export function AboutPage({ language, onBack }: { language: Language | string; onBack(): void }) {
   const text = dictionaryFor(language);
   const isMac = detectPlatform() === 'macos';
   const features: Array<[LucideIcon, string, string, string]> = [

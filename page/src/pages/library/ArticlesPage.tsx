@@ -17,7 +17,6 @@ import {
 } from 'lucide-react';
 import { countListWords, scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
-import { useLanguage, useText } from '../../i18n/language';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Article } from '../../model/types';
 import { scoreInputOf } from '../../seo/scoreInputOf';
@@ -28,6 +27,8 @@ import { matchingRows, searchTextOf, sortedRows, type ScoreFilter, type SortKey,
 const toastMs = 5000;
 
 interface ArticlesPageProps {
+  text: Dictionary;
+  language: string;
   articles: Article[];
   activeId: string | null;
   onSelect: (id: string) => void;
@@ -58,9 +59,7 @@ function dotClass(score: number): string {
 }
 
 export function ArticlesPage(props: ArticlesPageProps) {
-  const { articles, activeId } = props;
-  const text = useText();
-  const language = useLanguage();
+  const { text, language, articles, activeId } = props;
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<ScoreFilter>('all');
   const [sort, setSort] = useState<SortKey>('updated');

@@ -1,7 +1,7 @@
 // The writing workspace: the top bar over the outline column, the editor canvas
 // and the SEO auditor column, with the two AI workflows.
 import { useCallback, useMemo, useRef, useState } from 'react';
-import { PenLine, Plus } from 'lucide-react';
+import { PenLine } from 'lucide-react';
 import { isRelayProvider } from '../../ai/relayClient';
 import type { Dictionary } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
@@ -49,8 +49,7 @@ export const WorkspacePage = withLatestCallbacks(
     const { session, store, text, language, article, libraryCount, settings } = props;
     const [tab, setTab] = useState<WorkspaceTab>('all');
     const [outlineCollapsed, setOutlineCollapsed] = useState(false);
-    // On a narrow window the editor needs the room: the SEO column starts as its strip there.
-    const [seoCollapsed, setSeoCollapsed] = useState(() => window.innerWidth < 1200);
+    const [seoCollapsed, setSeoCollapsed] = useState(false);
     const [aiWriting, setAiWriting] = useState(false);
     const [outlineGenerating, setOutlineGenerating] = useState(false);
     const [progress, setProgress] = useState<WriteProgress | null>(null);
@@ -173,7 +172,8 @@ export const WorkspacePage = withLatestCallbacks(
               aiWriting={aiWriting}
               onAutoWrite={autoWrite}
             />
-            <div className="flex min-w-0 flex-1 p-4">
+            {/* The canvas keeps a readable width: on a narrow window the side columns give way to it. */}
+            <div className="flex min-w-[20.5rem] flex-1 p-2 lg:p-4">
               <EditorCanvas
                 key={article.id}
                 article={article}
@@ -215,6 +215,7 @@ export const WorkspacePage = withLatestCallbacks(
         )}
         {historyOpen && (
           <SaveHistoryDialog
+            language={language}
             readHistory={() => store.history()}
             checkpoint={() => session.checkpoint()}
             restore={props.onRestore}

@@ -86,7 +86,7 @@ export const OutlinePanel = withLatestCallbacks(
       // `isolate`: a paint layer of its own, which a keystroke in the editor does not paint again.
       <aside
         data-testid="outline-workspace-panel"
-        className="isolate flex w-72 shrink-0 flex-col border-r border-slate-200 bg-white 2xl:w-80"
+        className="isolate flex w-72 min-w-[12.5rem] shrink flex-col border-r border-slate-200 bg-white 2xl:w-80"
       >
         <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
           <h2 className="text-sm font-extrabold text-slate-900">{dictionary.outline.title}</h2>
