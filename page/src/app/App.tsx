@@ -6,10 +6,10 @@ import { ProjectLoader } from './ProjectLoader';
 import { ProjectStore } from '../persistence/projectStore';
 import { AppShell } from '../shell/AppShell';
 import { errorMessage } from '../model/errorMessage';
-import { dictionary, dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { dictionary } from '../i18n/dictionary';
 import { formatText } from '../i18n/formatText';
 import { localizeMessage } from '../i18n/localizeMessage';
-import { LanguageProvider } from '../i18n/language';
+import { LanguageProvider, useLanguage, useText } from '../i18n/language';
 import { rememberedLanguage } from '../i18n/rememberedLanguage';
 import type { Language } from '../model/types';
 
@@ -29,7 +29,6 @@ async function startEngine(): Promise<void> {
 
 export function App() {
   const [language] = useState<Language>(() => rememberedLanguage(window.localStorage));
-  const text = dictionaryFor(language);
   const [engineState, setEngineState] = useState<EngineState>('loading');
   const [failure, setFailure] = useState('');
 
@@ -47,16 +46,22 @@ export function App() {
     document.documentElement.dataset.engine = engineState;
   }, [engineState]);
 
-  if (engineState === 'ready') {
-    return (
-      <LanguageProvider language={language}>
-        <ProjectLoader store={projectStore} settings={settingsStore} storage={window.localStorage} language={language}>
+  return (
+    <LanguageProvider language={language}>
+      {engineState === 'ready' ? (
+        <ProjectLoader store={projectStore} settings={settingsStore} storage={window.localStorage}>
           {(loaded) => <AppShell store={projectStore} loaded={loaded} />}
         </ProjectLoader>
-      </LanguageProvider>
-    );
-  }
+      ) : (
+        <StartScreen state={engineState} failure={failure} />
+      )}
+    </LanguageProvider>
+  );
+}
 
+// The engine loading, or why it could not.
+function StartScreen({ state, failure }: { state: EngineState; failure: string }) {
+  const text = useText();
   return (
     <main className="flex h-full items-center justify-center bg-gradient-to-br from-slate-50 via-white to-indigo-50">
       <section className="flex w-[460px] flex-col items-center gap-6 rounded-3xl border border-slate-200 bg-white px-10 py-12 shadow-xl shadow-indigo-100/60">
@@ -67,13 +72,15 @@ export function App() {
           <h1 className="text-3xl font-extrabold tracking-tight text-slate-900">Quillora</h1>
           <p className="mt-1 text-sm font-medium text-slate-500">{text.loader.appSubtitle}</p>
         </div>
-        <StatusLine text={text} language={language} state={engineState} failure={failure} />
+        <StatusLine state={state} failure={failure} />
       </section>
     </main>
   );
 }
 
-function StatusLine({ text, language, state, failure }: { text: Dictionary; language: Language; state: EngineState; failure: string }) {
+function StatusLine({ state, failure }: { state: EngineState; failure: string }) {
+  const language = useLanguage();
+  const text = useText();
   if (state === 'failed') {
     return (
       <p role="alert" className="flex items-start gap-2 rounded-xl bg-amber-50 px-4 py-3 text-sm text-amber-800">

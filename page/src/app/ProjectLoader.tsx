@@ -1,9 +1,8 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { Download, LoaderCircle, RotateCcw, TriangleAlert } from 'lucide-react';
 import { downloadTextFile } from '../files/downloadTextFile';
-import { dictionaryFor } from '../i18n/dictionary';
+import { useLanguage, useText } from '../i18n/language';
 import { localizeMessage } from '../i18n/localizeMessage';
-import type { Language } from '../model/types';
 import type { SettingsStore } from '../settings/settingsStore';
 import { buildRecoveryData, describeLoadError, loadProject } from './loadProject';
 import type { LoadResult, ProjectStore } from '../persistence/projectStore';
@@ -12,15 +11,15 @@ interface ProjectLoaderProps {
   store: ProjectStore;
   settings: SettingsStore;
   storage: Storage;
-  // Before the settings are read: the language the interface last ran in.
-  language?: Language;
   children: (result: LoadResult) => ReactNode;
 }
 
 type LoaderState = { phase: 'opening' } | { phase: 'failed'; message: string } | { phase: 'ready'; result: LoadResult };
 
-export function ProjectLoader({ store, settings, storage, language = 'vi', children }: ProjectLoaderProps) {
-  const text = dictionaryFor(language).loader;
+// Before the settings are read, the interface runs in the language it last ran in (the app's).
+export function ProjectLoader({ store, settings, storage, children }: ProjectLoaderProps) {
+  const language = useLanguage();
+  const text = useText().loader;
   const [state, setState] = useState<LoaderState>({ phase: 'opening' });
   const [attempt, setAttempt] = useState(0);
 

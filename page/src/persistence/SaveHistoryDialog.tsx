@@ -1,11 +1,10 @@
 import { useCallback, useEffect, useState } from 'react';
 import { History, RotateCcw, X } from 'lucide-react';
-import type { Article, Language } from '../model/types';
-import { dictionaryFor } from '../i18n/dictionary';
+import type { Article } from '../model/types';
+import { useText } from '../i18n/language';
 import type { ProjectSnapshot } from './isValidSnapshot';
 
 interface SaveHistoryDialogProps {
-  language: Language | string;
   readHistory: () => Promise<ProjectSnapshot[]>;
   checkpoint: () => Promise<void>;
   // Replaces the article list; the caller makes the first restored article active.
@@ -13,8 +12,8 @@ interface SaveHistoryDialogProps {
   onClose: () => void;
 }
 
-export function SaveHistoryDialog({ language, readHistory, checkpoint, restore, onClose }: SaveHistoryDialogProps) {
-  const text = dictionaryFor(language).saveHistory;
+export function SaveHistoryDialog({ readHistory, checkpoint, restore, onClose }: SaveHistoryDialogProps) {
+  const text = useText().saveHistory;
   const [records, setRecords] = useState<ProjectSnapshot[]>([]);
   const [busy, setBusy] = useState(true);
   const [error, setError] = useState('');

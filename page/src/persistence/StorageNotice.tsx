@@ -1,7 +1,6 @@
 import { useState } from 'react';
 import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
-import type { Language } from '../model/types';
-import { dictionaryFor } from '../i18n/dictionary';
+import { useLanguage, useText } from '../i18n/language';
 import { localizeMessage } from '../i18n/localizeMessage';
 
 interface StorageNoticeProps {
@@ -9,14 +8,14 @@ interface StorageNoticeProps {
   failed: boolean;
   error: string;
   recovered: boolean;
-  language: Language | string;
   onDownloadBackup: () => void;
   onRetry: () => void;
 }
 
-export function StorageNotice({ failed, error, recovered, language, onDownloadBackup, onRetry }: StorageNoticeProps) {
+export function StorageNotice({ failed, error, recovered, onDownloadBackup, onRetry }: StorageNoticeProps) {
   const [dismissed, setDismissed] = useState(false);
-  const text = dictionaryFor(language).storageNotice;
+  const language = useLanguage();
+  const text = useText().storageNotice;
   const button = 'flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold';
 
   if (failed) {

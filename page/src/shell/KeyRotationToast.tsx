@@ -1,20 +1,15 @@
 import { useEffect, useState } from 'react';
 import { KeyRound, X } from 'lucide-react';
 import { keyRotatedEvent, type KeyRotatedDetail } from '../ai/geminiClient';
-import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { useText } from '../i18n/language';
 import { formatText } from '../i18n/formatText';
 
 const noticeMs = 5000;
 
 // Tells the user that a key ran out and the next one took over. The shell
 // stores the new key through `onRotated`; each event starts its own timer.
-export function KeyRotationToast({
-  text = dictionaryFor('vi'),
-  onRotated,
-}: {
-  text?: Dictionary;
-  onRotated: (nextIndex: number, nextKey: string) => void;
-}) {
+export function KeyRotationToast({ onRotated }: { onRotated: (nextIndex: number, nextKey: string) => void }) {
+  const text = useText();
   const [rotation, setRotation] = useState<{ previous: number; next: number } | null>(null);
 
   useEffect(() => {

@@ -1,11 +1,10 @@
 import { memo, useState } from 'react';
 import { FileText, Gauge, Info, PenLine, Plus, Settings } from 'lucide-react';
-import type { Dictionary } from '../i18n/dictionary';
+import { useText } from '../i18n/language';
 
 export type PageName = 'workspace' | 'articles' | 'audit' | 'settings' | 'about';
 
 interface SidebarProps {
-  text: Dictionary;
   page: PageName;
   articleCount: number;
   onOpen: (page: PageName) => void;
@@ -15,7 +14,8 @@ interface SidebarProps {
 const userName = 'Quillora Writer';
 
 // Memoised: the shell re-renders on every keystroke, the sidebar's inputs do not change.
-export const Sidebar = memo(function Sidebar({ text, page, articleCount, onOpen, onNewProject }: SidebarProps) {
+export const Sidebar = memo(function Sidebar({ page, articleCount, onOpen, onNewProject }: SidebarProps) {
+  const text = useText();
   const [avatarFailed, setAvatarFailed] = useState(false);
   const items: Array<{ page: PageName; testId: string; label: string; icon: typeof PenLine; badge?: number }> = [
     { page: 'workspace', testId: 'nav-item-workspace', label: text.sidebar.workspace, icon: PenLine },

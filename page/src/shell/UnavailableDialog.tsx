@@ -1,9 +1,9 @@
 import { Construction, X } from 'lucide-react';
-import { dictionaryFor } from '../i18n/dictionary';
+import { useText } from '../i18n/language';
 
 // An honest stand-in for a screen that a later version brings.
-export function UnavailableDialog({ title, language, onClose }: { title: string; language: string; onClose: () => void }) {
-  const text = dictionaryFor(language);
+export function UnavailableDialog({ title, onClose }: { title: string; onClose: () => void }) {
+  const text = useText();
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-6" role="presentation" onClick={onClose}>
       <section

@@ -219,7 +219,9 @@ export const WorkspaceTopBar = withLatestCallbacks(
             )}
           </div>
 
-          <SaveStatusBadge source={saveStatus} language={language} />
+          <div className="hidden @min-[72rem]:block">
+            <SaveStatusBadge source={saveStatus} language={language} />
+          </div>
 
           <button
             type="button"

@@ -2,9 +2,9 @@
 import { act } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import * as engine from '../../src/engine';
-import { dictionary } from '../../src/i18n/dictionary';
+import { LanguageProvider } from '../../src/i18n/language';
 import { ArticlesPage } from '../../src/pages/library/ArticlesPage';
-import type { Article } from '../../src/model/types';
+import type { Article, Language } from '../../src/model/types';
 import { filler, plantArticle as article, plantBody as body, plantKeyword as keyword, plantMeta as meta } from '../fixtures';
 import { chooseFile, click, render, settle, type } from './render';
 
@@ -30,15 +30,10 @@ function renderPage(articles: Article[], overrides: Partial<Parameters<typeof Ar
     onImportBackup: vi.fn(),
     onOpenWorkspace: vi.fn(),
   };
-  const element = (list: Article[], activeId: string | null = null, language = 'vi') => (
-    <ArticlesPage
-      text={dictionary[language === 'en' ? 'en' : 'vi']}
-      language={language}
-      articles={list}
-      activeId={activeId}
-      {...callbacks}
-      {...overrides}
-    />
+  const element = (list: Article[], activeId: string | null = null, language: Language = 'vi') => (
+    <LanguageProvider language={language}>
+      <ArticlesPage articles={list} activeId={activeId} {...callbacks} {...overrides} />
+    </LanguageProvider>
   );
   const page = render(element(articles));
   const rowIds = () =>
@@ -47,7 +42,7 @@ function renderPage(articles: Article[], overrides: Partial<Parameters<typeof Ar
     page,
     callbacks,
     rowIds,
-    rerender: (list: Article[], activeId?: string | null, language?: string) => page.rerender(element(list, activeId, language)),
+    rerender: (list: Article[], activeId?: string | null, language?: Language) => page.rerender(element(list, activeId, language)),
   };
 }
 

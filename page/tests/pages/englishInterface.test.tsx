@@ -11,6 +11,7 @@ import { ProjectLoader } from '../../src/app/ProjectLoader';
 import { keyRotatedEvent } from '../../src/ai/geminiClient';
 import { loadEngine } from '../../src/engine';
 import { dictionaryFor } from '../../src/i18n/dictionary';
+import { LanguageProvider } from '../../src/i18n/language';
 import { onboardingSample } from '../../src/model/onboardingSample';
 import type { Article, Language, ProjectData } from '../../src/model/types';
 import { settingsStore } from '../../src/settings/settingsStore';
@@ -133,6 +134,13 @@ async function shown(element: ReactElement): Promise<Rendered> {
   return view;
 }
 
+// A screen shown on its own, under the language the shell would provide.
+async function shownInEnglish(element: ReactElement): Promise<Rendered> {
+  const view = render(<LanguageProvider language="en">{element}</LanguageProvider>);
+  await settle();
+  return view;
+}
+
 async function clickAll(view: Rendered, ...testIds: string[]): Promise<Rendered> {
   for (const testId of testIds) {
     await click(view.get(testId));
@@ -186,8 +194,8 @@ async function openHistory(): Promise<Rendered> {
 }
 
 const loaderWith = (load: () => Promise<never>) =>
-  shown(
-    <ProjectLoader store={{ load } as unknown as ProjectStore} settings={settingsStore} storage={localStorage} language="en">
+  shownInEnglish(
+    <ProjectLoader store={{ load } as unknown as ProjectStore} settings={settingsStore} storage={localStorage}>
       {() => null}
     </ProjectLoader>,
   );
@@ -243,15 +251,8 @@ const screens: Screen[] = [
   [
     'the storage notice after a failed save',
     () =>
-      shown(
-        <StorageNotice
-          failed
-          error={quotaMessage}
-          recovered={false}
-          language="en"
-          onDownloadBackup={() => undefined}
-          onRetry={() => undefined}
-        />,
+      shownInEnglish(
+        <StorageNotice failed error={quotaMessage} recovered={false} onDownloadBackup={() => undefined} onRetry={() => undefined} />,
       ),
     '[data-testid="storage-notice"]',
   ],
@@ -385,7 +386,7 @@ const screens: Screen[] = [
   ['the about page', async () => clickAll(await shell(), 'btn-about'), '[data-testid="about-tech-stack"]'],
   [
     'the "not in this version" dialog',
-    () => shown(<UnavailableDialog title={english.sidebar.myArticles} language="en" onClose={() => undefined} />),
+    () => shownInEnglish(<UnavailableDialog title={english.sidebar.myArticles} onClose={() => undefined} />),
     '[role="dialog"]',
   ],
   ['the engine loading screen', () => startApp('hangs'), '[data-testid="loading-status"]'],

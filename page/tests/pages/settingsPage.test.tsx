@@ -5,6 +5,7 @@ import { geminiModelCatalogue } from '../../src/ai/modelCatalogue';
 import { loadEngine } from '../../src/engine';
 import { SettingsPage, type SettingsPageProps } from '../../src/pages/settings/SettingsPage';
 import { settingsStore } from '../../src/settings/settingsStore';
+import { LanguageProvider } from '../../src/i18n/language';
 import type { AppSettings, Article } from '../../src/model/types';
 import { buttonByText, chooseFile, click, render, settle, type } from './render';
 import { makeArticle, twoKeySettings } from '../fixtures';
@@ -45,19 +46,22 @@ function renderPage(overrides: Partial<SettingsPageProps> = {}, settings: Partia
   return { ...page, props, onSaveSettings, lastCommit };
 }
 
-// Stands in for the shell: applies every commit to the settings it passes down.
+// Stands in for the shell: applies every commit to the settings it passes down and
+// provides their language.
 function LiveShell({ initial, articles = [] }: { initial: AppSettings; articles?: Article[] }) {
   const [settings, setSettings] = useState(initial);
   return (
-    <SettingsPage
-      initialTab="gemini"
-      settings={settings}
-      onSaveSettings={setSettings}
-      articles={articles}
-      onExportBackup={() => undefined}
-      onImportBackup={() => undefined}
-      onResetToSample={() => undefined}
-    />
+    <LanguageProvider language={settings.language}>
+      <SettingsPage
+        initialTab="gemini"
+        settings={settings}
+        onSaveSettings={setSettings}
+        articles={articles}
+        onExportBackup={() => undefined}
+        onImportBackup={() => undefined}
+        onResetToSample={() => undefined}
+      />
+    </LanguageProvider>
   );
 }
 

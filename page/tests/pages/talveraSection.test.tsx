@@ -4,6 +4,7 @@ import { loadEngine } from '../../src/engine';
 import { SettingsPage } from '../../src/pages/settings/SettingsPage';
 import { settingsStore } from '../../src/settings/settingsStore';
 import type { RelaySettings } from '../../src/host/vaultTypes';
+import { LanguageProvider } from '../../src/i18n/language';
 import type { AppSettings } from '../../src/model/types';
 import { click, render, settle, type } from './render';
 
@@ -32,15 +33,17 @@ async function renderWithRelay(relay: RelaySettings, language: AppSettings['lang
   await settingsStore.save('relay', relay);
   const onSaveSettings = vi.fn();
   const page = render(
-    <SettingsPage
-      initialTab="gemini"
-      settings={{ ...settings, language }}
-      onSaveSettings={onSaveSettings}
-      articles={[]}
-      onExportBackup={() => undefined}
-      onImportBackup={() => undefined}
-      onResetToSample={() => undefined}
-    />,
+    <LanguageProvider language={language}>
+      <SettingsPage
+        initialTab="gemini"
+        settings={{ ...settings, language }}
+        onSaveSettings={onSaveSettings}
+        articles={[]}
+        onExportBackup={() => undefined}
+        onImportBackup={() => undefined}
+        onResetToSample={() => undefined}
+      />
+    </LanguageProvider>,
   );
   return { ...page, onSaveSettings };
 }

@@ -1,5 +1,6 @@
 import { ArrowLeft, Code2, Feather, Gauge, Keyboard, KeyRound, Layers, ShieldCheck, Sparkles, type LucideIcon } from 'lucide-react';
 import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
+import { useLanguage } from '../../i18n/language';
 import { detectPlatform } from '../../settings/detectPlatform';
 import type { Language } from '../../model/types';
 
@@ -30,7 +31,8 @@ function technologies(text: Dictionary['aboutPage']): Array<[string, string]> {
   ];
 }
 
-export function AboutPage({ language, onBack }: { language: Language | string; onBack(): void }) {
+export function AboutPage({ onBack }: { onBack(): void }) {
+  const language = useLanguage();
   const text = dictionaryFor(language);
   const isMac = detectPlatform() === 'macos';
   const features: Array<[LucideIcon, string, string, string]> = [

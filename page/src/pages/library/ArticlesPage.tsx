@@ -17,6 +17,7 @@ import {
 } from 'lucide-react';
 import { countListWords, scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
+import { useLanguage, useText } from '../../i18n/language';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Article } from '../../model/types';
 import { scoreInputOf } from '../../seo/scoreInputOf';
@@ -27,8 +28,6 @@ import { matchingRows, searchTextOf, sortedRows, type ScoreFilter, type SortKey,
 const toastMs = 5000;
 
 interface ArticlesPageProps {
-  text: Dictionary;
-  language: string;
   articles: Article[];
   activeId: string | null;
   onSelect: (id: string) => void;
@@ -59,7 +58,9 @@ function dotClass(score: number): string {
 }
 
 export function ArticlesPage(props: ArticlesPageProps) {
-  const { text, language, articles, activeId } = props;
+  const { articles, activeId } = props;
+  const text = useText();
+  const language = useLanguage();
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<ScoreFilter>('all');
   const [sort, setSort] = useState<SortKey>('updated');

@@ -2,6 +2,7 @@ import { useMemo } from 'react';
 import { ArrowLeft, Check, FileSearch, X } from 'lucide-react';
 import { scoreArticle, type SeoCheckItem } from '../../engine';
 import { formatText } from '../../i18n/formatText';
+import type { Dictionary } from '../../i18n/dictionary';
 import { useLanguage, useText } from '../../i18n/language';
 import { formatMessage } from '../../i18n/messages';
 import type { Article } from '../../model/types';

@@ -1,14 +1,14 @@
 import { useState } from 'react';
 import { Bot, KeyRound } from 'lucide-react';
 import { chooseAiProvider } from '../../ai/relayClient';
-import { dictionaryFor } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
-import type { Language } from '../../model/types';
 import { errorMessage } from '../../model/errorMessage';
+import { useLanguage, useText } from '../../i18n/language';
 
 // Which backend every model call goes to; the clients read it at each call.
-export function AiBackendChoice({ relayIsBackend, language }: { relayIsBackend: boolean; language: Language }) {
-  const text = dictionaryFor(language).aiSource;
+export function AiBackendChoice({ relayIsBackend }: { relayIsBackend: boolean }) {
+  const language = useLanguage();
+  const text = useText().aiSource;
   const [failure, setFailure] = useState('');
   const choose = (provider: 'talvera' | 'standalone') => {
     setFailure('');

@@ -1,14 +1,12 @@
 import { useMemo, useRef } from 'react';
 import { Database, Download, RotateCcw, Upload } from 'lucide-react';
-import type { Dictionary } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
-import type { AppSettings, Article, Language } from '../../model/types';
+import type { AppSettings, Article } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { estimateDataSize } from './estimateDataSize';
+import { useText } from '../../i18n/language';
 
 interface DataTabProps {
-  text: Dictionary;
-  language: Language;
   articles: Article[];
   settings: AppSettings;
   onExportBackup(): void;
@@ -16,7 +14,8 @@ interface DataTabProps {
   onResetToSample(): void;
 }
 
-export function DataTab({ text, articles, settings, onExportBackup, onImportBackup, onResetToSample }: DataTabProps) {
+export function DataTab({ articles, settings, onExportBackup, onImportBackup, onResetToSample }: DataTabProps) {
+  const text = useText();
   const picker = useRef<HTMLInputElement>(null);
   const size = useMemo(() => estimateDataSize(articles, settings), [articles, settings]);
 

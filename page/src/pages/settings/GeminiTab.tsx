@@ -1,24 +1,22 @@
 import { ShieldCheck } from 'lucide-react';
-import type { Dictionary } from '../../i18n/dictionary';
-import type { Language } from '../../model/types';
+import { useText } from '../../i18n/language';
 import { AiBackendChoice } from './AiBackendChoice';
 import type { PageChoices } from './committedSettings';
 import { KeyPoolCard } from './KeyPoolCard';
 import { ModelCards } from './ModelCards';
 
 interface GeminiTabProps {
-  text: Dictionary;
-  language: Language;
   choices: PageChoices;
   onCommit(change: Partial<PageChoices>): void;
   // A change of the page's selection only, not saved.
   onSelect(change: Partial<PageChoices>): void;
 }
 
-export function GeminiTab({ text, language, choices, onCommit, onSelect }: GeminiTabProps) {
+export function GeminiTab({ choices, onCommit, onSelect }: GeminiTabProps) {
+  const text = useText();
   return (
     <div className="flex flex-col gap-4">
-      <AiBackendChoice relayIsBackend={false} language={language} />
+      <AiBackendChoice relayIsBackend={false} />
       <div
         data-testid="failover-notice"
         className="flex gap-3 rounded-2xl border border-emerald-200 bg-emerald-50 p-4 text-emerald-900"
@@ -30,8 +28,6 @@ export function GeminiTab({ text, language, choices, onCommit, onSelect }: Gemin
         </div>
       </div>
       <KeyPoolCard
-        text={text}
-        language={language}
         keys={choices.keys}
         activeIndex={choices.activeIndex}
         model={choices.model}
@@ -39,8 +35,6 @@ export function GeminiTab({ text, language, choices, onCommit, onSelect }: Gemin
         onCommit={(keys, activeIndex) => onCommit({ keys, activeIndex })}
       />
       <ModelCards
-        text={text}
-        language={language}
         keys={choices.keys}
         activeIndex={choices.activeIndex}
         selected={choices.model}

@@ -3,19 +3,16 @@ import { CheckCircle2, KeyRound, Lock, Plus, RefreshCw, Trash2, XCircle } from '
 import { testGeminiKey } from '../../ai/geminiClient';
 import { activateKey, addKey, addKeysInBulk, removeKey } from '../../ai/keyPool';
 import { resolveModelId } from '../../ai/modelCatalogue';
-import type { Dictionary } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import { detectPlatform } from '../../settings/detectPlatform';
 import { secretStorageNote } from '../../settings/secretStorageNote';
 import { settingsStore } from '../../settings/settingsStore';
-import type { Language } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { maskKey } from './maskKey';
 import { errorMessage } from '../../model/errorMessage';
+import { useLanguage, useText } from '../../i18n/language';
 
 interface KeyPoolCardProps {
-  text: Dictionary;
-  language: Language;
   keys: string[];
   activeIndex: number;
   model: string;
@@ -28,7 +25,9 @@ interface TestResult {
   message: string;
 }
 
-export function KeyPoolCard({ text, language, keys, activeIndex, model, customModelId, onCommit }: KeyPoolCardProps) {
+export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit }: KeyPoolCardProps) {
+  const text = useText();
+  const language = useLanguage();
   const [newKey, setNewKey] = useState('');
   const [bulkText, setBulkText] = useState('');
   const [bulkOpen, setBulkOpen] = useState(false);

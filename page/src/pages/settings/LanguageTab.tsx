@@ -1,10 +1,11 @@
 import { CheckCircle2, Languages } from 'lucide-react';
-import type { Dictionary } from '../../i18n/dictionary';
+import { useText } from '../../i18n/language';
 import type { Language } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { UnitedStatesFlag, VietnamFlag } from './Flags';
 
-export function LanguageTab({ text, chosen, onChoose }: { text: Dictionary; chosen: Language; onChoose(language: Language): void }) {
+export function LanguageTab({ chosen, onChoose }: { chosen: Language; onChoose(language: Language): void }) {
+  const text = useText();
   const options = [
     { language: 'vi' as const, flag: <VietnamFlag />, label: text.settings.vietnameseLabel, description: text.settings.vietnameseDesc },
     { language: 'en' as const, flag: <UnitedStatesFlag />, label: text.settings.englishLabel, description: text.settings.englishDesc },

@@ -2,11 +2,12 @@ import { useState } from 'react';
 import { CheckCircle2, Cpu, LoaderCircle, ScanSearch } from 'lucide-react';
 import { geminiMessages, listGeminiModels } from '../../ai/geminiClient';
 import { customModelId, geminiModelCatalogue, type BadgeColour, type ModelEntry } from '../../ai/modelCatalogue';
-import { dictionary, type Dictionary } from '../../i18n/dictionary';
+import { dictionary } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import { Card, CardTitle, ResultLine } from './Card';
 import { errorMessage } from '../../model/errorMessage';
+import { useLanguage, useText } from '../../i18n/language';
 
 export const scanMessages = {
   noneFound: dictionary.vi.messages.modelsNoneFound,
@@ -24,8 +25,6 @@ const badgeClasses: Record<BadgeColour, string> = {
 };
 
 interface ModelCardsProps {
-  text: Dictionary;
-  language?: string;
   keys: string[];
   activeIndex: number;
   selected: string;
@@ -38,8 +37,6 @@ interface ModelCardsProps {
 const customEntry = geminiModelCatalogue.find((entry) => entry.id === customModelId)!;
 
 export function ModelCards({
-  text,
-  language = 'vi',
   keys,
   activeIndex,
   selected,
@@ -48,6 +45,8 @@ export function ModelCards({
   onCustomModelId,
   onScanMoved,
 }: ModelCardsProps) {
+  const text = useText();
+  const language = useLanguage();
   const [cards, setCards] = useState<readonly ModelEntry[]>(geminiModelCatalogue);
   const [scanning, setScanning] = useState(false);
   const [message, setMessage] = useState<{ success: boolean; text: string } | null>(null);

@@ -3,7 +3,8 @@
 // as whole settings objects, committed on every change.
 import { useEffect, useState } from 'react';
 import { Bot, Database, Globe2, Languages, Settings2, type LucideIcon } from 'lucide-react';
-import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
+import type { Dictionary } from '../../i18n/dictionary';
+import { useLanguage, useText } from '../../i18n/language';
 import type { AppSettings, Article, Language } from '../../model/types';
 import { defaultModelId } from '../../ai/modelCatalogue';
 import { committedSettings, initialActiveIndex, initialKeyPool, type PageChoices } from './committedSettings';
@@ -44,8 +45,8 @@ const sameKeys = (left: PageChoices, right: PageChoices) =>
 
 export function SettingsPage(props: SettingsPageProps) {
   const { initialTab, settings, onSaveSettings } = props;
-  const language = settings.language ?? 'vi';
-  const text = dictionaryFor(language);
+  const language = useLanguage();
+  const text = useText();
   const relay = useRelaySettings();
   const relayIsBackend = relay.provider === 'talvera';
   const [tab, setTab] = useState<SettingsTab>(initialTab);
@@ -102,22 +103,16 @@ export function SettingsPage(props: SettingsPageProps) {
         {/* Inactive tabs stay mounted, so typed input, test results and scanned cards last while the page is open. */}
         <section className="min-h-0 min-w-0 flex-1 overflow-y-auto rounded-2xl">
           <div hidden={tab !== 'gemini'}>
-            {relayIsBackend ? (
-              <TalveraSection relay={relay} language={language} />
-            ) : (
-              <GeminiTab text={text} language={language} choices={choices} onCommit={commit} onSelect={select} />
-            )}
+            {relayIsBackend ? <TalveraSection relay={relay} /> : <GeminiTab choices={choices} onCommit={commit} onSelect={select} />}
           </div>
           <div hidden={tab !== 'language'}>
-            <LanguageTab text={text} chosen={choices.language} onChoose={(chosen: Language) => commit({ language: chosen })} />
+            <LanguageTab chosen={choices.language} onChoose={(chosen: Language) => commit({ language: chosen })} />
           </div>
           <div hidden={tab !== 'wordpress'}>
             <WordPressTab text={text} language={language} />
           </div>
           <div hidden={tab !== 'data'}>
             <DataTab
-              text={text}
-              language={language}
               articles={props.articles}
               settings={settings}
               onExportBackup={props.onExportBackup}

@@ -5,12 +5,12 @@ import { Bot, CircleAlert, LoaderCircle, PlugZap, Wallet } from 'lucide-react';
 import { generateText } from '../../ai/generateText';
 import { connectRelaySession, readBudget } from '../../ai/relayClient';
 import type { RelaySettings } from '../../host/vaultTypes';
-import type { Language } from '../../model/types';
-import { dictionary, dictionaryFor } from '../../i18n/dictionary';
+import { dictionary } from '../../i18n/dictionary';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
 import { errorMessage } from '../../model/errorMessage';
+import { useLanguage, useText } from '../../i18n/language';
 
 const noConnectionMessage = dictionary.vi.messages.talveraNoConnection;
 
@@ -23,8 +23,9 @@ function parseAmount(input: string): number | undefined {
   return Number(cleaned);
 }
 
-export function TalveraSection({ relay, language }: { relay: RelaySettings; language: Language }) {
-  const text = dictionaryFor(language).talvera;
+export function TalveraSection({ relay }: { relay: RelaySettings }) {
+  const language = useLanguage();
+  const text = useText().talvera;
   const budget = readBudget(relay.aiBudget);
   const [testing, setTesting] = useState(false);
   const [status, setStatus] = useState<{ success: boolean; message: string } | null>(null);
@@ -43,7 +44,7 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
 
   return (
     <div data-testid="talvera-ai-settings" className="flex flex-col gap-4">
-      <AiBackendChoice relayIsBackend language={language} />
+      <AiBackendChoice relayIsBackend />
       <Card>
         <CardTitle icon={Bot} title="AI Talvera" />
         <p className="mt-3 text-sm leading-relaxed text-slate-600">{text.intro}</p>
@@ -85,21 +86,14 @@ export function TalveraSection({ relay, language }: { relay: RelaySettings; lang
           )}
         </div>
       </Card>
-      <SessionForm language={language} hasSession={Boolean(relay.sessionToken)} ocrReservationUsd={budget?.ocrReservationUsd ?? 0} />
+      <SessionForm hasSession={Boolean(relay.sessionToken)} ocrReservationUsd={budget?.ocrReservationUsd ?? 0} />
     </div>
   );
 }
 
-function SessionForm({
-  language,
-  hasSession,
-  ocrReservationUsd,
-}: {
-  language: Language;
-  hasSession: boolean;
-  ocrReservationUsd: number;
-}) {
-  const text = dictionaryFor(language).talvera;
+function SessionForm({ hasSession, ocrReservationUsd }: { hasSession: boolean; ocrReservationUsd: number }) {
+  const language = useLanguage();
+  const text = useText().talvera;
   const [token, setToken] = useState('');
   const [quota, setQuota] = useState('');
   const [used, setUsed] = useState('');

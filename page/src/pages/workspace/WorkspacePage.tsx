@@ -206,16 +206,16 @@ export const WorkspacePage = withLatestCallbacks(
                 type="button"
                 data-testid="btn-create-first-article"
                 onClick={props.onCreate}
-                className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2.5 text-sm font-bold text-white hover:bg-indigo-700"
+                className="rounded-xl bg-indigo-600 px-4 py-2.5 text-sm font-bold text-white hover:bg-indigo-700"
               >
-                <Plus size={16} /> {text.workspace.createNewArticle}
+                {/* The label begins with its own "+". */}
+                {text.workspace.createNewArticle}
               </button>
             </div>
           </div>
         )}
         {historyOpen && (
           <SaveHistoryDialog
-            language={language}
             readHistory={() => store.history()}
             checkpoint={() => session.checkpoint()}
             restore={props.onRestore}
