@@ -7,15 +7,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "../src/publish/common.hpp"
+#include "edge/json_writer.hpp"
+#include "edge/publish_records.hpp"
 #include "quillora/json/json.hpp"
-#include "quillora/publish/records.hpp"
+#include "quillora/publish/haravan.hpp"
+#include "quillora/publish/webhook.hpp"
+#include "quillora/publish/wordpress.hpp"
 #include "support.hpp"
 
 namespace {
 
 using namespace quillora;
 using json::Value;
-using publish::compact_json;
+using publish::detail::compact_json;
 using testing_support::S;
 using testing_support::U;
 
@@ -33,36 +38,70 @@ const json::Document& table() {
 
 Value group(std::u16string_view name) { return table().root().member(name); }
 
+std::string message_json(const messages::Message& message) {
+  edge::JsonWriter out;
+  out.message(message);
+  return S(out.text());
+}
+
 class Operations : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(Operations, SendAndReadAsTheTableSays) {
   const Value entry = group(u"operations").element(GetParam());
   SCOPED_TRACE(S(entry.member(u"case").string()));
-  const auto input = publish::operation_input_from_json(entry.member(u"input").source());
+  const auto input = edge::operation_input_from_json(entry.member(u"input").source());
   ASSERT_TRUE(input.has_value());
   publish::Step step = publish::start_operation(*input);
   const Value exchanges = entry.member(u"exchanges");
   for (std::size_t i = 0; i < exchanges.size(); ++i) {
-    ASSERT_EQ(step.kind, publish::Step::Kind::kSend) << "request " << i << " not sent: " << S(step_to_json(step));
+    ASSERT_EQ(step.kind, publish::Step::Kind::kSend) << "request " << i << " not sent: " << S(edge::step_to_json(step));
     const Value expected = exchanges.element(i).member(u"send");
     EXPECT_EQ(S(step.request.method), S(expected.member(u"method").string()));
     EXPECT_EQ(S(step.request.url), S(expected.member(u"url").string()));
-    EXPECT_EQ(S(publish::headers_to_json(step.request.headers)), S(compact_json(expected.member(u"headers"))));
+    EXPECT_EQ(S(edge::headers_to_json(step.request.headers)), S(compact_json(expected.member(u"headers"))));
     EXPECT_EQ(S(step.request.body.value_or(u"(none)")),
               expected.member(u"body").exists() ? S(compact_json(expected.member(u"body"))) : "(none)");
-    const auto reply = publish::reply_from_json(exchanges.element(i).member(u"reply").source());
+    const auto reply = edge::reply_from_json(exchanges.element(i).member(u"reply").source());
     step = publish::continue_operation(*input, step.stage, reply);
   }
+  messages::Message shown;
   if (entry.member(u"error").exists()) {
-    ASSERT_EQ(step.kind, publish::Step::Kind::kThrow) << S(step_to_json(step));
-    EXPECT_EQ(S(step.error), S(entry.member(u"error").string()));
+    ASSERT_EQ(step.kind, publish::Step::Kind::kThrow) << S(edge::step_to_json(step));
+    EXPECT_EQ(message_json(step.error), S(compact_json(entry.member(u"error"))));
+    shown = step.error;
   } else {
-    ASSERT_EQ(step.kind, publish::Step::Kind::kDone) << "one request more than the table: " << S(step_to_json(step));
-    EXPECT_EQ(S(publish::result_to_json(step.result)), S(compact_json(entry.member(u"result"))));
+    ASSERT_EQ(step.kind, publish::Step::Kind::kDone)
+        << "one request more than the table: " << S(edge::step_to_json(step));
+    EXPECT_EQ(S(edge::result_to_json(step.result)), S(compact_json(entry.member(u"result"))));
+    shown = step.result.message;
+  }
+  EXPECT_EQ(messages::render(shown, messages::Language::kVietnamese), S(entry.member(u"shows").string()));
+  if (entry.member(u"showsEn").exists()) {
+    EXPECT_EQ(messages::render(shown, messages::Language::kEnglish), S(entry.member(u"showsEn").string()));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Operations, testing::Range<std::size_t>(0, group(u"operations").size()));
+
+TEST(PublishTargets, EveryOperationNameIsFoundOnceAndEveryMessageIsInTheCatalogue) {
+  for (const publish::Target* target : publish::targets()) {
+    EXPECT_FALSE(target->operations.empty()) << S(target->platform);
+    for (const publish::Operation& operation : target->operations) {
+      const auto found = publish::find_operation(operation.name);
+      ASSERT_TRUE(found.has_value());
+      EXPECT_EQ(found->first, target);
+      EXPECT_EQ(found->second, &operation);
+    }
+  }
+  EXPECT_FALSE(publish::find_operation(u"publishToNowhere").has_value());
+  const Value operations = group(u"operations");
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    const Value message = operations.element(i).member(u"result").exists()
+                              ? operations.element(i).member(u"result").member(u"message")
+                              : operations.element(i).member(u"error");
+    EXPECT_TRUE(messages::is_known(S(message.member(u"code").string()))) << S(message.source());
+  }
+}
 
 // [input, expected] pairs of one text function.
 void expect_text_pairs(std::u16string_view name, std::u16string (*function)(std::u16string_view)) {
@@ -106,20 +145,21 @@ TEST(PublishHeaders, WebhookHeaders) {
   const Value cases = group(u"webhookHeaders");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Value entry = cases.element(i);
-    const auto headers = publish::webhook_headers(publish::webhook_connection_from_json(entry.element(0)));
-    EXPECT_EQ(S(publish::headers_to_json(headers)), S(compact_json(entry.element(1))));
+    const auto headers = publish::webhook_headers(edge::connection_from_json(entry.element(0)));
+    EXPECT_EQ(S(edge::headers_to_json(headers)), S(compact_json(entry.element(1))));
   }
 }
 
-TEST(PublishResults, SanitizePublishResult) {
-  const Value cases = group(u"sanitizePublishResult");
+TEST(PublishResults, RedactResultHidesSecretsInTheParametersOnly) {
+  const Value cases = group(u"redactResult");
+  ASSERT_GT(cases.size(), 0u);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Value entry = cases.element(i);
     std::vector<std::u16string> secrets;
     for (std::size_t k = 0; k < entry.element(1).size(); ++k)
       secrets.emplace_back(entry.element(1).element(k).string());
-    const auto result = publish::sanitize_publish_result(publish::result_from_json(entry.element(0)), secrets);
-    EXPECT_EQ(S(publish::result_to_json(result)), S(compact_json(entry.element(2))));
+    const auto result = publish::redact_result(edge::result_from_json(entry.element(0)), secrets);
+    EXPECT_EQ(S(edge::result_to_json(result)), S(compact_json(entry.element(2))));
   }
 }
 
@@ -139,11 +179,13 @@ TEST(PublishResults, CompactJsonAsJsonStringifyWritesIt) {
 
 TEST(PublishResults, DeeplyNestedErrorsCostNoCallDepth) {
   const std::size_t depth = 100000;
+  const auto input = edge::operation_input_from_json(
+      uR"({"operation":"publishToHaravan","connection":{"shopDomain":"shop","accessToken":"token","blogId":"1"}})");
+  ASSERT_TRUE(input.has_value());
   std::u16string body = u"{\"errors\":" + std::u16string(depth, u'[') + std::u16string(depth, u']') + u"}";
-  publish::HaravanConnection connection{u"shop", u"token", u"1"};
-  const auto result =
-      publish::read_haravan_article_reply(connection, {}, {true, 422, u"Unprocessable Entity", body, u""});
-  EXPECT_EQ(result.message.size(), std::u16string(u"Đăng bài lên Haravan thất bại: ").size() + 2 * depth);
+  const auto step = publish::continue_operation(*input, u"article", {true, 422, u"Unprocessable Entity", body, u""});
+  ASSERT_EQ(step.result.message.params.size(), 1u);
+  EXPECT_EQ(step.result.message.params[0].value.size(), 2 * depth);
 }
 
 }  // namespace

@@ -1,71 +1,64 @@
-// The publishing decisions for the page, used only by page/src/engine/index.ts.
-// Records cross as JSON text in UTF-8: the engine's JSON writer escapes unpaired
-// surrogates and JSON.stringify does the same, so the texts stay exact.
+// The publishing decisions for the page, used only by page/src/engine/index.ts. Texts
+// cross as buffers.hpp says; records as JSON text.
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <string>
 
+#include "edge/json_writer.hpp"
+#include "edge/publish_records.hpp"
+#include "quillora/publish/haravan.hpp"
 #include "quillora/publish/publish.hpp"
-#include "quillora/publish/records.hpp"
-#include "quillora/text/utf.hpp"
+#include "quillora/publish/webhook.hpp"
+#include "quillora/publish/wordpress.hpp"
+#include "wasm/buffers.hpp"
 
 namespace {
 
 using namespace quillora;
+using emscripten::val;
+using Text = std::u16string;
 
-std::string out(std::u16string_view text) { return text::utf16_to_utf8(text); }
-
-// stage "" starts the operation; any other continues it with the reply.
-std::string publish_step(const std::string& input_json, const std::string& stage, const std::string& reply_json) {
-  const auto input = publish::operation_input_from_json(text::utf8_to_utf16(input_json));
-  if (!input) return R"({"error":"Yêu cầu xuất bản không hợp lệ."})";
-  const std::u16string stage_units = text::utf8_to_utf16(stage);
-  if (stage_units.empty()) return out(publish::step_to_json(publish::start_operation(*input)));
-  const auto reply = publish::reply_from_json(text::utf8_to_utf16(reply_json));
-  return out(publish::step_to_json(publish::continue_operation(*input, stage_units, reply)));
-}
-
-std::string sanitize_publish_result(const std::string& result_json, const std::string& secrets_json) {
-  const auto result = json::Document::parse(text::utf8_to_utf16(result_json));
-  const auto list = json::Document::parse(text::utf8_to_utf16(secrets_json));
-  std::vector<std::u16string> secrets;
-  for (std::size_t i = 0; list && i < list->root().size(); ++i) {
-    if (list->root().element(i).is_string()) secrets.emplace_back(list->root().element(i).string());
+// The operation's input JSON in the input buffer (`used` units); stage "" starts the
+// operation, any other continues it with the reply.
+val publish_step(std::size_t used, const Text& stage, const Text& reply_json) {
+  const auto input = edge::operation_input_from_json(wasm::take(used));
+  if (!input) {
+    edge::JsonWriter out;
+    out.begin_object().key(u"error").message({"publish.invalidRequest", {}}).end_object();
+    return wasm::give(out.take());
   }
-  const publish::PublishResult read = result ? publish::result_from_json(result->root()) : publish::PublishResult{};
-  return out(publish::result_to_json(publish::sanitize_publish_result(read, secrets)));
+  if (stage.empty()) return wasm::give(edge::step_to_json(publish::start_operation(*input)));
+  return wasm::give(edge::step_to_json(publish::continue_operation(*input, stage, edge::reply_from_json(reply_json))));
 }
 
-std::string webhook_headers(const std::string& connection_json) {
-  const auto connection = json::Document::parse(text::utf8_to_utf16(connection_json));
-  if (!connection) return "[]";
-  return out(
-      publish::headers_to_json(publish::webhook_headers(publish::webhook_connection_from_json(connection->root()))));
+val webhook_headers(const Text& connection_json) {
+  const auto connection = json::Document::parse(connection_json);
+  if (!connection) return wasm::give(u"[]");
+  return wasm::give(edge::headers_to_json(publish::webhook_headers(edge::connection_from_json(connection->root()))));
 }
 
 // A JSON string, or null when a character has no Latin-1 byte.
-std::string basic_credentials(const std::string& username, const std::string& application_password) {
-  const auto credentials =
-      publish::basic_credentials(text::utf8_to_utf16(username), text::utf8_to_utf16(application_password));
-  return credentials ? "\"" + out(*credentials) + "\"" : "null";
+val basic_credentials(const Text& username, const Text& application_password) {
+  const auto credentials = publish::basic_credentials(username, application_password);
+  edge::JsonWriter out;
+  if (credentials) {
+    out.string(*credentials);
+  } else {
+    out.null();
+  }
+  return wasm::give(out.take());
 }
 
-std::string normalize_shop_domain(const std::string& value) {
-  return out(publish::normalize_shop_domain(text::utf8_to_utf16(value)));
-}
-std::string haravan_api_base(const std::string& value) {
-  return out(publish::haravan_api_base(text::utf8_to_utf16(value)));
-}
-std::string wordpress_base_address(const std::string& value) {
-  return out(publish::wordpress_base_address(text::utf8_to_utf16(value)));
-}
+val normalize_shop_domain(const Text& value) { return wasm::give(publish::normalize_shop_domain(value)); }
+val haravan_api_base(const Text& value) { return wasm::give(publish::haravan_api_base(value)); }
+val wordpress_base_address(const Text& value) { return wasm::give(publish::wordpress_base_address(value)); }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quillora_publish) {
   using emscripten::function;
   function("publishStep", &publish_step);
-  function("sanitizePublishResult", &sanitize_publish_result);
   function("webhookHeaders", &webhook_headers);
   function("basicCredentials", &basic_credentials);
   function("normalizeShopDomain", &normalize_shop_domain);

@@ -4,7 +4,8 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
 import * as engine from '../src/engine';
-import type { PublishInput, PublishReply, PublishResult, WebhookConnection } from '../src/engine';
+import type { EngineMessage, PublishInput, PublishReply, PublishResult, WebhookConnection } from '../src/engine';
+import { formatMessage } from '../src/i18n/messages';
 
 beforeAll(() => engine.loadEngine());
 
@@ -17,7 +18,10 @@ interface OperationCase {
   input: PublishInput;
   exchanges: Exchange[];
   result?: PublishResult;
-  error?: string;
+  error?: EngineMessage;
+  // The message's sentences, Vietnamese always, English where the case is about it.
+  shows: string;
+  showsEn?: string;
 }
 interface Table {
   operations: OperationCase[];
@@ -26,7 +30,6 @@ interface Table {
   wordPressBaseAddress: [string, string][];
   basicCredentials: [string, string, string | null][];
   webhookHeaders: [WebhookConnection, [string, string][]][];
-  sanitizePublishResult: [PublishResult, string[], PublishResult][];
 }
 
 const table = JSON.parse(readFileSync(fileURLToPath(new URL('../../core/tests/data/publish.json', import.meta.url)), 'utf8')) as Table;
@@ -47,6 +50,9 @@ describe('publishing operations', () => {
       step = engine.continuePublish(entry.input, stage, exchange.reply);
     }
     expect(step).toEqual(entry.error === undefined ? { result: entry.result } : { error: entry.error });
+    const message = 'result' in step ? step.result.message : 'error' in step ? step.error : undefined;
+    expect(formatMessage(message!, 'vi')).toBe(entry.shows);
+    if (entry.showsEn !== undefined) expect(formatMessage(message!, 'en')).toBe(entry.showsEn);
   });
 });
 
@@ -75,24 +81,38 @@ describe('publishing helpers', () => {
   it.each(table.webhookHeaders)('webhookHeaders(%j)', (connection, expected) => {
     expect(engine.webhookHeaders(connection)).toEqual(expected);
   });
-  it.each(table.sanitizePublishResult)('sanitizePublishResult(%j, %j)', (result, secrets, expected) => {
-    expect(engine.sanitizePublishResult(result, secrets)).toEqual(expected);
-  });
-  it('keeps an unpaired surrogate that a cut leaves in a message', () => {
+  it('cuts a body of 100 code units between the halves of a pair into a well-formed message', () => {
     const body = `${'x'.repeat(99)}🚀tail`;
     const step = engine.continuePublish(
       { operation: 'testWebhookConnection', connection: { webhookUrl: 'http://127.0.0.1:9/h' } },
       'webhook',
       { status: 500, statusText: body, body: '' },
     );
-    expect(step).toEqual({ result: { platform: 'webhook', success: false, message: `Webhook phản hồi mã HTTP 500: ${body}` } });
+    expect(step).toEqual({
+      result: {
+        platform: 'webhook',
+        success: false,
+        message: { code: 'publish.webhookTestAnswer', params: { status: '500', statusText: body } },
+      },
+    });
     const cut = engine.continuePublish(
       { operation: 'publishToWebhook', connection: { webhookUrl: 'http://127.0.0.1:9/h' }, request: { title: 't', content: 'c' } },
       'webhook',
       { status: 500, statusText: 'E', body },
     );
+    // The half left by the cut cannot cross as UTF-8: it reads as the replacement character.
     expect(cut).toEqual({
-      result: { platform: 'webhook', success: false, message: `Webhook phản hồi lỗi: HTTP 500 E - ${body.slice(0, 100)}` },
+      result: {
+        platform: 'webhook',
+        success: false,
+        message: { code: 'publish.webhookAnswerError', params: { status: '500', statusText: 'E', body: `${'x'.repeat(99)}\ufffd` } },
+      },
+    });
+  });
+
+  it('answers an operation no target has with the invalid-request message', () => {
+    expect(engine.startPublish({ operation: 'publishToNowhere' as never, connection: {} })).toEqual({
+      error: { code: 'publish.invalidRequest' },
     });
   });
 });

@@ -1,15 +1,57 @@
 #include "common.hpp"
 
-#include <algorithm>
 #include <set>
-#include <vector>
 
 #include "quillora/secrets/redact.hpp"
 #include "quillora/text/space.hpp"
+#include "quillora/text/utf.hpp"
 
 namespace quillora::publish {
 
+std::u16string_view Connection::string(std::u16string_view name) const {
+  for (const auto& [key, value] : strings) {
+    if (key == name) return value;
+  }
+  return {};
+}
+
+std::span<const Header> Connection::object(std::u16string_view name) const {
+  for (const auto& [key, entries] : objects) {
+    if (key == name) return entries;
+  }
+  return {};
+}
+
 namespace detail {
+
+messages::Message say(std::string_view code,
+                      std::initializer_list<std::pair<std::string_view, std::u16string_view>> params) {
+  messages::Message message{std::string(code), {}};
+  for (const auto& [name, value] : params) message.params.push_back({std::string(name), text::u8(value)});
+  return message;
+}
+
+Step send(std::u16string_view stage, HttpRequest request) {
+  Step step;
+  step.kind = Step::Kind::kSend;
+  step.stage = stage;
+  step.request = std::move(request);
+  return step;
+}
+
+Step finish(PublishResult result) {
+  Step step;
+  step.result = std::move(result);
+  return step;
+}
+
+Step fail(messages::Message message) {
+  PublishResult result;
+  result.message = std::move(message);
+  return finish(std::move(result));
+}
+
+Step fail_with(std::string_view code, std::u16string_view detail) { return fail(say(code, {{"detail", detail}})); }
 
 std::optional<json::Document> parse_body(const Reply& reply) { return json::Document::parse(reply.body); }
 
@@ -24,36 +66,6 @@ std::u16string js_text(json::Value value) {
     default: return compact_json(value);
   }
 }
-
-std::optional<PostId> post_id_of(json::Value value) {
-  if (value.is_number()) return PostId(value.number());
-  if (value.is_string()) return PostId(std::u16string(value.string()));
-  return std::nullopt;
-}
-
-std::u16string number_text(int value) { return json::number_to_string(static_cast<double>(value)); }
-
-std::u16string without_trailing_slashes(std::u16string_view text) {
-  while (!text.empty() && text.back() == u'/') text.remove_suffix(1);
-  return std::u16string(text);
-}
-
-void append_key(std::u16string& out, std::u16string_view key, bool first) {
-  if (!first) out += u',';
-  json::append_string(out, key);
-  out += u':';
-}
-
-void append_string_list(std::u16string& out, const std::vector<std::u16string>& items) {
-  out += u'[';
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += u',';
-    json::append_string(out, items[i]);
-  }
-  out += u']';
-}
-
-}  // namespace detail
 
 // With an explicit stack, so that deeply nested answers cost no call depth.
 std::u16string compact_json(json::Value root) {
@@ -70,7 +82,7 @@ std::u16string compact_json(json::Value root) {
     } else if (value.kind() == json::Kind::kString) {
       json::append_string(out, value.string());
     } else {
-      out += detail::js_text(value);
+      out += js_text(value);
     }
   };
   std::vector<Frame> stack;
@@ -111,20 +123,50 @@ std::u16string compact_json(json::Value root) {
   return out;
 }
 
-PublishResult sanitize_publish_result(const PublishResult& result, const std::vector<std::u16string>& secrets) {
-  PublishResult out;
-  out.platform = result.platform;
-  out.success = result.success;
-  out.post_id = result.post_id;
-  // A blank secret (a field holding only spaces) would hide every space of the message.
+std::optional<PostId> post_id_of(json::Value value) {
+  if (value.is_number()) return PostId(value.number());
+  if (value.is_string()) return PostId(std::u16string(value.string()));
+  return std::nullopt;
+}
+
+std::u16string number_text(int value) { return json::number_to_string(static_cast<double>(value)); }
+
+std::u16string without_trailing_slashes(std::u16string_view text) {
+  while (!text.empty() && text.back() == u'/') text.remove_suffix(1);
+  return std::u16string(text);
+}
+
+bool is_http_address(std::u16string_view address) {
+  return address.starts_with(u"http://") || address.starts_with(u"https://");
+}
+
+void append_key(std::u16string& out, std::u16string_view key, bool first) {
+  if (!first) out += u',';
+  json::append_string(out, key);
+  out += u':';
+}
+
+void append_string_list(std::u16string& out, const std::vector<std::u16string>& items) {
+  out += u'[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += u',';
+    json::append_string(out, items[i]);
+  }
+  out += u']';
+}
+
+}  // namespace detail
+
+PublishResult redact_result(const PublishResult& result, const std::vector<std::u16string>& secrets) {
+  // A blank secret (a field holding only spaces) would hide every space of a detail.
   std::vector<std::u16string> hidden;
   for (const auto& secret : secrets) {
     if (!text::trim(secret).empty()) hidden.push_back(secret);
   }
-  out.message = secrets::redact_secrets(result.message, hidden);
-  if (result.post_url && secrets::redact_secrets(*result.post_url, hidden) == *result.post_url) {
-    out.post_url = result.post_url;
-  }
+  PublishResult out = result;
+  for (auto& param : out.message.params)
+    param.value = text::u8(secrets::redact_secrets(text::u16(param.value), hidden));
+  if (result.post_url && secrets::redact_secrets(*result.post_url, hidden) != *result.post_url) out.post_url.reset();
   return out;
 }
 

@@ -1,28 +1,43 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "quillora/json/json.hpp"
 #include "quillora/publish/publish.hpp"
-#include "quillora/publish/records.hpp"
 
-// Helpers shared by the publishing targets.
+// Helpers shared by the publishing targets' files.
 namespace quillora::publish::detail {
 
-inline constexpr std::u16string_view kUnreadableJson = u"Phản hồi không phải JSON hợp lệ.";
+// A message of the catalogue; the parameters' values are UTF-16 as the engine holds them.
+messages::Message say(std::string_view code,
+                      std::initializer_list<std::pair<std::string_view, std::u16string_view>> params = {});
+
+// The steps' three ends: a request to send, a finished result, a failure with a message.
+Step send(std::u16string_view stage, HttpRequest request);
+Step finish(PublishResult result);
+Step fail(messages::Message message);
+Step fail_with(std::string_view code, std::u16string_view detail);
 
 // The reply's body as JSON, or nullopt when it is not JSON.
 std::optional<json::Document> parse_body(const Reply& reply);
 // A value as JavaScript's String() writes it ("undefined" when missing; objects and
 // lists as their compact JSON).
 std::u16string js_text(json::Value value);
+// JSON.stringify of a parsed value: compact, a repeated key at its first place with its
+// last value, non-finite numbers as null. Iterative, so nesting costs no call depth.
+std::u16string compact_json(json::Value value);
 // A number or string id as the answer gave it; nullopt for any other kind.
 std::optional<PostId> post_id_of(json::Value value);
 std::u16string number_text(int value);
 std::u16string without_trailing_slashes(std::u16string_view text);
-// `key` as a JSON member name followed by ":", after a comma unless first.
+bool is_http_address(std::u16string_view address);
+// `key` as a JSON member name followed by ":", after a comma unless first: the request
+// bodies the targets send.
 void append_key(std::u16string& out, std::u16string_view key, bool first = false);
 void append_string_list(std::u16string& out, const std::vector<std::u16string>& items);
 

@@ -1,10 +1,16 @@
+// A generic webhook (a landing-page hook, a CRM, any HTTP endpoint): the whole article
+// as one JSON document, and a ping as the connection test.
+#include "quillora/publish/webhook.hpp"
+
 #include "common.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/text/space.hpp"
+#include "targets.hpp"
 
 namespace quillora::publish {
 
 using detail::append_key;
+using detail::say;
 
 namespace {
 
@@ -27,36 +33,23 @@ void set_header(std::vector<Header>& headers, std::u16string_view name, std::u16
   headers.push_back({std::u16string(name), std::u16string(value)});
 }
 
-PublishResult webhook_result(std::u16string message, bool success = false) {
-  PublishResult result;
-  result.platform = u"webhook";
-  result.success = success;
-  result.message = std::move(message);
-  return result;
+std::u16string address_of(const Connection& connection) {
+  return std::u16string(text::trim(connection.string(u"webhookUrl")));
 }
 
-}  // namespace
-
-std::vector<Header> webhook_headers(const WebhookConnection& connection) {
-  std::vector<Header> headers = {{u"Content-Type", u"application/json"}};
-  for (const auto& header : connection.custom_headers) set_header(headers, header.name, header.value);
-  const std::u16string_view token = text::trim(connection.secret_token);
-  if (!token.empty()) {
-    set_header(headers, u"Authorization", u"Bearer " + std::u16string(token));
-    set_header(headers, u"X-Webhook-Token", token);
-  }
-  return headers;
+// The address itself is a secret: receivers often carry their key in it.
+std::vector<std::u16string> secrets(const Connection& connection) {
+  const std::u16string_view token = connection.string(u"secretToken");
+  std::vector<std::u16string> out = {std::u16string(connection.string(u"webhookUrl")), address_of(connection),
+                                     std::u16string(token), std::u16string(text::trim(token))};
+  for (const auto& header : connection.object(u"customHeaders")) out.push_back(header.value);
+  return out;
 }
 
-std::vector<std::u16string> webhook_secrets(const WebhookConnection& connection) {
-  std::vector<std::u16string> secrets = {connection.webhook_url, std::u16string(text::trim(connection.webhook_url)),
-                                         connection.secret_token, std::u16string(text::trim(connection.secret_token))};
-  for (const auto& header : connection.custom_headers) secrets.push_back(header.value);
-  return secrets;
-}
-
-HttpRequest webhook_publish_request(const WebhookConnection& connection, const PublishRequest& request,
-                                    double timestamp) {
+Step start_publish(const OperationInput& input) {
+  const std::u16string address = address_of(input.connection);
+  if (!detail::is_http_address(address)) return detail::fail(say("publish.webhookNeedAddress"));
+  const PublishRequest& request = input.request;
   const std::u16string& title = !request.title.empty()           ? request.title
                                 : !request.focus_keyword.empty() ? request.focus_keyword
                                                                  : u"Bài viết chưa có tiêu đề";
@@ -72,7 +65,7 @@ HttpRequest webhook_publish_request(const WebhookConnection& connection, const P
   append_key(body, u"event");
   json::append_string(body, u"article.publish");
   append_key(body, u"timestamp");
-  body += json::number_to_string(timestamp);
+  body += json::number_to_string(input.timestamp);
   append_key(body, u"article");
   body += u'{';
   append_key(body, u"title", true);
@@ -90,47 +83,78 @@ HttpRequest webhook_publish_request(const WebhookConnection& connection, const P
   append_key(body, u"status");
   json::append_string(body, request.status);
   body += u"}}";
-  return {u"POST", std::u16string(text::trim(connection.webhook_url)), webhook_headers(connection), body};
+  return detail::send(u"webhook", {u"POST", address, webhook_headers(input.connection), body});
 }
 
-PublishResult read_webhook_publish_reply(const WebhookConnection& connection, const Reply& reply) {
-  if (!reply.answered) return webhook_result(u"Lỗi kết nối Webhook: " + reply.failure);
+Step read_publish(const OperationInput& input, std::u16string_view, const Reply& reply) {
+  if (!reply.answered) return detail::fail_with("publish.webhookConnection", reply.failure);
+  const std::u16string status = detail::number_text(reply.status);
   if (!reply.ok()) {
-    std::u16string message =
-        u"Webhook phản hồi lỗi: HTTP " + detail::number_text(reply.status) + u" " + reply.status_text + u" ";
-    if (!reply.body.empty()) message += u"- " + reply.body.substr(0, 100);
-    return webhook_result(std::move(message));
+    if (reply.body.empty()) {
+      return detail::fail(
+          say("publish.webhookAnswerErrorEmpty", {{"status", status}, {"statusText", reply.status_text}}));
+    }
+    return detail::fail(
+        say("publish.webhookAnswerError",
+            {{"status", status}, {"statusText", reply.status_text}, {"body", reply.body.substr(0, 100)}}));
   }
   const auto body = detail::parse_body(reply);
-  PublishResult result = webhook_result(
-      u"Đã gửi thành công dữ liệu bài viết tới Webhook (" + detail::number_text(reply.status) + u" OK)!", true);
+  PublishResult result;
+  result.success = true;
+  result.message = say("publish.webhookSent", {{"status", status}});
   for (const std::u16string_view key : {u"url", u"link", u"pageUrl"}) {
     const json::Value value = body ? body->root().member(key) : json::Value();
     if (value.truthy()) {
       result.post_url = detail::js_text(value);
-      return result;
+      return detail::finish(std::move(result));
     }
   }
   // The webhook's own address, which is a secret: the redaction drops it.
-  result.post_url = std::u16string(text::trim(connection.webhook_url));
-  return result;
+  result.post_url = address_of(input.connection);
+  return detail::finish(std::move(result));
 }
 
-HttpRequest webhook_test_request(const WebhookConnection& connection, double timestamp) {
+Step start_test(const OperationInput& input) {
+  const std::u16string address = address_of(input.connection);
+  if (!detail::is_http_address(address)) return detail::fail(say("publish.webhookNeedAddressForTest"));
   std::u16string body = u"{\"source\":\"Quillora\",\"event\":\"ping\",\"timestamp\":";
-  body += json::number_to_string(timestamp);
+  body += json::number_to_string(input.timestamp);
   append_key(body, u"message");
   json::append_string(body, u"Kiểm tra kết nối Webhook từ Quillora");
   body += u'}';
-  return {u"POST", std::u16string(text::trim(connection.webhook_url)), webhook_headers(connection), body};
+  return detail::send(u"webhook", {u"POST", address, webhook_headers(input.connection), body});
 }
 
-PublishResult read_webhook_test_reply(const Reply& reply) {
-  if (!reply.answered) return webhook_result(u"Không thể kết nối tới Webhook: " + reply.failure);
+Step read_test(const OperationInput&, std::u16string_view, const Reply& reply) {
+  if (!reply.answered) return detail::fail_with("publish.webhookUnreachable", reply.failure);
+  const std::u16string status = detail::number_text(reply.status);
   if (!reply.ok()) {
-    return webhook_result(u"Webhook phản hồi mã HTTP " + detail::number_text(reply.status) + u": " + reply.status_text);
+    return detail::fail(say("publish.webhookTestAnswer", {{"status", status}, {"statusText", reply.status_text}}));
   }
-  return webhook_result(u"Kết nối Webhook thành công (HTTP " + detail::number_text(reply.status) + u")!", true);
+  PublishResult result;
+  result.success = true;
+  result.message = say("publish.webhookConnected", {{"status", status}});
+  return detail::finish(std::move(result));
+}
+
+constexpr Operation kOperations[] = {
+    {u"publishToWebhook", start_publish, read_publish},
+    {u"testWebhookConnection", start_test, read_test},
+};
+
+}  // namespace
+
+const Target kWebhookTarget{u"webhook", true, secrets, kOperations};
+
+std::vector<Header> webhook_headers(const Connection& connection) {
+  std::vector<Header> headers = {{u"Content-Type", u"application/json"}};
+  for (const auto& header : connection.object(u"customHeaders")) set_header(headers, header.name, header.value);
+  const std::u16string_view token = text::trim(connection.string(u"secretToken"));
+  if (!token.empty()) {
+    set_header(headers, u"Authorization", u"Bearer " + std::u16string(token));
+    set_header(headers, u"X-Webhook-Token", token);
+  }
+  return headers;
 }
 
 }  // namespace quillora::publish

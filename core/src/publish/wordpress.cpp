@@ -1,12 +1,26 @@
+// WordPress: a new post through the site's REST interface, and the connection test on
+// users/me, authenticated with an application password.
+#include "quillora/publish/wordpress.hpp"
+
 #include "common.hpp"
 #include "quillora/text/space.hpp"
 #include "quillora/wordpress/blocks.hpp"
+#include "targets.hpp"
 
 namespace quillora::publish {
 
 using detail::append_key;
+using detail::say;
 
 namespace {
+
+struct WordPressConnection {
+  std::u16string_view site_url, username, application_password;
+};
+
+WordPressConnection connection_of(const Connection& connection) {
+  return {connection.string(u"siteUrl"), connection.string(u"username"), connection.string(u"applicationPassword")};
+}
 
 std::u16string without_white_space(std::u16string_view text) {
   std::u16string out;
@@ -31,18 +45,126 @@ std::u16string base64(std::u16string_view latin1) {
   return out;
 }
 
-std::vector<Header> authorization(std::u16string_view credentials) {
-  return {{u"Authorization", u"Basic " + std::u16string(credentials)}};
+Header authorization(std::u16string_view credentials) {
+  return {u"Authorization", u"Basic " + std::u16string(credentials)};
 }
 
-// A failed reading; the caller names the platform.
-PublishResult failure(std::u16string message) {
-  PublishResult result;
-  result.message = std::move(message);
-  return result;
+std::vector<std::u16string> secrets(const Connection& stored) {
+  const WordPressConnection connection = connection_of(stored);
+  std::vector<std::u16string> out = {std::u16string(connection.application_password),
+                                     without_white_space(connection.application_password)};
+  if (auto credentials = basic_credentials(connection.username, connection.application_password)) {
+    out.push_back(std::move(*credentials));
+  }
+  return out;
 }
+
+// Both operations start by encoding the credentials; beyond Latin-1 they throw.
+std::optional<std::u16string> credentials_of(const OperationInput& input) {
+  const WordPressConnection connection = connection_of(input.connection);
+  return basic_credentials(connection.username, connection.application_password);
+}
+
+Step encoding_failure() {
+  Step step;
+  step.kind = Step::Kind::kThrow;
+  step.error = say("publish.credentialsNotLatin1");
+  return step;
+}
+
+Step start_publish(const OperationInput& input) {
+  const auto credentials = credentials_of(input);
+  if (!credentials) return encoding_failure();
+  const PublishRequest& request = input.request;
+  HttpRequest out{u"POST",
+                  wordpress_base_address(connection_of(input.connection).site_url) + u"/wp-json/wp/v2/posts",
+                  {{u"Content-Type", u"application/json"}, authorization(*credentials)},
+                  std::nullopt};
+  std::u16string body = u"{";
+  append_key(body, u"title", true);
+  json::append_string(body, request.title);
+  append_key(body, u"content");
+  json::append_string(body, wordpress::to_wordpress_blocks(request.content));
+  append_key(body, u"status");
+  json::append_string(body, request.status);
+  if (!request.meta_description.empty()) {
+    append_key(body, u"excerpt");
+    json::append_string(body, request.meta_description);
+  }
+  out.body = body + u"}";
+  return detail::send(u"post", std::move(out));
+}
+
+Step read_post(const OperationInput& input, std::u16string_view, const Reply& reply) {
+  if (!reply.answered) return detail::fail_with("publish.wordpressConnectionFailed", reply.failure);
+  const auto body = detail::parse_body(reply);
+  if (reply.ok()) {
+    if (!body) return detail::fail(say("publish.wordpressUnreadableAnswer"));
+    const json::Value id = body->root().member(u"id");
+    const json::Value link = body->root().member(u"link");
+    PublishResult result;
+    result.success = true;
+    result.post_id = detail::post_id_of(id);
+    if (link.is_string() && !link.string().empty()) result.post_url = std::u16string(link.string());
+    std::u16string status;
+    for (const char16_t c : input.request.status) {
+      status += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    }
+    result.message = say("publish.wordpressPublished", {{"status", status}, {"id", detail::js_text(id)}});
+    return detail::finish(std::move(result));
+  }
+  const json::Value message = body ? body->root().member(u"message") : json::Value();
+  if (message.is_string() && !message.string().empty()) {
+    return detail::fail_with("publish.wordpressPostFailed", message.string());
+  }
+  return detail::fail(say("publish.wordpressPostFailedHttp",
+                          {{"status", detail::number_text(reply.status)}, {"statusText", reply.status_text}}));
+}
+
+Step start_test(const OperationInput& input) {
+  const auto credentials = credentials_of(input);
+  if (!credentials) return encoding_failure();
+  return detail::send(u"users/me",
+                      {u"GET",
+                       wordpress_base_address(connection_of(input.connection).site_url) + u"/wp-json/wp/v2/users/me",
+                       {authorization(*credentials)},
+                       std::nullopt});
+}
+
+Step read_account(const OperationInput& input, std::u16string_view, const Reply& reply) {
+  if (!reply.answered) return detail::fail_with("publish.wordpressUnreachable", reply.failure);
+  const auto body = detail::parse_body(reply);
+  const json::Value root = body ? body->root() : json::Value();
+  if (!reply.ok()) {
+    const std::u16string status = detail::number_text(reply.status);
+    const json::Value message = root.member(u"message");
+    if (message.is_string() && !message.string().empty()) {
+      return detail::fail(say("publish.wordpressAuthFailed", {{"status", status}, {"detail", message.string()}}));
+    }
+    return detail::fail(say("publish.wordpressAuthFailedCheckAccount", {{"status", status}}));
+  }
+  // Number.isSafeInteger and at least 1.
+  const json::Value id = root.member(u"id");
+  const bool account = id.is_number() && id.number() >= 1 && id.number() <= 9007199254740991.0 &&
+                       id.number() == static_cast<double>(static_cast<std::int64_t>(id.number()));
+  if (!account) return detail::fail(say("publish.wordpressNoAccount"));
+  const json::Value name = root.member(u"name");
+  PublishResult result;
+  result.success = true;
+  result.message = say("publish.wordpressConnected", {{"account", name.is_string() && !name.string().empty()
+                                                                      ? name.string()
+                                                                      : connection_of(input.connection).username}});
+  return detail::finish(std::move(result));
+}
+
+constexpr Operation kOperations[] = {
+    {u"publishToWordPress", start_publish, read_post},
+    {u"testWordPressConnection", start_test, read_account},
+};
 
 }  // namespace
+
+const Target kWordPressTarget{u"wordpress", false, secrets, kOperations};
 
 std::u16string wordpress_base_address(std::u16string_view site_url) {
   std::u16string base = detail::without_trailing_slashes(text::trim(site_url));
@@ -59,92 +181,6 @@ std::optional<std::u16string> basic_credentials(std::u16string_view username,
     if (c > 0xFF) return std::nullopt;
   }
   return base64(credential);
-}
-
-std::vector<std::u16string> wordpress_secrets(const WordPressConnection& connection) {
-  std::vector<std::u16string> secrets = {connection.application_password,
-                                         without_white_space(connection.application_password)};
-  if (auto credentials = basic_credentials(connection.username, connection.application_password)) {
-    secrets.push_back(std::move(*credentials));
-  }
-  return secrets;
-}
-
-HttpRequest wordpress_publish_request(const WordPressConnection& connection, std::u16string_view credentials,
-                                      const PublishRequest& request) {
-  HttpRequest out{u"POST", wordpress_base_address(connection.site_url) + u"/wp-json/wp/v2/posts", {}, std::nullopt};
-  out.headers.push_back({u"Content-Type", u"application/json"});
-  out.headers.push_back(authorization(credentials).front());
-  std::u16string body = u"{";
-  append_key(body, u"title", true);
-  json::append_string(body, request.title);
-  append_key(body, u"content");
-  json::append_string(body, wordpress::to_wordpress_blocks(request.content));
-  append_key(body, u"status");
-  json::append_string(body, request.status);
-  if (!request.meta_description.empty()) {
-    append_key(body, u"excerpt");
-    json::append_string(body, request.meta_description);
-  }
-  out.body = body + u"}";
-  return out;
-}
-
-PublishResult read_wordpress_publish_reply(const PublishRequest& request, const Reply& reply) {
-  if (!reply.answered) return failure(u"Lỗi kết nối WordPress: " + reply.failure);
-  const auto body = detail::parse_body(reply);
-  PublishResult result;
-  if (reply.ok()) {
-    if (!body) return failure(u"Lỗi kết nối WordPress: " + std::u16string(detail::kUnreadableJson));
-    const json::Value id = body->root().member(u"id");
-    const json::Value link = body->root().member(u"link");
-    result.success = true;
-    result.post_id = detail::post_id_of(id);
-    if (link.is_string() && !link.string().empty()) result.post_url = std::u16string(link.string());
-    std::u16string status;
-    for (const char16_t c : request.status) status += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-    result.message = u"Đã đẩy bài viết thành công lên WordPress ở trạng thái \"" + status + u"\" (ID: " +
-                     detail::js_text(id) + u")!";
-    return result;
-  }
-  const json::Value message = body ? body->root().member(u"message") : json::Value();
-  result.message = u"Đăng bài thất bại: ";
-  if (message.is_string() && !message.string().empty()) {
-    result.message += message.string();
-  } else {
-    result.message += u"Lỗi HTTP " + detail::number_text(reply.status) + u" (" + reply.status_text + u")";
-  }
-  return result;
-}
-
-HttpRequest wordpress_test_request(const WordPressConnection& connection, std::u16string_view credentials) {
-  return {u"GET", wordpress_base_address(connection.site_url) + u"/wp-json/wp/v2/users/me", authorization(credentials),
-          std::nullopt};
-}
-
-PublishResult read_wordpress_test_reply(const WordPressConnection& connection, const Reply& reply) {
-  if (!reply.answered) return failure(u"Không thể kết nối đến URL website: " + reply.failure);
-  const auto body = detail::parse_body(reply);
-  const json::Value root = body ? body->root() : json::Value();
-  if (!reply.ok()) {
-    const json::Value message = root.member(u"message");
-    return failure(u"Lỗi xác thực WordPress (" + detail::number_text(reply.status) + u"): " +
-                   (message.is_string() && !message.string().empty()
-                        ? std::u16string(message.string())
-                        : u"Kiểm tra tài khoản, Application Password và quyền truy cập users/me."));
-  }
-  // Number.isSafeInteger and at least 1.
-  const json::Value id = root.member(u"id");
-  const bool account = id.is_number() && id.number() >= 1 && id.number() <= 9007199254740991.0 &&
-                       id.number() == static_cast<double>(static_cast<std::int64_t>(id.number()));
-  if (!account) return failure(u"WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.");
-  const json::Value name = root.member(u"name");
-  const std::u16string account_name =
-      name.is_string() && !name.string().empty() ? std::u16string(name.string()) : connection.username;
-  PublishResult result;
-  result.success = true;
-  result.message = u"Kết nối thành công! Đã xác thực tài khoản \"" + account_name + u"\" trên WordPress.";
-  return result;
 }
 
 }  // namespace quillora::publish

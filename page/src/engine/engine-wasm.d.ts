@@ -34,15 +34,15 @@ export interface QuilloraEngineModule {
   buildSocialPostPrompt(originalContent: string, focusKeyword: string, platform: string): Uint8Array;
   buildEmailPrompt(originalContent: string, focusKeyword: string): Uint8Array;
 
-  // Publishing (core/wasm/publish_bindings.cpp): records as JSON text. publishStep
-  // starts an operation when stage is "" and otherwise continues it with the reply.
-  publishStep(inputJson: string, stage: string, replyJson: string): string;
-  sanitizePublishResult(resultJson: string, secretsJson: string): string;
-  webhookHeaders(connectionJson: string): string;
-  basicCredentials(username: string, applicationPassword: string): string;
-  normalizeShopDomain(shopDomain: string): string;
-  haravanApiBase(shopDomain: string): string;
-  wordPressBaseAddress(siteUrl: string): string;
+  // Publishing (core/wasm/publish_bindings.cpp): records as JSON text. publishStep reads
+  // the operation's input JSON from the input buffer; it starts the operation when stage
+  // is "" and otherwise continues it with the reply.
+  publishStep(inputUnits: number, stage: string, replyJson: string): Uint8Array;
+  webhookHeaders(connectionJson: string): Uint8Array;
+  basicCredentials(username: string, applicationPassword: string): Uint8Array;
+  normalizeShopDomain(shopDomain: string): Uint8Array;
+  haravanApiBase(shopDomain: string): Uint8Array;
+  wordPressBaseAddress(siteUrl: string): Uint8Array;
 }
 
 declare const createQuilloraEngine: () => Promise<QuilloraEngineModule> | QuilloraEngineModule;

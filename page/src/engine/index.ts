@@ -12,7 +12,6 @@ import type {
   KeywordAnalysis,
   PublishInput,
   PublishReply,
-  PublishResult,
   PublishStep,
   WebhookConnection,
   RewriteStyle,
@@ -227,20 +226,21 @@ export const redactSecrets = (value: string, secrets: ReadonlyArray<string | nul
 
 // --- publishing ------------------------------------------------------------------------
 // The page sends each request of a step and hands its reply back, until a result or an error.
-export const startPublish = (input: PublishInput): PublishStep =>
-  JSON.parse(loaded().module.publishStep(JSON.stringify(input), '', '')) as PublishStep;
+// The input (the whole article) goes through the input buffer, which keeps it for the
+// continuing steps.
+const publishStep = (input: PublishInput, stage: string, reply: string): PublishStep =>
+  record((m) => m.publishStep(send(m, JSON.stringify(input)), stage, reply));
+export const startPublish = (input: PublishInput): PublishStep => publishStep(input, '', '');
 export const continuePublish = (input: PublishInput, stage: string, reply: PublishReply): PublishStep =>
-  JSON.parse(loaded().module.publishStep(JSON.stringify(input), stage, JSON.stringify(reply))) as PublishStep;
-export const sanitizePublishResult = (result: PublishResult, secrets: readonly string[]): PublishResult =>
-  JSON.parse(loaded().module.sanitizePublishResult(JSON.stringify(result), JSON.stringify(secrets))) as PublishResult;
+  publishStep(input, stage, JSON.stringify(reply));
 export const webhookHeaders = (connection: WebhookConnection): [string, string][] =>
-  JSON.parse(loaded().module.webhookHeaders(JSON.stringify(connection))) as [string, string][];
+  record((m) => m.webhookHeaders(JSON.stringify(connection)));
 // Base64 of the Latin-1 bytes of "user:password" (white space removed); null beyond U+00FF.
 export const basicCredentials = (username: string, applicationPassword: string): string | null =>
-  JSON.parse(loaded().module.basicCredentials(username, applicationPassword)) as string | null;
-export const normalizeShopDomain = (shopDomain: string): string => loaded().module.normalizeShopDomain(shopDomain);
-export const haravanApiBase = (shopDomain: string): string => loaded().module.haravanApiBase(shopDomain);
-export const wordPressBaseAddress = (siteUrl: string): string => loaded().module.wordPressBaseAddress(siteUrl);
+  record((m) => m.basicCredentials(username, applicationPassword));
+export const normalizeShopDomain = (shopDomain: string): string => text((m) => m.normalizeShopDomain(shopDomain));
+export const haravanApiBase = (shopDomain: string): string => text((m) => m.haravanApiBase(shopDomain));
+export const wordPressBaseAddress = (siteUrl: string): string => text((m) => m.wordPressBaseAddress(siteUrl));
 
 // --- counts and names ---------------------------------------------------------
 export const countListWords = (body: string): number => countText('countListWords', body);

@@ -183,7 +183,8 @@ export interface PublishResult {
   success: boolean;
   postId?: number | string;
   postUrl?: string;
-  message: string;
+  // The program's sentence by its code; what came from outside is a parameter, already redacted.
+  message: EngineMessage;
 }
 
 export type PublishOperation =
@@ -196,7 +197,8 @@ export type PublishOperation =
 
 export interface PublishInput {
   operation: PublishOperation;
-  connection: WordPressConnection | HaravanConnection | WebhookConnection;
+  // The target's settings section (WordPressConnection, HaravanConnection, WebhookConnection, ...).
+  connection: object;
   request?: PublishRequest;
   // isInsecureUrl of the raw address (site address, shop domain or webhook address).
   addressRefused?: boolean;
@@ -219,4 +221,4 @@ export type PublishReply = { status: number; statusText: string; body: string } 
 
 // The next request to send, the finished and already redacted result, or the
 // message the operation throws (a credential beyond Latin-1).
-export type PublishStep = { send: PublishHttpRequest } | { result: PublishResult } | { error: string };
+export type PublishStep = { send: PublishHttpRequest } | { result: PublishResult } | { error: EngineMessage };

@@ -1,16 +1,19 @@
 // The one dialog through which an article leaves for a CMS. It stays mounted
 // above the screens, so its target, status and last result outlive closing it,
 // switching screens and switching articles; only the fields reload on opening.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { CheckCircle2, ExternalLink, Loader2, Send, Share2, XCircle } from 'lucide-react';
 import { countPublishWords } from '../engine';
-import { dictionaryFor } from '../i18n/dictionary';
-import { localizeMessage } from '../i18n/localizeMessage';
+import { errorText } from '../i18n/errorText';
+import { useLanguage, useText } from '../i18n/language';
+import { formatMessage, MessageError, type Message } from '../i18n/messages';
 import type { Article } from '../model/types';
-import { missingField, saveConnection, storedConnections, type Connections } from './connections';
-import { emptyBodyMessage, missingForPublish, missingForTest, publishErrorPrefix, testErrorPrefix } from './dialogMessages';
+import { ConnectionFields } from './ConnectionFields';
+import { saveConnection, storedConnections, type Connections } from './connections';
 import { publishRequestOf } from './publishRequestOf';
 import { runTarget } from './runTarget';
+import { missingField, type ConnectionFields as Fields } from './target';
+import { publishTargets } from './targets';
 import type { PublishPlatform, PublishResult, PublishStatus } from './types';
 import { DialogCloseButton } from '../ui/DialogCloseButton';
 
@@ -18,14 +21,20 @@ export interface PublishModalProps {
   open: boolean;
   onClose: () => void;
   article: Article | undefined;
-  language: string;
+  // The interface language comes from the language context; the shell still passes it.
+  language?: string;
 }
 
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
+// A thrown failure as a parameter of the prefix: a message of the program's own, or the
+// error's text in the interface language.
+const detailOf = (error: unknown, language: string): Message | string =>
+  error instanceof MessageError ? { code: error.code, params: error.params } : errorText(error, language);
 
-export function PublishModal({ open, onClose, article, language }: PublishModalProps) {
-  const text = dictionaryFor(language).publish;
-  const localize = (message: string) => localizeMessage(message, language);
+export function PublishModal({ open, onClose, article }: PublishModalProps) {
+  const language = useLanguage();
+  const dictionary = useText();
+  const text = dictionary.publish;
+  const say = (message: Message) => formatMessage(message, language);
   const [platform, setPlatform] = useState<PublishPlatform>('wordpress');
   const [connections, setConnections] = useState<Connections | null>(null);
   const [status, setStatus] = useState<PublishStatus>('draft');
@@ -34,7 +43,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
   const [result, setResult] = useState<PublishResult | null>(null);
 
   useEffect(() => {
-    if (open) setConnections(storedConnections());
+    if (open) setConnections(storedConnections(publishTargets));
   }, [open]);
 
   // The fields can push the result below the fold of a small window: bring it into view.
@@ -45,27 +54,28 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
 
   if (!open || !connections) return null;
   const busy = testing || publishing;
+  const target = publishTargets.find((candidate) => candidate.platform === platform)!;
 
   const choosePlatform = (next: PublishPlatform) => {
     if (next !== platform) setResult(null);
     setPlatform(next);
   };
-  const edit = <Target extends keyof Connections>(target: Target, change: Partial<Connections[Target]>) =>
-    setConnections((current) => current && { ...current, [target]: { ...current[target], ...change } });
+  const edit = (change: Fields) =>
+    setConnections((current) => current && { ...current, [platform]: { ...current[platform], ...change } });
 
   const test = async () => {
     setResult(null);
     setTesting(true);
     try {
-      const typed = connections;
-      if (missingField(platform, typed)) {
-        window.alert(localize(missingForTest[platform]));
+      const typed = connections[platform];
+      if (missingField(target, typed)) {
+        window.alert(say({ code: target.missingForTest }));
         return;
       }
-      await saveConnection(platform, typed);
-      setResult(await runTarget(platform, typed));
+      await saveConnection(target, typed);
+      setResult(await runTarget(target, typed));
     } catch (error) {
-      setResult({ platform, success: false, message: testErrorPrefix + errorText(error) });
+      setResult({ platform, success: false, message: { code: 'publish.testFailed', params: { detail: detailOf(error, language) } } });
     } finally {
       setTesting(false);
     }
@@ -73,32 +83,26 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
 
   const publish = async () => {
     if (!article || article.content.trim() === '') {
-      window.alert(localize(emptyBodyMessage));
+      window.alert(say({ code: 'publish.emptyBody' }));
       return;
     }
     setPublishing(true);
     setResult(null);
     const request = publishRequestOf(article, status);
     try {
-      const typed = connections;
-      if (missingField(platform, typed)) {
-        window.alert(localize(missingForPublish[platform]));
+      const typed = connections[platform];
+      if (missingField(target, typed)) {
+        window.alert(say({ code: target.missingForPublish }));
         return;
       }
-      await saveConnection(platform, typed);
-      setResult(await runTarget(platform, typed, request));
+      await saveConnection(target, typed);
+      setResult(await runTarget(target, typed, request));
     } catch (error) {
-      setResult({ platform, success: false, message: publishErrorPrefix + errorText(error) });
+      setResult({ platform, success: false, message: { code: 'publish.failed', params: { detail: detailOf(error, language) } } });
     } finally {
       setPublishing(false);
     }
   };
-
-  const tabs: Array<[PublishPlatform, string]> = [
-    ['wordpress', text.tabWordPress],
-    ['haravan', text.tabHaravan],
-    ['webhook', text.tabWebhook],
-  ];
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/50 p-4" role="presentation">
@@ -125,7 +129,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
 
         <div className="min-h-0 flex-1 space-y-4 overflow-y-auto px-6 py-4">
           <div role="tablist" className="grid grid-cols-3 gap-2 rounded-xl bg-slate-100 p-1">
-            {tabs.map(([id, label]) => (
+            {publishTargets.map(({ platform: id, tabLabel }) => (
               <button
                 key={id}
                 type="button"
@@ -135,7 +139,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
                 onClick={() => choosePlatform(id)}
                 className={`rounded-lg px-2 py-2 text-sm font-semibold ${platform === id ? 'bg-white text-indigo-700 shadow-sm' : 'text-slate-500 hover:text-slate-800'}`}
               >
-                {label}
+                {tabLabel(dictionary)}
               </button>
             ))}
           </div>
@@ -151,105 +155,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
             </p>
           </div>
 
-          {platform === 'wordpress' && (
-            <div className="space-y-3">
-              <Field label={text.wpUrl}>
-                <input
-                  data-testid="input-wp-url"
-                  type="url"
-                  className={inputClass}
-                  placeholder={text.wpUrlPlaceholder}
-                  value={connections.wordpress.siteUrl}
-                  onChange={(event) => edit('wordpress', { siteUrl: event.target.value })}
-                />
-              </Field>
-              <Field label={text.wpUser}>
-                <input
-                  data-testid="input-wp-user"
-                  type="text"
-                  className={inputClass}
-                  placeholder="admin"
-                  value={connections.wordpress.username}
-                  onChange={(event) => edit('wordpress', { username: event.target.value })}
-                />
-              </Field>
-              <Field label={text.wpPassword}>
-                <input
-                  data-testid="input-wp-pass"
-                  type="password"
-                  autoComplete="off"
-                  className={inputClass}
-                  placeholder="xxxx xxxx xxxx xxxx"
-                  value={connections.wordpress.applicationPassword}
-                  onChange={(event) => edit('wordpress', { applicationPassword: event.target.value })}
-                />
-              </Field>
-            </div>
-          )}
-          {platform === 'haravan' && (
-            <div className="space-y-3">
-              <Field label={text.hrvDomain}>
-                <input
-                  data-testid="input-hrv-domain"
-                  type="text"
-                  className={inputClass}
-                  placeholder={text.hrvDomainPlaceholder}
-                  value={connections.haravan.shopDomain}
-                  onChange={(event) => edit('haravan', { shopDomain: event.target.value })}
-                />
-              </Field>
-              <Field label={text.hrvToken}>
-                <input
-                  data-testid="input-hrv-token"
-                  type="password"
-                  autoComplete="off"
-                  className={inputClass}
-                  placeholder={text.hrvTokenPlaceholder}
-                  value={connections.haravan.accessToken}
-                  onChange={(event) => edit('haravan', { accessToken: event.target.value })}
-                />
-                <p className="mt-1 text-xs text-slate-500">
-                  {text.hrvTokenHint}
-                  <em>{text.hrvTokenPath}</em>.
-                </p>
-              </Field>
-              <Field label={text.hrvBlogId}>
-                <input
-                  data-testid="input-hrv-blog-id"
-                  type="text"
-                  className={inputClass}
-                  placeholder={text.hrvBlogIdPlaceholder}
-                  value={connections.haravan.blogId ?? ''}
-                  onChange={(event) => edit('haravan', { blogId: event.target.value })}
-                />
-              </Field>
-            </div>
-          )}
-          {platform === 'webhook' && (
-            <div className="space-y-3">
-              <Field label={text.webhookUrl}>
-                <input
-                  data-testid="input-webhook-url"
-                  type="url"
-                  className={inputClass}
-                  placeholder={text.webhookUrlPlaceholder}
-                  value={connections.webhook.webhookUrl}
-                  onChange={(event) => edit('webhook', { webhookUrl: event.target.value })}
-                />
-              </Field>
-              <Field label={text.webhookToken}>
-                <input
-                  data-testid="input-webhook-token"
-                  type="password"
-                  autoComplete="off"
-                  className={inputClass}
-                  placeholder={text.webhookTokenPlaceholder}
-                  value={connections.webhook.secretToken ?? ''}
-                  onChange={(event) => edit('webhook', { secretToken: event.target.value })}
-                />
-              </Field>
-            </div>
-          )}
+          <ConnectionFields fields={target.fields} connection={connections[platform]} onEdit={edit} text={dictionary} look="dialog" />
 
           <div>
             <p className="mb-1.5 text-xs font-bold uppercase tracking-wide text-slate-500">{text.statusLabel}</p>
@@ -286,7 +192,7 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
                 {result.success ? <CheckCircle2 size={16} /> : <XCircle size={16} />}
                 {result.success ? text.resultSuccess : text.resultFailure}
               </p>
-              <p className="mt-1 break-words">{localize(result.message)}</p>
+              <p className="mt-1 break-words">{say(result.message)}</p>
               {result.postUrl && (
                 <a
                   href={result.postUrl}
@@ -334,17 +240,5 @@ export function PublishModal({ open, onClose, article, language }: PublishModalP
         </footer>
       </section>
     </div>
-  );
-}
-
-const inputClass =
-  'w-full rounded-xl border border-slate-200 px-3 py-2 font-mono text-sm text-slate-800 placeholder:font-sans placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-2 focus:ring-indigo-100';
-
-function Field({ label, children }: { label: string; children: ReactNode }) {
-  return (
-    <label className="block">
-      <span className="mb-1 block text-xs font-bold text-slate-600">{label}</span>
-      {children}
-    </label>
   );
 }

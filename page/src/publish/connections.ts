@@ -1,42 +1,20 @@
-// The three connections as the dialog edits them: the store's sections, or blank.
+// The targets' connections as the dialog edits them: the store's sections over the blanks.
+import type { VaultSections } from '../host/vaultTypes';
 import { settingsStore } from '../settings/settingsStore';
-import type { HaravanConnection, PublishPlatform, WebhookConnection, WordPressConnection } from './types';
+import type { ConnectionFields, PublishTarget } from './target';
+import type { PublishPlatform } from './types';
 
-export interface Connections {
-  wordpress: WordPressConnection;
-  haravan: HaravanConnection;
-  webhook: WebhookConnection;
+export type Connections = Record<PublishPlatform, ConnectionFields>;
+
+export function storedConnection(target: PublishTarget): ConnectionFields {
+  return { ...target.blank, ...settingsStore.get(target.platform) };
 }
 
-export function storedConnections(): Connections {
-  return {
-    wordpress: settingsStore.get('wordpress') ?? { siteUrl: '', username: '', applicationPassword: '' },
-    haravan: { blogId: '', ...(settingsStore.get('haravan') ?? { shopDomain: '', accessToken: '' }) },
-    webhook: { secretToken: '', ...(settingsStore.get('webhook') ?? { webhookUrl: '' }) },
-  };
+export function storedConnections(targets: readonly PublishTarget[]): Connections {
+  return Object.fromEntries(targets.map((target) => [target.platform, storedConnection(target)])) as Connections;
 }
 
-// A field is missing only when it is the empty string, as typed.
-export function missingField(platform: PublishPlatform, connections: Connections): boolean {
-  switch (platform) {
-    case 'wordpress': {
-      const { siteUrl, username, applicationPassword } = connections.wordpress;
-      return siteUrl === '' || username === '' || applicationPassword === '';
-    }
-    case 'haravan':
-      return connections.haravan.shopDomain === '' || connections.haravan.accessToken === '';
-    case 'webhook':
-      return connections.webhook.webhookUrl === '';
-  }
-}
-
-export function saveConnection(platform: PublishPlatform, connections: Connections): Promise<void> {
-  switch (platform) {
-    case 'wordpress':
-      return settingsStore.save('wordpress', connections.wordpress);
-    case 'haravan':
-      return settingsStore.save('haravan', connections.haravan);
-    case 'webhook':
-      return settingsStore.save('webhook', connections.webhook);
-  }
+// A target's section is named after its platform.
+export function saveConnection(target: PublishTarget, connection: ConnectionFields): Promise<void> {
+  return settingsStore.save(target.platform, connection as NonNullable<VaultSections[PublishPlatform]>);
 }

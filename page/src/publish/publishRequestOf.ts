@@ -1,6 +1,8 @@
 import type { Article } from '../model/types';
-import { untitledPublishTitle } from './dialogMessages';
 import type { PublishRequest, PublishStatus } from './types';
+
+// The post's title when the article has neither a title nor a focus keyword.
+export const untitledPublishTitle = 'Bài viết từ Quillora';
 
 export function publishRequestOf(article: Article, status: PublishStatus): PublishRequest {
   const request: PublishRequest = {

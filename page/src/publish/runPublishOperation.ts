@@ -1,22 +1,30 @@
-// Drives one publishing operation: the engine decides every request and reads
-// every answer; this side only sends what it is told and hands the reply back.
-import { continuePublishOperation, startPublishOperation, type PublishOperationInput } from './engineSteps';
-import { sanitizePublishResult } from './sanitizePublishResult';
+// Drives one publishing operation: the engine decides every request, reads every
+// answer and redacts the result; this side only sends what it is told and hands the
+// reply back.
+import { continuePublish, startPublish, type PublishInput } from '../engine';
+import { MessageError, readMessage, type Message } from '../i18n/messages';
 import { sendPublishRequest, type PublishReply } from './sendPublishRequest';
 import type { PublishResult } from './types';
 
 export type Sender = typeof sendPublishRequest;
 
-export async function runPublishOperation(
-  input: PublishOperationInput,
-  secrets: readonly (string | undefined)[],
-  send: Sender = sendPublishRequest,
-): Promise<PublishResult> {
-  let step = startPublishOperation(input);
+export async function runPublishOperation(input: PublishInput, send: Sender = sendPublishRequest): Promise<PublishResult> {
+  let step = startPublish(input);
+  let blocked: Message | undefined;
   while ('send' in step) {
     const reply: PublishReply = await send(step.send);
-    step = continuePublishOperation(input, step.send.stage, reply);
+    blocked = 'blocked' in reply ? reply.blocked : undefined;
+    const { blocked: _own, ...passed } = reply as PublishReply & { blocked?: Message };
+    step = continuePublish(input, step.send.stage, passed);
   }
-  if ('error' in step) throw new Error(step.error);
-  return sanitizePublishResult(step.result, secrets);
+  if ('error' in step) {
+    const error = readMessage(step.error);
+    throw error ? new MessageError(error.code, error.params) : new Error(JSON.stringify(step.error));
+  }
+  const result = step.result;
+  // The refusal is the program's own sentence, shown in the interface language.
+  if (blocked && !result.success && result.message.params?.detail !== undefined) {
+    return { ...result, message: { ...result.message, params: { ...result.message.params, detail: blocked } } };
+  }
+  return result;
 }

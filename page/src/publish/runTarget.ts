@@ -1,27 +1,25 @@
-// The target's test or publish, with the platform named on the result.
-import type { Connections } from './connections';
-import { publishToHaravan } from './publishToHaravan';
-import { publishToWebhook } from './publishToWebhook';
-import { publishToWordPress } from './publishToWordPress';
-import { testHaravanConnection } from './testHaravanConnection';
-import { testWebhookConnection } from './testWebhookConnection';
-import { testWordPressConnection } from './testWordPressConnection';
-import type { PublishPlatform, PublishRequest, PublishResult } from './types';
+// The target's test (no request) or publish, with the platform named on the result.
+import type { PublishInput } from '../engine';
+import { isInsecureUrl } from '../settings/isInsecureUrl';
+import { runPublishOperation, type Sender } from './runPublishOperation';
+import { fieldValue, type ConnectionFields, type PublishTarget } from './target';
+import type { PublishRequest, PublishResult } from './types';
 
-export async function runTarget(platform: PublishPlatform, connections: Connections, request?: PublishRequest): Promise<PublishResult> {
-  let result: PublishResult;
-  switch (platform) {
-    case 'wordpress':
-      result = request
-        ? await publishToWordPress(connections.wordpress, request)
-        : await testWordPressConnection(connections.wordpress);
-      break;
-    case 'haravan':
-      result = request ? await publishToHaravan(connections.haravan, request) : await testHaravanConnection(connections.haravan);
-      break;
-    case 'webhook':
-      result = request ? await publishToWebhook(connections.webhook, request) : await testWebhookConnection(connections.webhook);
-      break;
-  }
-  return { ...result, platform };
+export function operationInput(target: PublishTarget, connection: ConnectionFields, request?: PublishRequest): PublishInput {
+  return {
+    operation: request ? target.operations.publish : target.operations.test,
+    connection,
+    ...(request ? { request } : {}),
+    addressRefused: isInsecureUrl(fieldValue(connection, target.address)),
+    timestamp: Date.now(),
+  };
+}
+
+export async function runTarget(
+  target: PublishTarget,
+  connection: ConnectionFields,
+  request?: PublishRequest,
+  send?: Sender,
+): Promise<PublishResult> {
+  return { ...(await runPublishOperation(operationInput(target, connection, request), send)), platform: target.platform };
 }

@@ -1,6 +1,7 @@
 // The one place publishing touches the network. No cookies go along, a redirect
 // is a failure, and an answer is always read to its end as text.
 import { isRunningInHost } from '../host/bridge';
+import { formatMessage, type Message } from '../i18n/messages';
 
 export interface PublishHttpRequest {
   method: string;
@@ -9,11 +10,11 @@ export interface PublishHttpRequest {
   body?: string;
 }
 
-// An answer, or the network layer's failure text.
-export type PublishReply = { status: number; statusText: string; body: string } | { failure: string };
+// An answer, or the network layer's failure text; `blocked` when the failure is the
+// browser's refusal of another site's answer, which the program says in its own words.
+export type PublishReply = { status: number; statusText: string; body: string } | { failure: string; blocked?: Message };
 
-export const browserBlockedMessage =
-  'Trình duyệt đã chặn yêu cầu vì máy chủ không cho phép trang web khác gọi tới (CORS). Chương trình Quillora trên máy tính không có giới hạn này.';
+export const browserBlocked: Message = { code: 'publish.browserBlocked' };
 
 export async function sendPublishRequest(request: PublishHttpRequest, fetcher: typeof fetch = fetch): Promise<PublishReply> {
   const headers = new Headers();
@@ -30,8 +31,8 @@ export async function sendPublishRequest(request: PublishHttpRequest, fetcher: t
       referrerPolicy: 'no-referrer',
     });
   } catch (error) {
-    const failure = error instanceof Error ? error.message : String(error);
-    return { failure: (await blockedByBrowser(request.url, fetcher)) ? browserBlockedMessage : failure };
+    if (await blockedByBrowser(request.url, fetcher)) return { failure: formatMessage(browserBlocked, 'vi'), blocked: browserBlocked };
+    return { failure: error instanceof Error ? error.message : String(error) };
   }
   let body = '';
   try {

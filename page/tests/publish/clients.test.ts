@@ -2,16 +2,33 @@
 // The six publishing clients against a fake fetch: what goes on the wire (address,
 // headers, body members in order), how each answer reads, and what is redacted.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadEngine } from '../../src/engine';
-import { publishToHaravan } from '../../src/publish/publishToHaravan';
-import { publishToWebhook } from '../../src/publish/publishToWebhook';
-import { publishToWordPress } from '../../src/publish/publishToWordPress';
-import { browserBlockedMessage } from '../../src/publish/sendPublishRequest';
-import { testHaravanConnection } from '../../src/publish/testHaravanConnection';
-import { testWebhookConnection } from '../../src/publish/testWebhookConnection';
-import { testWordPressConnection } from '../../src/publish/testWordPressConnection';
-import type { HaravanConnection, PublishRequest, PublishResult, WebhookConnection, WordPressConnection } from '../../src/publish/types';
+import { loadEngine, type HaravanConnection, type WebhookConnection, type WordPressConnection } from '../../src/engine';
+import { formatMessage } from '../../src/i18n/messages';
+import { haravanTarget } from '../../src/publish/haravan';
+import { runPublishOperation } from '../../src/publish/runPublishOperation';
+import { operationInput } from '../../src/publish/runTarget';
+import { browserBlocked } from '../../src/publish/sendPublishRequest';
+import type { PublishTarget } from '../../src/publish/target';
+import type { PublishRequest, PublishResult as Result } from '../../src/publish/types';
+import { webhookTarget } from '../../src/publish/webhook';
+import { wordpressTarget } from '../../src/publish/wordpress';
 import { webhookArticleMembers, webhookMembers } from '../fixtures';
+
+// Each target's two operations as the engine runs them, their message as the Vietnamese
+// interface shows it.
+type PublishResult = Omit<Result, 'message'> & { message: string };
+const shown = (result: Result): PublishResult => ({ ...result, message: formatMessage(result.message, 'vi') });
+const operation =
+  <Connection extends object>(target: PublishTarget) =>
+  async (connection: Connection, request?: PublishRequest) =>
+    shown(await runPublishOperation(operationInput(target, { ...connection } as Record<string, unknown>, request)));
+const publishToWordPress = operation<WordPressConnection>(wordpressTarget);
+const testWordPressConnection = (connection: WordPressConnection) => publishToWordPress(connection);
+const publishToHaravan = operation<HaravanConnection>(haravanTarget);
+const testHaravanConnection = (connection: HaravanConnection) => publishToHaravan(connection);
+const publishToWebhook = operation<WebhookConnection>(webhookTarget);
+const testWebhookConnection = (connection: WebhookConnection) => publishToWebhook(connection);
+const browserBlockedMessage = formatMessage(browserBlocked, 'vi');
 
 interface Sent {
   url: string;
@@ -162,6 +179,15 @@ describe('WordPress', () => {
     const { result } = await run(() => publishToWordPress(site, request), [answer]);
     if (message.endsWith(': ')) expect(result.message.startsWith(message)).toBe(true);
     else expect(result).toEqual({ success: false, message });
+  });
+
+  it("words the browser's refusal and the program's sentence in English, whatever the password", async () => {
+    answers = ['blocked'];
+    const one = { ...site, applicationPassword: 'b' };
+    const result = await runPublishOperation(operationInput(wordpressTarget, { ...one }, request));
+    expect(formatMessage(result.message, 'en')).toBe(
+      'Could not connect to WordPress: The browser blocked the request because the server does not allow calls from other websites (CORS). The Quillora desktop app has no such limit.',
+    );
   });
 
   it.each<[string, Answer, PublishResult]>([

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadEngine } from '../../src/engine';
-import type { Article } from '../../src/model/types';
+import { LanguageProvider } from '../../src/i18n/language';
+import type { Article, Language } from '../../src/model/types';
 import { PublishModal } from '../../src/publish/PublishModal';
 import { publishRequestOf } from '../../src/publish/publishRequestOf';
 import { runTarget } from '../../src/publish/runTarget';
@@ -37,14 +38,11 @@ beforeEach(async () => {
 });
 afterEach(() => vi.restoreAllMocks());
 
-function dialog(props: { open?: boolean; article?: Article; language?: string } = {}) {
+function dialog(props: { open?: boolean; article?: Article; language?: Language } = {}) {
   const element = (next: typeof props) => (
-    <PublishModal
-      open={next.open ?? true}
-      onClose={() => undefined}
-      article={'article' in next ? next.article : article()}
-      language={next.language ?? 'vi'}
-    />
+    <LanguageProvider language={next.language ?? 'vi'}>
+      <PublishModal open={next.open ?? true} onClose={() => undefined} article={'article' in next ? next.article : article()} />
+    </LanguageProvider>
   );
   const view = render(element(props));
   return { ...view, show: (next: typeof props) => view.rerender(element(next)) };
@@ -89,7 +87,11 @@ describe('PublishModal', () => {
   });
 
   it('saves the typed address before a test, even when the test then fails', async () => {
-    target.mockResolvedValue({ platform: 'wordpress', success: false, message: 'Lỗi xác thực WordPress (401): sai' });
+    target.mockResolvedValue({
+      platform: 'wordpress',
+      success: false,
+      message: { code: 'publish.wordpressAuthFailed', params: { status: '401', detail: 'sai' } },
+    });
     const view = dialog();
     type(view.get('input-wp-url'), 'https://new.example');
     await click(view.get('btn-test-cms-connection'));
@@ -115,7 +117,7 @@ describe('PublishModal', () => {
       success: true,
       postId: 9,
       postUrl: 'https://blog.example/?p=9',
-      message: 'Đã đẩy bài viết thành công lên WordPress ở trạng thái "PUBLISH" (ID: 9)!',
+      message: { code: 'publish.wordpressPublished', params: { status: 'PUBLISH', id: '9' } },
     });
     const view = dialog();
     await click(view.get('btn-status-publish'));
@@ -143,7 +145,7 @@ describe('PublishModal', () => {
     target.mockResolvedValue({
       platform: 'wordpress',
       success: false,
-      message: 'Kết nối chứa thông tin đăng nhập cần dùng HTTPS. HTTP chỉ được phép với localhost để thử nghiệm.',
+      message: { code: 'publish.httpsRequired' },
     });
     const view = dialog({ language: 'en' });
     await click(view.get('btn-test-cms-connection'));

@@ -2,12 +2,13 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { dictionaryFor } from '../../src/i18n/dictionary';
 import { WordPressTab } from '../../src/pages/settings/WordPressTab';
-import { testWordPressConnection } from '../../src/publish/testWordPressConnection';
+import { runTarget } from '../../src/publish/runTarget';
+import { wordpressTarget } from '../../src/publish/wordpress';
 import { settingsStore } from '../../src/settings/settingsStore';
 import { click, render, settle, type } from '../pages/render';
 
-vi.mock('../../src/publish/testWordPressConnection', () => ({ testWordPressConnection: vi.fn() }));
-const connectionTest = vi.mocked(testWordPressConnection);
+vi.mock('../../src/publish/runTarget', () => ({ runTarget: vi.fn() }));
+const connectionTest = vi.mocked(runTarget);
 const stored = { siteUrl: 'https://old.example', username: 'an', applicationPassword: 'pw' };
 
 beforeAll(() => settingsStore.initialize());
@@ -35,13 +36,15 @@ describe('WordPressTab', () => {
   ])('%s', async (_label, success, siteUrl) => {
     connectionTest.mockResolvedValue({
       success,
-      message: success ? 'Kết nối thành công! Đã xác thực tài khoản "Bình" trên WordPress.' : 'Lỗi xác thực WordPress (401): sai',
+      message: success
+        ? { code: 'publish.wordpressConnected', params: { account: 'Bình' } }
+        : { code: 'publish.wordpressAuthFailed', params: { status: '401', detail: 'sai' } },
     });
     const view = render(<WordPressTab text={dictionaryFor('vi')} language="vi" />);
     fill(view, 'https://new.example');
     await click(view.get('btn-test-wordpress'));
     await settle();
-    expect(connectionTest).toHaveBeenCalledWith({
+    expect(connectionTest).toHaveBeenCalledWith(wordpressTarget, {
       siteUrl: 'https://new.example',
       username: 'binh',
       applicationPassword: 'abcd efgh ijkl mnop',

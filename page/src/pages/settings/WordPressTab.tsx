@@ -1,39 +1,41 @@
 import { useState } from 'react';
 import { AlertCircle, CheckCircle2, Globe2, Loader2, Save, Wifi } from 'lucide-react';
-import { dictionary, type Dictionary } from '../../i18n/dictionary';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import type { Dictionary } from '../../i18n/dictionary';
+import { useLanguage, useText } from '../../i18n/language';
+import { errorText } from '../../i18n/errorText';
+import { formatMessage, type Message } from '../../i18n/messages';
 import type { Language } from '../../model/types';
-import { testWordPressConnection } from '../../publish/testWordPressConnection';
-import type { WordPressConnection } from '../../publish/types';
-import { settingsStore } from '../../settings/settingsStore';
+import { ConnectionFields } from '../../publish/ConnectionFields';
+import { saveConnection, storedConnection } from '../../publish/connections';
+import { runTarget } from '../../publish/runTarget';
+import { missingField, type ConnectionFields as Fields } from '../../publish/target';
+import { wordpressTarget } from '../../publish/wordpress';
 import { Card, CardTitle } from './Card';
 
-export const wordPressFieldsMissingMessage = dictionary.vi.messages.wordPressFieldsMissing;
-export const wordPressSavedMessage = dictionary.vi.messages.wordPressSaved;
-
-const blank: WordPressConnection = { siteUrl: '', username: '', applicationPassword: '' };
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
-
-// Read from the store once when the page opens; written only by the two buttons.
-export function WordPressTab({ text, language }: { text: Dictionary; language: Language }) {
-  const [form, setForm] = useState<WordPressConnection>(() => settingsStore.get('wordpress') ?? blank);
+// Read from the store once when the page opens; written only by the two buttons. The
+// form is the WordPress target's fields under the card's labels. (The language comes
+// from the context; the settings page still passes its props.)
+export function WordPressTab(_props: { text?: Dictionary; language?: Language }) {
+  const text = useText();
+  const language = useLanguage();
+  const [form, setForm] = useState<Fields>(() => storedConnection(wordpressTarget));
   const [testing, setTesting] = useState(false);
-  const [result, setResult] = useState<{ success: boolean; message: string } | null>(null);
-  const edit = (change: Partial<WordPressConnection>) => setForm((current) => ({ ...current, ...change }));
+  const [result, setResult] = useState<{ success: boolean; message: Message } | { success: false; error: unknown } | null>(null);
+  const edit = (change: Fields) => setForm((current) => ({ ...current, ...change }));
 
   const test = async () => {
-    if (form.siteUrl === '' || form.username === '' || form.applicationPassword === '') {
-      setResult({ success: false, message: wordPressFieldsMissingMessage });
+    if (missingField(wordpressTarget, form)) {
+      setResult({ success: false, message: { code: 'publish.wordpressFieldsMissing' } });
       return;
     }
     setTesting(true);
     setResult(null);
     try {
-      const outcome = await testWordPressConnection(form);
+      const outcome = await runTarget(wordpressTarget, form);
       setResult({ success: outcome.success, message: outcome.message });
-      if (outcome.success) await settingsStore.save('wordpress', form);
+      if (outcome.success) await saveConnection(wordpressTarget, form);
     } catch (error) {
-      setResult({ success: false, message: errorText(error) });
+      setResult({ success: false, error });
     } finally {
       setTesting(false);
     }
@@ -41,55 +43,19 @@ export function WordPressTab({ text, language }: { text: Dictionary; language: L
 
   const save = async () => {
     try {
-      await settingsStore.save('wordpress', form);
-      window.alert(localizeMessage(wordPressSavedMessage, language));
+      await saveConnection(wordpressTarget, form);
+      window.alert(formatMessage({ code: 'publish.wordpressSaved' }, language));
     } catch (error) {
-      setResult({ success: false, message: errorText(error) });
+      setResult({ success: false, error });
     }
   };
 
-  const field =
-    'w-full rounded-xl border border-slate-200 px-3 py-2 text-sm text-slate-800 placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-2 focus:ring-indigo-100';
   return (
     <Card>
       <CardTitle icon={Globe2} title={text.settings.wpTitle} />
       <p className="mt-3 text-sm text-slate-500">{text.settings.wpDesc}</p>
-      <div className="mt-4 space-y-3">
-        <label className="block">
-          <span className="mb-1 block text-xs font-bold text-slate-600">{text.settings.wpUrl}</span>
-          <input
-            data-testid="input-wp-url"
-            type="text"
-            className={`${field} font-mono`}
-            placeholder={text.settingsPage.wpUrlPlaceholder}
-            value={form.siteUrl}
-            onChange={(event) => edit({ siteUrl: event.target.value })}
-          />
-        </label>
-        <label className="block">
-          <span className="mb-1 block text-xs font-bold text-slate-600">{text.settings.wpUser}</span>
-          <input
-            data-testid="input-wp-user"
-            type="text"
-            className={field}
-            placeholder="admin"
-            value={form.username}
-            onChange={(event) => edit({ username: event.target.value })}
-          />
-        </label>
-        <label className="block">
-          <span className="mb-1 block text-xs font-bold text-slate-600">{text.settings.wpAppPassword}</span>
-          <input
-            data-testid="input-wp-app-pass"
-            type="password"
-            autoComplete="off"
-            className={`${field} font-mono`}
-            placeholder="xxxx xxxx xxxx xxxx"
-            value={form.applicationPassword}
-            onChange={(event) => edit({ applicationPassword: event.target.value })}
-          />
-          <span className="mt-1 block text-xs text-slate-500">{text.publish.wpPasswordHint}</span>
-        </label>
+      <div className="mt-4">
+        <ConnectionFields fields={wordpressTarget.fields} connection={form} onEdit={edit} text={text} look="settings" />
       </div>
       {result && (
         <p
@@ -102,7 +68,9 @@ export function WordPressTab({ text, language }: { text: Dictionary; language: L
           ) : (
             <AlertCircle size={16} className="mt-0.5 shrink-0" />
           )}
-          <span className="min-w-0 break-words">{localizeMessage(result.message, language)}</span>
+          <span className="min-w-0 break-words">
+            {'error' in result ? errorText(result.error, language) : formatMessage(result.message, language)}
+          </span>
         </p>
       )}
       <div className="mt-4 flex flex-wrap justify-end gap-2">

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillora/json/json.hpp"
+#include "quillora/publish/publish.hpp"
+
+// The publishing records as the page's JSON, with the member names of
+// page/src/engine/types.ts; core/tests/data/publish.json checks both builds.
+namespace quillora::edge {
+
+// {"operation": "publishToWordPress" | ..., "connection": {...}, "request": {...},
+//  "addressRefused": bool, "timestamp": ms}; nullopt for an operation no target has or
+// text that is not JSON. Fields of the wrong kind read as empty.
+std::optional<publish::OperationInput> operation_input_from_json(std::u16string_view text);
+// A settings section: its string members and its objects of strings (a repeated name
+// keeps its first place and its last value, as in the page's object).
+publish::Connection connection_from_json(json::Value value);
+// {"status", "statusText", "body"} for an answer, {"failure": text} for none.
+publish::Reply reply_from_json(std::u16string_view text);
+// {"send": {"stage", "method", "url", "headers": [[name, value], ...], "body"?}},
+// {"result": PublishResult} or {"error": message}.
+std::u16string step_to_json(const publish::Step& step);
+// Members in the order platform (when set), success, postId, postUrl, message; the
+// message as {"code", "params"}.
+std::u16string result_to_json(const publish::PublishResult& result);
+publish::PublishResult result_from_json(json::Value value);
+std::u16string headers_to_json(const std::vector<publish::Header>& headers);
+
+}  // namespace quillora::edge

@@ -1,0 +1,43 @@
+// WordPress: a post through the site's REST interface, with an application password.
+import type { PublishTarget } from './target';
+
+export const wordpressTarget: PublishTarget = {
+  platform: 'wordpress',
+  tabLabel: (text) => text.publish.tabWordPress,
+  blank: { siteUrl: '', username: '', applicationPassword: '' },
+  fields: [
+    {
+      key: 'siteUrl',
+      kind: 'address',
+      label: (text) => text.publish.wpUrl,
+      testId: 'input-wp-url',
+      placeholder: (text) => text.publish.wpUrlPlaceholder,
+      settings: { label: (text) => text.settings.wpUrl, testId: 'input-wp-url' },
+    },
+    {
+      key: 'username',
+      kind: 'text',
+      label: (text) => text.publish.wpUser,
+      testId: 'input-wp-user',
+      placeholder: () => 'admin',
+      settings: { label: (text) => text.settings.wpUser, testId: 'input-wp-user' },
+    },
+    {
+      key: 'applicationPassword',
+      kind: 'secret',
+      label: (text) => text.publish.wpPassword,
+      testId: 'input-wp-pass',
+      placeholder: () => 'xxxx xxxx xxxx xxxx',
+      settings: {
+        label: (text) => text.settings.wpAppPassword,
+        testId: 'input-wp-app-pass',
+        hint: (text) => text.publish.wpPasswordHint,
+      },
+    },
+  ],
+  required: ['siteUrl', 'username', 'applicationPassword'],
+  missingForTest: 'publish.testMissingWordPress',
+  missingForPublish: 'publish.missingWordPress',
+  address: 'siteUrl',
+  operations: { publish: 'publishToWordPress', test: 'testWordPressConnection' },
+};
