@@ -4,6 +4,7 @@
 import type { ReactNode } from 'react';
 import { Check } from 'lucide-react';
 import { dictionaryFor } from '../i18n/dictionary';
+import { useLanguage } from '../i18n/language';
 import type { SaveStatus } from './projectSession';
 import { useSaveStatus, type SaveStatusSource } from './useProjectSession';
 
@@ -45,8 +46,9 @@ function steadyWords(status: SaveStatus, language: string, box: string, words: s
 }
 
 // A coloured dot before the text, in the top bar; the dot takes 8px and the 6px gap.
-export function SaveStatusBadge({ source, language }: { source: SaveStatusSource; language: string }) {
+export function SaveStatusBadge({ source }: { source: SaveStatusSource }) {
   const status = useSaveStatus(source);
+  const language = useLanguage();
   return (
     <span
       data-testid="save-status"

@@ -1,6 +1,5 @@
 import { useMemo } from 'react';
 import { scoreArticle } from '../engine';
-import type { Dictionary } from '../i18n/dictionary';
 import type { Article } from '../model/types';
 import type { ProjectSession } from '../persistence/projectSession';
 import { useLiveArticle } from '../persistence/useProjectSession';
@@ -14,8 +13,6 @@ import { scoreInputOf } from './scoreInputOf';
 export function ScoreColumn({
   session,
   article,
-  text,
-  language,
   collapsed,
   onToggle,
   detailsOpen,
@@ -25,8 +22,6 @@ export function ScoreColumn({
 }: {
   session: ProjectSession;
   article: Article;
-  text: Dictionary;
-  language: string;
   collapsed: boolean;
   onToggle: () => void;
   detailsOpen: boolean;
@@ -42,16 +37,8 @@ export function ScoreColumn({
   );
   return (
     <>
-      <SeoAuditorPanel
-        text={text}
-        language={language}
-        score={score}
-        collapsed={collapsed}
-        onToggle={onToggle}
-        onOpenDetails={onOpenDetails}
-        onPublish={onPublish}
-      />
-      {detailsOpen && <SeoDetailsModal text={text} language={language} score={score} onClose={onCloseDetails} />}
+      <SeoAuditorPanel score={score} collapsed={collapsed} onToggle={onToggle} onOpenDetails={onOpenDetails} onPublish={onPublish} />
+      {detailsOpen && <SeoDetailsModal score={score} onClose={onCloseDetails} />}
     </>
   );
 }

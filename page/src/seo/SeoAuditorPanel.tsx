@@ -2,7 +2,8 @@ import { memo, useCallback, useState, type ReactNode } from 'react';
 import { withLatestCallbacks } from '../ui/withLatestCallbacks';
 import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRight } from 'lucide-react';
 import type { SeoCheckItem, SeoScoreResult } from '../engine';
-import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import type { Dictionary } from '../i18n/dictionary';
+import { useLanguage, useText } from '../i18n/language';
 import { formatMessage } from '../i18n/messages';
 import { LiveDot } from './LiveDot';
 import { ScoreDonut } from './ScoreDonut';
@@ -11,9 +12,6 @@ import { bandColours, bandLines, criterionGroups, groupItems, scoreBand } from '
 type SectionName = 'onpage' | 'content' | 'readability' | 'density';
 
 interface SeoAuditorPanelProps {
-  // Vietnamese unless told otherwise.
-  text?: Dictionary;
-  language?: string;
   score: SeoScoreResult | null;
   collapsed: boolean;
   onToggle: () => void;
@@ -22,15 +20,9 @@ interface SeoAuditorPanelProps {
 }
 
 export const SeoAuditorPanel = withLatestCallbacks(
-  function SeoAuditorPanel({
-    text: dictionary = dictionaryFor('vi'),
-    language = 'vi',
-    score,
-    collapsed,
-    onToggle,
-    onOpenDetails,
-    onPublish,
-  }: SeoAuditorPanelProps) {
+  function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onPublish }: SeoAuditorPanelProps) {
+    const dictionary = useText();
+    const language = useLanguage();
     const [openSection, setOpenSection] = useState<SectionName | null>(null);
     const toggle = useCallback((name: SectionName) => setOpenSection((current) => (current === name ? null : name)), []);
     const total = score?.totalScore ?? 0;

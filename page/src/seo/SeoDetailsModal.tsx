@@ -1,20 +1,18 @@
 import { Check, X } from 'lucide-react';
 import type { SeoScoreResult } from '../engine';
-import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { useLanguage, useText } from '../i18n/language';
 import { formatMessage } from '../i18n/messages';
 import { pointsBadge } from './scorePresentation';
 import { DialogCloseButton } from '../ui/DialogCloseButton';
 
 interface SeoDetailsModalProps {
-  // Vietnamese unless told otherwise.
-  text?: Dictionary;
-  language?: string;
   score: SeoScoreResult;
   onClose: () => void;
 }
 
-export function SeoDetailsModal({ text: dictionary = dictionaryFor('vi'), language = 'vi', score, onClose }: SeoDetailsModalProps) {
-  const text = dictionary.seoDetails;
+export function SeoDetailsModal({ score, onClose }: SeoDetailsModalProps) {
+  const language = useLanguage();
+  const text = useText().seoDetails;
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/50 p-6" role="presentation">
       <section

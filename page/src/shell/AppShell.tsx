@@ -235,8 +235,6 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
                 key={workspaceVisit}
                 session={session}
                 store={store}
-                text={text}
-                language={language}
                 article={active}
                 libraryCount={data.articles.length}
                 settings={data.settings}

@@ -16,7 +16,7 @@ import {
   Upload,
 } from 'lucide-react';
 import { geminiModelCatalogue, modelLabel } from '../ai/modelCatalogue';
-import type { Dictionary } from '../i18n/dictionary';
+import { useLanguage, useText } from '../i18n/language';
 import { localizeMessage } from '../i18n/localizeMessage';
 import { SaveStatusBadge } from '../persistence/SaveStatusLabel';
 import type { SaveStatusSource } from '../persistence/useProjectSession';
@@ -43,8 +43,6 @@ export interface TopBarActions {
 }
 
 interface WorkspaceTopBarProps {
-  text: Dictionary;
-  language: string;
   tab: WorkspaceTab;
   outlineCollapsed: boolean;
   modelId: string;
@@ -60,20 +58,9 @@ interface WorkspaceTopBarProps {
 // Typing changes none of its inputs; its callbacks reach it through stand-ins.
 export const WorkspaceTopBar = withLatestCallbacks(
   function WorkspaceTopBar(props: WorkspaceTopBarProps) {
-    const {
-      text,
-      language,
-      tab,
-      outlineCollapsed,
-      modelId,
-      relayInUse,
-      saveStatus,
-      aiWriting,
-      exportRunning,
-      copied,
-      hasContent,
-      actions,
-    } = props;
+    const text = useText();
+    const language = useLanguage();
+    const { tab, outlineCollapsed, modelId, relayInUse, saveStatus, aiWriting, exportRunning, copied, hasContent, actions } = props;
     const [moreOpen, setMoreOpen] = useState(false);
     const [modelOpen, setModelOpen] = useState(false);
     const moreButton = useRef<HTMLButtonElement>(null);
@@ -220,7 +207,7 @@ export const WorkspaceTopBar = withLatestCallbacks(
           </div>
 
           <div className="hidden @min-[72rem]:block">
-            <SaveStatusBadge source={saveStatus} language={language} />
+            <SaveStatusBadge source={saveStatus} />
           </div>
 
           <button

@@ -1,10 +1,11 @@
 import { LoaderCircle } from 'lucide-react';
-import { dictionaryFor, type Dictionary } from '../i18n/dictionary';
+import { useText } from '../i18n/language';
 import { formatText } from '../i18n/formatText';
 import type { WriteProgress } from './outline/aiWorkflows';
 
 // A long article takes minutes: say which part is being written, of how many.
-export function WritingProgress({ text = dictionaryFor('vi'), progress }: { text?: Dictionary; progress: WriteProgress }) {
+export function WritingProgress({ progress }: { progress: WriteProgress }) {
+  const text = useText();
   const done = progress.step / (progress.total + 1);
   const label =
     progress.step === 0

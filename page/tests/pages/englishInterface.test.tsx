@@ -258,7 +258,7 @@ const screens: Screen[] = [
   ],
   [
     'the writing progress',
-    () => shown(<WritingProgress text={english} progress={{ step: 2, total: 3, heading: 'Setup' }} />),
+    () => shownInEnglish(<WritingProgress progress={{ step: 2, total: 3, heading: 'Setup' }} />),
     '[data-testid="ai-write-progress"]',
   ],
   [

@@ -3,7 +3,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { PenLine } from 'lucide-react';
 import { isRelayProvider } from '../../ai/relayClient';
-import type { Dictionary } from '../../i18n/dictionary';
+import { useLanguage, useText } from '../../i18n/language';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
 import { localizedDialogue } from '../../i18n/localizedDialogue';
@@ -25,8 +25,6 @@ import { WritingProgress } from '../../workspace/WritingProgress';
 interface WorkspacePageProps {
   session: ProjectSession;
   store: ProjectStore;
-  text: Dictionary;
-  language: string;
   article: Article | undefined;
   libraryCount: number;
   settings: AppSettings;
@@ -46,7 +44,9 @@ interface WorkspacePageProps {
 // `article` here may be of an earlier keystroke.
 export const WorkspacePage = withLatestCallbacks(
   function WorkspacePage(props: WorkspacePageProps) {
-    const { session, store, text, language, article, libraryCount, settings } = props;
+    const { session, store, article, libraryCount, settings } = props;
+    const text = useText();
+    const language = useLanguage();
     const [tab, setTab] = useState<WorkspaceTab>('all');
     const [outlineCollapsed, setOutlineCollapsed] = useState(false);
     const [seoCollapsed, setSeoCollapsed] = useState(false);
@@ -130,8 +130,6 @@ export const WorkspacePage = withLatestCallbacks(
     return (
       <div className="flex h-full flex-col">
         <WorkspaceTopBar
-          text={text}
-          language={language}
           tab={tab}
           outlineCollapsed={outlineCollapsed}
           modelId={settings.geminiModel}
@@ -157,12 +155,10 @@ export const WorkspacePage = withLatestCallbacks(
             importBackup: props.onImportBackup,
           }}
         />
-        {progress && <WritingProgress text={text} progress={progress} />}
+        {progress && <WritingProgress progress={progress} />}
         {article ? (
           <div className="flex min-h-0 flex-1 gap-0 bg-slate-100">
             <OutlinePanel
-              text={text}
-              language={language}
               article={article}
               collapsed={outlineCollapsed}
               onCollapsedChange={setOutlineCollapsed}
@@ -187,8 +183,6 @@ export const WorkspacePage = withLatestCallbacks(
             <ScoreColumn
               session={session}
               article={article}
-              text={text}
-              language={language}
               collapsed={seoCollapsed}
               onToggle={() => setSeoCollapsed((collapsed) => !collapsed)}
               detailsOpen={detailsOpen}

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { Check, ChevronsLeft, ChevronsRight, Plus, RefreshCw, X } from 'lucide-react';
-import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
+import { useLanguage, useText } from '../../i18n/language';
 import { formatText } from '../../i18n/formatText';
 import { localizeMessage } from '../../i18n/localizeMessage';
 import type { Article } from '../../model/types';
@@ -9,9 +9,6 @@ import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import { addOutlineSection, addTargetKeyword, removeTargetKeyword, searchIntentText } from './outlineEdits';
 
 interface OutlinePanelProps {
-  // Vietnamese unless told otherwise.
-  text?: Dictionary;
-  language?: string;
   article: Article;
   collapsed: boolean;
   onCollapsedChange: (collapsed: boolean) => void;
@@ -24,18 +21,9 @@ interface OutlinePanelProps {
 
 export const OutlinePanel = withLatestCallbacks(
   function OutlinePanel(props: OutlinePanelProps) {
-    const {
-      text: dictionary = dictionaryFor('vi'),
-      language = 'vi',
-      article,
-      collapsed,
-      onCollapsedChange,
-      patch,
-      outlineGenerating,
-      onGenerateOutline,
-      aiWriting,
-      onAutoWrite,
-    } = props;
+    const dictionary = useText();
+    const language = useLanguage();
+    const { article, collapsed, onCollapsedChange, patch, outlineGenerating, onGenerateOutline, aiWriting, onAutoWrite } = props;
     const [selected, setSelected] = useState<number | null>(0);
     const [keywordOpen, setKeywordOpen] = useState(false);
     const [keywordText, setKeywordText] = useState('');
