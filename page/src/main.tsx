@@ -8,12 +8,15 @@ import '@fontsource/plus-jakarta-sans/700.css';
 import '@fontsource/plus-jakarta-sans/800.css';
 import './index.css';
 import { App } from './app/App';
+import { DialogsProvider } from './ui/useDialogs';
 
 const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App />
+      <DialogsProvider>
+        <App />
+      </DialogsProvider>
     </StrictMode>,
   );
 }

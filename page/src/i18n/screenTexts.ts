@@ -8,6 +8,7 @@ export const screenTextsVi = {
     unavailable: 'Màn hình này chưa có trong phiên bản này.',
     keyRotatedTitle: 'Tự Động Đổi Key Dự Phòng Thành Công',
     keyRotated: 'Đã tự động chuyển sang API Key #{next} dự phòng do Key #{previous} hết hạn ngạch.',
+    dialogOk: 'Đồng ý',
   },
   loader: {
     engineLoading: 'Đang nạp công cụ xử lý nội dung…',
@@ -282,6 +283,7 @@ export const screenTextsEn: ScreenTexts = {
     unavailable: 'This screen is not available in this version yet.',
     keyRotatedTitle: 'Switched to a Backup Key',
     keyRotated: 'Switched automatically to backup API key #{next} because key #{previous} ran out of quota.',
+    dialogOk: 'OK',
   },
   loader: {
     engineLoading: 'Loading the content engine…',

@@ -2,6 +2,7 @@
 // Screen state lives here and is forgotten on restart.
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { dictionaryFor } from '../i18n/dictionary';
+import { dialogLabels } from '../i18n/dialogLabels';
 import { LanguageProvider } from '../i18n/language';
 import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
@@ -36,6 +37,7 @@ import { useLeaveProtection } from '../persistence/useLeaveProtection';
 import { useProjectSession } from '../persistence/useProjectSession';
 import { WorkspacePage } from '../pages/workspace/WorkspacePage';
 import { PublishModal } from '../publish/PublishModal';
+import { useDialogs } from '../ui/useDialogs';
 import { KeyRotationToast } from './KeyRotationToast';
 import { Sidebar, type PageName } from './Sidebar';
 import { UnavailableDialog } from './UnavailableDialog';
@@ -89,6 +91,23 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
   const language = data.settings.language ?? 'vi';
   const text = dictionaryFor(language);
   const active = activeArticle(data, activeId);
+  const dialogs = useDialogs(dialogLabels(text));
+
+  // With no article the two dialogs have nothing to show: a press says why and
+  // leaves nothing to pop up once an article is made.
+  const hasArticle = active !== undefined;
+  if (!hasArticle && (repurposeOpen || publishOpen)) {
+    setRepurposeOpen(false);
+    setPublishOpen(false);
+  }
+  const openRepurpose = useCallback(
+    () => (hasArticle ? setRepurposeOpen(true) : void dialogs.alert(text.workspace.noArticleSelected)),
+    [hasArticle, dialogs, text],
+  );
+  const openPublish = useCallback(
+    () => (hasArticle ? setPublishOpen(true) : void dialogs.alert(text.workspace.noArticleSelected)),
+    [hasArticle, dialogs, text],
+  );
 
   const open = useCallback((next: PageName) => {
     setPage((current) => {
@@ -245,8 +264,8 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
                 onExportBackup={() => exportBackup(session.data.articles)}
                 onImportBackup={() => picker.current?.click()}
                 onUnavailable={setUnavailable}
-                onOpenRepurpose={() => setRepurposeOpen(true)}
-                onOpenPublish={() => setPublishOpen(true)}
+                onOpenRepurpose={openRepurpose}
+                onOpenPublish={openPublish}
               />
             )}
             {page === 'articles' && (

@@ -1,8 +1,9 @@
-import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
+import { createContext, useContext, useMemo, useRef, useState, type ReactNode } from 'react';
 import { MessageDialog, type MessageDialogLabels } from './MessageDialog';
 
 // The asynchronous counterparts of window.alert and window.confirm, answered in
-// the program's own dialog. Texts come in ready to show (already localized).
+// the program's own dialog. Texts come in ready to show (already localized), and
+// the box's labels with them, in the caller's interface language.
 export interface Dialogs {
   alert(message: string): Promise<void>;
   confirm(question: string): Promise<boolean>;
@@ -12,23 +13,27 @@ interface Pending {
   id: number;
   kind: 'alert' | 'confirm';
   message: string;
+  labels: MessageDialogLabels;
   answer: (yes: boolean) => void;
 }
 
-const DialogsContext = createContext<Dialogs | null>(null);
+type Ask = (kind: Pending['kind'], message: string, labels: MessageDialogLabels) => Promise<boolean>;
+
+const DialogsContext = createContext<Ask | null>(null);
 
 // One box at a time, in the order they were asked, as the browser's were.
-export function DialogsProvider({ labels, children }: { labels: MessageDialogLabels; children: ReactNode }) {
+export function DialogsProvider({ children }: { children: ReactNode }) {
   const [queue, setQueue] = useState<Pending[]>([]);
-  const dialogs = useMemo<Dialogs>(() => {
+  const ask = useMemo<Ask>(() => {
     let asked = 0;
-    const ask = (kind: Pending['kind'], message: string) =>
+    return (kind, message, labels) =>
       new Promise<boolean>((resolve) => {
         asked += 1;
         const pending: Pending = {
           id: asked,
           kind,
           message,
+          labels,
           answer: (yes) => {
             setQueue((current) => current.filter((item) => item !== pending));
             resolve(yes);
@@ -36,22 +41,29 @@ export function DialogsProvider({ labels, children }: { labels: MessageDialogLab
         };
         setQueue((current) => [...current, pending]);
       });
-    return {
-      alert: async (message) => void (await ask('alert', message)),
-      confirm: (question) => ask('confirm', question),
-    };
   }, []);
   const shown = queue[0];
   return (
-    <DialogsContext.Provider value={dialogs}>
+    <DialogsContext.Provider value={ask}>
       {children}
-      {shown && <MessageDialog key={shown.id} kind={shown.kind} message={shown.message} labels={labels} onAnswer={shown.answer} />}
+      {shown && (
+        <MessageDialog key={shown.id} kind={shown.kind} message={shown.message} labels={shown.labels} onAnswer={shown.answer} />
+      )}
     </DialogsContext.Provider>
   );
 }
 
-export function useDialogs(): Dialogs {
-  const dialogs = useContext(DialogsContext);
-  if (!dialogs) throw new Error('useDialogs needs a DialogsProvider above it');
-  return dialogs;
+// The same object for the caller's whole life, asking with the labels of its latest render.
+export function useDialogs(labels: MessageDialogLabels): Dialogs {
+  const ask = useContext(DialogsContext);
+  if (!ask) throw new Error('useDialogs needs a DialogsProvider above it');
+  const latest = useRef(labels);
+  latest.current = labels;
+  return useMemo<Dialogs>(
+    () => ({
+      alert: async (message) => void (await ask('alert', message, latest.current)),
+      confirm: (question) => ask('confirm', question, latest.current),
+    }),
+    [ask],
+  );
 }

@@ -1,8 +1,9 @@
 // A small DOM harness over react-dom: render, find by test id, click and type
 // the way a user's events reach React.
-import { act, type ReactElement } from 'react';
+import { act, createElement, type ReactElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach } from 'vitest';
+import { DialogsProvider } from '../../src/ui/useDialogs';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -22,12 +23,15 @@ export interface Rendered {
   rerender(element: ReactElement): void;
 }
 
+// Inside the question and notice boxes' provider, as the page's root renders everything.
+const rooted = (element: ReactElement) => createElement(DialogsProvider, null, element);
+
 export function render(element: ReactElement): Rendered {
   const container = document.createElement('div');
   document.body.append(container);
   const root = createRoot(container);
   mounted.push({ root, container });
-  act(() => root.render(element));
+  act(() => root.render(rooted(element)));
   const query = (testId: string) => container.querySelector<HTMLElement>(`[data-testid="${testId}"]`);
   return {
     container,
@@ -37,7 +41,7 @@ export function render(element: ReactElement): Rendered {
       if (!element) throw new Error(`no element with data-testid "${testId}"`);
       return element;
     },
-    rerender: (next) => act(() => root.render(next)),
+    rerender: (next) => act(() => root.render(rooted(next))),
   };
 }
 

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { act } from 'react';
+import { createRoot } from 'react-dom/client';
 import { describe, expect, it } from 'vitest';
 import { DialogsProvider, useDialogs, type Dialogs } from '../../src/ui/useDialogs';
 import { click, render } from '../pages/render';
@@ -10,7 +11,7 @@ const labels = { title: 'Quillora', ok: 'Đồng ý', cancel: 'Hủy', close: '�
 function mount(): { dialogs: Dialogs; opener: HTMLElement; box: () => HTMLElement | null } {
   let dialogs: Dialogs | undefined;
   function Grab() {
-    dialogs = useDialogs();
+    dialogs = useDialogs(labels);
     return (
       <button type="button" data-testid="opener">
         mở
@@ -18,7 +19,7 @@ function mount(): { dialogs: Dialogs; opener: HTMLElement; box: () => HTMLElemen
     );
   }
   const view = render(
-    <DialogsProvider labels={labels}>
+    <DialogsProvider>
       <Grab />
     </DialogsProvider>,
   );
@@ -85,15 +86,18 @@ describe('the program’s own question and notice boxes', () => {
 
   it('refuses to work without its provider, so no box silently falls back to the browser’s', () => {
     function Lonely() {
-      useDialogs();
+      useDialogs(labels);
       return null;
     }
+    // Straight into a root: the test harness puts every element inside a provider.
+    const root = createRoot(document.createElement('div'));
     const quiet = console.error;
     console.error = () => undefined;
     try {
-      expect(() => render(<Lonely />)).toThrow(/DialogsProvider/);
+      expect(() => act(() => root.render(<Lonely />))).toThrow(/DialogsProvider/);
     } finally {
       console.error = quiet;
+      root.unmount();
     }
   });
 });
