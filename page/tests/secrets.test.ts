@@ -4,7 +4,7 @@ import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { generateWithGemini } from '../src/ai/geminiClient';
 import { loadEngine } from '../src/engine';
-import { SettingsStore, vaultSaveFailedMessage } from '../src/settings/settingsStore';
+import { SettingsStore } from '../src/settings/settingsStore';
 import { createMemoryVaultBackend } from '../src/settings/vaultBackends';
 import type { VaultBackend } from '../src/host/vaultTypes';
 import { defaultSettings } from '../src/model/defaults';
@@ -13,6 +13,9 @@ import { backupFileText } from '../src/persistence/backupFile';
 import { loadProject } from '../src/app/loadProject';
 import { ProjectSession } from '../src/persistence/projectSession';
 import { ProjectStore } from '../src/persistence/projectStore';
+import { vietnamese } from './messageFixtures';
+
+const vaultSaveFailedMessage = vietnamese('page.vaultSaveFailed');
 
 const raw = 'AIzaSyCANARY-raw_0001';
 const urlShaped = 'CANARY key/ü+=?&';

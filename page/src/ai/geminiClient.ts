@@ -5,17 +5,13 @@ import { redactSecrets } from '../settings/redactSecrets';
 import type { GenerateOptions, KeyRotationReason } from './generateOptions';
 import { defaultModelId, type ModelEntry } from './modelCatalogue';
 import { errorMessage } from '../model/errorMessage';
+import { MessageError, type Notice } from '../i18n/messages';
 
 export const geminiBaseUrl = 'https://generativelanguage.googleapis.com';
 export const keyRotatedEvent = 'gemini-key-rotated';
 
-export const geminiMessages = {
-  noKey: 'Vui lòng cài đặt ít nhất một Google Gemini API Key trong phần Cài Đặt.',
-  noContent: 'Không nhận được nội dung phản hồi từ Gemini API.',
-  requestFailed: 'Gemini request failed',
-  keyWorks: 'Hoạt động tốt! API đã phản hồi thành công.',
-  noModelsKey: 'Vui lòng thêm ít nhất một API Key trước khi quét mô hình.',
-} as const;
+// The last resort when a failed call left no text of its own.
+const requestFailed = 'Gemini request failed';
 
 export interface KeyRotatedDetail {
   previousIndex: number;
@@ -79,7 +75,7 @@ function answerText(body: unknown): string | undefined {
 
 export async function generateWithGemini(prompt: string, options: GenerateOptions = {}): Promise<string> {
   const { keys, startIndex } = resolveKeyPool(options);
-  if (keys.length === 0) throw new Error(geminiMessages.noKey);
+  if (keys.length === 0) throw new MessageError('page.noGeminiKey');
   const model = options.model || defaultModelId;
   const body = {
     contents: [{ parts: [{ text: prompt }] }],
@@ -112,7 +108,7 @@ export async function generateWithGemini(prompt: string, options: GenerateOption
         throw new Error(`Gemini API Error (${recordedStatus}): ${recordedText}`);
       }
       const text = answerText(await response.json());
-      if (!text) throw new Error(geminiMessages.noContent);
+      if (!text) throw new MessageError('page.noGeminiContent');
       return text;
     } catch (error) {
       // Any failed attempt, an HTTP error of the step above included.
@@ -122,21 +118,22 @@ export async function generateWithGemini(prompt: string, options: GenerateOption
         notifyKeyRotation(options, index, nextIndex, keys[nextIndex]!, 'Quota or Network Failover');
         continue;
       }
-      throw new Error(message ? hide(message) : geminiMessages.requestFailed);
+      if (error instanceof MessageError) throw error;
+      throw new Error(message ? hide(message) : requestFailed);
     }
   }
-  throw new Error(geminiMessages.requestFailed);
+  throw new Error(requestFailed);
 }
 
-export async function testGeminiKey(key: string, model: string): Promise<{ success: boolean; message: string }> {
+export async function testGeminiKey(key: string, model: string): Promise<{ success: boolean; message: Notice }> {
   try {
     const response = await generateRequest(key, model, { contents: [{ parts: [{ text: 'Respond with OK' }] }] });
-    if (response.ok) return { success: true, message: geminiMessages.keyWorks };
+    if (response.ok) return { success: true, message: { code: 'page.keyWorks' } };
     const body = redactSecrets((await response.text()).slice(0, 100), [key]);
-    return { success: false, message: `Lỗi (${response.status}): ${body}` };
+    return { success: false, message: { code: 'page.keyTestFailed', params: { status: response.status, detail: body } } };
   } catch (error) {
     const message = errorMessage(error);
-    return { success: false, message: `Không thể kết nối: ${redactSecrets(message, [key])}` };
+    return { success: false, message: { code: 'page.keyTestUnreachable', params: { detail: redactSecrets(message, [key]) } } };
   }
 }
 
@@ -150,7 +147,7 @@ interface ListedModel {
 export async function listGeminiModels(key: string): Promise<ModelEntry[]> {
   const response = await fetch(`${geminiBaseUrl}/v1beta/models`, { headers: { 'x-goog-api-key': key } });
   if (!response.ok) {
-    throw new Error(`Không thể lấy danh sách model (${response.status}): ${redactSecrets(await response.text(), [key])}`);
+    throw new MessageError('page.modelListFailed', { status: response.status, detail: redactSecrets(await response.text(), [key]) });
   }
   const { models = [] } = (await response.json()) as { models?: ListedModel[] };
   return models
@@ -168,7 +165,7 @@ export async function listGeminiModels(key: string): Promise<ModelEntry[]> {
         name: model.displayName ? `${model.displayName} (${id})` : id,
         badge,
         badgeColour,
-        description: model.description || `Mã mô hình chính thức: ${id}`,
+        description: model.description || { code: 'page.modelOfficialId', params: { id } },
       };
     });
 }

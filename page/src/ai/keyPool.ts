@@ -1,8 +1,7 @@
 // The key pool edits of the settings page. Each returns new settings whose
 // geminiApiKey mirrors the key at the active index (or the first, or none).
+import { MessageError } from '../i18n/messages';
 import type { AppSettings } from '../model/types';
-
-export const duplicateKeyMessage = 'Key này đã có trong danh sách!';
 
 type KeySettings = Pick<AppSettings, 'geminiApiKey' | 'geminiApiKeys' | 'activeKeyIndex'>;
 
@@ -15,7 +14,7 @@ function mirrored<T extends KeySettings>(settings: T): T {
 export function addKey<T extends KeySettings>(settings: T, input: string): T {
   const key = input.trim();
   if (!key) return settings;
-  if (settings.geminiApiKeys.includes(key)) throw new Error(duplicateKeyMessage);
+  if (settings.geminiApiKeys.includes(key)) throw new MessageError('page.duplicateKey');
   return mirrored({ ...settings, geminiApiKeys: [...settings.geminiApiKeys, key] });
 }
 

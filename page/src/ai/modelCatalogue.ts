@@ -1,13 +1,15 @@
+import type { Notice } from '../i18n/messages';
 import type { AppSettings } from '../model/types';
 
 export type BadgeColour = 'purple' | 'emerald' | 'indigo' | 'blue' | 'slate' | 'amber' | 'rose';
 
 export interface ModelEntry {
   id: string;
-  name: string;
-  badge: string;
+  // A model's own name stays as the API gives it; the catalogue's words are messages.
+  name: Notice;
+  badge: Notice;
   badgeColour: BadgeColour;
-  description: string;
+  description: Notice;
 }
 
 export const defaultModelId = 'gemini-2.5-pro';
@@ -17,59 +19,58 @@ export const geminiModelCatalogue: readonly ModelEntry[] = [
   {
     id: 'gemini-2.5-pro',
     name: 'Gemini 2.5 Pro',
-    badge: 'Khuyên Dùng',
+    badge: { code: 'page.modelBadgeRecommended' },
     badgeColour: 'purple',
-    description: 'Mô hình 2.5 Pro đa năng cao cấp: Tối ưu lập luận chuyên sâu, cấu trúc bài viết và chiều sâu On-page.',
+    description: { code: 'page.modelPro25' },
   },
   {
     id: 'gemini-3.5-flash-lite',
     name: 'Gemini 3.5 Flash Lite',
-    badge: 'Khuyên Dùng',
+    badge: { code: 'page.modelBadgeRecommended' },
     badgeColour: 'emerald',
-    description:
-      'Mô hình thế hệ 3.5 Flash-Lite chính thức: Tốc độ phản hồi cực nhanh, độ trễ thấp, tối ưu chi phí tối đa cho viết bài On-page.',
+    description: { code: 'page.modelFlashLite35' },
   },
   {
     id: 'gemini-3.1-flash-lite',
     name: 'Gemini 3.1 Flash Lite',
     badge: 'Next-Gen Lite',
     badgeColour: 'indigo',
-    description: 'Phiên bản 3.1 Flash Lite: Tối ưu cho xử lý dữ liệu và tạo nội dung số lượng lớn.',
+    description: { code: 'page.modelFlashLite31' },
   },
   {
     id: 'gemini-2.5-flash',
     name: 'Gemini 2.5 Flash',
-    badge: 'Tốc Độ Cao',
+    badge: { code: 'page.modelBadgeFast' },
     badgeColour: 'blue',
-    description: 'Mô hình 2.5 Flash cân bằng hoàn hảo giữa tốc độ và chiều sâu lập luận On-page.',
+    description: { code: 'page.modelFlash25' },
   },
   {
     id: 'gemini-2.0-flash',
     name: 'Gemini 2.0 Flash',
-    badge: 'Đa Nhiệm',
+    badge: { code: 'page.modelBadgeMultitask' },
     badgeColour: 'purple',
-    description: 'Thế hệ 2.0 Flash đa nhiệm, xử lý tốt văn phong tiếng Việt phong phú.',
+    description: { code: 'page.modelFlash20' },
   },
   {
     id: 'gemini-1.5-flash',
     name: 'Gemini 1.5 Flash',
-    badge: 'Ổn Định Nhất',
+    badge: { code: 'page.modelBadgeStable' },
     badgeColour: 'slate',
-    description: 'Phiên bản Flash tiêu chuẩn quốc tế, hoạt động ổn định nhất và tương thích 100% mọi tài khoản.',
+    description: { code: 'page.modelFlash15' },
   },
   {
     id: 'gemini-1.5-pro',
     name: 'Gemini 1.5 Pro',
-    badge: 'Chuyên Sâu',
+    badge: { code: 'page.modelBadgeDeep' },
     badgeColour: 'amber',
-    description: 'Mô hình Pro với khả năng suy luận chuyên sâu, phù hợp các bài viết nghiên cứu phức tạp.',
+    description: { code: 'page.modelPro15' },
   },
   {
     id: 'custom',
-    name: 'Tùy Chỉnh Model ID Thủ Công...',
+    name: { code: 'page.modelCustomName' },
     badge: 'Custom',
     badgeColour: 'rose',
-    description: 'Tự nhập bất kỳ mã model nào của Google AI (như gemini-exp, các bản preview cá nhân).',
+    description: { code: 'page.modelCustom' },
   },
 ];
 
@@ -79,6 +80,6 @@ export function resolveModelId(settings: Pick<AppSettings, 'geminiModel' | 'cust
 }
 
 // The label of the model picker in the workspace header.
-export function modelLabel(modelId: string): string {
+export function modelLabel(modelId: string): Notice {
   return geminiModelCatalogue.find((entry) => entry.id === modelId)?.name ?? 'Gemini 2.5 Pro';
 }

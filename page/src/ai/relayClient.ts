@@ -5,6 +5,7 @@ import { relayChatAction, requestTalveraRelay, type RelayHttpResponse } from '..
 import { settingsStore } from '../settings/settingsStore';
 import type { AiBudget, RelaySettings } from '../host/vaultTypes';
 import type { GenerateOptions } from './generateOptions';
+import { MessageError, type MessageCode } from '../i18n/messages';
 
 export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? __QUILLORA_SHARED__.relay.baseUrl;
 export const relayJsonInstruction =
@@ -17,22 +18,6 @@ export const relayLimits = {
   maxOutputTokens: relayShared.maxOutputTokens,
 } as const;
 const relayTimeoutMs = relayShared.timeoutSeconds * 1000;
-
-export const relayMessages = {
-  emptyPrompt: 'Vui lòng nhập nội dung yêu cầu AI.',
-  promptTooLong: 'Yêu cầu AI vượt 16.384 ký tự. Hãy rút gọn nội dung trước khi chuyển đổi đa kênh.',
-  outOfLimits: 'Cấu hình yêu cầu AI vượt giới hạn Talvera.',
-  noSession: 'Chưa có phiên AI Talvera. Hãy dán mã phiên trong phần Cài Đặt trước khi dùng AI.',
-  noBudget: 'Chưa có số liệu hạn mức AI Talvera. Hãy làm mới trạng thái AI Talvera trước khi gửi yêu cầu.',
-  budgetExhausted: 'Đã hết hạn mức AI Talvera. Liên hệ quản trị viên để cấp thêm.',
-  noResult: 'Chưa nhận được kết quả AI Talvera. Yêu cầu có thể đã giữ chỗ hạn mức; hãy kiểm tra số dư trước khi gửi lại.',
-  expired: 'Phiên AI Talvera đã hết hạn. Hãy gia hạn phiên trong phần Cài Đặt rồi thử lại.',
-  insufficient: 'Hạn mức AI Talvera không đủ cho yêu cầu này. Liên hệ quản trị viên để cấp thêm.',
-  forbidden: 'AI Talvera từ chối dùng AI với phiên này. Hãy kiểm tra mã phiên và hạn mức với quản trị viên.',
-  rateLimited: 'AI Talvera đang giới hạn tần suất. Hãy chờ rồi thử lại.',
-  invalidText: 'AI Talvera không trả về nội dung hợp lệ. Hãy kiểm tra số dư trước khi gửi lại.',
-  unfinished: (status: number) => `AI Talvera chưa hoàn tất yêu cầu (HTTP ${status}). Hãy kiểm tra số dư trước khi gửi lại.`,
-} as const;
 
 const isAmount = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value) && value >= 0;
 
@@ -54,15 +39,15 @@ export function isRelayProvider(): boolean {
 
 export function requireRelaySession(): string {
   const relay = relaySettings();
-  if (!relay.sessionToken) throw new Error(relayMessages.noSession);
+  if (!relay.sessionToken) throw new MessageError('page.relayNoSession');
   const budget = readBudget(relay.aiBudget);
-  if (!budget) throw new Error(relayMessages.noBudget);
-  if (budget.aiRemainingUsd <= 0) throw new Error(relayMessages.budgetExhausted);
+  if (!budget) throw new MessageError('page.relayNoBudget');
+  if (budget.aiRemainingUsd <= 0) throw new MessageError('page.relayBudgetExhausted');
   return relay.sessionToken;
 }
 
 export async function relayRequest(action: string, body: unknown, credential: string): Promise<RelayHttpResponse> {
-  if (!credential) throw new Error(relayMessages.noSession);
+  if (!credential) throw new MessageError('page.relayNoSession');
   if (isRunningInHost()) {
     return requestTalveraRelay(action, body, credential);
   }
@@ -97,24 +82,21 @@ export async function applyBudgetUsage(usage: unknown, credential: string): Prom
   });
 }
 
-function failureFor(status: number): string {
-  switch (status) {
-    case 401:
-      return relayMessages.expired;
-    case 402:
-      return relayMessages.insufficient;
-    case 403:
-      return relayMessages.forbidden;
-    case 429:
-      return relayMessages.rateLimited;
-    default:
-      return relayMessages.unfinished(status);
-  }
+const refusals: Partial<Record<number, MessageCode>> = {
+  401: 'page.relayExpired',
+  402: 'page.relayInsufficient',
+  403: 'page.relayForbidden',
+  429: 'page.relayRateLimited',
+};
+
+function failureFor(status: number): MessageError {
+  const code = refusals[status];
+  return code ? new MessageError(code) : new MessageError('page.relayUnfinished', { status });
 }
 
 export async function generateWithRelay(prompt: string, options: GenerateOptions = {}): Promise<string> {
-  if (prompt.trim() === '') throw new Error(relayMessages.emptyPrompt);
-  if (prompt.length > relayLimits.promptUnits) throw new Error(relayMessages.promptTooLong);
+  if (prompt.trim() === '') throw new MessageError('page.relayEmptyPrompt');
+  if (prompt.length > relayLimits.promptUnits) throw new MessageError('page.relayPromptTooLong');
   const maxOutputTokens = options.maxOutputTokens ?? relayLimits.maxOutputTokens;
   if (
     !Number.isInteger(maxOutputTokens) ||
@@ -122,7 +104,7 @@ export async function generateWithRelay(prompt: string, options: GenerateOptions
     maxOutputTokens > relayLimits.maxOutputTokens ||
     (options.systemInstruction?.length ?? 0) > relayLimits.systemInstructionUnits
   ) {
-    throw new Error(relayMessages.outOfLimits);
+    throw new MessageError('page.relayOutOfLimits');
   }
   const credential = requireRelaySession();
   const systemInstruction = options.jsonMode ? relayJsonInstruction : options.systemInstruction || undefined;
@@ -132,13 +114,13 @@ export async function generateWithRelay(prompt: string, options: GenerateOptions
   try {
     response = await relayRequest(relayChatAction, body, credential);
   } catch {
-    throw new Error(relayMessages.noResult);
+    throw new MessageError('page.relayNoResult');
   }
   const answer = (typeof response.body === 'object' && response.body !== null ? response.body : {}) as Record<string, unknown>;
   // The relay may have charged a refused call too: take its figures first.
   await applyBudgetUsage(answer.usage, credential).catch(() => undefined);
-  if (response.status < 200 || response.status > 299 || answer.success !== true) throw new Error(failureFor(response.status));
-  if (typeof answer.text !== 'string' || answer.text.trim() === '') throw new Error(relayMessages.invalidText);
+  if (response.status < 200 || response.status > 299 || answer.success !== true) throw failureFor(response.status);
+  if (typeof answer.text !== 'string' || answer.text.trim() === '') throw new MessageError('page.relayInvalidText');
   return answer.text;
 }
 
@@ -146,9 +128,9 @@ export async function generateWithRelay(prompt: string, options: GenerateOptions
 // budget figures the relay's administrator gave them.
 export async function connectRelaySession(sessionToken: string, budget: Omit<AiBudget, 'aiRemainingUsd'>): Promise<void> {
   const token = sessionToken.trim();
-  if (!token || token.length > relayShared.maxSessionTokenBytes || /[\r\n]/.test(token)) throw new Error(relayMessages.noSession);
+  if (!token || token.length > relayShared.maxSessionTokenBytes || /[\r\n]/.test(token)) throw new MessageError('page.relayNoSession');
   const aiBudget = { ...budget, aiRemainingUsd: budget.aiQuotaUsd - budget.aiUsedUsd };
-  if (!readBudget(aiBudget)) throw new Error(relayMessages.noBudget);
+  if (!readBudget(aiBudget)) throw new MessageError('page.relayNoBudget');
   await settingsStore.save('relay', { ...relaySettings(), provider: 'talvera', sessionToken: token, aiBudget });
 }
 

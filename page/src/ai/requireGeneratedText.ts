@@ -1,6 +1,6 @@
-export const emptyResultMessage = 'AI chưa trả về nội dung. Vui lòng thử lại.';
+import { MessageError } from '../i18n/messages';
 
 export function requireGeneratedText(text: string | null | undefined): string {
-  if (!text || text.trim() === '') throw new Error(emptyResultMessage);
+  if (!text || text.trim() === '') throw new MessageError('page.emptyResult');
   return text;
 }

@@ -4,8 +4,7 @@ import { buildSectionPartPrompt, buildSectionPrompt, joinSectionParts, sectionSy
 import type { GenerateOptions } from './generateOptions';
 import { generateText } from './generateText';
 import { isRelayProvider } from './relayClient';
-
-export const blankPartMessage = 'AI chưa trả về nội dung. Nội dung cũ được giữ nguyên.';
+import { MessageError } from '../i18n/messages';
 
 export async function writeSection(input: SectionInput, options: GenerateOptions): Promise<string> {
   if (!isRelayProvider()) return generateText(buildSectionPrompt(input, 300), options);
@@ -15,7 +14,7 @@ export async function writeSection(input: SectionInput, options: GenerateOptions
     const answer = (
       await generateText(prompt, { ...options, maxOutputTokens: 1024, systemInstruction: sectionSystemInstruction })
     ).trim();
-    if (!answer) throw new Error(blankPartMessage);
+    if (!answer) throw new MessageError('page.blankPart');
     answers.push(answer);
   }
   return joinSectionParts(answers);

@@ -5,10 +5,8 @@ import { settingsStore } from '../settings/settingsStore';
 import { ProjectLoader } from './ProjectLoader';
 import { ProjectStore } from '../persistence/projectStore';
 import { AppShell } from '../shell/AppShell';
-import { errorMessage } from '../model/errorMessage';
-import { dictionary } from '../i18n/dictionary';
 import { formatText } from '../i18n/formatText';
-import { localizeMessage } from '../i18n/localizeMessage';
+import { MessageError, noticeOf, noticeText, type Notice } from '../i18n/messages';
 import { LanguageProvider, useLanguage, useText } from '../i18n/language';
 import { rememberedLanguage } from '../i18n/rememberedLanguage';
 import type { Language } from '../model/types';
@@ -23,20 +21,20 @@ const selfCheck = { input: '<Quillora & "AI">', expected: '&lt;Quillora &amp; &q
 async function startEngine(): Promise<void> {
   await loadEngine();
   if (escapeHtml(selfCheck.input) !== selfCheck.expected) {
-    throw new Error(dictionary.vi.messages.engineWrong);
+    throw new MessageError('page.engineWrong');
   }
 }
 
 export function App() {
   const [language] = useState<Language>(() => rememberedLanguage(window.localStorage));
   const [engineState, setEngineState] = useState<EngineState>('loading');
-  const [failure, setFailure] = useState('');
+  const [failure, setFailure] = useState<Notice>('');
 
   useEffect(() => {
     startEngine().then(
       () => setEngineState('ready'),
       (error: unknown) => {
-        setFailure(errorMessage(error));
+        setFailure(noticeOf(error));
         setEngineState('failed');
       },
     );
@@ -60,7 +58,7 @@ export function App() {
 }
 
 // The engine loading, or why it could not.
-function StartScreen({ state, failure }: { state: EngineState; failure: string }) {
+function StartScreen({ state, failure }: { state: EngineState; failure: Notice }) {
   const text = useText();
   return (
     <main className="flex h-full items-center justify-center bg-gradient-to-br from-slate-50 via-white to-indigo-50">
@@ -78,14 +76,14 @@ function StartScreen({ state, failure }: { state: EngineState; failure: string }
   );
 }
 
-function StatusLine({ state, failure }: { state: EngineState; failure: string }) {
+function StatusLine({ state, failure }: { state: EngineState; failure: Notice }) {
   const language = useLanguage();
   const text = useText();
   if (state === 'failed') {
     return (
       <p role="alert" className="flex items-start gap-2 rounded-xl bg-amber-50 px-4 py-3 text-sm text-amber-800">
         <TriangleAlert size={18} className="mt-0.5 shrink-0" />
-        <span>{formatText(text.loader.engineFailed, { detail: localizeMessage(failure, language) })}</span>
+        <span>{formatText(text.loader.engineFailed, { detail: noticeText(failure, language) })}</span>
       </p>
     );
   }

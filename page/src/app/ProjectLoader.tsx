@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react'
 import { Download, LoaderCircle, RotateCcw, TriangleAlert } from 'lucide-react';
 import { downloadTextFile } from '../files/downloadTextFile';
 import { useLanguage, useText } from '../i18n/language';
-import { localizeMessage } from '../i18n/localizeMessage';
+import { noticeText, type Notice } from '../i18n/messages';
 import type { SettingsStore } from '../settings/settingsStore';
 import { buildRecoveryData, describeLoadError, loadProject } from './loadProject';
 import type { LoadResult, ProjectStore } from '../persistence/projectStore';
@@ -14,7 +14,7 @@ interface ProjectLoaderProps {
   children: (result: LoadResult) => ReactNode;
 }
 
-type LoaderState = { phase: 'opening' } | { phase: 'failed'; message: string } | { phase: 'ready'; result: LoadResult };
+type LoaderState = { phase: 'opening' } | { phase: 'failed'; message: Notice } | { phase: 'ready'; result: LoadResult };
 
 // Before the settings are read, the interface runs in the language it last ran in (the app's).
 export function ProjectLoader({ store, settings, storage, children }: ProjectLoaderProps) {
@@ -70,7 +70,7 @@ export function ProjectLoader({ store, settings, storage, children }: ProjectLoa
           <h1 className="flex items-center gap-2 text-lg font-bold text-red-700">
             <TriangleAlert size={22} /> {text.failedTitle}
           </h1>
-          <p className="text-sm text-slate-700">{localizeMessage(state.message, language)}</p>
+          <p className="text-sm text-slate-700">{noticeText(state.message, language)}</p>
           <p className="text-sm text-slate-500">{text.failedNote}</p>
           <div className="flex gap-3">
             <button

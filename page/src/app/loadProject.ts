@@ -6,11 +6,7 @@ import { onboardingSample } from '../model/onboardingSample';
 import type { ProjectData } from '../model/types';
 import { isPlainObject } from '../model/validateProjectData';
 import { legacyKeys, type LoadResult, type ProjectStore } from '../persistence/projectStore';
-import { errorMessage } from '../model/errorMessage';
-
-export const scrubFailedMessage = 'Chưa thể dọn thông tin bí mật trong lịch sử lưu. Dữ liệu chưa bị xóa.';
-export const legacyNotJsonMessage = 'Dữ liệu cũ không đúng định dạng. Chưa xóa dữ liệu gốc.';
-export const unknownLoadFailure = 'Không thể đọc dữ liệu.';
+import { MessageError, noticeOf, type Notice } from '../i18n/messages';
 
 const legacyConnectionKeys = ['quillora_wp_config', 'quillora_haravan_config', 'quillora_webhook_config'];
 
@@ -26,7 +22,7 @@ export async function loadProject(
   try {
     await store.scrubSecrets();
   } catch {
-    throw new Error(scrubFailedMessage);
+    throw new MessageError('page.scrubFailed');
   }
 
   const storedSettings = storage.getItem(legacyKeys.settings);
@@ -54,9 +50,9 @@ function parseOrNull(text: string): unknown {
 }
 
 // What the loader's error screen shows for a failure.
-export function describeLoadError(error: unknown): string {
-  if (error instanceof SyntaxError) return legacyNotJsonMessage;
-  return errorMessage(error, unknownLoadFailure);
+export function describeLoadError(error: unknown): Notice {
+  if (error instanceof SyntaxError) return { code: 'page.legacyNotJson' };
+  return noticeOf(error, { code: 'page.unknownLoadFailure' });
 }
 
 // "Tải dữ liệu gốc": every stored record's articles and the earlier version's raw text.

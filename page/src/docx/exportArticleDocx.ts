@@ -2,25 +2,25 @@
 // the workspace's menu ("workspace"); the two differ only in their messages.
 import { wordExportFileName } from '../engine';
 import { downloadBlob } from '../files/downloadBlob';
-import { errorMessage } from '../model/errorMessage';
+import { noticeOf, type Message, type Notice } from '../i18n/messages';
 import type { Article } from '../model/types';
 
 export type DocxExportVariant = 'list' | 'workspace';
 
 export const docxExportMessages = {
-  emptyRow: (title: string) =>
-    `Bài viết "${title || 'Chưa đặt tiêu đề'}" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.`,
-  emptyActive: 'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.',
-  exported: (fileName: string) =>
-    `Đã xuất file Word "${fileName}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.`,
-  failed: (reason: string) => `Lỗi xuất file Word: ${reason}`,
+  // A row without a title names its stand-in title, which is part of the sentence.
+  emptyRow: (title: string): Message =>
+    title ? { code: 'page.docxEmptyRow', params: { title } } : { code: 'page.docxEmptyUntitledRow' },
+  emptyActive: { code: 'page.docxEmptyActive' } as Message,
+  exported: (fileName: string): Message => ({ code: 'page.docxExported', params: { fileName } }),
+  failed: (error: unknown): Message => ({ code: 'page.docxFailed', params: { detail: noticeOf(error) } }),
 };
 
 export interface DocxExportEvents {
-  alert(message: string): void;
+  alert(message: Notice): void;
   busy(on: boolean): void;
   // The list variant's toast text.
-  exported?(message: string): void;
+  exported?(message: Notice): void;
   save?(fileName: string, file: Blob): void;
 }
 
@@ -50,7 +50,7 @@ export async function exportArticleDocx(
     (events.save ?? downloadBlob)(fileName, file);
     if (variant === 'list') events.exported?.(docxExportMessages.exported(fileName));
   } catch (error) {
-    events.alert(docxExportMessages.failed(errorMessage(error)));
+    events.alert(docxExportMessages.failed(error));
   } finally {
     events.busy(false);
   }

@@ -51,6 +51,23 @@ export class MessageError extends Error implements Message {
   }
 }
 
+// What logic tells the user: a message of the program's own, or a text from outside
+// (a server's answer, the user's words) shown as it is.
+export type Notice = Message | string;
+
+export function noticeText(notice: Notice, language: Language | string | undefined): string {
+  return typeof notice === 'string' ? notice : formatMessage(notice, language);
+}
+
+// What a caught failure tells: its message when it carries a code of the catalogue (a
+// MessageError, the engine's own errors), else its text, else the fallback.
+export function noticeOf(error: unknown, fallback: Notice = String(error)): Notice {
+  if (!(error instanceof Error)) return fallback;
+  const { code, params } = error as Error & { code?: unknown; params?: MessageParams };
+  if (isMessageCode(code)) return { code, params: params ?? {} };
+  return error.message || fallback;
+}
+
 // A message as the engine and the host send it in JSON ({"code", "params"}), checked:
 // undefined when the value is not one.
 export function readMessage(value: unknown): Message | undefined {

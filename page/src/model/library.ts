@@ -4,11 +4,6 @@ import { articleDefaults } from './defaults';
 import { onboardingSample } from './onboardingSample';
 import type { Article, ProjectData } from './types';
 
-export const duplicatedMessage = 'Đã nhân bản bài viết thành công!';
-export const sampleRestoredMessage = 'Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!';
-export const deleteCheckpointFailedMessage = 'Chưa thể lưu bản dự phòng. Chưa xóa bài viết; hãy tải bản sao lưu và thử lại.';
-export const resetCheckpointFailedMessage = 'Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.';
-
 export interface LibraryState {
   project: ProjectData;
   activeId: string | null;

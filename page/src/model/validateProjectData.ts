@@ -1,13 +1,7 @@
 // Checks of stored and imported data. They never repair: a failing value is
 // refused whole with the message of the first rule that fails.
+import { MessageError } from '../i18n/messages';
 import { contentTypes, type ProjectData } from './types';
-
-export const articleListMessage = 'Danh sách bài viết không hợp lệ.';
-export const articleMessage = 'Một bài viết bị lỗi hoặc trùng mã. Chưa thay đổi dữ liệu hiện có.';
-export const outlineMessage = 'Dàn ý bài viết không hợp lệ. Chưa thay đổi dữ liệu hiện có.';
-export const unreadableDataMessage =
-  'Không thể đọc dữ liệu đã lưu. Dữ liệu gốc được giữ nguyên; hãy thử lại hoặc phục hồi từ bản sao lưu.';
-export const settingsMessage = 'Cấu hình đã lưu không hợp lệ. Chưa thay đổi dữ liệu hiện có.';
 
 type Fields = Record<string, unknown>;
 
@@ -45,17 +39,17 @@ function isValidOutline(outline: unknown): boolean {
   );
 }
 
-// Throws an Error with the message of the first failing rule, element by element.
+// Throws a MessageError with the message of the first failing rule, element by element.
 export function validateArticleList(list: unknown): void {
-  if (!Array.isArray(list)) throw new Error(articleListMessage);
+  if (!Array.isArray(list)) throw new MessageError('page.articleList');
   const seen = new Set<string>();
   for (const article of list) {
     if (!isPlainObject(article) || !isString(article.id) || article.id === '' || seen.has(article.id)) {
-      throw new Error(articleMessage);
+      throw new MessageError('page.articleInvalid');
     }
     seen.add(article.id);
-    if (!hasValidArticleFields(article)) throw new Error(articleMessage);
-    if ('outline' in article && !isValidOutline(article.outline)) throw new Error(outlineMessage);
+    if (!hasValidArticleFields(article)) throw new MessageError('page.articleInvalid');
+    if ('outline' in article && !isValidOutline(article.outline)) throw new MessageError('page.outlineInvalid');
   }
 }
 
@@ -72,7 +66,7 @@ function isValidSettings(settings: unknown): boolean {
 }
 
 export function validateProjectData(value: unknown): asserts value is ProjectData {
-  if (!isPlainObject(value)) throw new Error(unreadableDataMessage);
+  if (!isPlainObject(value)) throw new MessageError('page.unreadableData');
   validateArticleList(value.articles);
-  if (!isValidSettings(value.settings)) throw new Error(settingsMessage);
+  if (!isValidSettings(value.settings)) throw new MessageError('page.settingsInvalid');
 }

@@ -1,12 +1,12 @@
 import { useState } from 'react';
 import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
 import { useLanguage, useText } from '../i18n/language';
-import { localizeMessage } from '../i18n/localizeMessage';
+import { noticeText, type Notice } from '../i18n/messages';
 
 interface StorageNoticeProps {
   // The last save failed.
   failed: boolean;
-  error: string;
+  error: Notice;
   recovered: boolean;
   onDownloadBackup: () => void;
   onRetry: () => void;
@@ -29,7 +29,7 @@ export function StorageNotice({ failed, error, recovered, onDownloadBackup, onRe
         <div className="flex-1 text-sm">
           <p className="font-bold">{text.errorTitle}</p>
           <p>
-            {localizeMessage(error, language)} {text.errorTail}
+            {noticeText(error, language)} {text.errorTail}
           </p>
         </div>
         <button

@@ -1,8 +1,6 @@
 import type { Article } from '../model/types';
 import { validateArticleList } from '../model/validateProjectData';
-import { errorMessage } from '../model/errorMessage';
-
-export const backupFormatMessage = 'File không đúng định dạng sao lưu của Quillora (Thiếu thuộc tính app hoặc danh sách bài viết).';
+import { noticeOf, type Notice } from '../i18n/messages';
 
 export interface BackupFile {
   app: 'quillora';
@@ -25,21 +23,21 @@ export function backupFileText(articles: Article[], now = Date.now()): string {
   return JSON.stringify(buildBackupFile(articles, now), null, 2);
 }
 
-export type BackupParse = { ok: true; articles: Article[] } | { ok: false; message: string };
+export type BackupParse = { ok: true; articles: Article[] } | { ok: false; message: Notice };
 
 export function parseBackupFile(text: string): BackupParse {
   let value: unknown;
   try {
     value = JSON.parse(text);
   } catch (error) {
-    return { ok: false, message: `File JSON bị lỗi cú pháp: ${errorMessage(error)}` };
+    return { ok: false, message: { code: 'page.backupSyntax', params: { detail: noticeOf(error) } } };
   }
   const file = value as Partial<BackupFile> | null;
-  if (!file || file.app !== 'quillora' || !Array.isArray(file.articles)) return { ok: false, message: backupFormatMessage };
+  if (!file || file.app !== 'quillora' || !Array.isArray(file.articles)) return { ok: false, message: { code: 'page.backupFormat' } };
   try {
     validateArticleList(file.articles);
   } catch (error) {
-    return { ok: false, message: (error as Error).message };
+    return { ok: false, message: noticeOf(error) };
   }
   return { ok: true, articles: file.articles };
 }

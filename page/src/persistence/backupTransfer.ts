@@ -1,5 +1,6 @@
 // Backup export and import as the screens run them.
 import { downloadTextFile } from '../files/downloadTextFile';
+import type { Notice } from '../i18n/messages';
 import type { Article } from '../model/types';
 import { backupFileName, backupFileText, parseBackupFile } from './backupFile';
 
@@ -8,19 +9,19 @@ export function exportBackup(articles: Article[]): void {
 }
 
 export interface ImportDialogue {
-  confirm(question: string): boolean;
-  alert(message: string): void;
+  confirm(question: Notice): boolean;
+  alert(message: Notice): void;
 }
 
 // N counts every article in the file, also those already in the library.
 export function importBackup(text: string, dialogue: ImportDialogue, merge: (articles: Article[]) => void): void {
   const parsed = parseBackupFile(text);
   if (!parsed.ok) {
-    dialogue.alert(`Không thể nhập dữ liệu: ${parsed.message || 'Lỗi không xác định'}`);
+    dialogue.alert({ code: 'page.importFailed', params: { detail: parsed.message || { code: 'page.unknownError' } } });
     return;
   }
   const count = parsed.articles.length;
-  if (!dialogue.confirm(`Tìm thấy ${count} bài viết trong file sao lưu. Bạn có muốn khôi phục không?`)) return;
+  if (!dialogue.confirm({ code: 'page.importQuestion', params: { count } })) return;
   merge(parsed.articles);
-  dialogue.alert(`Đã khôi phục thành công ${count} bài viết!`);
+  dialogue.alert({ code: 'page.importDone', params: { count } });
 }

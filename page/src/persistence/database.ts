@@ -1,3 +1,5 @@
+import { MessageError, type MessageCode } from '../i18n/messages';
+
 // Where the library's snapshots live. Do not change these names without a
 // migration: they are the user's stored data.
 export const snapshotDatabase = {
@@ -6,8 +8,6 @@ export const snapshotDatabase = {
   store: 'snapshots',
   keyPath: 'revision',
 } as const;
-
-export const openBlockedMessage = 'Hãy đóng cửa sổ Quillora khác rồi thử lại.';
 
 // Every read-write transaction asks for strict durability: a completed write is on disk.
 export const writeOptions: IDBTransactionOptions = { durability: 'strict' };
@@ -23,16 +23,16 @@ export function requestResult<T>(request: IDBRequest<T>): Promise<T> {
 // through `fail`, else the transaction's own error, else `fallback`.
 export function transactionDone(
   transaction: IDBTransaction,
-  fallback: string,
+  fallback: MessageCode,
 ): { done: Promise<void>; fail: (error: unknown) => void } {
   let recorded: Error | null = null;
   const done = new Promise<void>((resolve, reject) => {
     transaction.oncomplete = () => resolve();
-    transaction.onabort = () => reject(recorded ?? transaction.error ?? new Error(fallback));
+    transaction.onabort = () => reject(recorded ?? transaction.error ?? new MessageError(fallback));
     transaction.onerror = () => undefined;
   });
   const fail = (error: unknown) => {
-    recorded ??= error instanceof Error ? error : new Error('Không thể ghi dữ liệu.');
+    recorded ??= error instanceof Error ? error : new MessageError('page.writeFailed');
     try {
       transaction.abort();
     } catch {

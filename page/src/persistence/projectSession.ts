@@ -2,15 +2,10 @@
 // debounce and no timer; every new value starts a write, writes run one at a
 // time, and a write whose value is no longer current is skipped.
 import type { AppSettings, Article, ProjectData } from '../model/types';
+import { noticeOf, type Notice } from '../i18n/messages';
 import type { ProjectSnapshot } from './isValidSnapshot';
-import { errorMessage } from '../model/errorMessage';
 
 export type SaveStatus = 'saved' | 'saving' | 'error';
-
-export const quotaMessage = 'Không đủ dung lượng để lưu bài viết.';
-export const storageMessage = 'Bộ nhớ lưu trữ chưa ghi được thay đổi. Hãy kiểm tra dung lượng và quyền truy cập.';
-export const genericSaveMessage = 'Không thể lưu dữ liệu.';
-export const aiBusyCloseMessage = 'AI đang viết bài. Vui lòng chờ hoàn tất trước khi đóng ứng dụng.';
 
 export interface SnapshotWriter {
   save(data: ProjectData, expectedRevision: number, checkpoint: boolean): Promise<ProjectSnapshot>;
@@ -26,10 +21,10 @@ export interface SessionOptions {
 
 type Update<T> = T | ((previous: T) => T);
 
-export function describeSaveError(error: unknown): string {
-  if (error instanceof DOMException && error.name === 'QuotaExceededError') return quotaMessage;
-  if (error instanceof DOMException) return storageMessage;
-  return errorMessage(error, genericSaveMessage);
+export function describeSaveError(error: unknown): Notice {
+  if (error instanceof DOMException && error.name === 'QuotaExceededError') return { code: 'page.quota' };
+  if (error instanceof DOMException) return { code: 'page.storage' };
+  return noticeOf(error, { code: 'page.genericSave' });
 }
 
 export class ProjectSession {
@@ -37,7 +32,7 @@ export class ProjectSession {
   private lastSaved: ProjectData;
   private lastRevision: number;
   private internalStatus: SaveStatus = 'saved';
-  private errorText = '';
+  private failure: Notice = '';
   private queue: Promise<void> = Promise.resolve();
   private listeners = new Set<() => void>();
   private closing = false;
@@ -61,8 +56,8 @@ export class ProjectSession {
     return this.current !== this.lastSaved && this.internalStatus === 'saved' ? 'saving' : this.internalStatus;
   }
 
-  get error(): string {
-    return this.errorText;
+  get error(): Notice {
+    return this.failure;
   }
 
   get hasUnsavedChanges(): boolean {
@@ -105,7 +100,7 @@ export class ProjectSession {
   async handleCloseRequest(destroyWindow: () => Promise<void>): Promise<void> {
     if (this.closing) return;
     if (this.aiBusy) {
-      this.fail(aiBusyCloseMessage);
+      this.fail({ code: 'page.aiBusyClose' });
       return;
     }
     this.closing = true;
@@ -117,8 +112,8 @@ export class ProjectSession {
     }
   }
 
-  fail(message: string): void {
-    this.errorText = message;
+  fail(message: Notice): void {
+    this.failure = message;
     this.internalStatus = 'error';
     this.notify();
   }
@@ -152,7 +147,7 @@ export class ProjectSession {
 
   private succeed(): void {
     this.internalStatus = 'saved';
-    this.errorText = '';
+    this.failure = '';
     this.notify();
   }
 

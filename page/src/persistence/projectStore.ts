@@ -1,23 +1,24 @@
 // The library's snapshot store: every change is a new, complete, numbered
 // record; older records are thinned to a short history inside the same write.
+import { MessageError } from '../i18n/messages';
 import { blankGeminiKeys } from '../settings/blankGeminiKeys';
 import { defaultSettings } from '../model/defaults';
 import type { AppSettings, ProjectData } from '../model/types';
-import { isPlainObject, unreadableDataMessage, validateProjectData } from '../model/validateProjectData';
+import { isPlainObject, validateProjectData } from '../model/validateProjectData';
 import { afterPaint } from './afterPaint';
-import { openBlockedMessage, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
+import { requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
 import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';
 
-export const newerSchemaMessage = 'Dữ liệu thuộc phiên bản Quillora mới hơn. Hãy cập nhật ứng dụng để mở dữ liệu.';
-export const otherWindowMessage = 'Dữ liệu đã thay đổi trong cửa sổ khác. Hãy tải bản sao lưu hiện tại trước khi mở lại ứng dụng.';
-export const saveFailedMessage = 'Không thể lưu dữ liệu. Hãy tải bản sao lưu trước khi đóng ứng dụng.';
-
-// Keys an earlier version kept in Web Storage; read once at the first start.
 // A save that lost the race: another window stored a newer revision first.
-export class RevisionConflictError extends Error {
+export class RevisionConflictError extends MessageError {
   override name = 'RevisionConflictError';
+
+  constructor() {
+    super('page.otherWindow');
+  }
 }
 
+// Keys an earlier version kept in Web Storage; read once at the first start.
 export const legacyKeys = {
   articles: 'quillora_articles',
   settings: 'quillora_settings',
@@ -101,8 +102,8 @@ export class ProjectStore {
           request.result.createObjectStore(snapshotDatabase.store, { keyPath: snapshotDatabase.keyPath });
         }
       };
-      request.onblocked = () => reject(new Error(openBlockedMessage));
-      request.onerror = () => reject(request.error ?? new Error(unreadableDataMessage));
+      request.onblocked = () => reject(new MessageError('page.openBlocked'));
+      request.onerror = () => reject(request.error ?? new MessageError('page.unreadableData'));
       request.onsuccess = () => {
         const database = request.result;
         const forget = () => {
@@ -139,7 +140,7 @@ export class ProjectStore {
     // First start: take over an earlier version's Web Storage, else the defaults.
     const storedSettings = storage.getItem(legacyKeys.settings);
     const settings: unknown = storedSettings === null ? defaults.settings : JSON.parse(storedSettings);
-    if (!isPlainObject(settings)) throw new Error(unreadableDataMessage);
+    if (!isPlainObject(settings)) throw new MessageError('page.unreadableData');
     const storedArticles = storage.getItem(legacyKeys.articles);
     const data = {
       articles: storedArticles === null ? defaults.articles : (JSON.parse(storedArticles) as unknown),
@@ -164,12 +165,12 @@ export class ProjectStore {
     const records = ((await this.records()) as StoredRecord[]).sort(byRevisionDescending);
     const highest = records[0];
     if (!highest) return null;
-    if (highest.schemaVersion !== undefined && highest.schemaVersion !== 1) throw new Error(newerSchemaMessage);
+    if (highest.schemaVersion !== undefined && highest.schemaVersion !== 1) throw new MessageError('page.newerSchema');
     let usable: ProjectSnapshot | undefined;
     for (const record of records) {
       if (this.remember(record) && !usable) usable = record as unknown as ProjectSnapshot;
     }
-    if (!usable) throw new Error(unreadableDataMessage);
+    if (!usable) throw new MessageError('page.unreadableData');
     return { data: usable.data, revision: highest.revision, recovered: usable.revision !== highest.revision };
   }
 
@@ -187,7 +188,7 @@ export class ProjectStore {
     };
     const database = await this.open();
     const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
-    const { done, fail } = transactionDone(transaction, saveFailedMessage);
+    const { done, fail } = transactionDone(transaction, 'page.saveFailed');
     const store = transaction.objectStore(snapshotDatabase.store);
     const guarded = (step: () => void) => {
       try {
@@ -201,7 +202,7 @@ export class ProjectStore {
       guarded(() => {
         const revisions = keys.result as number[];
         const highestRevision = revisions.reduce((highest, revision) => Math.max(highest, revision), 0);
-        if (highestRevision !== expectedRevision) throw new RevisionConflictError(otherWindowMessage);
+        if (highestRevision !== expectedRevision) throw new RevisionConflictError();
         const write = () =>
           guarded(() => {
             const previous = revisions.map((revision) => this.marks.get(revision)).filter((mark) => mark != null);
@@ -243,7 +244,7 @@ export class ProjectStore {
   private async rewrite(change: (records: StoredRecord[], store: IDBObjectStore) => void): Promise<void> {
     const database = await this.open();
     const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
-    const { done, fail } = transactionDone(transaction, saveFailedMessage);
+    const { done, fail } = transactionDone(transaction, 'page.saveFailed');
     const store = transaction.objectStore(snapshotDatabase.store);
     const all = store.getAll();
     all.onsuccess = () => {

@@ -1,10 +1,7 @@
 import { useEffect } from 'react';
 import { destroyWindow, isRunningInHost, onCloseRequested } from '../host/bridge';
+import { formatMessage, noticeOf } from '../i18n/messages';
 import type { ProjectSession } from './projectSession';
-import { errorMessage } from '../model/errorMessage';
-
-const closeGuardFailed = 'Không thể bảo vệ khi đóng cửa sổ: ';
-const aiWritingLeaveMessage = 'AI đang trong tiến trình sinh văn bản. Bạn có chắc muốn đóng ứng dụng?';
 
 // Cmd/Ctrl+S writes a checkpoint; hiding the page retries a failed save; the
 // page and the desktop window do not go while a change is unsaved.
@@ -22,7 +19,8 @@ export function useLeaveProtection(session: ProjectSession): void {
     const onUnload = (event: BeforeUnloadEvent) => {
       if (session.aiBusy) {
         event.preventDefault();
-        event.returnValue = aiWritingLeaveMessage;
+        // Browsers show their own question; the text is only what older ones read.
+        event.returnValue = formatMessage({ code: 'page.aiWritingLeave' }, 'vi');
       } else if (session.hasUnsavedChanges) {
         event.preventDefault();
       }
@@ -39,7 +37,7 @@ export function useLeaveProtection(session: ProjectSession): void {
         return session.handleCloseRequest(destroyWindow);
       }).then(
         (stop) => (active ? (unlisten = stop) : stop()),
-        (error: unknown) => session.fail(closeGuardFailed + errorMessage(error)),
+        (error: unknown) => session.fail({ code: 'page.closeGuardFailed', params: { detail: noticeOf(error) } }),
       );
     }
     return () => {

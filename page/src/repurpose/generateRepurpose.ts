@@ -17,6 +17,7 @@ import {
   type SocialPost,
   type VideoScript,
 } from '../engine';
+import type { MessageCode } from '../i18n/messages';
 import type { Article } from '../model/types';
 
 export type RepurposeTab = 'rewrite' | 'tiktok' | 'social' | 'email';
@@ -35,14 +36,12 @@ export interface RepurposeResults {
   email: EmailNewsletter | null;
 }
 
-export const repurposeMessages: Record<RepurposeTab, { empty: string; prefix: string }> = {
-  rewrite: {
-    empty: 'Bài viết chưa có nội dung để AI biến tấu. Vui lòng cho AI viết hoặc soạn thảo nội dung trước.',
-    prefix: 'Lỗi tạo nội dung mới: ',
-  },
-  tiktok: { empty: 'Bài viết chưa có nội dung để chuyển hóa thành kịch bản video.', prefix: 'Lỗi tạo kịch bản video: ' },
-  social: { empty: 'Bài viết chưa có nội dung để tạo bài đăng mạng xã hội.', prefix: 'Lỗi tạo bài đăng: ' },
-  email: { empty: 'Bài viết chưa có nội dung để tạo email newsletter.', prefix: 'Lỗi tạo email: ' },
+// Each tab's message for an article without text, and for a failed generation ({detail}).
+export const repurposeMessages: Record<RepurposeTab, { empty: MessageCode; failed: MessageCode }> = {
+  rewrite: { empty: 'page.repurposeEmptyRewrite', failed: 'page.repurposeRewriteFailed' },
+  tiktok: { empty: 'page.repurposeEmptyVideo', failed: 'page.repurposeVideoFailed' },
+  social: { empty: 'page.repurposeEmptySocial', failed: 'page.repurposeSocialFailed' },
+  email: { empty: 'page.repurposeEmptyEmail', failed: 'page.repurposeEmailFailed' },
 };
 
 const textOf = (value: unknown) => (typeof value === 'string' ? value : '');

@@ -4,7 +4,7 @@
 // before closing still lands.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { optionsFromSettings } from '../ai/generateOptions';
-import { errorMessage } from '../model/errorMessage';
+import { noticeOf, type Notice } from '../i18n/messages';
 import type { AppSettings, Article } from '../model/types';
 import {
   generateRepurpose,
@@ -25,7 +25,7 @@ export interface RepurposeEnvironment {
   rotateKey: (nextIndex: number, nextKey: string) => void;
   // Replaces the active article's content; false when nothing was changed.
   applyRewrite: (content: string) => Promise<boolean>;
-  alert: (message: string) => void;
+  alert: (message: Notice) => void;
 }
 
 const initialChoices: RepurposeChoices = { style: 'expert', duration: 60, platform: 'facebook' };
@@ -81,7 +81,7 @@ export function useRepurpose(environment: RepurposeEnvironment): Repurpose {
     const { article, settings, rotateKey, alert } = latest.current;
     if (running.current) return;
     if (!hasArticleText(article)) {
-      alert(repurposeMessages[which].empty);
+      alert({ code: repurposeMessages[which].empty });
       return;
     }
     running.current = true;
@@ -90,7 +90,7 @@ export function useRepurpose(environment: RepurposeEnvironment): Repurpose {
       const result = await generateRepurpose(which, article, choicesRef.current, optionsFromSettings(settings, rotateKey));
       setResults((current) => ({ ...current, ...result }));
     } catch (error) {
-      latest.current.alert(`${repurposeMessages[which].prefix}${errorMessage(error)}`);
+      latest.current.alert({ code: repurposeMessages[which].failed, params: { detail: noticeOf(error) } });
     } finally {
       running.current = false;
       setBusy(false);
@@ -132,6 +132,3 @@ export function useRepurpose(environment: RepurposeEnvironment): Repurpose {
     apply,
   };
 }
-
-export const repurposeApplyCheckpointFailedMessage =
-  'Chưa thể lưu bản dự phòng. Chưa thay nội dung bài viết; hãy tải bản sao lưu và thử lại.';

@@ -2,6 +2,7 @@
 // vault once, hands out copies, and writes a changed section back under the
 // vault's revision check, one write at a time.
 import { isRunningInHost } from '../host/bridge';
+import { MessageError } from '../i18n/messages';
 import type { AppSettings } from '../model/types';
 import { isPlainObject } from '../model/validateProjectData';
 import { validateSection } from './validateSection';
@@ -14,14 +15,6 @@ import {
   type VaultMode,
   type VaultSections,
 } from '../host/vaultTypes';
-
-export const unreadableVaultMessage = 'Không thể đọc kho bảo mật.';
-export const malformedVaultMessage = 'Kho bảo mật không đúng định dạng.';
-export const vaultNotReadyMessage = 'Kho bảo mật chưa sẵn sàng.';
-export const vaultSaveFailedMessage =
-  'Chưa thể lưu vào kho bảo mật hoặc cấu hình đã đổi ở cửa sổ khác. Thông tin cũ được giữ nguyên; hãy thử lại hoặc mở lại ứng dụng.';
-export const legacyNotJsonMessage = 'Cấu hình kết nối cũ không đúng định dạng. Chưa xóa dữ liệu gốc.';
-export const legacyNotObjectMessage = 'Cấu hình kết nối cũ không hợp lệ. Chưa xóa dữ liệu gốc.';
 
 // Web Storage keys of an earlier version, read only when the vault lacks the section.
 export const legacySectionKeys = {
@@ -40,10 +33,10 @@ function checkDocument(document: unknown): VaultDocument {
     !isPlainObject(document.data) ||
     !modes.includes(document.mode)
   ) {
-    throw new Error(unreadableVaultMessage);
+    throw new MessageError('page.unreadableVault');
   }
   for (const [name, value] of Object.entries(document.data)) {
-    if (!(sectionNames as readonly string[]).includes(name)) throw new Error(malformedVaultMessage);
+    if (!(sectionNames as readonly string[]).includes(name)) throw new MessageError('page.malformedVault');
     validateSection(name as SectionName, value);
   }
   return structuredClone(document) as unknown as VaultDocument;
@@ -65,7 +58,7 @@ export class SettingsStore {
   }
 
   get<Name extends SectionName>(section: Name): VaultSections[Name] | undefined {
-    if (!this.document) throw new Error(vaultNotReadyMessage);
+    if (!this.document) throw new MessageError('page.vaultNotReady');
     const value = this.document.data[section];
     return value === undefined ? undefined : structuredClone(value);
   }
@@ -92,7 +85,7 @@ export class SettingsStore {
   // Moves credentials from older storage into the vault where it has none.
   // Nothing is saved unless every legacy entry could be read.
   async importMissing(settings: Pick<AppSettings, 'geminiApiKey' | 'geminiApiKeys'>, storage: Pick<Storage, 'getItem'>) {
-    if (!this.document) throw new Error(vaultNotReadyMessage);
+    if (!this.document) throw new MessageError('page.vaultNotReady');
     const collected: Array<[SectionName, unknown]> = [];
     if (!this.document.data.gemini) {
       collected.push(['gemini', { geminiApiKey: settings.geminiApiKey, geminiApiKeys: settings.geminiApiKeys }]);
@@ -104,9 +97,9 @@ export class SettingsStore {
       try {
         value = JSON.parse(text);
       } catch {
-        throw new Error(legacyNotJsonMessage);
+        throw new MessageError('page.legacySettingsNotJson');
       }
-      if (!isPlainObject(value)) throw new Error(legacyNotObjectMessage);
+      if (!isPlainObject(value)) throw new MessageError('page.legacySettingsNotObject');
       collected.push([section, value]);
     }
     for (const [section, value] of collected) await this.save(section, value as VaultSections[typeof section]);
@@ -114,14 +107,14 @@ export class SettingsStore {
 
   private async write(section: SectionName, value: unknown): Promise<void> {
     const document = this.document;
-    if (!document) throw new Error(vaultNotReadyMessage);
+    if (!document) throw new MessageError('page.vaultNotReady');
     if (JSON.stringify(document.data[section]) === JSON.stringify(value)) return;
     let written: VaultDocument;
     try {
       written = await this.backend.write({ ...document.data, [section]: value }, document.revision);
     } catch {
       // The backend's reason may name a secret; the message says what the user can do.
-      throw new Error(vaultSaveFailedMessage);
+      throw new MessageError('page.vaultSaveFailed');
     }
     this.document = structuredClone(written);
     for (const listener of this.listeners) listener();

@@ -1,7 +1,6 @@
 import { isPlainObject } from '../model/validateProjectData';
 import type { SectionName } from '../host/vaultTypes';
-
-export const invalidSectionMessage = 'Cấu hình bảo mật không hợp lệ. Chưa thay đổi dữ liệu gốc.';
+import { MessageError } from '../i18n/messages';
 
 type Fields = Record<string, unknown>;
 
@@ -22,5 +21,5 @@ const shapes: Record<SectionName, (section: Fields) => boolean> = {
 
 // Fields outside the table are allowed and kept unchanged.
 export function validateSection(name: SectionName, value: unknown): void {
-  if (!isPlainObject(value) || !shapes[name](value)) throw new Error(invalidSectionMessage);
+  if (!isPlainObject(value) || !shapes[name](value)) throw new MessageError('page.invalidSection');
 }

@@ -6,12 +6,12 @@ import { dialogLabels } from '../i18n/dialogLabels';
 import { LanguageProvider } from '../i18n/language';
 import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
-import { localizeMessage } from '../i18n/localizeMessage';
+import { noticeText } from '../i18n/messages';
 import { setInterfaceLanguage } from '../host/commands';
 import { AboutPage } from '../pages/about/AboutPage';
 import { ArticlesPage } from '../pages/library/ArticlesPage';
 import { RepurposeDialog } from '../repurpose/RepurposeDialog';
-import { repurposeApplyCheckpointFailedMessage, useRepurpose } from '../repurpose/useRepurpose';
+import { useRepurpose } from '../repurpose/useRepurpose';
 import { SettingsPage } from '../pages/settings/SettingsPage';
 import { SeoAuditPage } from '../pages/seo/SeoAuditPage';
 import { settingsStore } from '../settings/settingsStore';
@@ -19,13 +19,9 @@ import {
   activeArticle,
   createBlankArticle,
   deleteArticle,
-  deleteCheckpointFailedMessage,
   duplicateArticle,
-  duplicatedMessage,
   mergeImportedArticles,
-  resetCheckpointFailedMessage,
   resetToSample,
-  sampleRestoredMessage,
   updateActiveArticle,
 } from '../model/library';
 import type { AppSettings, Article } from '../model/types';
@@ -130,7 +126,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       try {
         await session.checkpoint();
       } catch {
-        window.alert(localizeMessage(deleteCheckpointFailedMessage, language));
+        window.alert(noticeText({ code: 'page.deleteCheckpointFailed' }, language));
         return;
       }
       session.setData((current) => {
@@ -149,7 +145,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
         setActiveId(next.activeId);
         return next.project;
       });
-      window.alert(localizeMessage(duplicatedMessage, language));
+      window.alert(noticeText({ code: 'page.duplicated' }, language));
     },
     [session, language],
   );
@@ -158,7 +154,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     try {
       await session.checkpoint();
     } catch {
-      window.alert(localizeMessage(resetCheckpointFailedMessage, language));
+      window.alert(noticeText({ code: 'page.resetCheckpointFailed' }, language));
       return;
     }
     session.setData((current) => {
@@ -166,7 +162,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       setActiveId(next.activeId);
       return next.project;
     });
-    window.alert(localizeMessage(sampleRestoredMessage, language));
+    window.alert(noticeText({ code: 'page.sampleRestored' }, language));
   }, [session, language]);
 
   const importText = useCallback(
@@ -204,7 +200,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       try {
         await session.checkpoint();
       } catch {
-        window.alert(localizeMessage(repurposeApplyCheckpointFailedMessage, language));
+        window.alert(noticeText({ code: 'page.repurposeApplyCheckpointFailed' }, language));
         return false;
       }
       session.setData((current) => updateActiveArticle(current, target, { content }));
@@ -217,7 +213,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     settings: data.settings,
     rotateKey: onKeyRotated,
     applyRewrite,
-    alert: (message) => window.alert(localizeMessage(message, language)),
+    alert: (message) => window.alert(noticeText(message, language)),
   });
 
   // A restore from the history makes its first article active.

@@ -17,7 +17,7 @@ import {
 } from 'lucide-react';
 import { geminiModelCatalogue, modelLabel } from '../ai/modelCatalogue';
 import { useLanguage, useText } from '../i18n/language';
-import { localizeMessage } from '../i18n/localizeMessage';
+import { noticeText } from '../i18n/messages';
 import { SaveStatusBadge } from '../persistence/SaveStatusLabel';
 import type { SaveStatusSource } from '../persistence/useProjectSession';
 import { useDismiss } from '../ui/useDismiss';
@@ -154,15 +154,13 @@ export const WorkspaceTopBar = withLatestCallbacks(
               data-testid="btn-model-picker"
               disabled={relayInUse}
               title={
-                relayInUse
-                  ? text.topBar.modelByAdmin
-                  : `${text.workspace.selectAiModel}: ${localizeMessage(modelLabel(modelId), language)}`
+                relayInUse ? text.topBar.modelByAdmin : `${text.workspace.selectAiModel}: ${noticeText(modelLabel(modelId), language)}`
               }
               onClick={() => setModelOpen((open) => !open)}
               className="flex items-center gap-1.5 rounded-full border border-indigo-200 bg-indigo-50 px-2.5 py-1.5 text-xs font-bold text-indigo-700 hover:bg-indigo-100 disabled:cursor-default disabled:opacity-80"
             >
               <Sparkles size={13} />
-              <span className="max-w-36 truncate">{relayInUse ? 'AI Talvera' : localizeMessage(modelLabel(modelId), language)}</span>
+              <span className="max-w-36 truncate">{relayInUse ? 'AI Talvera' : noticeText(modelLabel(modelId), language)}</span>
               {!relayInUse && <ChevronDown size={13} />}
             </button>
             {modelOpen && !relayInUse && (
@@ -186,7 +184,7 @@ export const WorkspaceTopBar = withLatestCallbacks(
                       }}
                       className={menuItem}
                     >
-                      <span className="flex-1">{localizeMessage(entry.name, language)}</span>
+                      <span className="flex-1">{noticeText(entry.name, language)}</span>
                       {entry.id === modelId && <Check size={15} className="text-indigo-600" />}
                     </button>
                   ))}

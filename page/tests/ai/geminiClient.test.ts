@@ -2,7 +2,6 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { loadEngine } from '../../src/engine';
 import {
   generateWithGemini,
-  geminiMessages,
   isQuotaError,
   keyRotatedEvent,
   listGeminiModels,
@@ -10,6 +9,10 @@ import {
   testGeminiKey,
   type KeyRotatedDetail,
 } from '../../src/ai/geminiClient';
+import { noticeText } from '../../src/i18n/messages';
+import { vietnamese } from '../messageFixtures';
+
+const geminiMessages = { noKey: vietnamese('page.noGeminiKey'), noContent: vietnamese('page.noGeminiContent') };
 
 beforeAll(() => loadEngine());
 
@@ -166,7 +169,8 @@ describe('key test and model scan', () => {
     ],
   ])('reports %s', async (_label, respond, expected) => {
     fetchMock.mockImplementation(respond);
-    await expect(testGeminiKey('TESTKEY', 'gemini-2.5-pro')).resolves.toEqual(expected);
+    const { success, message } = await testGeminiKey('TESTKEY', 'gemini-2.5-pro');
+    expect({ success, message: noticeText(message, 'vi') }).toEqual(expected);
     expect(JSON.parse(fetchMock.mock.calls[0]![1].body as string)).toEqual({ contents: [{ parts: [{ text: 'Respond with OK' }] }] });
   });
 
@@ -189,7 +193,7 @@ describe('key test and model scan', () => {
         name: 'Gemini 2.5 Flash (gemini-2.5-flash)',
         badge: 'Flash',
         badgeColour: 'blue',
-        description: 'Mã mô hình chính thức: gemini-2.5-flash',
+        description: { code: 'page.modelOfficialId', params: { id: 'gemini-2.5-flash' } },
       },
       { id: 'gemini-exp', name: 'gemini-exp', badge: 'Gemini', badgeColour: 'slate', description: 'Thử nghiệm' },
       {
@@ -197,11 +201,13 @@ describe('key test and model scan', () => {
         name: 'gemini-1.5-pro',
         badge: 'Pro',
         badgeColour: 'purple',
-        description: 'Mã mô hình chính thức: gemini-1.5-pro',
+        description: { code: 'page.modelOfficialId', params: { id: 'gemini-1.5-pro' } },
       },
     ]);
     expect(fetchMock.mock.calls[0]![0]).toBe('https://generativelanguage.googleapis.com/v1beta/models');
     fetchMock.mockResolvedValue(failure(403, 'denied for KEY-M'));
-    await expect(listGeminiModels('KEY-M')).rejects.toThrow('Không thể lấy danh sách model (403): denied for [ẩn]');
+    await expect(listGeminiModels('KEY-M')).rejects.toThrow(
+      expect.objectContaining({ code: 'page.modelListFailed', message: 'Không thể lấy danh sách model (403): denied for [ẩn]' }),
+    );
   });
 });

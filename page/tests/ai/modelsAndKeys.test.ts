@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { activateKey, addKey, addKeysInBulk, duplicateKeyMessage, removeKey } from '../../src/ai/keyPool';
+import { activateKey, addKey, addKeysInBulk, removeKey } from '../../src/ai/keyPool';
 import { geminiModelCatalogue, modelLabel, resolveModelId } from '../../src/ai/modelCatalogue';
 import { optionsFromSettings } from '../../src/ai/generateOptions';
 
@@ -36,7 +36,9 @@ describe('key pool edits', () => {
 
   it('adds a trimmed key, refuses a duplicate and ignores a blank one', () => {
     expect(addKey(pool(['A']), '  B ')).toEqual({ geminiApiKey: 'A', geminiApiKeys: ['A', 'B'], activeKeyIndex: 0 });
-    expect(() => addKey(pool(['A']), 'A')).toThrow(duplicateKeyMessage);
+    expect(() => addKey(pool(['A']), 'A')).toThrow(
+      expect.objectContaining({ code: 'page.duplicateKey', message: 'Key này đã có trong danh sách!' }),
+    );
     expect(addKey(pool([]), '   ')).toEqual(pool([]));
     expect(addKey(pool([]), 'A').geminiApiKey).toBe('A');
   });

@@ -1,13 +1,23 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import {
-  applyBudgetUsage,
-  connectRelaySession,
-  generateWithRelay,
-  relayJsonInstruction,
-  relayMessages,
-} from '../../src/ai/relayClient';
+import { applyBudgetUsage, connectRelaySession, generateWithRelay, relayJsonInstruction } from '../../src/ai/relayClient';
 import { settingsStore } from '../../src/settings/settingsStore';
 import { generateText } from '../../src/ai/generateText';
+import { vietnamese } from '../messageFixtures';
+
+const relayMessages = {
+  emptyPrompt: vietnamese('page.relayEmptyPrompt'),
+  promptTooLong: vietnamese('page.relayPromptTooLong'),
+  outOfLimits: vietnamese('page.relayOutOfLimits'),
+  noSession: vietnamese('page.relayNoSession'),
+  noBudget: vietnamese('page.relayNoBudget'),
+  budgetExhausted: vietnamese('page.relayBudgetExhausted'),
+  noResult: vietnamese('page.relayNoResult'),
+  expired: vietnamese('page.relayExpired'),
+  insufficient: vietnamese('page.relayInsufficient'),
+  forbidden: vietnamese('page.relayForbidden'),
+  rateLimited: vietnamese('page.relayRateLimited'),
+  invalidText: vietnamese('page.relayInvalidText'),
+};
 
 const token = 'relay-session-CANARY';
 const fetchMock = vi.fn();

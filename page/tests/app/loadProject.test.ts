@@ -3,8 +3,12 @@ import { describe, expect, it } from 'vitest';
 import { SettingsStore } from '../../src/settings/settingsStore';
 import { createMemoryVaultBackend } from '../../src/settings/vaultBackends';
 import { onboardingSample } from '../../src/model/onboardingSample';
-import { buildRecoveryData, describeLoadError, legacyNotJsonMessage, loadProject } from '../../src/app/loadProject';
+import { buildRecoveryData, describeLoadError, loadProject } from '../../src/app/loadProject';
 import { ProjectStore } from '../../src/persistence/projectStore';
+import { noticeText } from '../../src/i18n/messages';
+import { vietnamese } from '../messageFixtures';
+
+const legacyNotJsonMessage = vietnamese('page.legacyNotJson');
 
 const canary = 'AIza-LOADER-CANARY';
 
@@ -63,7 +67,7 @@ describe('loadProject', () => {
     const storage = memoryStorage({ quillora_articles: '[{broken' });
     const store = new ProjectStore(new IDBFactory());
     const failure = await loadProject(store, new SettingsStore(createMemoryVaultBackend()), storage).catch((error: unknown) => error);
-    expect(describeLoadError(failure)).toBe(legacyNotJsonMessage);
+    expect(noticeText(describeLoadError(failure), 'vi')).toBe(legacyNotJsonMessage);
     expect(await store.records()).toEqual([]);
     expect(storage.map.get('quillora_articles')).toBe('[{broken');
   });
@@ -72,7 +76,7 @@ describe('loadProject', () => {
     [new Error('Hãy đóng cửa sổ Quillora khác rồi thử lại.'), 'Hãy đóng cửa sổ Quillora khác rồi thử lại.'],
     ['odd', 'Không thể đọc dữ liệu.'],
   ])('describes %j', (error, message) => {
-    expect(describeLoadError(error)).toBe(message);
+    expect(noticeText(describeLoadError(error), 'vi')).toBe(message);
   });
 });
 

@@ -3,12 +3,14 @@ import { StrictMode } from 'react';
 import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ProjectLoader } from '../../src/app/ProjectLoader';
-import { unknownLoadFailure } from '../../src/app/loadProject';
 import type { HostBridge } from '../../src/host/bridge';
 import { SettingsStore } from '../../src/settings/settingsStore';
 import { createMemoryVaultBackend, hostVaultBackend } from '../../src/settings/vaultBackends';
 import { ProjectStore } from '../../src/persistence/projectStore';
 import { render, settle } from '../pages/render';
+import { vietnamese } from '../messageFixtures';
+
+const unknownLoadFailure = vietnamese('page.unknownLoadFailure');
 
 // The host's own sentence when the system keyring cannot be opened.
 const keychainMessage = 'Không thể mở hoặc lưu Keychain. Hãy mở khóa Keychain đăng nhập và cho phép Quillora truy cập.';

@@ -11,6 +11,7 @@ import { docxMediaType } from '../../src/docx/buildArticleDocx';
 import { exportArticleDocx, type DocxExportVariant } from '../../src/docx/exportArticleDocx';
 import type { Article } from '../../src/model/types';
 import { makeArticle } from '../fixtures';
+import { noticeText } from '../../src/i18n/messages';
 
 const reader = fileURLToPath(new URL('./readDocx.py', import.meta.url));
 const folder = mkdtempSync(join(tmpdir(), 'quillora-docx-'));
@@ -55,9 +56,9 @@ async function exportAll(cases: Array<[Article, DocxExportVariant]>): Promise<Ex
   for (const [index, [source, variant]] of cases.entries()) {
     const result: (typeof results)[number] = { fileName: '', type: '', alerts: [], toasts: [], busy: [], exported: false };
     result.exported = await exportArticleDocx(source, variant, {
-      alert: (message) => result.alerts.push(message),
+      alert: (message) => result.alerts.push(noticeText(message, 'vi')),
       busy: (on) => result.busy.push(on),
-      exported: (message) => result.toasts.push(message),
+      exported: (message) => result.toasts.push(noticeText(message, 'vi')),
       save: (fileName, file) => {
         result.fileName = fileName;
         result.type = file.type;
@@ -262,9 +263,9 @@ describe('the Word export read back by python-docx', () => {
     const busy: boolean[] = [];
     const toasts: string[] = [];
     const exported = await exportArticleDocx(article({ title: 'T', content: 'x' }), 'list', {
-      alert: (message) => alerts.push(message),
+      alert: (message) => alerts.push(noticeText(message, 'vi')),
       busy: (on) => busy.push(on),
-      exported: (message) => toasts.push(message),
+      exported: (message) => toasts.push(noticeText(message, 'vi')),
       save: () => {
         throw new Error('Ổ đĩa đầy');
       },

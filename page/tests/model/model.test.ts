@@ -12,16 +12,16 @@ import {
 } from '../../src/model/library';
 import { onboardingSample } from '../../src/model/onboardingSample';
 import type { Article, ProjectData } from '../../src/model/types';
-import {
-  articleListMessage,
-  articleMessage,
-  outlineMessage,
-  settingsMessage,
-  unreadableDataMessage,
-  validateArticleList,
-  validateProjectData,
-} from '../../src/model/validateProjectData';
+import { validateArticleList, validateProjectData } from '../../src/model/validateProjectData';
 import { makeArticle } from '../fixtures';
+import type { MessageCode } from '../../src/i18n/messages';
+import { raised } from '../messageFixtures';
+
+const articleListMessage: MessageCode = 'page.articleList';
+const articleMessage: MessageCode = 'page.articleInvalid';
+const outlineMessage: MessageCode = 'page.outlineInvalid';
+const settingsMessage: MessageCode = 'page.settingsInvalid';
+const unreadableDataMessage: MessageCode = 'page.unreadableData';
 
 const article = (fields: Partial<Article> = {}): Article => makeArticle({ title: 'Tiêu đề', ...fields });
 
@@ -29,7 +29,7 @@ const outline = { searchIntent: '', titles: [], metaDescription: '', outline: []
 const project = (articles: Article[]): ProjectData => ({ articles, settings: { ...defaultSettings } });
 
 describe('validateArticleList', () => {
-  it.each<[string, unknown, string | null]>([
+  it.each<[string, unknown, MessageCode | null]>([
     ['an empty list', [], null],
     ['the onboarding sample', [onboardingSample], null],
     ['not a list', { 0: article() }, articleListMessage],
@@ -62,13 +62,13 @@ describe('validateArticleList', () => {
     ['first failure wins', [article({ outline: null as unknown as Article['outline'] }), article({ id: '' })], outlineMessage],
   ])('%s', (_label, list, message) => {
     if (message === null) expect(() => validateArticleList(list)).not.toThrow();
-    else expect(() => validateArticleList(list)).toThrow(new Error(message));
+    else expect(() => validateArticleList(list)).toThrow(raised(message));
   });
 });
 
 describe('validateProjectData', () => {
   const settings = { ...defaultSettings };
-  it.each<[string, unknown, string | null]>([
+  it.each<[string, unknown, MessageCode | null]>([
     ['a valid library', { articles: [article()], settings, extra: true }, null],
     ['not an object', [], unreadableDataMessage],
     ['null', null, unreadableDataMessage],
@@ -79,7 +79,7 @@ describe('validateProjectData', () => {
     ['a key pool with a number', { articles: [], settings: { ...settings, geminiApiKeys: [1] } }, settingsMessage],
   ])('%s', (_label, value, message) => {
     if (message === null) expect(() => validateProjectData(value)).not.toThrow();
-    else expect(() => validateProjectData(value)).toThrow(new Error(message));
+    else expect(() => validateProjectData(value)).toThrow(raised(message));
   });
 });
 

@@ -17,9 +17,8 @@ import type { Article, Language, ProjectData } from '../../src/model/types';
 import { settingsStore } from '../../src/settings/settingsStore';
 import { AppShell } from '../../src/shell/AppShell';
 import { UnavailableDialog } from '../../src/shell/UnavailableDialog';
-import { unknownLoadFailure } from '../../src/app/loadProject';
 import type { ProjectSnapshot } from '../../src/persistence/isValidSnapshot';
-import { quotaMessage } from '../../src/persistence/projectSession';
+import { MessageError } from '../../src/i18n/messages';
 import type { ProjectStore } from '../../src/persistence/projectStore';
 import { StorageNotice } from '../../src/persistence/StorageNotice';
 import { WritingProgress } from '../../src/workspace/WritingProgress';
@@ -33,7 +32,7 @@ vi.mock('../../src/engine', async (importOriginal) => {
     ...actual,
     loadEngine: () =>
       engineStart.mode === 'fails'
-        ? Promise.reject(new Error('Công cụ xử lý nội dung chưa được nạp.'))
+        ? Promise.reject(new actual.EngineError('engine.notLoaded'))
         : engineStart.mode === 'hangs'
           ? new Promise<never>(() => undefined)
           : actual.loadEngine(),
@@ -252,7 +251,13 @@ const screens: Screen[] = [
     'the storage notice after a failed save',
     () =>
       shownInEnglish(
-        <StorageNotice failed error={quotaMessage} recovered={false} onDownloadBackup={() => undefined} onRetry={() => undefined} />,
+        <StorageNotice
+          failed
+          error={{ code: 'page.quota' }}
+          recovered={false}
+          onDownloadBackup={() => undefined}
+          onRetry={() => undefined}
+        />,
       ),
     '[data-testid="storage-notice"]',
   ],
@@ -392,7 +397,11 @@ const screens: Screen[] = [
   ['the engine loading screen', () => startApp('hangs'), '[data-testid="loading-status"]'],
   ['the engine failure screen', () => startApp('fails'), '[role="alert"]'],
   ['the loader opening the data', () => loaderWith(() => new Promise<never>(() => undefined)), '[role="status"]'],
-  ['the loader failing to open the data', () => loaderWith(() => Promise.reject(new Error(unknownLoadFailure))), '[role="alert"]'],
+  [
+    'the loader failing to open the data',
+    () => loaderWith(() => Promise.reject(new MessageError('page.unknownLoadFailure'))),
+    '[role="alert"]',
+  ],
   ['My Articles', async () => clickAll(await shell(), 'btn-my-articles'), `[data-testid="article-row-${sample.id}"]`],
   [
     'My Articles with a search that finds nothing',

@@ -1,8 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { onboardingSample } from '../../src/model/onboardingSample';
-import { articleMessage } from '../../src/model/validateProjectData';
-import { backupFileName, backupFileText, backupFormatMessage, parseBackupFile } from '../../src/persistence/backupFile';
+import { backupFileName, backupFileText, parseBackupFile } from '../../src/persistence/backupFile';
 import { importBackup } from '../../src/persistence/backupTransfer';
+import { noticeText, type Notice } from '../../src/i18n/messages';
+import { vietnamese } from '../messageFixtures';
+
+const articleMessage = vietnamese('page.articleInvalid');
+const backupFormatMessage = vietnamese('page.backupFormat');
 
 describe('backup file', () => {
   it('holds the articles only, pretty-printed, under a dated name', () => {
@@ -28,15 +32,16 @@ describe('backup file', () => {
   ])('reads %s', (_label, text, failure) => {
     const result = parseBackupFile(text);
     if (failure === null) expect(result).toEqual({ ok: true, articles: [onboardingSample] });
-    else if (typeof failure === 'string') expect(result).toEqual({ ok: false, message: failure });
-    else expect(result.ok === false && result.message).toMatch(failure);
+    else if (typeof failure === 'string') expect(result.ok === false && noticeText(result.message, 'vi')).toBe(failure);
+    else expect(result.ok === false && noticeText(result.message, 'vi')).toMatch(failure);
   });
 });
 
 describe('importBackup', () => {
   const dialogue = (answer: boolean) => {
     const said: string[] = [];
-    return { said, confirm: (question: string) => (said.push(question), answer), alert: (message: string) => void said.push(message) };
+    const say = (notice: Notice) => said.push(noticeText(notice, 'vi'));
+    return { said, confirm: (question: Notice) => (say(question), answer), alert: (message: Notice) => void say(message) };
   };
 
   it('asks, merges and reports every article of the file', () => {

@@ -2,13 +2,13 @@ import { describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../../src/model/defaults';
 import type { ProjectData } from '../../src/model/types';
 import type { ProjectSnapshot } from '../../src/persistence/isValidSnapshot';
-import {
-  aiBusyCloseMessage,
-  describeSaveError,
-  ProjectSession,
-  quotaMessage,
-  storageMessage,
-} from '../../src/persistence/projectSession';
+import { describeSaveError, ProjectSession } from '../../src/persistence/projectSession';
+import { noticeText } from '../../src/i18n/messages';
+import { vietnamese } from '../messageFixtures';
+
+const aiBusyCloseMessage = vietnamese('page.aiBusyClose');
+const quotaMessage = vietnamese('page.quota');
+const storageMessage = vietnamese('page.storage');
 
 const library = (title: string): ProjectData => ({
   articles: [
@@ -119,7 +119,7 @@ describe('autosave', () => {
     ['an error with a message', new Error('Cấu hình đã lưu không hợp lệ.'), 'Cấu hình đã lưu không hợp lệ.'],
     ['anything else', 42, 'Không thể lưu dữ liệu.'],
   ])('describes %s', (_label, error, message) => {
-    expect(describeSaveError(error)).toBe(message);
+    expect(noticeText(describeSaveError(error), 'vi')).toBe(message);
   });
 });
 
@@ -130,7 +130,7 @@ describe('closing the window', () => {
     const destroy = vi.fn(async () => {});
     await current.handleCloseRequest(destroy);
     expect(destroy).not.toHaveBeenCalled();
-    expect([current.status, current.error]).toEqual(['error', aiBusyCloseMessage]);
+    expect([current.status, noticeText(current.error, 'vi')]).toEqual(['error', aiBusyCloseMessage]);
   });
 
   it('waits for the pending save, then closes', async () => {

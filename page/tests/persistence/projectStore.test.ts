@@ -3,9 +3,14 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../../src/model/defaults';
 import { onboardingSample } from '../../src/model/onboardingSample';
 import type { ProjectData } from '../../src/model/types';
-import { settingsMessage, unreadableDataMessage } from '../../src/model/validateProjectData';
 import { snapshotDatabase } from '../../src/persistence/database';
-import { newerSchemaMessage, otherWindowMessage, ProjectStore } from '../../src/persistence/projectStore';
+import { ProjectStore } from '../../src/persistence/projectStore';
+import { raised, vietnamese } from '../messageFixtures';
+
+const settingsMessage = vietnamese('page.settingsInvalid');
+const unreadableDataMessage = vietnamese('page.unreadableData');
+const newerSchemaMessage = vietnamese('page.newerSchema');
+const otherWindowMessage = vietnamese('page.otherWindow');
 
 const canary = 'AIzaSy-CANARY-KEY-0001';
 const defaults: ProjectData = { articles: [onboardingSample], settings: { ...defaultSettings } };
@@ -74,8 +79,8 @@ describe('first start', () => {
   it.each<[string, Record<string, string>, unknown]>([
     ['settings that are not JSON', { quillora_settings: '{oops' }, SyntaxError],
     ['articles that are not JSON', { quillora_articles: 'nope' }, SyntaxError],
-    ['settings that are a list', { quillora_settings: '[]' }, new Error(unreadableDataMessage)],
-    ['settings with a bad language', { quillora_settings: '{"language":"fr"}' }, new Error(settingsMessage)],
+    ['settings that are a list', { quillora_settings: '[]' }, raised('page.unreadableData')],
+    ['settings with a bad language', { quillora_settings: '{"language":"fr"}' }, raised('page.settingsInvalid')],
   ])('refuses %s and writes nothing', async (_label, items, expected) => {
     await expect(store.load(defaults, { getItem: (key) => items[key] ?? null }, noMigration)).rejects.toThrow(expected as Error);
     expect(await store.records()).toEqual([]);

@@ -1,18 +1,18 @@
 import { describe, expect, it, vi } from 'vitest';
 import { isInsecureUrl } from '../../src/settings/isInsecureUrl';
 import { secretStorageNote } from '../../src/settings/secretStorageNote';
-import {
-  legacyNotJsonMessage,
-  legacyNotObjectMessage,
-  malformedVaultMessage,
-  SettingsStore,
-  unreadableVaultMessage,
-  vaultNotReadyMessage,
-  vaultSaveFailedMessage,
-} from '../../src/settings/settingsStore';
-import { invalidSectionMessage } from '../../src/settings/validateSection';
+import { SettingsStore } from '../../src/settings/settingsStore';
 import { createMemoryVaultBackend } from '../../src/settings/vaultBackends';
 import type { VaultBackend, VaultDocument } from '../../src/host/vaultTypes';
+import { vietnamese } from '../messageFixtures';
+
+const legacyNotJsonMessage = vietnamese('page.legacySettingsNotJson');
+const legacyNotObjectMessage = vietnamese('page.legacySettingsNotObject');
+const malformedVaultMessage = vietnamese('page.malformedVault');
+const unreadableVaultMessage = vietnamese('page.unreadableVault');
+const vaultNotReadyMessage = vietnamese('page.vaultNotReady');
+const vaultSaveFailedMessage = vietnamese('page.vaultSaveFailed');
+const invalidSectionMessage = vietnamese('page.invalidSection');
 
 const canary = 'CANARY+secret/ü';
 const gemini = { geminiApiKey: canary, geminiApiKeys: [canary] };

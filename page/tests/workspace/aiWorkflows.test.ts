@@ -4,14 +4,13 @@ import { settingsStore } from '../../src/settings/settingsStore';
 import { defaultSettings } from '../../src/model/defaults';
 import { updateActiveArticle } from '../../src/model/library';
 import type { Article, ProjectData } from '../../src/model/types';
-import {
-  autoWriteArticle,
-  changedWhileWritingMessage,
-  generateOutline,
-  noKeywordMessage,
-  noOutlineMessage,
-  type WorkflowContext,
-} from '../../src/workspace/outline/aiWorkflows';
+import { noticeText } from '../../src/i18n/messages';
+import { autoWriteArticle, generateOutline, type WorkflowContext } from '../../src/workspace/outline/aiWorkflows';
+import { vietnamese } from '../messageFixtures';
+
+const changedWhileWritingMessage = vietnamese('page.changedWhileWriting');
+const noKeywordMessage = vietnamese('page.noKeyword');
+const noOutlineMessage = vietnamese('page.noOutline');
 
 const fetchMock = vi.fn();
 beforeAll(async () => {
@@ -55,7 +54,7 @@ function harness(article: Partial<Article>, keys = ['KEY-1']) {
     checkpoint: vi.fn(async () => {}),
     rotateKey: vi.fn(),
     openSettings: vi.fn(),
-    alert: (message) => said.push(message),
+    alert: (message) => said.push(noticeText(message, 'vi')),
     confirm: () => true,
   };
   const busy: boolean[] = [];

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Article } from '../../src/model/types';
+import { noticeText } from '../../src/i18n/messages';
 import { addOutlineSection, addTargetKeyword, removeTargetKeyword, searchIntentText } from '../../src/workspace/outline/outlineEdits';
 import { makeArticle } from '../fixtures';
 
@@ -56,6 +57,6 @@ describe('search intent text', () => {
     [{ focusKeyword: 'seo' }, 'Ý định tìm kiếm thông tin về "seo".'],
     [{}, 'Nhập từ khóa chính và bấm 🔄 để AI phân tích ý định tìm kiếm.'],
   ])('%j', (fields, expected) => {
-    expect(searchIntentText(article(fields))).toBe(expected);
+    expect(noticeText(searchIntentText(article(fields)), 'vi')).toBe(expected);
   });
 });

@@ -18,7 +18,7 @@ import {
 import { countListWords, scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
 import { useLanguage, useText } from '../../i18n/language';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import { noticeText, type Notice } from '../../i18n/messages';
 import type { Article } from '../../model/types';
 import { scoreInputOf } from '../../seo/scoreInputOf';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
@@ -66,7 +66,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
   const [sort, setSort] = useState<SortKey>('updated');
   const [exportingId, setExportingId] = useState<string | null>(null);
   // A new object per export, so that the same file exported again shows its toast for 5 seconds anew.
-  const [toast, setToast] = useState<{ text: string } | null>(null);
+  const [toast, setToast] = useState<{ text: Notice } | null>(null);
 
   // Scores and word counts follow the article list only, never the search text.
   const scored = useMemo<ScoredArticle[]>(
@@ -115,7 +115,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
   const exportRow = useCallback(
     (article: Article) =>
       void exportArticleDocx(article, 'list', {
-        alert: (message) => window.alert(localizeMessage(message, language)),
+        alert: (message) => window.alert(noticeText(message, language)),
         busy: (on) => setExportingId(on ? article.id : null),
         exported: (message) => setToast({ text: message }),
       }),
@@ -250,7 +250,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
           className="fixed bottom-6 right-6 z-50 flex max-w-md items-start gap-3 rounded-2xl border border-emerald-200 bg-white p-4 text-sm text-slate-700 shadow-2xl"
         >
           <CheckCircle2 size={20} className="shrink-0 text-emerald-600" />
-          <span className="min-w-0 [overflow-wrap:anywhere]">{localizeMessage(toast.text, language)}</span>
+          <span className="min-w-0 [overflow-wrap:anywhere]">{noticeText(toast.text, language)}</span>
         </div>
       )}
     </main>

@@ -1,18 +1,17 @@
 import { useState } from 'react';
 import { Bot, KeyRound } from 'lucide-react';
 import { chooseAiProvider } from '../../ai/relayClient';
-import { localizeMessage } from '../../i18n/localizeMessage';
-import { errorMessage } from '../../model/errorMessage';
+import { noticeOf, noticeText, type Notice } from '../../i18n/messages';
 import { useLanguage, useText } from '../../i18n/language';
 
 // Which backend every model call goes to; the clients read it at each call.
 export function AiBackendChoice({ relayIsBackend }: { relayIsBackend: boolean }) {
   const language = useLanguage();
   const text = useText().aiSource;
-  const [failure, setFailure] = useState('');
+  const [failure, setFailure] = useState<Notice>('');
   const choose = (provider: 'talvera' | 'standalone') => {
     setFailure('');
-    chooseAiProvider(provider).catch((error: unknown) => setFailure(errorMessage(error)));
+    chooseAiProvider(provider).catch((error: unknown) => setFailure(noticeOf(error)));
   };
   const options = [
     { provider: 'standalone' as const, active: !relayIsBackend, label: text.standalone, icon: KeyRound },
@@ -38,7 +37,7 @@ export function AiBackendChoice({ relayIsBackend }: { relayIsBackend: boolean })
           </button>
         ))}
       </div>
-      {failure && <p className="w-full text-xs font-medium text-rose-600">{localizeMessage(failure, language)}</p>}
+      {failure && <p className="w-full text-xs font-medium text-rose-600">{noticeText(failure, language)}</p>}
     </div>
   );
 }

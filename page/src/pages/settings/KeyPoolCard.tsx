@@ -3,13 +3,12 @@ import { CheckCircle2, KeyRound, Lock, Plus, RefreshCw, Trash2, XCircle } from '
 import { testGeminiKey } from '../../ai/geminiClient';
 import { activateKey, addKey, addKeysInBulk, removeKey } from '../../ai/keyPool';
 import { resolveModelId } from '../../ai/modelCatalogue';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import { noticeOf, noticeText, type Notice } from '../../i18n/messages';
 import { detectPlatform } from '../../settings/detectPlatform';
 import { secretStorageNote } from '../../settings/secretStorageNote';
 import { settingsStore } from '../../settings/settingsStore';
 import { Card, CardTitle } from './Card';
 import { maskKey } from './maskKey';
-import { errorMessage } from '../../model/errorMessage';
 import { useLanguage, useText } from '../../i18n/language';
 
 interface KeyPoolCardProps {
@@ -22,7 +21,7 @@ interface KeyPoolCardProps {
 
 interface TestResult {
   success: boolean;
-  message: string;
+  message: Notice;
 }
 
 export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit }: KeyPoolCardProps) {
@@ -43,7 +42,7 @@ export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit 
     try {
       next = addKey(pool, newKey);
     } catch (error) {
-      window.alert(localizeMessage(errorMessage(error), language));
+      window.alert(noticeText(noticeOf(error), language));
       return;
     }
     if (next === pool) return;
@@ -64,8 +63,7 @@ export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit 
       const result = await testGeminiKey(key, resolveModelId({ geminiModel: model, customModelId }));
       setResults((current) => new Map(current).set(key, result));
     } catch (error) {
-      const message = errorMessage(error);
-      setResults((current) => new Map(current).set(key, { success: false, message }));
+      setResults((current) => new Map(current).set(key, { success: false, message: noticeOf(error) }));
     } finally {
       setTesting((current) => {
         const next = new Set(current);
@@ -225,7 +223,7 @@ export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit 
                     ) : (
                       <XCircle size={13} className="mt-0.5 shrink-0" />
                     )}
-                    <span>{localizeMessage(result.message, language)}</span>
+                    <span>{noticeText(result.message, language)}</span>
                   </p>
                 )}
               </div>

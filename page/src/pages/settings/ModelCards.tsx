@@ -1,18 +1,10 @@
 import { useState } from 'react';
 import { CheckCircle2, Cpu, LoaderCircle, ScanSearch } from 'lucide-react';
-import { geminiMessages, listGeminiModels } from '../../ai/geminiClient';
+import { listGeminiModels } from '../../ai/geminiClient';
 import { customModelId, geminiModelCatalogue, type BadgeColour, type ModelEntry } from '../../ai/modelCatalogue';
-import { dictionary } from '../../i18n/dictionary';
-import { formatText } from '../../i18n/formatText';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import { noticeOf, noticeText, type Notice } from '../../i18n/messages';
 import { Card, CardTitle, ResultLine } from './Card';
-import { errorMessage } from '../../model/errorMessage';
 import { useLanguage, useText } from '../../i18n/language';
-
-export const scanMessages = {
-  noneFound: dictionary.vi.messages.modelsNoneFound,
-  found: (count: number) => formatText(dictionary.vi.messages.modelsFound, { count }),
-} as const;
 
 const badgeClasses: Record<BadgeColour, string> = {
   purple: 'bg-purple-100 text-purple-700',
@@ -49,12 +41,12 @@ export function ModelCards({
   const language = useLanguage();
   const [cards, setCards] = useState<readonly ModelEntry[]>(geminiModelCatalogue);
   const [scanning, setScanning] = useState(false);
-  const [message, setMessage] = useState<{ success: boolean; text: string } | null>(null);
+  const [message, setMessage] = useState<{ success: boolean; text: Notice } | null>(null);
 
   const scan = async () => {
     const key = keys[activeIndex] ?? keys[0];
     if (!key) {
-      setMessage({ success: false, text: geminiMessages.noModelsKey });
+      setMessage({ success: false, text: { code: 'page.noModelsKey' } });
       return;
     }
     setScanning(true);
@@ -62,15 +54,15 @@ export function ModelCards({
     try {
       const found = await listGeminiModels(key);
       if (found.length === 0) {
-        setMessage({ success: false, text: scanMessages.noneFound });
+        setMessage({ success: false, text: { code: 'page.modelsNoneFound' } });
         return;
       }
       setCards([...found, customEntry]);
       // The custom card stays on the grid, so choosing it survives a scan too.
       if (selected !== customModelId && !found.some((entry) => entry.id === selected)) onScanMoved(found[0]!.id);
-      setMessage({ success: true, text: scanMessages.found(found.length) });
+      setMessage({ success: true, text: { code: 'page.modelsFound', params: { count: found.length } } });
     } catch (error) {
-      setMessage({ success: false, text: errorMessage(error) });
+      setMessage({ success: false, text: noticeOf(error) });
     } finally {
       setScanning(false);
     }
@@ -93,7 +85,7 @@ export function ModelCards({
       <p className="mt-2 text-xs text-slate-500">{text.settingsPage.modelHint}</p>
       {message && (
         <div className="mt-3">
-          <ResultLine success={message.success} message={localizeMessage(message.text, language)} testId="scan-models-message" />
+          <ResultLine success={message.success} message={noticeText(message.text, language)} testId="scan-models-message" />
         </div>
       )}
       <div className="mt-4 grid grid-cols-1 gap-3 @2xl:grid-cols-2">
@@ -113,12 +105,12 @@ export function ModelCards({
               }`}
             >
               <span className="flex items-start gap-2 pr-6">
-                <span className="min-w-0 break-words text-sm font-bold text-slate-900">{localizeMessage(entry.name, language)}</span>
+                <span className="min-w-0 break-words text-sm font-bold text-slate-900">{noticeText(entry.name, language)}</span>
               </span>
               <span className={`self-start rounded-full px-2 py-0.5 text-[11px] font-bold ${badgeClasses[entry.badgeColour]}`}>
-                {localizeMessage(entry.badge, language)}
+                {noticeText(entry.badge, language)}
               </span>
-              <span className="text-xs leading-relaxed text-slate-500">{localizeMessage(entry.description, language)}</span>
+              <span className="text-xs leading-relaxed text-slate-500">{noticeText(entry.description, language)}</span>
               {isSelected && <CheckCircle2 size={18} className="absolute right-3 top-3 text-indigo-600" />}
             </button>
           );

@@ -5,14 +5,10 @@ import { Bot, CircleAlert, LoaderCircle, PlugZap, Wallet } from 'lucide-react';
 import { generateText } from '../../ai/generateText';
 import { connectRelaySession, readBudget } from '../../ai/relayClient';
 import type { RelaySettings } from '../../host/vaultTypes';
-import { dictionary } from '../../i18n/dictionary';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import { noticeOf, noticeText, type Notice } from '../../i18n/messages';
 import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
-import { errorMessage } from '../../model/errorMessage';
 import { useLanguage, useText } from '../../i18n/language';
-
-const noConnectionMessage = dictionary.vi.messages.talveraNoConnection;
 
 const dollars = (amount: number) => `$${amount.toFixed(4)}`;
 
@@ -28,7 +24,7 @@ export function TalveraSection({ relay }: { relay: RelaySettings }) {
   const text = useText().talvera;
   const budget = readBudget(relay.aiBudget);
   const [testing, setTesting] = useState(false);
-  const [status, setStatus] = useState<{ success: boolean; message: string } | null>(null);
+  const [status, setStatus] = useState<{ success: boolean; message: Notice } | null>(null);
 
   const test = async () => {
     setTesting(true);
@@ -36,7 +32,7 @@ export function TalveraSection({ relay }: { relay: RelaySettings }) {
     try {
       setStatus({ success: true, message: await generateText(text.testPrompt) });
     } catch (error) {
-      setStatus({ success: false, message: errorMessage(error, noConnectionMessage) });
+      setStatus({ success: false, message: noticeOf(error, { code: 'page.talveraNoConnection' }) });
     } finally {
       setTesting(false);
     }
@@ -81,9 +77,7 @@ export function TalveraSection({ relay }: { relay: RelaySettings }) {
             {testing ? <LoaderCircle size={16} className="animate-spin" /> : <PlugZap size={16} />} {text.test}
           </button>
           <p className="text-xs text-slate-500">{text.testNote}</p>
-          {status && (
-            <ResultLine success={status.success} message={localizeMessage(status.message, language)} testId="talvera-ai-status" />
-          )}
+          {status && <ResultLine success={status.success} message={noticeText(status.message, language)} testId="talvera-ai-status" />}
         </div>
       </Card>
       <SessionForm hasSession={Boolean(relay.sessionToken)} ocrReservationUsd={budget?.ocrReservationUsd ?? 0} />
@@ -98,7 +92,7 @@ function SessionForm({ hasSession, ocrReservationUsd }: { hasSession: boolean; o
   const [quota, setQuota] = useState('');
   const [used, setUsed] = useState('');
   const [busy, setBusy] = useState(false);
-  const [result, setResult] = useState<{ success: boolean; message: string } | null>(null);
+  const [result, setResult] = useState<{ success: boolean; message: Notice } | null>(null);
 
   const connect = async () => {
     const aiQuotaUsd = parseAmount(quota);
@@ -118,7 +112,7 @@ function SessionForm({ hasSession, ocrReservationUsd }: { hasSession: boolean; o
       setToken('');
       setResult({ success: true, message: text.connected });
     } catch (error) {
-      setResult({ success: false, message: errorMessage(error) });
+      setResult({ success: false, message: noticeOf(error) });
     } finally {
       setBusy(false);
     }
@@ -176,11 +170,7 @@ function SessionForm({ hasSession, ocrReservationUsd }: { hasSession: boolean; o
         <div className="flex flex-wrap items-center justify-between gap-3 @2xl:col-span-2">
           <div className="min-w-0 flex-1">
             {result && (
-              <ResultLine
-                success={result.success}
-                message={localizeMessage(result.message, language)}
-                testId="talvera-session-result"
-              />
+              <ResultLine success={result.success} message={noticeText(result.message, language)} testId="talvera-session-result" />
             )}
           </div>
           <button

@@ -4,7 +4,7 @@ import { useCallback, useMemo, useRef, useState } from 'react';
 import { PenLine } from 'lucide-react';
 import { isRelayProvider } from '../../ai/relayClient';
 import { useLanguage, useText } from '../../i18n/language';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import { noticeText } from '../../i18n/messages';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
 import { localizedDialogue } from '../../i18n/localizedDialogue';
 import { ScoreColumn } from '../../seo/ScoreColumn';
@@ -115,7 +115,7 @@ export const WorkspacePage = withLatestCallbacks(
     const exportDocx = useCallback(
       () =>
         exportArticleDocx(liveArticle(session, activeId), 'workspace', {
-          alert: (message) => window.alert(localizeMessage(message, language)),
+          alert: (message) => window.alert(noticeText(message, language)),
           busy: setExporting,
         }),
       [session, activeId, language],

@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { Check, ChevronsLeft, ChevronsRight, Plus, RefreshCw, X } from 'lucide-react';
-import { useLanguage, useText } from '../../i18n/language';
 import { formatText } from '../../i18n/formatText';
-import { localizeMessage } from '../../i18n/localizeMessage';
+import { useLanguage, useText } from '../../i18n/language';
+import { noticeText } from '../../i18n/messages';
 import type { Article } from '../../model/types';
 import { sameBesidesBody } from '../../ui/sameBesidesBody';
 import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
@@ -119,7 +119,7 @@ export const OutlinePanel = withLatestCallbacks(
               </span>
             </div>
             <p className="rounded-xl bg-slate-50 px-3 py-2 text-xs leading-relaxed text-slate-600">
-              {localizeMessage(searchIntentText(article), language)}
+              {noticeText(searchIntentText(article), language)}
             </p>
           </section>
 

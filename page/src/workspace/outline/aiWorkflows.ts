@@ -7,16 +7,7 @@ import { requireGeneratedText } from '../../ai/requireGeneratedText';
 import { writeSection } from '../../ai/writeSection';
 import { buildOutlinePrompt, parseOutlineResponse, sectionSystemInstruction, stripLeadingHeading } from '../../engine';
 import type { AppSettings, Article, ProjectData } from '../../model/types';
-import { errorMessage } from '../../model/errorMessage';
-
-export const outlineErrorPrefix = 'Lỗi tạo dàn ý AI: ';
-export const writeErrorPrefix = 'Lỗi quá trình AI viết bài: ';
-export const noKeywordMessage =
-  'Vui lòng nhập Từ khóa chính (Focus Keyword) hoặc ít nhất 1 từ khóa mục tiêu ở cột bên trái trước khi tạo dàn ý.';
-export const missingKeyQuestion = 'Bạn chưa cài đặt Google Gemini API Key. Bạn có muốn mở Cài đặt để nhập Key không?';
-export const noOutlineMessage = 'Vui lòng tạo Dàn ý trước khi yêu cầu AI viết bài.';
-export const rewriteQuestion = 'AI sẽ viết lại nội dung bài này. Bản hiện tại sẽ được lưu trong lịch sử. Bạn có muốn tiếp tục?';
-export const changedWhileWritingMessage = 'Bài đã thay đổi trong lúc AI viết. Đã giữ nội dung mới.';
+import { MessageError, noticeOf, type Notice } from '../../i18n/messages';
 
 export interface WriteProgress {
   // 0 is the introduction; 1..total the sections in outline order.
@@ -31,8 +22,8 @@ export interface WorkflowContext {
   checkpoint(): Promise<void>;
   rotateKey(nextIndex: number, nextKey: string): void;
   openSettings(): void;
-  alert(message: string): void;
-  confirm(question: string): boolean;
+  alert(message: Notice): void;
+  confirm(question: Notice): boolean;
 }
 
 export function currentApiKey(settings: Pick<AppSettings, 'geminiApiKey' | 'geminiApiKeys' | 'activeKeyIndex'>): string {
@@ -64,11 +55,11 @@ export async function generateOutline(context: WorkflowContext, articleId: strin
     if (keyword) context.patchArticle(article.id, { focusKeyword: keyword });
   }
   if (!keyword) {
-    context.alert(noKeywordMessage);
+    context.alert({ code: 'page.noKeyword' });
     return;
   }
   if (!currentApiKey(context.library().settings) && !isRelayProvider()) {
-    if (context.confirm(missingKeyQuestion)) context.openSettings();
+    if (context.confirm({ code: 'page.missingKeyQuestion' })) context.openSettings();
     return;
   }
   busy(true);
@@ -88,7 +79,7 @@ export async function generateOutline(context: WorkflowContext, articleId: strin
       searchIntent: outline.searchIntent || `Ý định tìm kiếm thông tin chi tiết về ${keyword}`,
     });
   } catch (error) {
-    context.alert(outlineErrorPrefix + errorMessage(error));
+    context.alert({ code: 'page.outlineError', params: { detail: noticeOf(error) } });
   } finally {
     busy(false);
   }
@@ -112,10 +103,10 @@ export async function autoWriteArticle(
     }
     const outline = article.outline;
     if (!outline || outline.outline.length === 0) {
-      context.alert(noOutlineMessage);
+      context.alert({ code: 'page.noOutline' });
       return;
     }
-    if (article.content.trim() !== '' && !context.confirm(rewriteQuestion)) return;
+    if (article.content.trim() !== '' && !context.confirm({ code: 'page.rewriteQuestion' })) return;
     await context.checkpoint();
 
     const relay = isRelayProvider();
@@ -148,10 +139,10 @@ export async function autoWriteArticle(
     }
 
     const now = findArticle(context, article.id);
-    if (!now || now.content !== article.content) throw new Error(changedWhileWritingMessage);
+    if (!now || now.content !== article.content) throw new MessageError('page.changedWhileWriting');
     context.patchArticle(article.id, { content: text });
   } catch (error) {
-    context.alert(writeErrorPrefix + errorMessage(error));
+    context.alert({ code: 'page.writeError', params: { detail: noticeOf(error) } });
   } finally {
     progress(null);
     busy(false);

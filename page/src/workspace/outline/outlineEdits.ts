@@ -1,4 +1,5 @@
 // The outline panel's rules for target keywords and new sections.
+import type { Notice } from '../../i18n/messages';
 import type { Article, ArticleOutline } from '../../model/types';
 
 export type KeywordResult = { kind: 'ignored' } | { kind: 'closed'; patch?: Partial<Article> };
@@ -32,9 +33,10 @@ export function addOutlineSection(article: Article, input: string): ArticleOutli
   };
 }
 
-export function searchIntentText(article: Article): string {
+// The stored intent as written, or the panel's own hint.
+export function searchIntentText(article: Article): Notice {
   if (article.searchIntent) return article.searchIntent;
   if (article.outline?.searchIntent) return article.outline.searchIntent;
-  if (article.focusKeyword) return `Ý định tìm kiếm thông tin về "${article.focusKeyword}".`;
-  return 'Nhập từ khóa chính và bấm 🔄 để AI phân tích ý định tìm kiếm.';
+  if (article.focusKeyword) return { code: 'page.intentOf', params: { keyword: article.focusKeyword } };
+  return { code: 'page.intentHint' };
 }
