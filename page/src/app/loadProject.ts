@@ -51,7 +51,7 @@ function parseOrNull(text: string): unknown {
 
 // What the loader's error screen shows for a failure.
 export function describeLoadError(error: unknown): Notice {
-  if (error instanceof SyntaxError) return { code: 'page.legacyNotJson' };
+  if (error instanceof SyntaxError) return { code: 'page.legacyDataNotJson' };
   return noticeOf(error, { code: 'page.unknownLoadFailure' });
 }
 

@@ -41,7 +41,7 @@ function isValidOutline(outline: unknown): boolean {
 
 // Throws a MessageError with the message of the first failing rule, element by element.
 export function validateArticleList(list: unknown): void {
-  if (!Array.isArray(list)) throw new MessageError('page.articleList');
+  if (!Array.isArray(list)) throw new MessageError('page.articleListInvalid');
   const seen = new Set<string>();
   for (const article of list) {
     if (!isPlainObject(article) || !isString(article.id) || article.id === '' || seen.has(article.id)) {

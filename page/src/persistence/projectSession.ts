@@ -22,8 +22,8 @@ export interface SessionOptions {
 type Update<T> = T | ((previous: T) => T);
 
 export function describeSaveError(error: unknown): Notice {
-  if (error instanceof DOMException && error.name === 'QuotaExceededError') return { code: 'page.quota' };
-  if (error instanceof DOMException) return { code: 'page.storage' };
+  if (error instanceof DOMException && error.name === 'QuotaExceededError') return { code: 'page.saveQuotaExceeded' };
+  if (error instanceof DOMException) return { code: 'page.storageRefused' };
   return noticeOf(error, { code: 'page.genericSave' });
 }
 

@@ -1,5 +1,3 @@
-export const httpsRuleMessage = 'Kết nối chứa thông tin đăng nhập cần dùng HTTPS. HTTP chỉ được phép với localhost để thử nghiệm.';
-
 const loopbackHosts = new Set(['localhost', '127.0.0.1', '[::1]']);
 
 // True when a connection address must be refused: only HTTPS, or plain HTTP to

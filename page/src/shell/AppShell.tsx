@@ -145,7 +145,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
         setActiveId(next.activeId);
         return next.project;
       });
-      window.alert(noticeText({ code: 'page.duplicated' }, language));
+      window.alert(noticeText({ code: 'page.articleDuplicated' }, language));
     },
     [session, language],
   );

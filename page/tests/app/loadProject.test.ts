@@ -8,7 +8,7 @@ import { ProjectStore } from '../../src/persistence/projectStore';
 import { noticeText } from '../../src/i18n/messages';
 import { vietnamese } from '../messageFixtures';
 
-const legacyNotJsonMessage = vietnamese('page.legacyNotJson');
+const legacyNotJsonMessage = vietnamese('page.legacyDataNotJson');
 
 const canary = 'AIza-LOADER-CANARY';
 

@@ -39,7 +39,7 @@ describe('the interface dictionary', () => {
         'pageTitle pageSubtitle version mission featuresTitle feature1Title feature1Desc feature2Title feature2Desc feature3Title feature3Desc feature4Title feature4Desc shortcutsTitle techStackTitle',
     };
     const expected = Object.fromEntries(Object.entries(keys).map(([section, list]) => [section, list.split(' ')]));
-    // Sections beyond these hold the texts of further screens and the logic's messages.
+    // Sections beyond these hold the texts of further screens.
     const actual = Object.fromEntries(
       Object.keys(keys).map((section) => [section, Object.keys(dictionary.vi[section as keyof Dictionary])]),
     );

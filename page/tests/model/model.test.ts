@@ -17,7 +17,7 @@ import { makeArticle } from '../fixtures';
 import type { MessageCode } from '../../src/i18n/messages';
 import { raised } from '../messageFixtures';
 
-const articleListMessage: MessageCode = 'page.articleList';
+const articleListMessage: MessageCode = 'page.articleListInvalid';
 const articleMessage: MessageCode = 'page.articleInvalid';
 const outlineMessage: MessageCode = 'page.outlineInvalid';
 const settingsMessage: MessageCode = 'page.settingsInvalid';

@@ -253,7 +253,7 @@ const screens: Screen[] = [
       shownInEnglish(
         <StorageNotice
           failed
-          error={{ code: 'page.quota' }}
+          error={{ code: 'page.saveQuotaExceeded' }}
           recovered={false}
           onDownloadBackup={() => undefined}
           onRetry={() => undefined}

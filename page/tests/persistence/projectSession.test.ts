@@ -7,8 +7,8 @@ import { noticeText } from '../../src/i18n/messages';
 import { vietnamese } from '../messageFixtures';
 
 const aiBusyCloseMessage = vietnamese('page.aiBusyClose');
-const quotaMessage = vietnamese('page.quota');
-const storageMessage = vietnamese('page.storage');
+const quotaMessage = vietnamese('page.saveQuotaExceeded');
+const storageMessage = vietnamese('page.storageRefused');
 
 const library = (title: string): ProjectData => ({
   articles: [
