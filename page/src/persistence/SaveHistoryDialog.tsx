@@ -1,7 +1,10 @@
 import { useCallback, useEffect, useState } from 'react';
-import { History, RotateCcw, X } from 'lucide-react';
+import { History, RotateCcw } from 'lucide-react';
 import type { Article } from '../model/types';
 import { useText } from '../i18n/language';
+import { Button } from '../ui/Button';
+import { DialogCloseButton } from '../ui/DialogCloseButton';
+import { DialogFrame } from '../ui/DialogFrame';
 import type { ProjectSnapshot } from './isValidSnapshot';
 
 interface SaveHistoryDialogProps {
@@ -56,52 +59,37 @@ export function SaveHistoryDialog({ readHistory, checkpoint, restore, onClose }:
 
   const format = new Intl.DateTimeFormat(text.locale, { dateStyle: 'short', timeStyle: 'medium' });
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-6" role="presentation">
-      <section
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="save-history-title"
-        className="flex max-h-[80vh] w-[560px] flex-col gap-4 rounded-2xl bg-white p-6 shadow-2xl"
-      >
-        <header className="flex items-center justify-between">
-          <h2 id="save-history-title" className="flex items-center gap-2 text-lg font-bold text-slate-900">
-            <History size={20} className="text-indigo-600" /> {text.title}
-          </h2>
-          <button
-            type="button"
-            aria-label={text.close}
-            title={text.close}
-            onClick={onClose}
-            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-          >
-            <X size={18} />
-          </button>
-        </header>
-        <p className="text-sm text-slate-500">{text.note}</p>
-        {busy && <p className="text-sm text-slate-500">{text.wait}</p>}
-        {error && <p className="text-sm text-red-600">{error}</p>}
-        {!busy && !error && records.length === 0 && <p className="text-sm text-slate-500">{text.empty}</p>}
-        <ul className="flex flex-col gap-2 overflow-y-auto">
-          {records.map((record) => (
-            <li key={record.revision} className="flex items-center justify-between rounded-xl border border-slate-200 px-4 py-3">
-              <div className="text-sm">
-                <p className="font-semibold text-slate-800">{format.format(record.savedAt)}</p>
-                <p className="text-slate-500">
-                  {record.data.articles.length} {record.data.articles.length === 1 ? text.oneArticle : text.articles} {record.revision}
-                </p>
-              </div>
-              <button
-                type="button"
-                disabled={busy}
-                onClick={() => restoreRecord(record)}
-                className="flex items-center gap-1.5 rounded-lg bg-indigo-50 px-3 py-1.5 text-xs font-semibold text-indigo-700 hover:bg-indigo-100 disabled:opacity-50"
-              >
-                <RotateCcw size={14} /> {text.restore}
-              </button>
-            </li>
-          ))}
-        </ul>
-      </section>
-    </div>
+    <DialogFrame labelledBy="save-history-title" className="max-h-[80vh] w-[560px]">
+      <header className="flex items-center justify-between">
+        <h2 id="save-history-title" className="flex items-center gap-2 text-lg font-bold text-slate-900">
+          <History size={20} className="text-indigo-600" /> {text.title}
+        </h2>
+        <DialogCloseButton label={text.close} title={text.close} onClose={onClose} />
+      </header>
+      <p className="text-sm text-slate-500">{text.note}</p>
+      {busy && <p className="text-sm text-slate-500">{text.wait}</p>}
+      {error && <p className="text-sm text-red-600">{error}</p>}
+      {!busy && !error && records.length === 0 && <p className="text-sm text-slate-500">{text.empty}</p>}
+      <ul className="flex flex-col gap-2 overflow-y-auto">
+        {records.map((record) => (
+          <li key={record.revision} className="flex items-center justify-between rounded-xl border border-slate-200 px-4 py-3">
+            <div className="text-sm">
+              <p className="font-semibold text-slate-800">{format.format(record.savedAt)}</p>
+              <p className="text-slate-500">
+                {record.data.articles.length} {record.data.articles.length === 1 ? text.oneArticle : text.articles} {record.revision}
+              </p>
+            </div>
+            <Button
+              tone="soft"
+              disabled={busy}
+              onClick={() => restoreRecord(record)}
+              className="flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold disabled:opacity-50"
+            >
+              <RotateCcw size={14} /> {text.restore}
+            </Button>
+          </li>
+        ))}
+      </ul>
+    </DialogFrame>
   );
 }

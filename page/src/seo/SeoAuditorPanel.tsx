@@ -1,4 +1,5 @@
 import { memo, useCallback, useState, type ReactNode } from 'react';
+import { IconButton } from '../ui/IconButton';
 import { withLatestCallbacks } from '../ui/withLatestCallbacks';
 import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRight } from 'lucide-react';
 import type { SeoCheckItem, SeoScoreResult } from '../engine';
@@ -39,14 +40,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
           className="flex w-12 shrink-0 cursor-pointer flex-col items-center justify-between border-l border-slate-200 bg-white py-4 hover:bg-slate-50"
         >
           <div className="flex flex-col items-center gap-3">
-            <button
-              type="button"
-              data-testid="btn-expand-seo"
-              title={labels.expand}
-              className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-            >
-              <ChevronsLeft size={16} />
-            </button>
+            <IconButton testId="btn-expand-seo" title={labels.expand} icon={<ChevronsLeft size={16} />} />
             <BarChart3 size={16} className="text-indigo-500" />
           </div>
           <div className="flex flex-col items-center gap-2">
@@ -206,15 +200,7 @@ const PanelHeader = memo(function PanelHeader({ labels, onToggle }: { labels: Pa
           <LiveDot /> {labels.live}
         </span>
       </h2>
-      <button
-        type="button"
-        data-testid="btn-collapse-seo"
-        title={labels.collapse}
-        onClick={onToggle}
-        className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-      >
-        <ChevronsRight size={16} />
-      </button>
+      <IconButton testId="btn-collapse-seo" title={labels.collapse} onClick={onToggle} icon={<ChevronsRight size={16} />} />
     </header>
   );
 });

@@ -1,16 +1,17 @@
 import { X } from 'lucide-react';
+import { IconButton } from './IconButton';
 
 // The cross in a dialog's header.
-export function DialogCloseButton({ testId, label, onClose }: { testId: string; label: string; onClose: () => void }) {
-  return (
-    <button
-      type="button"
-      data-testid={testId}
-      aria-label={label}
-      onClick={onClose}
-      className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-    >
-      <X size={18} />
-    </button>
-  );
+export function DialogCloseButton({
+  testId,
+  label,
+  title,
+  onClose,
+}: {
+  testId?: string;
+  label: string;
+  title?: string;
+  onClose: () => void;
+}) {
+  return <IconButton testId={testId} aria-label={label} title={title} onClick={onClose} icon={<X size={18} />} />;
 }

@@ -20,6 +20,7 @@ import { useLanguage, useText } from '../i18n/language';
 import { noticeText } from '../i18n/messages';
 import { SaveStatusBadge } from '../persistence/SaveStatusLabel';
 import type { SaveStatusSource } from '../persistence/useProjectSession';
+import { MenuDivider, MenuItem } from '../ui/MenuItem';
 import { useDismiss } from '../ui/useDismiss';
 
 export type WorkspaceTab = 'all' | 'editor';
@@ -80,8 +81,6 @@ export const WorkspaceTopBar = withLatestCallbacks(
       };
     const tabClass = (active: boolean) =>
       `flex items-center gap-1.5 whitespace-nowrap rounded-lg px-2.5 py-1.5 text-xs font-bold ${active ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-500 hover:text-slate-800'}`;
-    const menuItem =
-      'flex w-full items-center gap-2.5 rounded-lg px-3 py-2 text-left text-sm font-medium text-slate-700 hover:bg-slate-100 disabled:opacity-50';
 
     return (
       // Every label stays: where the bar is too narrow for them in one row, the right group wraps
@@ -173,33 +172,27 @@ export const WorkspaceTopBar = withLatestCallbacks(
                 {geminiModelCatalogue
                   .filter((entry) => entry.id !== 'custom')
                   .map((entry) => (
-                    <button
+                    <MenuItem
                       key={entry.id}
-                      type="button"
-                      role="menuitem"
-                      data-testid={`model-option-${entry.id}`}
+                      testId={`model-option-${entry.id}`}
                       onClick={() => {
                         actions.chooseModel(entry.id);
                         setModelOpen(false);
                       }}
-                      className={menuItem}
                     >
                       <span className="flex-1">{noticeText(entry.name, language)}</span>
                       {entry.id === modelId && <Check size={15} className="text-indigo-600" />}
-                    </button>
+                    </MenuItem>
                   ))}
-                <div className="my-1 border-t border-slate-100" />
-                <button
-                  type="button"
-                  role="menuitem"
+                <MenuDivider />
+                <MenuItem
                   onClick={() => {
                     setModelOpen(false);
                     actions.openSettings();
                   }}
-                  className={menuItem}
                 >
                   <Settings size={15} /> {text.workspace.manageApi}
-                </button>
+                </MenuItem>
               </div>
             )}
           </div>
@@ -254,82 +247,36 @@ export const WorkspaceTopBar = withLatestCallbacks(
                 role="menu"
                 className="absolute right-0 top-11 z-40 w-80 rounded-2xl border border-slate-200 bg-white p-2 shadow-xl"
               >
-                <button
-                  type="button"
-                  role="menuitem"
-                  data-testid="menu-item-ai-write"
-                  disabled={aiWriting}
-                  onClick={run(actions.autoWrite)}
-                  className={menuItem}
-                >
+                <MenuItem testId="menu-item-ai-write" disabled={aiWriting} onClick={run(actions.autoWrite)}>
                   <Sparkles size={15} className="text-indigo-600" /> {aiWriting ? text.workspace.aiWriting : text.workspace.aiAutoWrite}
-                </button>
-                <button
-                  type="button"
-                  role="menuitem"
-                  data-testid="menu-item-repurpose"
-                  onClick={run(actions.openRepurpose)}
-                  className={menuItem}
-                >
+                </MenuItem>
+                <MenuItem testId="menu-item-repurpose" onClick={run(actions.openRepurpose)}>
                   <Layers size={15} /> {text.topBar.menuRepurpose}
-                </button>
-                <button
-                  type="button"
-                  role="menuitem"
-                  data-testid="menu-item-publish-cms"
-                  onClick={run(actions.openPublish)}
-                  className={menuItem}
-                >
+                </MenuItem>
+                <MenuItem testId="menu-item-publish-cms" onClick={run(actions.openPublish)}>
                   <Send size={15} /> {text.topBar.menuPublish}
-                </button>
-                <button
-                  type="button"
-                  role="menuitem"
-                  data-testid="menu-item-export-docx"
+                </MenuItem>
+                <MenuItem
+                  testId="menu-item-export-docx"
                   disabled={exportRunning}
                   onClick={() => void Promise.resolve(actions.exportDocx()).then((exported) => exported && setMoreOpen(false))}
-                  className={menuItem}
                 >
                   <FileDown size={15} /> {exportRunning ? text.topBar.exporting : text.workspace.exportDocx}
-                </button>
-                <button
-                  type="button"
-                  role="menuitem"
-                  data-testid="menu-item-copy-markdown"
-                  onClick={run(actions.copyMarkdown, !hasContent)}
-                  className={menuItem}
-                >
+                </MenuItem>
+                <MenuItem testId="menu-item-copy-markdown" onClick={run(actions.copyMarkdown, !hasContent)}>
                   {copied ? <Check size={15} className="text-emerald-600" /> : <Copy size={15} />}{' '}
                   {copied ? text.common.copied : text.workspace.copyMarkdown}
-                </button>
-                <button
-                  type="button"
-                  role="menuitem"
-                  data-testid="menu-item-export-backup"
-                  onClick={run(actions.exportBackup)}
-                  className={menuItem}
-                >
+                </MenuItem>
+                <MenuItem testId="menu-item-export-backup" onClick={run(actions.exportBackup)}>
                   <Download size={15} /> {text.workspace.backupJson}
-                </button>
-                <button
-                  type="button"
-                  role="menuitem"
-                  data-testid="menu-item-import-backup"
-                  onClick={run(actions.importBackup)}
-                  className={menuItem}
-                >
+                </MenuItem>
+                <MenuItem testId="menu-item-import-backup" onClick={run(actions.importBackup)}>
                   <Upload size={15} /> {text.workspace.restoreJson}
-                </button>
-                <div className="my-1 border-t border-slate-100" />
-                <button
-                  type="button"
-                  role="menuitem"
-                  data-testid="menu-item-settings"
-                  onClick={run(actions.openSettings)}
-                  className={menuItem}
-                >
+                </MenuItem>
+                <MenuDivider />
+                <MenuItem testId="menu-item-settings" onClick={run(actions.openSettings)}>
                   <Settings size={15} /> {text.workspace.manageApi}
-                </button>
+                </MenuItem>
               </div>
             )}
           </div>

@@ -7,6 +7,7 @@ import { useLanguage, useText } from '../../i18n/language';
 import { formatMessage } from '../../i18n/messages';
 import type { Article } from '../../model/types';
 import { ScoreDonut } from '../../seo/ScoreDonut';
+import { Button } from '../../ui/Button';
 import { bandColours, criterionGroups, groupItems, pointsBadge, scoreBand } from '../../seo/scorePresentation';
 import { scoreInputOf } from '../../seo/scoreInputOf';
 
@@ -70,14 +71,14 @@ export function SeoAuditPage({ articles, activeId, onSelect, onBack }: SeoAuditP
               ))}
             </select>
           </label>
-          <button
-            type="button"
-            data-testid="btn-jump-to-workspace"
+          <Button
+            tone="primary"
+            testId="btn-jump-to-workspace"
             onClick={onBack}
-            className="flex items-center gap-1.5 rounded-xl bg-indigo-600 px-3 py-2 text-sm font-bold text-white hover:bg-indigo-700"
+            className="flex items-center gap-1.5 rounded-xl px-3 py-2 text-sm font-bold"
           >
             <ArrowLeft size={15} /> {text.seoAudit.openInEditorToOptimize}
-          </button>
+          </Button>
         </div>
       </header>
 
@@ -110,13 +111,9 @@ export function SeoAuditPage({ articles, activeId, onSelect, onBack }: SeoAuditP
               <p className="text-sm text-slate-600">
                 {formatText(labels.keywordLabel, { keyword: shown.focusKeyword || labels.noKeywordShort })}
               </p>
-              <button
-                type="button"
-                onClick={onBack}
-                className="w-full rounded-xl bg-slate-900 py-2 text-sm font-bold text-white hover:bg-slate-800"
-              >
+              <Button tone="dark" onClick={onBack} className="w-full rounded-xl py-2 text-sm font-bold">
                 {labels.openInWorkspace}
-              </button>
+              </Button>
             </div>
             <div className="rounded-2xl border border-slate-200 bg-white p-5">
               <p className="flex flex-wrap items-center justify-between gap-2 text-sm font-bold text-slate-800">

@@ -10,6 +10,7 @@ import { settingsStore } from '../../settings/settingsStore';
 import { Card, CardTitle } from './Card';
 import { maskKey } from './maskKey';
 import { useLanguage, useText } from '../../i18n/language';
+import { Button } from '../../ui/Button';
 
 interface KeyPoolCardProps {
   keys: string[];
@@ -114,14 +115,14 @@ export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit 
             >
               {text.settingsPage.cancel}
             </button>
-            <button
-              type="button"
-              data-testid="btn-bulk-add-api-keys"
+            <Button
+              tone="primary"
+              testId="btn-bulk-add-api-keys"
               onClick={addBulk}
-              className="rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white shadow-sm hover:bg-indigo-700"
+              className="rounded-xl px-4 py-2 text-sm font-semibold shadow-sm"
             >
               {text.settings.bulkAddButton}
-            </button>
+            </Button>
           </div>
         </div>
       ) : (
@@ -142,13 +143,14 @@ export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit 
             placeholder={text.settings.addKeyPlaceholder}
             className="min-w-0 flex-1 rounded-xl border border-slate-200 bg-white px-3 py-2 font-mono text-sm text-slate-800 outline-none focus:border-indigo-400 focus:ring-2 focus:ring-indigo-100"
           />
-          <button
+          <Button
+            tone="primary"
             type="submit"
-            data-testid="btn-add-api-key"
-            className="flex shrink-0 items-center gap-1.5 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white shadow-sm hover:bg-indigo-700"
+            testId="btn-add-api-key"
+            className="flex shrink-0 items-center gap-1.5 rounded-xl px-4 py-2 text-sm font-semibold shadow-sm"
           >
             <Plus size={16} /> {text.settings.addKeyButton}
-          </button>
+          </Button>
         </form>
       )}
 

@@ -9,6 +9,8 @@ import { noticeOf, noticeText, type Notice } from '../../i18n/messages';
 import { AiBackendChoice } from './AiBackendChoice';
 import { Card, CardTitle, ResultLine } from './Card';
 import { useLanguage, useText } from '../../i18n/language';
+import { Button } from '../../ui/Button';
+import { TextField } from '../../ui/TextField';
 
 const dollars = (amount: number) => `$${amount.toFixed(4)}`;
 
@@ -67,15 +69,15 @@ export function TalveraSection({ relay }: { relay: RelaySettings }) {
           </p>
         )}
         <div className="mt-4 flex flex-col items-start gap-2">
-          <button
-            type="button"
-            data-testid="check-talvera-ai"
+          <Button
+            tone="primary"
+            testId="check-talvera-ai"
             disabled={testing}
             onClick={() => void test()}
-            className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white shadow-sm hover:bg-indigo-700 disabled:opacity-60"
+            className="flex items-center gap-2 rounded-xl px-4 py-2 text-sm font-semibold shadow-sm disabled:opacity-60"
           >
             {testing ? <LoaderCircle size={16} className="animate-spin" /> : <PlugZap size={16} />} {text.test}
-          </button>
+          </Button>
           <p className="text-xs text-slate-500">{text.testNote}</p>
           {status && <ResultLine success={status.success} message={noticeText(status.message, language)} testId="talvera-ai-status" />}
         </div>
@@ -118,8 +120,6 @@ function SessionForm({ hasSession, ocrReservationUsd }: { hasSession: boolean; o
     }
   };
 
-  const field =
-    'w-full rounded-xl border border-slate-200 bg-white px-3 py-2 text-sm text-slate-800 outline-none focus:border-indigo-400 focus:ring-2 focus:ring-indigo-100';
   return (
     <Card testId="talvera-session-form">
       <CardTitle icon={Wallet} title={text.sessionTitle} />
@@ -133,54 +133,48 @@ function SessionForm({ hasSession, ocrReservationUsd }: { hasSession: boolean; o
           void connect();
         }}
       >
-        <label className="flex flex-col gap-1.5 @2xl:col-span-2">
-          <span className="text-xs font-semibold text-slate-600">{text.token}</span>
-          <input
-            data-testid="input-talvera-session"
-            type="password"
-            autoComplete="off"
-            spellCheck={false}
-            value={token}
-            onChange={(event) => setToken(event.target.value)}
-            className={`${field} font-mono`}
-          />
-        </label>
-        <label className="flex flex-col gap-1.5">
-          <span className="text-xs font-semibold text-slate-600">{text.quotaInput}</span>
-          <input
-            data-testid="input-talvera-quota"
-            inputMode="decimal"
-            value={quota}
-            onChange={(event) => setQuota(event.target.value)}
-            placeholder="5.00"
-            className={field}
-          />
-        </label>
-        <label className="flex flex-col gap-1.5">
-          <span className="text-xs font-semibold text-slate-600">{text.usedInput}</span>
-          <input
-            data-testid="input-talvera-used"
-            inputMode="decimal"
-            value={used}
-            onChange={(event) => setUsed(event.target.value)}
-            placeholder="0.00"
-            className={field}
-          />
-        </label>
+        <TextField
+          label={text.token}
+          labelClassName="@2xl:col-span-2"
+          testId="input-talvera-session"
+          type="password"
+          autoComplete="off"
+          spellCheck={false}
+          value={token}
+          onChange={(event) => setToken(event.target.value)}
+          className="font-mono"
+        />
+        <TextField
+          label={text.quotaInput}
+          testId="input-talvera-quota"
+          inputMode="decimal"
+          value={quota}
+          onChange={(event) => setQuota(event.target.value)}
+          placeholder="5.00"
+        />
+        <TextField
+          label={text.usedInput}
+          testId="input-talvera-used"
+          inputMode="decimal"
+          value={used}
+          onChange={(event) => setUsed(event.target.value)}
+          placeholder="0.00"
+        />
         <div className="flex flex-wrap items-center justify-between gap-3 @2xl:col-span-2">
           <div className="min-w-0 flex-1">
             {result && (
               <ResultLine success={result.success} message={noticeText(result.message, language)} testId="talvera-session-result" />
             )}
           </div>
-          <button
+          <Button
+            tone="dark"
             type="submit"
-            data-testid="btn-connect-talvera"
+            testId="btn-connect-talvera"
             disabled={busy}
-            className="flex items-center gap-2 rounded-xl bg-slate-900 px-4 py-2 text-sm font-semibold text-white shadow-sm hover:bg-slate-800 disabled:opacity-60"
+            className="flex items-center gap-2 rounded-xl px-4 py-2 text-sm font-semibold shadow-sm disabled:opacity-60"
           >
             {busy && <LoaderCircle size={16} className="animate-spin" />} {text.connect}
-          </button>
+          </Button>
         </div>
       </form>
     </Card>

@@ -18,6 +18,7 @@ import type { ProjectSession } from '../../persistence/projectSession';
 import type { ProjectStore } from '../../persistence/projectStore';
 import { SaveHistoryDialog } from '../../persistence/SaveHistoryDialog';
 import { liveArticle, useLiveArticle } from '../../persistence/useProjectSession';
+import { Button } from '../../ui/Button';
 import { sameBesidesBody } from '../../ui/sameBesidesBody';
 import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import { WritingProgress } from '../../workspace/WritingProgress';
@@ -196,15 +197,15 @@ export const WorkspacePage = withLatestCallbacks(
             <div className="flex flex-col items-center gap-4 rounded-3xl bg-white px-12 py-10 text-center shadow-sm">
               <PenLine size={32} className="text-slate-300" />
               <p className="text-base font-bold text-slate-700">{text.workspace.noArticleSelected}</p>
-              <button
-                type="button"
-                data-testid="btn-create-first-article"
+              <Button
+                tone="primary"
+                testId="btn-create-first-article"
                 onClick={props.onCreate}
-                className="rounded-xl bg-indigo-600 px-4 py-2.5 text-sm font-bold text-white hover:bg-indigo-700"
+                className="rounded-xl px-4 py-2.5 text-sm font-bold"
               >
                 {/* The label begins with its own "+". */}
                 {text.workspace.createNewArticle}
-              </button>
+              </Button>
             </div>
           </div>
         )}

@@ -4,6 +4,7 @@ import { formatText } from '../../i18n/formatText';
 import { useLanguage, useText } from '../../i18n/language';
 import { noticeText } from '../../i18n/messages';
 import type { Article } from '../../model/types';
+import { IconButton } from '../../ui/IconButton';
 import { sameBesidesBody } from '../../ui/sameBesidesBody';
 import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import { addOutlineSection, addTargetKeyword, removeTargetKeyword, searchIntentText } from './outlineEdits';
@@ -39,14 +40,7 @@ export const OutlinePanel = withLatestCallbacks(
           onClick={() => onCollapsedChange(false)}
           className="flex w-12 shrink-0 cursor-pointer flex-col items-center gap-3 border-r border-slate-200 bg-white py-4 hover:bg-slate-50"
         >
-          <button
-            type="button"
-            data-testid="btn-expand-outline"
-            title={dictionary.outline.expand}
-            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-          >
-            <ChevronsRight size={16} />
-          </button>
+          <IconButton testId="btn-expand-outline" title={dictionary.outline.expand} icon={<ChevronsRight size={16} />} />
           <span className="text-[11px] font-bold uppercase tracking-widest text-slate-400 [writing-mode:vertical-rl]">
             {dictionary.outline.stripLabel}
           </span>
@@ -78,15 +72,12 @@ export const OutlinePanel = withLatestCallbacks(
       >
         <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
           <h2 className="text-sm font-extrabold text-slate-900">{dictionary.outline.title}</h2>
-          <button
-            type="button"
-            data-testid="btn-collapse-outline"
+          <IconButton
+            testId="btn-collapse-outline"
             title={dictionary.outline.collapse}
             onClick={() => onCollapsedChange(true)}
-            className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-          >
-            <ChevronsLeft size={16} />
-          </button>
+            icon={<ChevronsLeft size={16} />}
+          />
         </header>
 
         <div className="flex flex-1 flex-col gap-5 overflow-y-auto px-4 py-4">
@@ -174,14 +165,7 @@ export const OutlinePanel = withLatestCallbacks(
                 >
                   <Check size={14} />
                 </button>
-                <button
-                  type="button"
-                  title={dictionary.outline.cancel}
-                  onClick={() => setKeywordOpen(false)}
-                  className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100"
-                >
-                  ✕
-                </button>
+                <IconButton title={dictionary.outline.cancel} onClick={() => setKeywordOpen(false)} icon="✕" />
               </div>
             ) : (
               <button
