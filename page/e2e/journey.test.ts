@@ -72,7 +72,9 @@ describe('the writing journey in preview mode', () => {
 
     await page.setViewportSize({ width: 960, height: 640 });
     await page.reload();
-    await expect.poll(() => page.getByTestId('seo-collapsed-strip').count()).toBe(1);
+    // The smallest window opens with the SEO column expanded beside a readable canvas.
+    await expect.poll(() => page.getByTestId('seo-auditor-panel').count()).toBe(1);
+    expect(await page.getByTestId('seo-collapsed-strip').count()).toBe(0);
     await page.screenshot({ path: screenshotPath('workspace-960') });
     await page.close();
   });
