@@ -7,7 +7,9 @@ type Fields = Record<string, unknown>;
 const isString = (value: unknown): value is string => typeof value === 'string';
 const allStrings = (section: Fields, keys: string[]) => keys.every((key) => isString(section[key]));
 
-const shapes: Record<SectionName, (section: Fields) => boolean> = {
+// The sections whose fields the page reads here; any other section of the shared list
+// (a new publishing target's, the relay's) only has to be an object.
+const shapes: Partial<Record<SectionName, (section: Fields) => boolean>> = {
   gemini: (section) => isString(section.geminiApiKey) && Array.isArray(section.geminiApiKeys) && section.geminiApiKeys.every(isString),
   wordpress: (section) => allStrings(section, ['siteUrl', 'username', 'applicationPassword']),
   haravan: (section) => allStrings(section, ['shopDomain', 'accessToken']),
@@ -16,10 +18,9 @@ const shapes: Record<SectionName, (section: Fields) => boolean> = {
     (section.secretToken === undefined || isString(section.secretToken)) &&
     (section.customHeaders === undefined ||
       (isPlainObject(section.customHeaders) && Object.values(section.customHeaders).every(isString))),
-  relay: () => true,
 };
 
 // Fields outside the table are allowed and kept unchanged.
 export function validateSection(name: SectionName, value: unknown): void {
-  if (!isPlainObject(value) || !shapes[name](value)) throw new MessageError('page.invalidSection');
+  if (!isPlainObject(value) || !(shapes[name]?.(value) ?? true)) throw new MessageError('page.invalidSection');
 }
