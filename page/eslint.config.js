@@ -26,6 +26,11 @@ const layers = [
 const messages = './i18n/messages.ts';
 const messagesMay = ['./model/types.ts'];
 
+// The web view's own boxes are titled with the page's address and labelled in the
+// system's language: questions and notices go through ui/useDialogs instead.
+const browserBoxes = ['alert', 'confirm', 'prompt'];
+const boxMessage = 'Use the program’s own boxes (useLocalizedDialogue / useDialogs), not the browser’s.';
+
 const placed = layers.flat();
 const zones = layers.flatMap((group, level) => {
   const below = layers.slice(0, level).flat();
@@ -57,7 +62,11 @@ export default tseslint.config(
         'error',
         { object: 'it', property: 'only', message: 'No focused tests.' },
         { object: 'describe', property: 'only', message: 'No focused tests.' },
+        ...['window', 'globalThis', 'self'].flatMap((object) =>
+          browserBoxes.map((property) => ({ object, property, message: boxMessage })),
+        ),
       ],
+      'no-restricted-globals': ['error', ...browserBoxes.map((name) => ({ name, message: boxMessage }))],
     },
   },
   {

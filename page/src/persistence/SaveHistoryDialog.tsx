@@ -2,6 +2,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { History, RotateCcw } from 'lucide-react';
 import type { Article } from '../model/types';
 import { useText } from '../i18n/language';
+import { useLocalizedDialogue } from '../i18n/localizedDialogue';
 import { Button } from '../ui/Button';
 import { DialogCloseButton } from '../ui/DialogCloseButton';
 import { DialogFrame } from '../ui/DialogFrame';
@@ -17,6 +18,7 @@ interface SaveHistoryDialogProps {
 
 export function SaveHistoryDialog({ readHistory, checkpoint, restore, onClose }: SaveHistoryDialogProps) {
   const text = useText().saveHistory;
+  const dialogue = useLocalizedDialogue();
   const [records, setRecords] = useState<ProjectSnapshot[]>([]);
   const [busy, setBusy] = useState(true);
   const [error, setError] = useState('');
@@ -42,7 +44,7 @@ export function SaveHistoryDialog({ readHistory, checkpoint, restore, onClose }:
 
   const restoreRecord = useCallback(
     async (record: ProjectSnapshot) => {
-      if (!window.confirm(text.question)) return;
+      if (!(await dialogue.confirm(text.question))) return;
       setBusy(true);
       try {
         await checkpoint();
@@ -54,7 +56,7 @@ export function SaveHistoryDialog({ readHistory, checkpoint, restore, onClose }:
       restore(record.data.articles);
       onClose();
     },
-    [checkpoint, restore, onClose, text],
+    [checkpoint, restore, onClose, text, dialogue],
   );
 
   const format = new Intl.DateTimeFormat(text.locale, { dateStyle: 'short', timeStyle: 'medium' });

@@ -9,19 +9,20 @@ export function exportBackup(articles: Article[]): void {
 }
 
 export interface ImportDialogue {
-  confirm(question: Notice): boolean;
-  alert(message: Notice): void;
+  confirm(question: Notice): Promise<boolean>;
+  alert(message: Notice): Promise<void>;
 }
 
-// N counts every article in the file, also those already in the library.
-export function importBackup(text: string, dialogue: ImportDialogue, merge: (articles: Article[]) => void): void {
+// N counts every article in the file, also those already in the library. Nothing
+// merges before the question is answered yes.
+export async function importBackup(text: string, dialogue: ImportDialogue, merge: (articles: Article[]) => void): Promise<void> {
   const parsed = parseBackupFile(text);
   if (!parsed.ok) {
-    dialogue.alert({ code: 'page.importFailed', params: { detail: parsed.message || { code: 'page.unknownError' } } });
+    await dialogue.alert({ code: 'page.importFailed', params: { detail: parsed.message || { code: 'page.unknownError' } } });
     return;
   }
   const count = parsed.articles.length;
-  if (!dialogue.confirm({ code: 'page.importQuestion', params: { count } })) return;
+  if (!(await dialogue.confirm({ code: 'page.importQuestion', params: { count } }))) return;
   merge(parsed.articles);
-  dialogue.alert({ code: 'page.importDone', params: { count } });
+  await dialogue.alert({ code: 'page.importDone', params: { count } });
 }

@@ -6,6 +6,7 @@ import { CheckCircle2, ExternalLink, Loader2, Send, Share2, XCircle } from 'luci
 import { countPublishWords } from '../engine';
 import { errorText } from '../i18n/errorText';
 import { useLanguage, useText } from '../i18n/language';
+import { useLocalizedDialogue } from '../i18n/localizedDialogue';
 import { formatMessage, MessageError, type Message } from '../i18n/messages';
 import type { Article } from '../model/types';
 import { ConnectionFields } from './ConnectionFields';
@@ -35,6 +36,7 @@ export function PublishModal({ open, onClose, article }: PublishModalProps) {
   const dictionary = useText();
   const text = dictionary.publish;
   const say = (message: Message) => formatMessage(message, language);
+  const dialogue = useLocalizedDialogue();
   const [platform, setPlatform] = useState<PublishPlatform>('wordpress');
   const [connections, setConnections] = useState<Connections | null>(null);
   const [status, setStatus] = useState<PublishStatus>('draft');
@@ -69,7 +71,7 @@ export function PublishModal({ open, onClose, article }: PublishModalProps) {
     try {
       const typed = connections[platform];
       if (missingField(target, typed)) {
-        window.alert(say({ code: target.missingForTest }));
+        await dialogue.alert({ code: target.missingForTest });
         return;
       }
       await saveConnection(target, typed);
@@ -83,7 +85,7 @@ export function PublishModal({ open, onClose, article }: PublishModalProps) {
 
   const publish = async () => {
     if (!article || article.content.trim() === '') {
-      window.alert(say({ code: 'publish.emptyBody' }));
+      await dialogue.alert({ code: 'publish.emptyBody' });
       return;
     }
     setPublishing(true);
@@ -92,7 +94,7 @@ export function PublishModal({ open, onClose, article }: PublishModalProps) {
     try {
       const typed = connections[platform];
       if (missingField(target, typed)) {
-        window.alert(say({ code: target.missingForPublish }));
+        await dialogue.alert({ code: target.missingForPublish });
         return;
       }
       await saveConnection(target, typed);

@@ -25,7 +25,8 @@ export interface RepurposeEnvironment {
   rotateKey: (nextIndex: number, nextKey: string) => void;
   // Replaces the active article's content; false when nothing was changed.
   applyRewrite: (content: string) => Promise<boolean>;
-  alert: (message: Notice) => void;
+  // The program's notice box; resolves once it is closed.
+  alert: (message: Notice) => Promise<void>;
 }
 
 const initialChoices: RepurposeChoices = { style: 'expert', duration: 60, platform: 'facebook' };
@@ -81,7 +82,7 @@ export function useRepurpose(environment: RepurposeEnvironment): Repurpose {
     const { article, settings, rotateKey, alert } = latest.current;
     if (running.current) return;
     if (!hasArticleText(article)) {
-      alert({ code: repurposeMessages[which].empty });
+      await alert({ code: repurposeMessages[which].empty });
       return;
     }
     running.current = true;
@@ -90,7 +91,7 @@ export function useRepurpose(environment: RepurposeEnvironment): Repurpose {
       const result = await generateRepurpose(which, article, choicesRef.current, optionsFromSettings(settings, rotateKey));
       setResults((current) => ({ ...current, ...result }));
     } catch (error) {
-      latest.current.alert({ code: repurposeMessages[which].failed, params: { detail: noticeOf(error) } });
+      await latest.current.alert({ code: repurposeMessages[which].failed, params: { detail: noticeOf(error) } });
     } finally {
       running.current = false;
       setBusy(false);

@@ -6,7 +6,6 @@ import { dialogLabels } from '../i18n/dialogLabels';
 import { LanguageProvider } from '../i18n/language';
 import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
-import { noticeText } from '../i18n/messages';
 import { setInterfaceLanguage } from '../host/commands';
 import { AboutPage } from '../pages/about/AboutPage';
 import { ArticlesPage } from '../pages/library/ArticlesPage';
@@ -88,6 +87,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
   const text = dictionaryFor(language);
   const active = activeArticle(data, activeId);
   const dialogs = useDialogs(dialogLabels(text));
+  const dialogue = useMemo(() => localizedDialogue(dialogs, language), [dialogs, language]);
 
   // With no article the two dialogs have nothing to show: a press says why and
   // leaves nothing to pop up once an article is made.
@@ -126,7 +126,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       try {
         await session.checkpoint();
       } catch {
-        window.alert(noticeText({ code: 'page.deleteCheckpointFailed' }, language));
+        await dialogue.alert({ code: 'page.deleteCheckpointFailed' });
         return;
       }
       session.setData((current) => {
@@ -135,7 +135,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
         return next.project;
       });
     },
-    [session, activeId, language],
+    [session, activeId, dialogue],
   );
 
   const copyArticle = useCallback(
@@ -145,16 +145,16 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
         setActiveId(next.activeId);
         return next.project;
       });
-      window.alert(noticeText({ code: 'page.articleDuplicated' }, language));
+      void dialogue.alert({ code: 'page.articleDuplicated' });
     },
-    [session, language],
+    [session, dialogue],
   );
 
   const resetLibrary = useCallback(async () => {
     try {
       await session.checkpoint();
     } catch {
-      window.alert(noticeText({ code: 'page.resetCheckpointFailed' }, language));
+      await dialogue.alert({ code: 'page.resetCheckpointFailed' });
       return;
     }
     session.setData((current) => {
@@ -162,21 +162,21 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       setActiveId(next.activeId);
       return next.project;
     });
-    window.alert(noticeText({ code: 'page.sampleRestored' }, language));
-  }, [session, language]);
+    await dialogue.alert({ code: 'page.sampleRestored' });
+  }, [session, dialogue]);
 
   const importText = useCallback(
     (backupText: string) =>
-      importBackup(backupText, localizedDialogue(language), (articles: Article[]) =>
+      importBackup(backupText, dialogue, (articles: Article[]) =>
         session.setData((current) => mergeImportedArticles(current, articles).project),
       ),
-    [session, language],
+    [session, dialogue],
   );
 
   const onPicked = useCallback(
     async (file: File | undefined) => {
       if (picker.current) picker.current.value = '';
-      if (file) importText(await file.text());
+      if (file) await importText(await file.text());
     },
     [importText],
   );
@@ -200,20 +200,20 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       try {
         await session.checkpoint();
       } catch {
-        window.alert(noticeText({ code: 'page.repurposeApplyCheckpointFailed' }, language));
+        await dialogue.alert({ code: 'page.repurposeApplyCheckpointFailed' });
         return false;
       }
       session.setData((current) => updateActiveArticle(current, target, { content }));
       return true;
     },
-    [session, active, language],
+    [session, active, dialogue],
   );
   const repurpose = useRepurpose({
     article: active,
     settings: data.settings,
     rotateKey: onKeyRotated,
     applyRewrite,
-    alert: (message) => window.alert(noticeText(message, language)),
+    alert: dialogue.alert,
   });
 
   // A restore from the history makes its first article active.

@@ -1,23 +1,30 @@
 import { createContext, useContext, useMemo, useRef, useState, type ReactNode } from 'react';
-import { MessageDialog, type MessageDialogLabels } from './MessageDialog';
+import { MessageDialog, type MessageDialogKind, type MessageDialogLabels } from './MessageDialog';
 
-// The asynchronous counterparts of window.alert and window.confirm, answered in
+// The asynchronous counterparts of window.alert, window.confirm and window.prompt, answered in
 // the program's own dialog. Texts come in ready to show (already localized), and
 // the box's labels with them, in the caller's interface language.
 export interface Dialogs {
   alert(message: string): Promise<void>;
   confirm(question: string): Promise<boolean>;
+  // The text typed (empty when nothing was), or null when declined.
+  prompt(question: string): Promise<string | null>;
+}
+
+interface Answer {
+  yes: boolean;
+  text: string;
 }
 
 interface Pending {
   id: number;
-  kind: 'alert' | 'confirm';
+  kind: MessageDialogKind;
   message: string;
   labels: MessageDialogLabels;
-  answer: (yes: boolean) => void;
+  answer: (yes: boolean, text: string) => void;
 }
 
-type Ask = (kind: Pending['kind'], message: string, labels: MessageDialogLabels) => Promise<boolean>;
+type Ask = (kind: MessageDialogKind, message: string, labels: MessageDialogLabels) => Promise<Answer>;
 
 const DialogsContext = createContext<Ask | null>(null);
 
@@ -27,16 +34,16 @@ export function DialogsProvider({ children }: { children: ReactNode }) {
   const ask = useMemo<Ask>(() => {
     let asked = 0;
     return (kind, message, labels) =>
-      new Promise<boolean>((resolve) => {
+      new Promise<Answer>((resolve) => {
         asked += 1;
         const pending: Pending = {
           id: asked,
           kind,
           message,
           labels,
-          answer: (yes) => {
+          answer: (yes, text) => {
             setQueue((current) => current.filter((item) => item !== pending));
-            resolve(yes);
+            resolve({ yes, text });
           },
         };
         setQueue((current) => [...current, pending]);
@@ -62,7 +69,11 @@ export function useDialogs(labels: MessageDialogLabels): Dialogs {
   return useMemo<Dialogs>(
     () => ({
       alert: async (message) => void (await ask('alert', message, latest.current)),
-      confirm: (question) => ask('confirm', question, latest.current),
+      confirm: async (question) => (await ask('confirm', question, latest.current)).yes,
+      prompt: async (question) => {
+        const { yes, text } = await ask('prompt', question, latest.current);
+        return yes ? text : null;
+      },
     }),
     [ask],
   );

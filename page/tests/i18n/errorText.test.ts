@@ -111,15 +111,15 @@ describe('the messages the logic raises', () => {
     if (result instanceof Error) expect(noticeText(notice, 'vi')).toBe(result.message);
   });
 
-  it('asks and answers an import in the interface language', () => {
+  it('asks and answers an import in the interface language', async () => {
     for (const language of ['vi', 'en'] as const) {
       const said: string[] = [];
       const dialogue = {
-        confirm: (question: Notice) => (said.push(noticeText(question, language)), true),
-        alert: (message: Notice) => void said.push(noticeText(message, language)),
+        confirm: async (question: Notice) => (said.push(noticeText(question, language)), true),
+        alert: async (message: Notice) => void said.push(noticeText(message, language)),
       };
-      importBackup('{', dialogue, () => undefined);
-      importBackup(JSON.stringify({ app: 'quillora', articles: [] }), dialogue, () => undefined);
+      await importBackup('{', dialogue, () => undefined);
+      await importBackup(JSON.stringify({ app: 'quillora', articles: [] }), dialogue, () => undefined);
       if (language === 'vi') {
         expect(said[0]).toMatch(/^Không thể nhập dữ liệu: File JSON bị lỗi cú pháp: /);
         expect(said.slice(1)).toEqual([

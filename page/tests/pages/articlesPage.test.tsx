@@ -6,7 +6,7 @@ import { LanguageProvider } from '../../src/i18n/language';
 import { ArticlesPage } from '../../src/pages/library/ArticlesPage';
 import type { Article, Language } from '../../src/model/types';
 import { filler, plantArticle as article, plantBody as body, plantKeyword as keyword, plantMeta as meta } from '../fixtures';
-import { chooseFile, click, render, settle, type } from './render';
+import { answerBox, chooseFile, click, render, settle, type } from './render';
 
 // Counted, so the test can show that typing in the search box scores nothing.
 vi.mock('../../src/engine', async (original) => {
@@ -207,11 +207,12 @@ describe('My Articles', () => {
     await click(page.get('btn-duplicate-article-art-1'));
     expect(callbacks.onDuplicate).toHaveBeenCalledWith(source);
 
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true);
     await click(page.get('btn-delete-article-art-1'));
+    expect(callbacks.onDelete, 'nothing is deleted before the answer').not.toHaveBeenCalled();
+    expect(await answerBox(false)).toBe('Bạn có chắc chắn muốn xóa bài viết này không?');
     expect(callbacks.onDelete).not.toHaveBeenCalled();
     await click(page.get('btn-delete-article-art-1'));
-    expect(confirm).toHaveBeenCalledWith('Bạn có chắc chắn muốn xóa bài viết này không?');
+    expect(await answerBox(true)).toBe('Bạn có chắc chắn muốn xóa bài viết này không?');
     expect(callbacks.onDelete).toHaveBeenCalledWith('art-1');
     await click(page.get('btn-articles-new'));
     expect(callbacks.onNew).toHaveBeenCalled();
@@ -237,11 +238,10 @@ describe('My Articles', () => {
     const created = vi.fn(() => 'blob:word');
     Object.assign(URL, { createObjectURL: created, revokeObjectURL: vi.fn() });
     const clicked = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => undefined);
-    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
     const { page, rerender } = renderPage([article('art-1', { title: 'Mẹo hay?' }), article('art-2', { title: 'Nháp', content: ' ' })]);
 
     await click(page.get('btn-export-word-art-2'));
-    expect(alert).toHaveBeenCalledWith(
+    expect(await answerBox()).toBe(
       'Bài viết "Nháp" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
     );
 

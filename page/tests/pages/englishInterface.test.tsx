@@ -23,7 +23,7 @@ import type { ProjectStore } from '../../src/persistence/projectStore';
 import { StorageNotice } from '../../src/persistence/StorageNotice';
 import { WritingProgress } from '../../src/workspace/WritingProgress';
 import { twoKeySettings } from '../fixtures';
-import { chooseFile, click, render, settle, type, type Rendered } from './render';
+import { answerBox, chooseFile, click, render, settle, shownBox, type, type Rendered } from './render';
 
 const engineStart = vi.hoisted(() => ({ mode: 'loads' as 'loads' | 'fails' | 'hangs' }));
 vi.mock('../../src/engine', async (importOriginal) => {
@@ -152,10 +152,14 @@ const english = dictionaryFor('en');
 
 beforeAll(() => Promise.all([loadEngine(), settingsStore.initialize()]));
 
+// A toolbar prompt hands the focus back to the editor, which scrolls its selection
+// into view; jsdom lays nothing out and has no rectangles for a range.
+const emptyRects = () => Object.assign([], { item: () => null }) as unknown as DOMRectList;
+Range.prototype.getClientRects ??= emptyRects;
+Range.prototype.getBoundingClientRect ??= () => new DOMRect();
+
 beforeEach(async () => {
   await settingsStore.save('relay', { provider: 'standalone' });
-  vi.spyOn(window, 'alert').mockImplementation(() => undefined);
-  vi.spyOn(window, 'confirm').mockReturnValue(false);
 });
 
 afterEach(() => {
@@ -445,7 +449,7 @@ const screens: Screen[] = [
   ],
 ];
 
-// Questions and results the browser's own dialogs show.
+// Questions and results the program's own boxes show.
 type Dialogue = [name: string, run: () => Promise<unknown>];
 
 const dialogues: Dialogue[] = [
@@ -515,11 +519,14 @@ describe('the interface in English', () => {
   });
 
   it.each(dialogues)('the dialogs of %s ask and tell in English', async (_name, run) => {
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
-    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
-    const prompt = vi.spyOn(window, 'prompt').mockReturnValue(null);
     await run();
-    const shownTexts = [...confirm.mock.calls, ...alert.mock.calls, ...prompt.mock.calls].map(([message]) => String(message));
+    // Questions answered yes, prompts declined, each box and its buttons read as shown.
+    const shownTexts: string[] = [];
+    for (let box = shownBox(); box; box = shownBox()) {
+      shownTexts.push(box.textContent ?? '');
+      await answerBox(box.dataset.kind !== 'prompt');
+      await settle();
+    }
     expect(shownTexts).not.toEqual([]);
     expect(shownTexts.filter((message) => isVietnamese(withoutUserContent(message)))).toEqual([]);
   });

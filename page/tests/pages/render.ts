@@ -76,3 +76,27 @@ export async function settle(): Promise<void> {
 
 export const buttonByText = (container: HTMLElement, text: string) =>
   [...container.querySelectorAll('button')].find((button) => button.textContent?.trim() === text);
+
+// The program's question, notice or prompt box on screen, if any.
+export const shownBox = () => document.querySelector<HTMLElement>('[data-testid="message-dialog"]');
+
+// Answers the box on screen as a user would: OK (true), cancel (false) or a typed
+// text then OK (a string). Returns the box's message; throws when none is shown.
+// Waits on promise ticks only, so it works under fake timers too.
+export async function answerBox(answer: boolean | string = true): Promise<string> {
+  await ticks();
+  const box = shownBox();
+  if (!box) throw new Error('no question or notice box is shown');
+  const message = box.querySelector('#message-dialog-text')?.textContent ?? '';
+  if (typeof answer === 'string') type(box.querySelector<HTMLInputElement>('[data-testid="message-dialog-input"]')!, answer);
+  const button = box.querySelector<HTMLElement>(`[data-testid="message-dialog-${answer === false ? 'cancel' : 'ok'}"]`);
+  if (!button) throw new Error(`the box has no ${answer === false ? 'cancel' : 'OK'} button`);
+  await click(button);
+  await ticks();
+  return message;
+}
+
+const ticks = () =>
+  act(async () => {
+    for (let round = 0; round < 10; round += 1) await Promise.resolve();
+  });

@@ -7,7 +7,7 @@ import { SettingsPage, type SettingsPageProps } from '../../src/pages/settings/S
 import { settingsStore } from '../../src/settings/settingsStore';
 import { LanguageProvider } from '../../src/i18n/language';
 import type { AppSettings, Article } from '../../src/model/types';
-import { buttonByText, chooseFile, click, render, settle, type } from './render';
+import { answerBox, buttonByText, chooseFile, click, render, settle, type } from './render';
 import { makeArticle, twoKeySettings } from '../fixtures';
 
 const baseSettings = twoKeySettings('vi');
@@ -85,11 +85,10 @@ describe('the key pool on the Gemini tab', () => {
   });
 
   it('refuses a duplicate with the alert and ignores a blank input, committing nothing', async () => {
-    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
     const page = renderPage();
     type(page.get('input-new-api-key'), ' AIzaSecond-0002 ');
     await click(page.get('btn-add-api-key'));
-    expect(alert).toHaveBeenCalledWith('Key này đã có trong danh sách!');
+    expect(await answerBox()).toBe('Key này đã có trong danh sách!');
     type(page.get('input-new-api-key'), '   ');
     await click(page.get('btn-add-api-key'));
     expect(page.onSaveSettings).not.toHaveBeenCalled();
@@ -353,18 +352,18 @@ describe('tabs and language', () => {
 
 describe('the data tab', () => {
   it('counts the articles and runs the shell operations', async () => {
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true);
+    const question = 'Bạn có chắc chắn muốn đặt lại dữ liệu về bài viết mẫu hướng dẫn không? Dữ liệu hiện tại sẽ bị thay thế.';
     const page = renderPage({ initialTab: 'data', articles: [article('a', ''), article('b', '')] });
     expect(page.get('data-article-count').textContent).toBe('2 bài viết');
     await click(page.get('btn-settings-export-json'));
     expect(page.props.onExportBackup).toHaveBeenCalledTimes(1);
     await click(page.get('btn-reset-demo'));
+    expect(page.props.onResetToSample, 'nothing is reset before the answer').not.toHaveBeenCalled();
+    expect(await answerBox(false)).toBe(question);
     expect(page.props.onResetToSample).not.toHaveBeenCalled();
     await click(page.get('btn-reset-demo'));
+    expect(await answerBox(true)).toBe(question);
     expect(page.props.onResetToSample).toHaveBeenCalledTimes(1);
-    expect(confirm).toHaveBeenCalledWith(
-      'Bạn có chắc chắn muốn đặt lại dữ liệu về bài viết mẫu hướng dẫn không? Dữ liệu hiện tại sẽ bị thay thế.',
-    );
   });
 
   it('hands the chosen file text to the import, reads the same file twice and skips an empty one', async () => {

@@ -41,13 +41,13 @@ describe('importBackup', () => {
   const dialogue = (answer: boolean) => {
     const said: string[] = [];
     const say = (notice: Notice) => said.push(noticeText(notice, 'vi'));
-    return { said, confirm: (question: Notice) => (say(question), answer), alert: (message: Notice) => void say(message) };
+    return { said, confirm: async (question: Notice) => (say(question), answer), alert: async (message: Notice) => void say(message) };
   };
 
-  it('asks, merges and reports every article of the file', () => {
+  it('asks, merges and reports every article of the file', async () => {
     const ui = dialogue(true);
     const merged: unknown[] = [];
-    importBackup(backupFileText([onboardingSample]), ui, (articles) => merged.push(...articles));
+    await importBackup(backupFileText([onboardingSample]), ui, (articles) => merged.push(...articles));
     expect(merged).toEqual([onboardingSample]);
     expect(ui.said).toEqual([
       'Tìm thấy 1 bài viết trong file sao lưu. Bạn có muốn khôi phục không?',
@@ -55,13 +55,25 @@ describe('importBackup', () => {
     ]);
   });
 
-  it('does nothing when the user declines, and explains a bad file', () => {
+  it('merges nothing while its question is still open', async () => {
+    let answer!: (yes: boolean) => void;
+    const merged: unknown[] = [];
+    const ui = { confirm: () => new Promise<boolean>((resolve) => (answer = resolve)), alert: async () => undefined };
+    const done = importBackup(backupFileText([onboardingSample]), ui, (articles) => merged.push(...articles));
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(merged).toEqual([]);
+    answer(true);
+    await done;
+    expect(merged).toEqual([onboardingSample]);
+  });
+
+  it('does nothing when the user declines, and explains a bad file', async () => {
     const declined = dialogue(false);
     const merge = () => expect.unreachable();
-    importBackup(backupFileText([onboardingSample]), declined, merge);
+    await importBackup(backupFileText([onboardingSample]), declined, merge);
     expect(declined.said).toHaveLength(1);
     const bad = dialogue(true);
-    importBackup('{"app":"other","articles":[]}', bad, merge);
+    await importBackup('{"app":"other","articles":[]}', bad, merge);
     expect(bad.said).toEqual([`Không thể nhập dữ liệu: ${backupFormatMessage}`]);
   });
 });

@@ -7,7 +7,7 @@ import { PublishModal } from '../../src/publish/PublishModal';
 import { publishRequestOf } from '../../src/publish/publishRequestOf';
 import { runTarget } from '../../src/publish/runTarget';
 import { settingsStore } from '../../src/settings/settingsStore';
-import { buttonByText, click, render, settle, type } from '../pages/render';
+import { answerBox, buttonByText, click, render, settle, shownBox, type } from '../pages/render';
 
 vi.mock('../../src/publish/runTarget', () => ({ runTarget: vi.fn() }));
 const target = vi.mocked(runTarget);
@@ -25,12 +25,9 @@ const article = (patch: Partial<Article> = {}): Article =>
   }) as Article;
 
 const wordpress = { siteUrl: 'https://blog.example', username: 'an', applicationPassword: 'abcd efgh' };
-let alerts: string[];
 
 beforeAll(() => Promise.all([settingsStore.initialize(), loadEngine()]));
 beforeEach(async () => {
-  alerts = [];
-  vi.spyOn(window, 'alert').mockImplementation((message) => void alerts.push(String(message)));
   target.mockReset();
   await settingsStore.save('wordpress', wordpress);
   await settingsStore.save('haravan', { shopDomain: '', accessToken: '', blogId: '' });
@@ -64,7 +61,8 @@ describe('PublishModal', () => {
     const view = dialog({ article: article({ content: ' \n\t ' }) });
     await click(view.get(`tab-platform-${platform}`));
     await click(view.get('btn-do-publish'));
-    expect(alerts).toEqual(['Bài viết chưa có nội dung văn bản để xuất bản. Hãy cho AI viết bài hoặc soạn thảo trước.']);
+    expect(await answerBox()).toBe('Bài viết chưa có nội dung văn bản để xuất bản. Hãy cho AI viết bài hoặc soạn thảo trước.');
+    expect(shownBox()).toBeNull();
     expect(target).not.toHaveBeenCalled();
   });
 
@@ -80,8 +78,9 @@ describe('PublishModal', () => {
     const view = dialog();
     await click(view.get(`tab-platform-${platform}`));
     await click(view.get('btn-test-cms-connection'));
+    expect(await answerBox()).toBe(forTest);
     await click(view.get('btn-do-publish'));
-    expect(alerts).toEqual([forTest, forPublish]);
+    expect(await answerBox()).toBe(forPublish);
     expect(target).not.toHaveBeenCalled();
     expect((view.get('btn-do-publish') as HTMLButtonElement).disabled).toBe(false);
   });

@@ -5,7 +5,7 @@ import { WordPressTab } from '../../src/pages/settings/WordPressTab';
 import { runTarget } from '../../src/publish/runTarget';
 import { wordpressTarget } from '../../src/publish/wordpress';
 import { settingsStore } from '../../src/settings/settingsStore';
-import { click, render, settle, type } from '../pages/render';
+import { answerBox, click, render, settle, type } from '../pages/render';
 
 vi.mock('../../src/publish/runTarget', () => ({ runTarget: vi.fn() }));
 const connectionTest = vi.mocked(runTarget);
@@ -53,12 +53,11 @@ describe('WordPressTab', () => {
   });
 
   it('saves without a test or a check, and confirms it', async () => {
-    const alert = vi.spyOn(window, 'alert').mockImplementation(() => undefined);
     const view = render(<WordPressTab text={dictionaryFor('vi')} language="vi" />);
     type(view.get('input-wp-url'), '');
     await click(view.get('btn-save-wordpress'));
     await settle();
     expect(settingsStore.get('wordpress')).toEqual({ ...stored, siteUrl: '' });
-    expect(alert).toHaveBeenCalledWith('Đã lưu cấu hình WordPress thành công!');
+    expect(await answerBox()).toBe('Đã lưu cấu hình WordPress thành công!');
   });
 });

@@ -3,7 +3,7 @@ import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { describe, expect, it } from 'vitest';
 import { DialogsProvider, useDialogs, type Dialogs } from '../../src/ui/useDialogs';
-import { click, render } from '../pages/render';
+import { click, render, type } from '../pages/render';
 
 const labels = { title: 'Quillora', ok: 'Đồng ý', cancel: 'Hủy', close: 'Đóng' };
 
@@ -66,6 +66,62 @@ describe('the program’s own question and notice boxes', () => {
     await click(ok!);
     await expect(answer).resolves.toBe(true);
     expect(document.activeElement).toBe(opener);
+  });
+
+  it.each<[string, (box: HTMLElement, field: HTMLInputElement) => Promise<void> | void, string | null]>([
+    [
+      'a typed address and Enter',
+      (_box, field) => {
+        type(field, 'https://anh.example/a.png');
+        key(field, { key: 'Enter' });
+      },
+      'https://anh.example/a.png',
+    ],
+    ['OK with nothing typed', (box) => click(box.querySelector('[data-testid="message-dialog-ok"]')!), ''],
+    ['the cancel button', (box) => click(box.querySelector('[data-testid="message-dialog-cancel"]')!), null],
+    ['Escape in the field', (_box, field) => key(field, { key: 'Escape' }), null],
+  ])('a prompt answered by %s resolves as the browser’s would', async (_label, answerWith, expected) => {
+    const { dialogs, opener, box } = mount();
+    const { answer } = await ask(() => dialogs.prompt('Nhập URL hình ảnh:'));
+    const field = box()!.querySelector<HTMLInputElement>('[data-testid="message-dialog-input"]')!;
+    expect(document.activeElement, 'the text field takes the focus').toBe(field);
+    expect(field.getAttribute('aria-labelledby')).toBe('message-dialog-text');
+    const [cancel, ok] = [...box()!.querySelectorAll('button')];
+    expect([cancel?.textContent, ok?.textContent]).toEqual(['Hủy', 'Đồng ý']);
+    key(ok!, { key: 'Tab' });
+    expect(document.activeElement, 'Tab wraps from the last button to the field').toBe(field);
+    await act(async () => answerWith(box()!, field));
+    await expect(answer).resolves.toBe(expected);
+    expect(box()).toBeNull();
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it('closes only itself on Escape, not a dialog below it listening on the window', async () => {
+    const { dialogs, box } = mount();
+    const below: string[] = [];
+    const listener = (event: KeyboardEvent) => void below.push(event.key);
+    window.addEventListener('keydown', listener);
+    try {
+      const { answer } = await ask(() => dialogs.confirm('Khôi phục?'));
+      key(box()!, { key: 'Escape' });
+      await expect(answer).resolves.toBe(false);
+      expect(below).toEqual([]);
+    } finally {
+      window.removeEventListener('keydown', listener);
+    }
+  });
+
+  it('leaves the focus where the answer’s caller moved it', async () => {
+    const { dialogs, box } = mount();
+    const elsewhere = document.body.appendChild(document.createElement('button'));
+    try {
+      const { answer } = await ask(() => dialogs.confirm('Câu hỏi?').then((yes) => (elsewhere.focus(), yes)));
+      await click(box()!.querySelector<HTMLElement>('[data-testid="message-dialog-ok"]')!);
+      await expect(answer).resolves.toBe(true);
+      expect(document.activeElement).toBe(elsewhere);
+    } finally {
+      elsewhere.remove();
+    }
   });
 
   it('shows notices one at a time in the order asked, with the close label', async () => {

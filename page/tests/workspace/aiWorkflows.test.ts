@@ -54,8 +54,8 @@ function harness(article: Partial<Article>, keys = ['KEY-1']) {
     checkpoint: vi.fn(async () => {}),
     rotateKey: vi.fn(),
     openSettings: vi.fn(),
-    alert: (message) => said.push(noticeText(message, 'vi')),
-    confirm: () => true,
+    alert: async (message) => void said.push(noticeText(message, 'vi')),
+    confirm: async () => true,
   };
   const busy: boolean[] = [];
   return { context, said, busy, setBusy: (on: boolean) => busy.push(on), article: () => data.articles[0]! };

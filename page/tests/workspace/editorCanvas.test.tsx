@@ -12,7 +12,7 @@ import { ProjectSession } from '../../src/persistence/projectSession';
 import { useProjectSession } from '../../src/persistence/useProjectSession';
 import { EditorCanvas } from '../../src/workspace/editor/EditorCanvas';
 import { twoKeySettings } from '../fixtures';
-import { render, type Rendered } from '../pages/render';
+import { answerBox, click, render, shownBox, type Rendered } from '../pages/render';
 
 beforeAll(() => loadEngine());
 
@@ -154,5 +154,17 @@ describe('the editor canvas', () => {
       nodes: ['blockquote', 'bulletList', 'doc', 'hardBreak', 'heading', 'listItem', 'orderedList', 'paragraph', 'text'],
       marks: ['bold', 'italic'],
     });
+  });
+
+  it.each<[string, string | false, string | undefined]>([
+    ['an address', 'https://anh.example/cay.png', 'https://anh.example/cay.png'],
+    ['nothing typed', '', undefined],
+    ['a cancel', false, undefined],
+  ])('asks for the image in the program’s own box and keeps %s as the answer gives it', async (_label, answer, expected) => {
+    const { shown, stored } = open(article('Một'));
+    await click(shown.container.querySelector<HTMLElement>('[title="Chèn hình ảnh đại diện"]')!);
+    expect(shownBox()?.dataset.kind).toBe('prompt');
+    expect(await answerBox(answer)).toBe('Nhập URL hình ảnh:');
+    expect(stored().featuredImage).toBe(expected);
   });
 });

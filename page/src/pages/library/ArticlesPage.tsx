@@ -18,6 +18,7 @@ import {
 import { countListWords, scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
 import { useLanguage, useText } from '../../i18n/language';
+import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { noticeText, type Notice } from '../../i18n/messages';
 import type { Article } from '../../model/types';
 import { scoreInputOf } from '../../seo/scoreInputOf';
@@ -61,6 +62,7 @@ export function ArticlesPage(props: ArticlesPageProps) {
   const { articles, activeId } = props;
   const text = useText();
   const language = useLanguage();
+  const dialogue = useLocalizedDialogue();
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<ScoreFilter>('all');
   const [sort, setSort] = useState<SortKey>('updated');
@@ -115,18 +117,18 @@ export function ArticlesPage(props: ArticlesPageProps) {
   const exportRow = useCallback(
     (article: Article) =>
       void exportArticleDocx(article, 'list', {
-        alert: (message) => window.alert(noticeText(message, language)),
+        alert: (message) => void dialogue.alert(message),
         busy: (on) => setExportingId(on ? article.id : null),
         exported: (message) => setToast({ text: message }),
       }),
-    [language],
+    [dialogue],
   );
   const confirmDelete = text.common.confirmDelete;
   const remove = useCallback(
-    (id: string) => {
-      if (window.confirm(confirmDelete)) onDelete(id);
+    async (id: string) => {
+      if (await dialogue.confirm(confirmDelete)) onDelete(id);
     },
-    [confirmDelete, onDelete],
+    [confirmDelete, onDelete, dialogue],
   );
   const filters: Array<[ScoreFilter, string]> = [
     ['all', text.articles.filterAll],

@@ -5,6 +5,7 @@ import type { AppSettings, Article } from '../../model/types';
 import { Card, CardTitle } from './Card';
 import { estimateDataSize } from './estimateDataSize';
 import { useText } from '../../i18n/language';
+import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 
 interface DataTabProps {
   articles: Article[];
@@ -16,6 +17,7 @@ interface DataTabProps {
 
 export function DataTab({ articles, settings, onExportBackup, onImportBackup, onResetToSample }: DataTabProps) {
   const text = useText();
+  const dialogue = useLocalizedDialogue();
   const picker = useRef<HTMLInputElement>(null);
   const size = useMemo(() => estimateDataSize(articles, settings), [articles, settings]);
 
@@ -72,7 +74,7 @@ export function DataTab({ articles, settings, onExportBackup, onImportBackup, on
         <button
           type="button"
           data-testid="btn-reset-demo"
-          onClick={() => window.confirm(text.settings.resetConfirm) && onResetToSample()}
+          onClick={async () => (await dialogue.confirm(text.settings.resetConfirm)) && onResetToSample()}
           className={`${button} border border-rose-300 bg-white text-rose-600 hover:bg-rose-50`}
         >
           <RotateCcw size={17} /> {text.settings.resetDemoData}

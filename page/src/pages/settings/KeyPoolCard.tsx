@@ -10,6 +10,7 @@ import { settingsStore } from '../../settings/settingsStore';
 import { Card, CardTitle } from './Card';
 import { maskKey } from './maskKey';
 import { useLanguage, useText } from '../../i18n/language';
+import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { Button } from '../../ui/Button';
 
 interface KeyPoolCardProps {
@@ -28,6 +29,7 @@ interface TestResult {
 export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit }: KeyPoolCardProps) {
   const text = useText();
   const language = useLanguage();
+  const dialogue = useLocalizedDialogue();
   const [newKey, setNewKey] = useState('');
   const [bulkText, setBulkText] = useState('');
   const [bulkOpen, setBulkOpen] = useState(false);
@@ -43,7 +45,7 @@ export function KeyPoolCard({ keys, activeIndex, model, customModelId, onCommit 
     try {
       next = addKey(pool, newKey);
     } catch (error) {
-      window.alert(noticeText(noticeOf(error), language));
+      void dialogue.alert(noticeOf(error));
       return;
     }
     if (next === pool) return;

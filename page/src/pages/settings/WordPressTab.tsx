@@ -3,6 +3,7 @@ import { AlertCircle, CheckCircle2, Globe2, Loader2, Save, Wifi } from 'lucide-r
 import type { Dictionary } from '../../i18n/dictionary';
 import { useLanguage, useText } from '../../i18n/language';
 import { errorText } from '../../i18n/errorText';
+import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { formatMessage, type Message } from '../../i18n/messages';
 import type { Language } from '../../model/types';
 import { ConnectionFields } from '../../publish/ConnectionFields';
@@ -18,6 +19,7 @@ import { Card, CardTitle } from './Card';
 export function WordPressTab(_props: { text?: Dictionary; language?: Language }) {
   const text = useText();
   const language = useLanguage();
+  const dialogue = useLocalizedDialogue();
   const [form, setForm] = useState<Fields>(() => storedConnection(wordpressTarget));
   const [testing, setTesting] = useState(false);
   const [result, setResult] = useState<{ success: boolean; message: Message } | { success: false; error: unknown } | null>(null);
@@ -44,7 +46,7 @@ export function WordPressTab(_props: { text?: Dictionary; language?: Language })
   const save = async () => {
     try {
       await saveConnection(wordpressTarget, form);
-      window.alert(formatMessage({ code: 'publish.wordpressSaved' }, language));
+      await dialogue.alert({ code: 'publish.wordpressSaved' });
     } catch (error) {
       setResult({ success: false, error });
     }

@@ -4,9 +4,8 @@ import { useCallback, useMemo, useRef, useState } from 'react';
 import { PenLine } from 'lucide-react';
 import { isRelayProvider } from '../../ai/relayClient';
 import { useLanguage, useText } from '../../i18n/language';
-import { noticeText } from '../../i18n/messages';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
-import { localizedDialogue } from '../../i18n/localizedDialogue';
+import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { ScoreColumn } from '../../seo/ScoreColumn';
 import { WorkspaceTopBar, type WorkspaceTab } from '../../workspace/WorkspaceTopBar';
 import { EditorCanvas } from '../../workspace/editor/EditorCanvas';
@@ -48,6 +47,7 @@ export const WorkspacePage = withLatestCallbacks(
     const { session, store, article, libraryCount, settings } = props;
     const text = useText();
     const language = useLanguage();
+    const dialogue = useLocalizedDialogue();
     const [tab, setTab] = useState<WorkspaceTab>('all');
     const [outlineCollapsed, setOutlineCollapsed] = useState(false);
     const [seoCollapsed, setSeoCollapsed] = useState(false);
@@ -80,9 +80,10 @@ export const WorkspacePage = withLatestCallbacks(
         rotateKey: (nextIndex, nextKey) =>
           session.setSettings((current) => ({ ...current, activeKeyIndex: nextIndex, geminiApiKey: nextKey })),
         openSettings: props.onOpenSettings,
-        ...localizedDialogue(language),
+        alert: dialogue.alert,
+        confirm: dialogue.confirm,
       }),
-      [session, patchArticle, props.onOpenSettings, language],
+      [session, patchArticle, props.onOpenSettings, dialogue],
     );
 
     const setWriting = useCallback(
@@ -109,17 +110,17 @@ export const WorkspacePage = withLatestCallbacks(
         clearTimeout(copiedTimer.current);
         copiedTimer.current = setTimeout(() => setCopied(false), 2000);
       } catch {
-        window.alert(text.topBar.copyFailed);
+        await dialogue.alert(text.topBar.copyFailed);
       }
-    }, [session, activeId, text]);
+    }, [session, activeId, text, dialogue]);
 
     const exportDocx = useCallback(
       () =>
         exportArticleDocx(liveArticle(session, activeId), 'workspace', {
-          alert: (message) => window.alert(noticeText(message, language)),
+          alert: (message) => void dialogue.alert(message),
           busy: setExporting,
         }),
-      [session, activeId, language],
+      [session, activeId, dialogue],
     );
 
     const chooseTab = (next: WorkspaceTab) => {

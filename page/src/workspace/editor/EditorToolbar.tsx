@@ -20,6 +20,7 @@ import {
 } from 'lucide-react';
 import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
+import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { useDismiss } from '../../ui/useDismiss';
 
 interface EditorToolbarProps {
@@ -43,6 +44,7 @@ export const EditorToolbar = withLatestCallbacks(
   function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting, language }: EditorToolbarProps) {
     const text = dictionaryFor(language);
     const labels = text.editorToolbar;
+    const dialogue = useLocalizedDialogue();
     const [blockMenuOpen, setBlockMenuOpen] = useState(false);
     const menuButton = useRef<HTMLButtonElement>(null);
     const menu = useRef<HTMLDivElement>(null);
@@ -155,8 +157,8 @@ export const EditorToolbar = withLatestCallbacks(
         {separator}
         <ToolButton
           title={labels.link}
-          onClick={() => {
-            window.prompt(labels.linkPrompt);
+          onClick={async () => {
+            await dialogue.prompt(labels.linkPrompt);
             focusOnly();
           }}
         >
@@ -164,8 +166,8 @@ export const EditorToolbar = withLatestCallbacks(
         </ToolButton>
         <ToolButton
           title={labels.image}
-          onClick={() => {
-            const address = window.prompt(labels.imagePrompt);
+          onClick={async () => {
+            const address = await dialogue.prompt(labels.imagePrompt);
             if (address) onImage(address);
             focusOnly();
           }}

@@ -22,8 +22,8 @@ export interface WorkflowContext {
   checkpoint(): Promise<void>;
   rotateKey(nextIndex: number, nextKey: string): void;
   openSettings(): void;
-  alert(message: Notice): void;
-  confirm(question: Notice): boolean;
+  alert(message: Notice): Promise<void>;
+  confirm(question: Notice): Promise<boolean>;
 }
 
 export function currentApiKey(settings: Pick<AppSettings, 'geminiApiKey' | 'geminiApiKeys' | 'activeKeyIndex'>): string {
@@ -55,11 +55,11 @@ export async function generateOutline(context: WorkflowContext, articleId: strin
     if (keyword) context.patchArticle(article.id, { focusKeyword: keyword });
   }
   if (!keyword) {
-    context.alert({ code: 'page.noKeyword' });
+    await context.alert({ code: 'page.noKeyword' });
     return;
   }
   if (!currentApiKey(context.library().settings) && !isRelayProvider()) {
-    if (context.confirm({ code: 'page.missingKeyQuestion' })) context.openSettings();
+    if (await context.confirm({ code: 'page.missingKeyQuestion' })) context.openSettings();
     return;
   }
   busy(true);
@@ -79,7 +79,7 @@ export async function generateOutline(context: WorkflowContext, articleId: strin
       searchIntent: outline.searchIntent || `Ý định tìm kiếm thông tin chi tiết về ${keyword}`,
     });
   } catch (error) {
-    context.alert({ code: 'page.outlineError', params: { detail: noticeOf(error) } });
+    await context.alert({ code: 'page.outlineError', params: { detail: noticeOf(error) } });
   } finally {
     busy(false);
   }
@@ -103,10 +103,10 @@ export async function autoWriteArticle(
     }
     const outline = article.outline;
     if (!outline || outline.outline.length === 0) {
-      context.alert({ code: 'page.noOutline' });
+      await context.alert({ code: 'page.noOutline' });
       return;
     }
-    if (article.content.trim() !== '' && !context.confirm({ code: 'page.rewriteQuestion' })) return;
+    if (article.content.trim() !== '' && !(await context.confirm({ code: 'page.rewriteQuestion' }))) return;
     await context.checkpoint();
 
     const relay = isRelayProvider();
@@ -142,7 +142,7 @@ export async function autoWriteArticle(
     if (!now || now.content !== article.content) throw new MessageError('page.changedWhileWriting');
     context.patchArticle(article.id, { content: text });
   } catch (error) {
-    context.alert({ code: 'page.writeError', params: { detail: noticeOf(error) } });
+    await context.alert({ code: 'page.writeError', params: { detail: noticeOf(error) } });
   } finally {
     progress(null);
     busy(false);
