@@ -69,7 +69,8 @@ const checkMark = <Check size={13} />;
 // Coloured text, with a check mark once saved, in the editor's footer, at its
 // right edge; the mark takes 13px and the 4px gap. "vi" gives Vietnamese and
 // any other language English.
-export function SaveStatusFooter({ source, language }: { source: SaveStatusSource; language: string }) {
+export function SaveStatusFooter({ source }: { source: SaveStatusSource }) {
+  const language = useLanguage();
   const status = useSaveStatus(source);
   return (
     <span

@@ -1,13 +1,12 @@
 // A target's fields as its descriptor gives them, for the publish dialog and the
 // settings page's card (each with its own look and, for the card, its own labels).
-import type { Dictionary } from '../i18n/dictionary';
+import { useText } from '../i18n/language';
 import { fieldValue, type ConnectionFields as Fields, type TargetField } from './target';
 
 export interface ConnectionFieldsProps {
   fields: readonly TargetField[];
   connection: Fields;
   onEdit: (change: Fields) => void;
-  text: Dictionary;
   look: 'dialog' | 'settings';
 }
 
@@ -16,7 +15,8 @@ const dialogInput =
 const settingsInput =
   'w-full rounded-xl border border-slate-200 px-3 py-2 text-sm text-slate-800 placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-2 focus:ring-indigo-100';
 
-export function ConnectionFields({ fields, connection, onEdit, text, look }: ConnectionFieldsProps) {
+export function ConnectionFields({ fields, connection, onEdit, look }: ConnectionFieldsProps) {
+  const text = useText();
   const settings = look === 'settings';
   return (
     <div className="space-y-3">

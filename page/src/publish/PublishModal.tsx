@@ -22,8 +22,6 @@ export interface PublishModalProps {
   open: boolean;
   onClose: () => void;
   article: Article | undefined;
-  // The interface language comes from the language context; the shell still passes it.
-  language?: string;
 }
 
 // A thrown failure as a parameter of the prefix: a message of the program's own, or the
@@ -157,7 +155,7 @@ export function PublishModal({ open, onClose, article }: PublishModalProps) {
             </p>
           </div>
 
-          <ConnectionFields fields={target.fields} connection={connections[platform]} onEdit={edit} text={dictionary} look="dialog" />
+          <ConnectionFields fields={target.fields} connection={connections[platform]} onEdit={edit} look="dialog" />
 
           <div>
             <p className="mb-1.5 text-xs font-bold uppercase tracking-wide text-slate-500">{text.statusLabel}</p>

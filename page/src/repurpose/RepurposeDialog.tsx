@@ -4,13 +4,13 @@
 import { Check, Copy, Layers, Loader2 } from 'lucide-react';
 import { countRewriteWords, type RewriteStyle, type SocialPlatform } from '../engine';
 import type { Dictionary } from '../i18n/dictionary';
+import { useText } from '../i18n/language';
 import { buttonTextOf, joinHashtags, newsletterCopy, socialPostCopy, videoScriptCopy } from './copyFormats';
 import type { RepurposeTab, VideoDuration } from './generateRepurpose';
 import type { Repurpose } from './useRepurpose';
 import { DialogCloseButton } from '../ui/DialogCloseButton';
 
 interface RepurposeDialogProps {
-  text: Dictionary;
   repurpose: Repurpose;
   onClose: () => void;
 }
@@ -20,7 +20,8 @@ const plain = 'border-slate-200 bg-white text-slate-700 hover:border-slate-300';
 const generateButton =
   'flex w-full items-center justify-center gap-2 rounded-xl bg-gradient-to-r from-indigo-600 to-violet-600 px-4 py-3 text-sm font-bold text-white shadow-md shadow-indigo-200 hover:from-indigo-500 hover:to-violet-500 disabled:opacity-60';
 
-export function RepurposeDialog({ text, repurpose, onClose }: RepurposeDialogProps) {
+export function RepurposeDialog({ repurpose, onClose }: RepurposeDialogProps) {
+  const text = useText();
   const words = text.repurpose;
   const tabs: Array<[RepurposeTab, string, string]> = [
     ['rewrite', 'tab-repurpose-rewrite', words.tabRewrite],

@@ -42,9 +42,7 @@ const StillStorageNotice = memo(StorageNotice);
 const StillKeyRotationToast = memo(KeyRotationToast);
 // Closed, the dialog shows nothing whatever the article, which changes on every keystroke.
 const StillPublishModal = memo(PublishModal, (previous, next) =>
-  !previous.open && !next.open
-    ? previous.language === next.language
-    : (Object.keys(next) as Array<keyof typeof next>).every((name) => previous[name] === next[name]),
+  !previous.open && !next.open ? true : (Object.keys(next) as Array<keyof typeof next>).every((name) => previous[name] === next[name]),
 );
 
 // An input's every render sets its type and name again, so this one renders
@@ -300,7 +298,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
           </div>
         </div>
         <BackupPicker picker={picker} onPicked={onPicked} />
-        {repurposeOpen && active && <RepurposeDialog text={text} repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
+        {repurposeOpen && active && <RepurposeDialog repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
         <StillKeyRotationToast onRotated={onKeyRotated} />
         {/* Mounted above the screens: its state lasts while some article is active. */}
         <StillPublishModal
@@ -308,7 +306,6 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
           open={publishOpen && active !== undefined}
           onClose={closePublish}
           article={active}
-          language={language}
         />
         {unavailable && <UnavailableDialog title={unavailable} onClose={() => setUnavailable(null)} />}
       </div>

@@ -1,6 +1,5 @@
 // @vitest-environment jsdom
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { dictionaryFor } from '../../src/i18n/dictionary';
 import { WordPressTab } from '../../src/pages/settings/WordPressTab';
 import { runTarget } from '../../src/publish/runTarget';
 import { wordpressTarget } from '../../src/publish/wordpress';
@@ -23,7 +22,7 @@ function fill(view: ReturnType<typeof render>, siteUrl: string) {
 
 describe('WordPressTab', () => {
   it('asks for every field and runs no test without them', async () => {
-    const view = render(<WordPressTab text={dictionaryFor('vi')} language="vi" />);
+    const view = render(<WordPressTab />);
     type(view.get('input-wp-user'), '');
     await click(view.get('btn-test-wordpress'));
     expect(view.get('wordpress-result').textContent).toBe('Vui lòng điền đầy đủ URL, Username và Application Password.');
@@ -40,7 +39,7 @@ describe('WordPressTab', () => {
         ? { code: 'publish.wordpressConnected', params: { account: 'Bình' } }
         : { code: 'publish.wordpressAuthFailed', params: { status: '401', detail: 'sai' } },
     });
-    const view = render(<WordPressTab text={dictionaryFor('vi')} language="vi" />);
+    const view = render(<WordPressTab />);
     fill(view, 'https://new.example');
     await click(view.get('btn-test-wordpress'));
     await settle();
@@ -53,7 +52,7 @@ describe('WordPressTab', () => {
   });
 
   it('saves without a test or a check, and confirms it', async () => {
-    const view = render(<WordPressTab text={dictionaryFor('vi')} language="vi" />);
+    const view = render(<WordPressTab />);
     type(view.get('input-wp-url'), '');
     await click(view.get('btn-save-wordpress'));
     await settle();

@@ -56,16 +56,7 @@ function open(start: Article) {
     session.setData((data) => updateActiveArticle(data, start.id, patch, stored().updatedAt + 1));
   function Workspace() {
     const { data } = useProjectSession(session);
-    return (
-      <EditorCanvas
-        article={data.articles[0]!}
-        session={session}
-        patch={write}
-        onAutoWrite={() => undefined}
-        aiWriting={false}
-        language="vi"
-      />
-    );
+    return <EditorCanvas article={data.articles[0]!} session={session} patch={write} onAutoWrite={() => undefined} aiWriting={false} />;
   }
   const shown = render(<Workspace />);
   const editor = (shown.get('editor-content') as HTMLElement & { editor: Editor }).editor;

@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { Bot, Database, Globe2, Languages, Settings2, type LucideIcon } from 'lucide-react';
 import type { Dictionary } from '../../i18n/dictionary';
-import { useLanguage, useText } from '../../i18n/language';
+import { useText } from '../../i18n/language';
 import type { AppSettings, Article, Language } from '../../model/types';
 import { defaultModelId } from '../../ai/modelCatalogue';
 import { committedSettings, initialActiveIndex, initialKeyPool, type PageChoices } from './committedSettings';
@@ -45,7 +45,6 @@ const sameKeys = (left: PageChoices, right: PageChoices) =>
 
 export function SettingsPage(props: SettingsPageProps) {
   const { initialTab, settings, onSaveSettings } = props;
-  const language = useLanguage();
   const text = useText();
   const relay = useRelaySettings();
   const relayIsBackend = relay.provider === 'talvera';
@@ -109,7 +108,7 @@ export function SettingsPage(props: SettingsPageProps) {
             <LanguageTab chosen={choices.language} onChoose={(chosen: Language) => commit({ language: chosen })} />
           </div>
           <div hidden={tab !== 'wordpress'}>
-            <WordPressTab text={text} language={language} />
+            <WordPressTab />
           </div>
           <div hidden={tab !== 'data'}>
             <DataTab

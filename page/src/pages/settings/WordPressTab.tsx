@@ -1,11 +1,9 @@
 import { useState } from 'react';
 import { AlertCircle, CheckCircle2, Globe2, Loader2, Save, Wifi } from 'lucide-react';
-import type { Dictionary } from '../../i18n/dictionary';
 import { useLanguage, useText } from '../../i18n/language';
 import { errorText } from '../../i18n/errorText';
 import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { formatMessage, type Message } from '../../i18n/messages';
-import type { Language } from '../../model/types';
 import { ConnectionFields } from '../../publish/ConnectionFields';
 import { saveConnection, storedConnection } from '../../publish/connections';
 import { runTarget } from '../../publish/runTarget';
@@ -16,7 +14,7 @@ import { Card, CardTitle } from './Card';
 // Read from the store once when the page opens; written only by the two buttons. The
 // form is the WordPress target's fields under the card's labels. (The language comes
 // from the context; the settings page still passes its props.)
-export function WordPressTab(_props: { text?: Dictionary; language?: Language }) {
+export function WordPressTab() {
   const text = useText();
   const language = useLanguage();
   const dialogue = useLocalizedDialogue();
@@ -57,7 +55,7 @@ export function WordPressTab(_props: { text?: Dictionary; language?: Language })
       <CardTitle icon={Globe2} title={text.settings.wpTitle} />
       <p className="mt-3 text-sm text-slate-500">{text.settings.wpDesc}</p>
       <div className="mt-4">
-        <ConnectionFields fields={wordpressTarget.fields} connection={form} onEdit={edit} text={text} look="settings" />
+        <ConnectionFields fields={wordpressTarget.fields} connection={form} onEdit={edit} look="settings" />
       </div>
       {result && (
         <p

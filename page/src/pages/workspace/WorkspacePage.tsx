@@ -3,7 +3,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { PenLine } from 'lucide-react';
 import { isRelayProvider } from '../../ai/relayClient';
-import { useLanguage, useText } from '../../i18n/language';
+import { useText } from '../../i18n/language';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
 import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { ScoreColumn } from '../../seo/ScoreColumn';
@@ -46,7 +46,6 @@ export const WorkspacePage = withLatestCallbacks(
   function WorkspacePage(props: WorkspacePageProps) {
     const { session, store, article, libraryCount, settings } = props;
     const text = useText();
-    const language = useLanguage();
     const dialogue = useLocalizedDialogue();
     const [tab, setTab] = useState<WorkspaceTab>('all');
     const [outlineCollapsed, setOutlineCollapsed] = useState(false);
@@ -179,7 +178,6 @@ export const WorkspacePage = withLatestCallbacks(
                 patch={patchActive}
                 onAutoWrite={autoWrite}
                 aiWriting={aiWriting}
-                language={language}
               />
             </div>
             <ScoreColumn

@@ -7,6 +7,7 @@ import { Placeholder } from '@tiptap/extensions';
 import { redoDepth, undoDepth } from '@tiptap/pm/history';
 import { countEditorWords, markdownToHtml, readingTimeMinutes } from '../../engine';
 import { dictionaryFor } from '../../i18n/dictionary';
+import { useLanguage } from '../../i18n/language';
 import { formatText } from '../../i18n/formatText';
 import { SaveStatusFooter } from '../../persistence/SaveStatusLabel';
 import { liveArticle, useLiveArticle, type LibrarySource, type SaveStatusSource } from '../../persistence/useProjectSession';
@@ -27,10 +28,10 @@ interface EditorCanvasProps {
   patch: (patch: Partial<Article>) => void;
   onAutoWrite?: () => void;
   aiWriting: boolean;
-  language: string;
 }
 
-export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, language }: EditorCanvasProps) {
+export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting }: EditorCanvasProps) {
+  const language = useLanguage();
   const patchRef = useRef(patch);
   patchRef.current = patch;
   const text = dictionaryFor(language);
@@ -171,7 +172,6 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
           onImage={chooseImage}
           onAutoWrite={onAutoWrite}
           aiWriting={aiWriting}
-          language={language}
         />
         {showBanner && (
           <div
@@ -199,7 +199,7 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
           <EditorContent editor={editor} />
         </div>
       </div>
-      <CanvasFooter session={session} articleId={articleId} language={language} />
+      <CanvasFooter session={session} articleId={articleId} />
     </section>
   );
 }
@@ -207,16 +207,8 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting, 
 // The numbers under the body, counted from the live body. They lie out of the
 // window's flow, in a contained box that takes the footer's free room, so that
 // a new figure is laid out alone instead of with the whole window.
-const CanvasFooter = memo(function CanvasFooter({
-  session,
-  articleId,
-  language,
-}: {
-  session: CanvasSession;
-  articleId: string;
-  language: string;
-}) {
-  const text = dictionaryFor(language).editorCanvas;
+const CanvasFooter = memo(function CanvasFooter({ session, articleId }: { session: CanvasSession; articleId: string }) {
+  const text = dictionaryFor(useLanguage()).editorCanvas;
   const body = useLiveArticle(session, articleId, (live) => live?.content ?? '');
   const words = useMemo(() => countEditorWords(body), [body]);
   // A number format is costly to build, and the footer formats on every word.
@@ -228,7 +220,7 @@ const CanvasFooter = memo(function CanvasFooter({
           {formatText(text.stats, { words: digits.format(words), minutes: readingTimeMinutes(words) })}
         </span>
       </span>
-      <SaveStatusFooter source={session} language={language} />
+      <SaveStatusFooter source={session} />
     </footer>
   );
 });

@@ -20,6 +20,7 @@ import {
 } from 'lucide-react';
 import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
+import { useLanguage } from '../../i18n/language';
 import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { useDismiss } from '../../ui/useDismiss';
 
@@ -30,7 +31,6 @@ interface EditorToolbarProps {
   onImage: (address: string) => void;
   onAutoWrite?: () => void;
   aiWriting: boolean;
-  language: string;
 }
 
 function blockLabel(editor: Editor | null, text: Dictionary): string {
@@ -41,8 +41,8 @@ function blockLabel(editor: Editor | null, text: Dictionary): string {
 
 // Its active states come from its own editor subscription, not from the canvas's renders.
 export const EditorToolbar = withLatestCallbacks(
-  function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting, language }: EditorToolbarProps) {
-    const text = dictionaryFor(language);
+  function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting }: EditorToolbarProps) {
+    const text = dictionaryFor(useLanguage());
     const labels = text.editorToolbar;
     const dialogue = useLocalizedDialogue();
     const [blockMenuOpen, setBlockMenuOpen] = useState(false);
