@@ -2,13 +2,12 @@
 // Call loadEngine() once at start; every function is synchronous after that. Texts are
 // UTF-16 code units exactly as JavaScript has them, unpaired surrogates included.
 import createQuilloraEngine, { type QuilloraEngineModule } from '@quillora/engine-wasm';
+import { MessageError } from '../i18n/messages';
 import type {
   ArticleOutline,
   DocxLine,
   DocxRun,
   EmailNewsletter,
-  EngineMessage,
-  EngineMessageCode,
   KeywordAnalysis,
   PublishInput,
   PublishReply,
@@ -45,21 +44,8 @@ export function loadEngine(): Promise<void> {
   return loading;
 }
 
-// A failure of the engine the user is shown: a message of the catalogue (so a screen
-// shows it in the interface language), its `message` the Vietnamese sentence.
-export class EngineError extends Error implements EngineMessage {
-  readonly code: EngineMessageCode;
-  readonly params: Record<string, string> = {};
-
-  constructor(code: EngineMessageCode) {
-    super(__QUILLORA_MESSAGES__[code].vi);
-    this.name = 'EngineError';
-    this.code = code;
-  }
-}
-
 function loaded(): Loaded {
-  if (!engine) throw new EngineError('engine.notLoaded');
+  if (!engine) throw new MessageError('engine.notLoaded');
   return engine;
 }
 
@@ -202,7 +188,7 @@ export const salvageOutlineFields = (answer: string): ArticleOutline => runRecor
 export function normalizeOutline(value: unknown): ArticleOutline {
   const json = JSON.stringify(value === undefined ? null : value);
   const outline = record<ArticleOutline | null>((m) => m.normalizeOutline(json));
-  if (!outline) throw new EngineError('answers.outlineShape');
+  if (!outline) throw new MessageError('answers.outlineShape');
   return outline;
 }
 

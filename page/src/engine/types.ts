@@ -1,15 +1,16 @@
 // Plain records of the engine's functions. Field names are those of the Parts; they
 // match the saved-data records of workspace/model/types.ts structurally.
 
+import type { MessageCode } from '../i18n/messages';
+
 // What the engine tells the user: a code of the catalogue (assets/messages/) with its
 // parameters as strings. Screens show it in the interface language with formatMessage
 // (i18n/messages.ts), whose Message it is.
-export type EngineMessageCode = keyof typeof __QUILLORA_MESSAGES__ & string;
-export interface EngineMessage<Code extends EngineMessageCode = EngineMessageCode> {
+export interface EngineMessage<Code extends MessageCode = MessageCode> {
   code: Code;
   params?: Record<string, string>;
 }
-export type SeoMessage = EngineMessage<Extract<EngineMessageCode, `seo.${string}`>>;
+export type SeoMessage = EngineMessage<Extract<MessageCode, `seo.${string}`>>;
 
 export interface SeoScoreInput {
   title: string;

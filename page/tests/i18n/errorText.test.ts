@@ -2,7 +2,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { generateWithRelay } from '../../src/ai/relayClient';
 import { addKey } from '../../src/ai/keyPool';
 import { requireGeneratedText } from '../../src/ai/requireGeneratedText';
-import { EngineError, loadEngine, scoreArticle } from '../../src/engine';
+import { loadEngine, scoreArticle } from '../../src/engine';
 import { errorText } from '../../src/i18n/errorText';
 import { formatMessage, MessageError, noticeOf, noticeText, type Notice } from '../../src/i18n/messages';
 import { defaultSettings } from '../../src/model/defaults';
@@ -64,7 +64,7 @@ describe('errorText', () => {
     ],
     [
       "the engine's own failure",
-      new EngineError('engine.notLoaded'),
+      new MessageError('engine.notLoaded'),
       'Công cụ xử lý nội dung chưa được nạp.',
       'The content engine is not loaded yet.',
     ],

@@ -28,11 +28,12 @@ import { answerBox, chooseFile, click, render, settle, shownBox, type, type Rend
 const engineStart = vi.hoisted(() => ({ mode: 'loads' as 'loads' | 'fails' | 'hangs' }));
 vi.mock('../../src/engine', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../../src/engine')>();
+  const { MessageError } = await import('../../src/i18n/messages');
   return {
     ...actual,
     loadEngine: () =>
       engineStart.mode === 'fails'
-        ? Promise.reject(new actual.EngineError('engine.notLoaded'))
+        ? Promise.reject(new MessageError('engine.notLoaded'))
         : engineStart.mode === 'hangs'
           ? new Promise<never>(() => undefined)
           : actual.loadEngine(),
