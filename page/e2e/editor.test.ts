@@ -5,6 +5,7 @@ import type { Page } from 'playwright-core';
 import { openPage, screenshotPath, shareBuiltPage } from './browser';
 import { backupOf, makeArticle } from './fixtures';
 import type { Article } from '../src/model/types';
+import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
 
@@ -81,7 +82,7 @@ const bodiesOf = (all: Article[], ids: string[]) =>
 
 async function openLibrary(): Promise<Page> {
   const page = await openPage(built.browser);
-  page.on('dialog', (dialog) => void dialog.accept());
+  await answerDialogs(page);
   await page.goto(`${built.server.origin}/index.html`);
   await page.getByTestId('btn-my-articles').click();
   const chooser = page.waitForEvent('filechooser');

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page, Route } from 'playwright-core';
 import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
+import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
 
@@ -40,7 +41,7 @@ describe('the writing journey in preview mode', () => {
     const page = await openPage(built.browser);
     const calls: string[] = [];
     await page.route('https://generativelanguage.googleapis.com/**', (route) => geminiStandIn(route, calls));
-    page.on('dialog', (dialog) => void dialog.accept());
+    await answerDialogs(page);
     await page.goto(`${built.server.origin}/index.html`);
     await page.getByTestId('btn-settings').click();
     for (const key of ['KEY-FIRST', 'KEY-SECOND']) {
@@ -82,7 +83,7 @@ describe('the writing journey in preview mode', () => {
 
 async function openWithKeys(keys: string[]) {
   const page = await openPage(built.browser);
-  page.on('dialog', (dialog) => void dialog.accept());
+  await answerDialogs(page);
   await page.goto(`${built.server.origin}/index.html`);
   await page.getByTestId('btn-settings').click();
   for (const key of keys) {

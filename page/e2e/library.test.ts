@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { openPage, screenshotPath, shareBuiltPage } from './browser';
 import { backupOf, makeArticle } from './fixtures';
+import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
 
@@ -10,10 +11,7 @@ describe('the article library in preview mode', () => {
   it('seeds the sample, keeps an imported backup across a reload', async () => {
     const page = await openPage(built.browser);
     const dialogs: string[] = [];
-    page.on('dialog', (dialog) => {
-      dialogs.push(dialog.message());
-      void dialog.accept();
-    });
+    await answerDialogs(page, ({ message }) => (dialogs.push(message), true));
     await page.goto(`${built.server.origin}/index.html`);
     const summary = page.getByTestId('btn-my-articles');
     await expect.poll(() => summary.textContent()).toMatch(/1$/);

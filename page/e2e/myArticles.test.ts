@@ -6,6 +6,7 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { chooseLanguage, openPage, shareBuiltPage } from './browser';
 import { backupOf, plantArticle as article, plantMeta as meta } from './fixtures';
+import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
 const reader = fileURLToPath(new URL('../tests/docx/readDocx.py', import.meta.url));
@@ -28,10 +29,7 @@ async function openLibrary(language: 'vi' | 'en', width = 1280, height = 800) {
   const page = await openPage(built.browser);
   await page.setViewportSize({ width, height });
   const dialogs: string[] = [];
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    void dialog.accept();
-  });
+  await answerDialogs(page, ({ message }) => (dialogs.push(message), true));
   await page.goto(`${built.server.origin}/index.html`);
   if (language === 'en') await chooseLanguage(page, 'en');
   await page.getByTestId('btn-my-articles').click();

@@ -9,9 +9,15 @@ const built = shareBuiltPage();
 
 const dialogBox = (page: Page) => page.getByTestId('message-dialog');
 
-async function emptyLibrary(page: Page): Promise<void> {
+// The delete question is answered by answerDialogs, or else here, from the keyboard.
+async function emptyLibrary(page: Page, answerHere?: (box: ReturnType<typeof dialogBox>) => Promise<void>): Promise<void> {
   await page.getByTestId('btn-my-articles').click();
   await page.getByTestId('btn-delete-article-quillora-onboarding-guide').click();
+  if (answerHere) {
+    await dialogBox(page).waitFor();
+    await answerHere(dialogBox(page));
+  }
+  await page.getByTestId('article-row-quillora-onboarding-guide').waitFor({ state: 'detached' });
   await page.getByTestId('nav-item-workspace').click();
   await page.getByTestId('btn-create-first-article').waitFor();
 }
@@ -19,8 +25,6 @@ async function emptyLibrary(page: Page): Promise<void> {
 describe('a new user', () => {
   it('sees one plus on the empty workspace, is told why the dialogs do not open, and none opens later', async () => {
     const page = await openPage(built.browser);
-    // The library's delete question is still the browser's.
-    page.on('dialog', (dialog) => void dialog.accept());
     const shown = await answerDialogs(page);
     await page.goto(`${built.server.origin}/index.html`);
     await page.getByTestId('editor-workspace-panel').waitFor();
@@ -53,32 +57,79 @@ describe('a new user', () => {
   });
 
   it.each([
-    ['vi', 'Chưa chọn bài viết', 'Đóng'],
-    ['en', 'No article selected', 'Close'],
-  ])('in %s, the notice is the program’s own box, answered from the keyboard', async (language, notice, close) => {
+    ['vi', 'Chưa chọn bài viết', 'Đóng', 'Bạn có chắc chắn muốn xóa bài viết này không?', ['Hủy', 'Đồng ý']],
+    ['en', 'No article selected', 'Close', 'Are you sure you want to delete this article?', ['Cancel', 'OK']],
+  ])(
+    'in %s, the question and the notice are the program’s own boxes, answered from the keyboard',
+    async (language, notice, close, question, answers) => {
+      const page = await openPage(built.browser);
+      const browserBoxes: string[] = [];
+      page.on('dialog', (dialog) => void (browserBoxes.push(dialog.message()), dialog.dismiss()));
+      await page.setViewportSize({ width: 960, height: 640 });
+      await page.goto(`${built.server.origin}/index.html`);
+      await page.getByTestId('editor-workspace-panel').waitFor();
+      if (language === 'en') await chooseLanguage(page, 'en');
+      const focused = () => page.evaluate(() => document.activeElement?.getAttribute('data-testid'));
+      await emptyLibrary(page, async (box) => {
+        expect(await box.getAttribute('data-kind')).toBe('confirm');
+        expect(await box.getByRole('heading').innerText()).toBe('Quillora');
+        expect(await page.locator('#message-dialog-text').innerText()).toBe(question);
+        expect(await box.locator('button').allInnerTexts()).toEqual(answers);
+        expect(await focused()).toBe('message-dialog-ok');
+        await page.keyboard.press('Tab');
+        expect(await focused(), 'Tab wraps inside the box').toBe('message-dialog-cancel');
+        await page.keyboard.press('Shift+Tab');
+        expect(await focused()).toBe('message-dialog-ok');
+        await page.screenshot({ path: screenshotPath(`message-dialog-question-${language}`) });
+        await page.keyboard.press('Enter');
+      });
+
+      const publish = page.getByTestId('btn-topbar-publish');
+      await publish.focus();
+      await page.keyboard.press('Enter');
+      await dialogBox(page).waitFor();
+      expect(await dialogBox(page).getByRole('heading').innerText()).toBe('Quillora');
+      expect(await page.locator('#message-dialog-text').innerText()).toBe(notice);
+      expect(await dialogBox(page).locator('button').allInnerTexts()).toEqual([close]);
+      expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('message-dialog-ok');
+      // Tab stays inside the box.
+      await page.keyboard.press('Tab');
+      expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('message-dialog-ok');
+      await page.screenshot({ path: screenshotPath(`message-dialog-alert-${language}`) });
+      await page.keyboard.press('Escape');
+      await expect.poll(() => dialogBox(page).count()).toBe(0);
+      expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('btn-topbar-publish');
+      expect(browserBoxes).toEqual([]);
+      await page.close();
+    },
+  );
+  it('asks for the featured image in the program’s own box, typed and answered from the keyboard', async () => {
     const page = await openPage(built.browser);
-    page.on('dialog', (dialog) => void dialog.accept());
-    await page.setViewportSize({ width: 960, height: 640 });
+    const browserBoxes: string[] = [];
+    page.on('dialog', (dialog) => void (browserBoxes.push(dialog.message()), dialog.dismiss()));
     await page.goto(`${built.server.origin}/index.html`);
     await page.getByTestId('editor-workspace-panel').waitFor();
-    if (language === 'en') await chooseLanguage(page, 'en');
-    await emptyLibrary(page);
+    const address = `${built.server.origin}/assets/building.jpg`;
+    const image = page.getByTestId('editor-workspace-panel').locator(`img[src="${address}"]`);
+    const ask = () => page.getByRole('button', { name: 'Chèn hình ảnh đại diện' }).click();
 
-    const publish = page.getByTestId('btn-topbar-publish');
-    await publish.focus();
-    await page.keyboard.press('Enter');
+    await ask();
     await dialogBox(page).waitFor();
-    expect(await dialogBox(page).getByRole('heading').innerText()).toBe('Quillora');
-    expect(await page.locator('#message-dialog-text').innerText()).toBe(notice);
-    expect(await dialogBox(page).locator('button').allInnerTexts()).toEqual([close]);
-    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('message-dialog-ok');
-    // Tab stays inside the box.
-    await page.keyboard.press('Tab');
-    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('message-dialog-ok');
-    await page.screenshot({ path: screenshotPath(`message-dialog-alert-${language}`) });
+    expect(await dialogBox(page).getAttribute('data-kind')).toBe('prompt');
+    expect(await page.locator('#message-dialog-text').innerText()).toBe('Nhập URL hình ảnh:');
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('message-dialog-input');
+    await page.keyboard.type('https://khong-dung.example/a.png');
     await page.keyboard.press('Escape');
     await expect.poll(() => dialogBox(page).count()).toBe(0);
-    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('btn-topbar-publish');
+    expect(await page.getByTestId('editor-workspace-panel').locator('img[src^="https://khong-dung"]').count()).toBe(0);
+
+    await ask();
+    await page.getByTestId('message-dialog-input').waitFor();
+    await page.keyboard.type(address);
+    await page.screenshot({ path: screenshotPath('message-dialog-prompt-vi') });
+    await page.keyboard.press('Enter');
+    await expect.poll(() => image.count()).toBe(1);
+    expect(browserBoxes).toEqual([]);
     await page.close();
   });
 });

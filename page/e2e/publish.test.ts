@@ -16,6 +16,7 @@ import {
   type WordPressSite,
 } from './publish-stand-ins';
 import { backupOf, makeArticle, webhookArticleMembers, webhookMembers } from './fixtures';
+import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
 const started = startWordPress();
@@ -71,10 +72,7 @@ async function openWithArticles(
   const context = await openPublishingContext(built.browser);
   const page = await context.newPage();
   const opened: Opened = { page, alerts: [], outgoing: [] };
-  page.on('dialog', (dialog) => {
-    opened.alerts.push(dialog.message());
-    void dialog.accept();
-  });
+  await answerDialogs(page, ({ message }) => (opened.alerts.push(message), true));
   page.on('request', (request) => {
     if (request.resourceType() === 'fetch' && !request.url().startsWith(built.server.origin))
       opened.outgoing.push(`${request.method()} ${request.url()}`);

@@ -5,6 +5,7 @@ import { shareBuiltPage } from './browser';
 import type { Article } from '../src/model/types';
 import { backupOf, makeArticle } from './fixtures';
 import { startGeminiStandIn, type GeminiCall, type GeminiReply, type GeminiStandIn } from './geminiStandIn';
+import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
 
@@ -76,10 +77,7 @@ async function openApp(width: number, height: number) {
   const page = await context.newPage();
   await gemini.attach(page);
   const dialogs: string[] = [];
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    void dialog.accept();
-  });
+  await answerDialogs(page, ({ message }) => (dialogs.push(message), true));
   await page.goto(`${built.server.origin}/index.html`);
   return { page, dialogs };
 }

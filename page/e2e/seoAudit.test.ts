@@ -1,12 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { openPage, screenshotPath, shareBuiltPage } from './browser';
+import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
 
 describe('the SEO screens', () => {
   it('shows the live score in detail and audits the library', async () => {
     const page = await openPage(built.browser);
-    page.on('dialog', (dialog) => void dialog.accept());
+    await answerDialogs(page);
     await page.goto(`${built.server.origin}/index.html`);
     await page.getByTestId('btn-view-seo-details').click();
     const details = page.getByTestId('modal-seo-details');

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Page, Route } from 'playwright-core';
 import { openPage, screenshotPath, shareBuiltPage } from './browser';
 import { clippedTexts } from './layout';
+import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
 
@@ -86,10 +87,7 @@ describe('the settings page in preview mode', () => {
   it('backs up, restores from a file and resets to the guide article', async () => {
     const page = await openPage(built.browser);
     const dialogs: string[] = [];
-    page.on('dialog', (dialog) => {
-      dialogs.push(dialog.message());
-      void dialog.accept();
-    });
+    await answerDialogs(page, ({ message }) => (dialogs.push(message), true));
     await openSettings(page);
     await page.getByTestId('tab-data-config').click();
     expect(await page.getByTestId('data-article-count').textContent()).toBe('1 bài viết');

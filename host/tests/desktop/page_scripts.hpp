@@ -5,12 +5,20 @@
 // Scripts the desktop tests run in the page, the way a user's actions reach it.
 namespace quillora::desktop {
 
-// Alerts and questions are recorded and answered yes, so that no dialog holds
-// the session.
+// Alerts and questions, which the page asks in its own box, are recorded and
+// answered yes (OK), so that no dialog holds the session.
 constexpr const char* kRecordDialogs = R"(
   window.__alerts = [];
-  window.alert = (message) => { window.__alerts.push(String(message)); };
-  window.confirm = (question) => { window.__alerts.push(String(question)); return true; };
+  const answered = new WeakSet();
+  const answer = () => {
+    const box = document.querySelector('[data-testid="message-dialog"]');
+    if (!box || answered.has(box)) return;
+    answered.add(box);
+    window.__alerts.push(box.querySelector('#message-dialog-text').textContent);
+    box.querySelector('[data-testid="message-dialog-ok"]').click();
+  };
+  new MutationObserver(answer).observe(document.body, { childList: true, subtree: true });
+  answer();
   return true;)";
 
 // Types into a field the way the page's own handlers see typing.
