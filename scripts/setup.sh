@@ -17,6 +17,8 @@ packages=(
   clang-format
   # tests: a virtual display, the web view's WebDriver, Chromium, a private keyring
   xvfb xauth xdotool iproute2 webkit2gtk-driver chromium dbus dbus-x11 gnome-keyring libsecret-tools
+  # tests: the accessibility bus, on which the desktop tests read the menu bar
+  at-spi2-core
   openssl libssl-dev fonts-dejavu-core fonts-noto-color-emoji
   # tests: an independent reader of the exported Word files
   python3-docx

@@ -202,8 +202,17 @@ void press_keys(pid_t pid, const std::string& keys) {
   if (result.code != 0) throw std::runtime_error("xdotool could not type " + keys);
 }
 
-DesktopProgram::DesktopProgram(const Profile& profile) : record_(new_run_folder(profile)) {
-  driver_ = std::make_unique<WebDriverProcess>(launch_environment(profile, record_));
+DesktopProgram::DesktopProgram(const Profile& profile, const EnvironmentChanges& changes)
+    : record_(new_run_folder(profile)) {
+  auto environment = launch_environment(profile, record_);
+  for (const auto& [name, value] : changes) {
+    if (value.empty()) {
+      environment.erase(name);
+    } else {
+      environment[name] = value;
+    }
+  }
+  driver_ = std::make_unique<WebDriverProcess>(std::move(environment));
   session_ = std::make_unique<Session>(*driver_, launch_capabilities({"--automation"}));
 }
 

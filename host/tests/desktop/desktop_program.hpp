@@ -51,6 +51,11 @@ class RunRecord {
 // The environment WebKitWebDriver needs to start the real program through the
 // launcher, and the capabilities that name it.
 std::map<std::string, std::string> launch_environment(const Profile& profile, const RunRecord& record);
+
+// What a test changes in the program's environment: a variable set, or removed when empty.
+using EnvironmentChanges = std::map<std::string, std::string>;
+// The program shows its widgets on the accessibility bus (accessibility.hpp).
+inline const EnvironmentChanges kAccessible{{"NO_AT_BRIDGE", ""}};
 json launch_capabilities(const std::vector<std::string>& arguments);
 
 // The processes started by `pid` and by them (WebKit's web and network
@@ -75,7 +80,7 @@ void press_keys(pid_t pid, const std::string& keys);
 // through one session. Ended in the destructor if the test did not end it.
 class DesktopProgram {
  public:
-  explicit DesktopProgram(const Profile& profile);
+  explicit DesktopProgram(const Profile& profile, const EnvironmentChanges& changes = {});
   ~DesktopProgram();
   DesktopProgram(const DesktopProgram&) = delete;
   DesktopProgram& operator=(const DesktopProgram&) = delete;
