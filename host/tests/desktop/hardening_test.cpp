@@ -140,12 +140,13 @@ TEST_F(BridgeChannel, KeepsItsKeyFromPageHooksAndItsChannelFromFrames) {
       },
     });
     return window.__QUILLORA_HOST__.invoke('x', {a: 1})
-        .then((value) => ({value}), (reason) => ({reason}))
+        .then((value) => ({value}), (reason) => ({reason: String(reason), code: reason.code}))
         .then((answer) => {
           delete Object.prototype.toJSON;
           return {answer, keys};
         });)");
-  EXPECT_EQ(seen["answer"], json({{"reason", "Lệnh \"x\" không có trong bảng lệnh của ứng dụng."}}));
+  EXPECT_EQ(seen["answer"],
+            json({{"reason", "Lệnh \"x\" không có trong bảng lệnh của ứng dụng."}, {"code", "bridge.unknownCommand"}}));
   EXPECT_EQ(seen["keys"], json::array());
 
   // A frame the policy leaves alone (about:blank) tries the host's channel,
