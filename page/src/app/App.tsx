@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { Feather, LoaderCircle, TriangleAlert } from 'lucide-react';
 import { escapeHtml, loadEngine } from '../engine';
+import { setInterfaceLanguage } from '../host/commands';
 import { settingsStore } from '../settings/settingsStore';
 import { ProjectLoader } from './ProjectLoader';
 import { ProjectStore } from '../persistence/projectStore';
@@ -39,6 +40,12 @@ export function App() {
       },
     );
   }, []);
+
+  // The menu bar speaks the remembered language from the first screen, the loader's
+  // included; the shell takes over with the settings' once the library is open.
+  useEffect(() => {
+    setInterfaceLanguage(language).catch(() => undefined);
+  }, [language]);
 
   useEffect(() => {
     document.documentElement.dataset.engine = engineState;
