@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,33 +12,12 @@
 #include "desktop_program.hpp"
 #include "keyring_daemon.hpp"
 #include "page_scripts.hpp"
+#include "private_wordpress.hpp"
 
 namespace quillora::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
-struct WordPress {
-  std::string url, user;
-};
-
-// The site the fixture started, or nothing when start.sh could not run here.
-std::optional<WordPress> started_wordpress() {
-  const char* folder = std::getenv("QUILLORA_WORDPRESS_DIR");
-  if (!folder) return std::nullopt;
-  std::ifstream file(fs::path(folder) / "wordpress.env");
-  if (!file) return std::nullopt;
-  std::map<std::string, std::string> values;
-  for (std::string line; std::getline(file, line);) {
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    std::string value = line.substr(equals + 1);
-    if (value.size() >= 2 && value.front() == '\'') value = value.substr(1, value.size() - 2);
-    values[line.substr(0, equals)] = value;
-  }
-  return WordPress{values["WORDPRESS_URL"], values["WORDPRESS_USER"]};
-}
 
 // Everything alerted so far, whether by the browser's box or the program's own.
 constexpr const char* kNotices = R"(

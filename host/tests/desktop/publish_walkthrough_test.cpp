@@ -21,6 +21,7 @@
 #include "keyring_daemon.hpp"
 #include "no_cors_service.hpp"
 #include "page_scripts.hpp"
+#include "private_wordpress.hpp"
 
 namespace quillora::desktop {
 namespace {
@@ -29,27 +30,7 @@ namespace fs = std::filesystem;
 
 // --- the private WordPress ------------------------------------------------------------
 
-struct WordPress {
-  fs::path folder;
-  std::string url, user, application_password;
-};
-
-// The site the fixture started, or nothing when start.sh could not run here.
-std::optional<WordPress> started_wordpress() {
-  const char* folder = std::getenv("QUILLORA_WORDPRESS_DIR");
-  if (!folder) return std::nullopt;
-  std::ifstream file(fs::path(folder) / "wordpress.env");
-  if (!file) return std::nullopt;
-  std::map<std::string, std::string> values;
-  for (std::string line; std::getline(file, line);) {
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    std::string value = line.substr(equals + 1);
-    if (value.size() >= 2 && value.front() == '\'') value = value.substr(1, value.size() - 2);
-    values[line.substr(0, equals)] = value;
-  }
-  return WordPress{folder, values["WORDPRESS_URL"], values["WORDPRESS_USER"], values["WORDPRESS_APP_PASSWORD"]};
-}
+using WordPress = PrivateWordPress;
 
 size_t collect(char* data, size_t size, size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
