@@ -18,6 +18,7 @@
 
 #include "desktop_program.hpp"
 #include "keyring_daemon.hpp"
+#include "page_scripts.hpp"
 
 namespace {
 
@@ -91,9 +92,9 @@ void open_document(DesktopProgram& program, const std::string& path) {
 void open_article(DesktopProgram& program, const std::string& backup) {
   open_document(program, "/index.html");
   require(program.wait_until("document.querySelector('input[type=file][accept*=json]')"));
+  // The import's question and notice are the page's own box: answered yes as they come.
+  program.run(kRecordDialogs);
   program.run(R"(
-    window.alert = () => undefined;
-    window.confirm = () => true;
     const input = document.querySelector('input[type=file][accept*=json]');
     const transfer = new DataTransfer();
     transfer.items.add(new File([arguments[0]], 'bench.json', {type: 'application/json'}));

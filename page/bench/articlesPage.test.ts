@@ -7,6 +7,7 @@
 import { expect, it } from 'vitest';
 import type { CDPSession, Page } from 'playwright-core';
 import { openPage, shareBuiltPage } from '../e2e/browser';
+import { answerDialogs } from '../e2e/dialogs';
 
 const built = shareBuiltPage();
 const articleCount = 500;
@@ -61,7 +62,7 @@ async function typeSeries(page: Page, field: string): Promise<number[]> {
 
 async function openLibrary(): Promise<{ page: Page; firstRender: number }> {
   const page = await openPage(built.browser);
-  page.on('dialog', (dialog) => void dialog.accept());
+  await answerDialogs(page);
   await page.goto(`${built.server.origin}/index.html`);
   const articles = Array.from({ length: articleCount }, (_, index) => ({
     id: `art-bench-${index}`,

@@ -11,6 +11,7 @@ import type { StaticServer } from '../e2e/static-server';
 import { benchBackup, caretAtEnd, latencyProbe } from './benchArticle';
 import { serveBenchBuild } from './benchServer';
 import { summarise, type Summary } from './latencyFigures';
+import { answerDialogs } from '../e2e/dialogs';
 
 const sizes = [100, 5000, 20000];
 const seriesCount = Number(process.env.QUILLORA_BENCH_SERIES ?? 3);
@@ -28,7 +29,7 @@ async function openBare(browser: Browser, server: StaticServer, words: number): 
 
 async function openProgram(browser: Browser, server: StaticServer, words: number): Promise<Page> {
   const page = await openPage(browser);
-  page.on('dialog', (dialog) => void dialog.accept());
+  await answerDialogs(page);
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => document.documentElement.dataset.engine === 'ready');
   await page.locator('input[type=file][accept*=json]').setInputFiles({
