@@ -4,6 +4,7 @@ import type { ProjectData } from '../../src/model/types';
 import type { ProjectSnapshot } from '../../src/persistence/isValidSnapshot';
 import { describeSaveError, ProjectSession } from '../../src/persistence/projectSession';
 import { noticeText } from '../../src/i18n/messages';
+import { makeArticle } from '../fixtures';
 import { vietnamese } from '../messageFixtures';
 
 const aiBusyCloseMessage = vietnamese('page.aiBusyClose');
@@ -11,22 +12,7 @@ const quotaMessage = vietnamese('page.saveQuotaExceeded');
 const storageMessage = vietnamese('page.storageRefused');
 
 const library = (title: string): ProjectData => ({
-  articles: [
-    {
-      id: 'art-1',
-      title,
-      metaDescription: '',
-      focusKeyword: '',
-      lsiKeywords: [],
-      contentType: 'blog',
-      tone: '',
-      targetAudience: '',
-      searchIntent: '',
-      content: '',
-      createdAt: 1,
-      updatedAt: 1,
-    },
-  ],
+  articles: [makeArticle({ title })],
   settings: { ...defaultSettings },
 });
 
