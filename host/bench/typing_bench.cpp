@@ -102,7 +102,8 @@ void open_article(DesktopProgram& program, const std::string& backup) {
     input.dispatchEvent(new Event('change', {bubbles: true}));
     return true;)",
               json::array({backup}));
-  std::this_thread::sleep_for(500ms);
+  // Its question, then its notice once the articles are in; then their save.
+  require(program.wait_until("window.__alerts.length === 2"));
   require(
       program.wait_until("document.querySelector('[data-testid=editor-save-status]')?.textContent.includes('Đã lưu')"));
   // The imported article comes first, so it is the one opened after a reload.

@@ -29,7 +29,7 @@ async function openBare(browser: Browser, server: StaticServer, words: number): 
 
 async function openProgram(browser: Browser, server: StaticServer, words: number): Promise<Page> {
   const page = await openPage(browser);
-  await answerDialogs(page);
+  const shown = await answerDialogs(page);
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => document.documentElement.dataset.engine === 'ready');
   await page.locator('input[type=file][accept*=json]').setInputFiles({
@@ -37,6 +37,8 @@ async function openProgram(browser: Browser, server: StaticServer, words: number
     mimeType: 'application/json',
     buffer: Buffer.from(benchBackup(words)),
   });
+  // The import's question is answered, then its notice shows once the articles are in.
+  await expect.poll(() => shown.filter((dialog) => dialog.kind === 'alert').length).toBe(1);
   await expect.poll(() => page.getByTestId('editor-save-status').textContent()).toMatch(/Đã lưu/);
   // The imported article comes first, so it is the one opened after a reload.
   await page.reload();
