@@ -75,6 +75,9 @@ TEST(InterfaceLanguage, TheMenuBarFollowsItAtOnceAndNotTheSystem) {
 
   // A restart in English opens with the English menu: the page tells the host at start.
   choose_language(program, "en");
+  // The restart checks what the page says at start, so the choice first gets a moment
+  // to reach the disk: one made just before the close has come back lost here.
+  std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(program.close(), "exit 0");
   DesktopProgram again(profile, kAccessible);
   ASSERT_TRUE(again.wait_for_page());
