@@ -1,5 +1,5 @@
-import { useState } from 'react';
-import { CircleAlert, Download, History, RotateCcw, X } from 'lucide-react';
+import { useState, type ReactNode } from 'react';
+import { CircleAlert, Download, History, RotateCcw, X, type LucideIcon } from 'lucide-react';
 import { useLanguage, useText } from '../i18n/language';
 import { noticeText, type Notice } from '../i18n/messages';
 
@@ -12,58 +12,79 @@ interface StorageNoticeProps {
   onRetry: () => void;
 }
 
+const button = 'flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold';
+
+// The two notices differ only in colour, words and the button after the download.
+const tones = {
+  failed: {
+    bar: 'border-red-200 bg-red-50 text-red-800',
+    download: 'text-red-700 ring-red-200 hover:bg-red-100',
+  },
+  recovered: {
+    bar: 'border-amber-200 bg-amber-50 text-amber-800',
+    download: 'text-amber-800 ring-amber-200 hover:bg-amber-100',
+  },
+} as const;
+
+interface NoticeBarProps {
+  tone: keyof typeof tones;
+  role: 'alert' | 'status';
+  icon: LucideIcon;
+  title: string;
+  body: ReactNode;
+  onDownloadBackup: () => void;
+  // What follows the download button.
+  children: ReactNode;
+}
+
+function NoticeBar({ tone, role, icon: Icon, title, body, onDownloadBackup, children }: NoticeBarProps) {
+  const text = useText().storageNotice;
+  return (
+    <div data-testid="storage-notice" role={role} className={`flex items-start gap-3 border-b px-5 py-3 ${tones[tone].bar}`}>
+      <Icon size={18} className="mt-0.5 shrink-0" />
+      <div className="flex-1 text-sm">
+        <p className="font-bold">{title}</p>
+        <p>{body}</p>
+      </div>
+      <button type="button" onClick={onDownloadBackup} className={`${button} bg-white ring-1 ${tones[tone].download}`}>
+        <Download size={14} /> {text.download}
+      </button>
+      {children}
+    </div>
+  );
+}
+
 export function StorageNotice({ failed, error, recovered, onDownloadBackup, onRetry }: StorageNoticeProps) {
   const [dismissed, setDismissed] = useState(false);
   const language = useLanguage();
   const text = useText().storageNotice;
-  const button = 'flex items-center gap-1.5 rounded-lg px-3 py-1.5 text-xs font-semibold';
 
   if (failed) {
     return (
-      <div
-        data-testid="storage-notice"
+      <NoticeBar
+        tone="failed"
         role="alert"
-        className="flex items-start gap-3 border-b border-red-200 bg-red-50 px-5 py-3 text-red-800"
+        icon={CircleAlert}
+        title={text.errorTitle}
+        body={`${noticeText(error, language)} ${text.errorTail}`}
+        onDownloadBackup={onDownloadBackup}
       >
-        <CircleAlert size={18} className="mt-0.5 shrink-0" />
-        <div className="flex-1 text-sm">
-          <p className="font-bold">{text.errorTitle}</p>
-          <p>
-            {noticeText(error, language)} {text.errorTail}
-          </p>
-        </div>
-        <button
-          type="button"
-          onClick={onDownloadBackup}
-          className={`${button} bg-white text-red-700 ring-1 ring-red-200 hover:bg-red-100`}
-        >
-          <Download size={14} /> {text.download}
-        </button>
         <button type="button" onClick={onRetry} className={`${button} bg-red-600 text-white hover:bg-red-700`}>
           <RotateCcw size={14} /> {text.retry}
         </button>
-      </div>
+      </NoticeBar>
     );
   }
   if (!recovered || dismissed) return null;
   return (
-    <div
-      data-testid="storage-notice"
+    <NoticeBar
+      tone="recovered"
       role="status"
-      className="flex items-start gap-3 border-b border-amber-200 bg-amber-50 px-5 py-3 text-amber-800"
+      icon={History}
+      title={text.recoveredTitle}
+      body={text.recoveredText}
+      onDownloadBackup={onDownloadBackup}
     >
-      <History size={18} className="mt-0.5 shrink-0" />
-      <div className="flex-1 text-sm">
-        <p className="font-bold">{text.recoveredTitle}</p>
-        <p>{text.recoveredText}</p>
-      </div>
-      <button
-        type="button"
-        onClick={onDownloadBackup}
-        className={`${button} bg-white text-amber-800 ring-1 ring-amber-200 hover:bg-amber-100`}
-      >
-        <Download size={14} /> {text.download}
-      </button>
       <button
         type="button"
         aria-label={text.dismiss}
@@ -73,6 +94,6 @@ export function StorageNotice({ failed, error, recovered, onDownloadBackup, onRe
       >
         <X size={16} />
       </button>
-    </div>
+    </NoticeBar>
   );
 }
