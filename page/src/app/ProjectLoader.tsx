@@ -6,6 +6,7 @@ import { noticeText, type Notice } from '../i18n/messages';
 import type { SettingsStore } from '../settings/settingsStore';
 import { buildRecoveryData, describeLoadError, loadProject } from './loadProject';
 import type { LoadResult, ProjectStore } from '../persistence/projectStore';
+import { Button } from '../ui/Button';
 
 interface ProjectLoaderProps {
   store: ProjectStore;
@@ -73,13 +74,9 @@ export function ProjectLoader({ store, settings, storage, children }: ProjectLoa
           <p className="text-sm text-slate-700">{noticeText(state.message, language)}</p>
           <p className="text-sm text-slate-500">{text.failedNote}</p>
           <div className="flex gap-3">
-            <button
-              type="button"
-              onClick={retry}
-              className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700"
-            >
+            <Button tone="primary" onClick={retry} className="flex items-center gap-2 rounded-xl px-4 py-2 text-sm font-semibold">
               <RotateCcw size={16} /> {text.retry}
-            </button>
+            </Button>
             <button
               type="button"
               onClick={downloadRecovery}

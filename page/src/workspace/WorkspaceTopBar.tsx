@@ -20,6 +20,7 @@ import { useLanguage, useText } from '../i18n/language';
 import { noticeText } from '../i18n/messages';
 import { SaveStatusBadge } from '../persistence/SaveStatusLabel';
 import type { SaveStatusSource } from '../persistence/useProjectSession';
+import { Button } from '../ui/Button';
 import { MenuDivider, MenuItem } from '../ui/MenuItem';
 import { useDismiss } from '../ui/useDismiss';
 
@@ -220,15 +221,15 @@ export const WorkspaceTopBar = withLatestCallbacks(
           >
             <Layers size={14} /> <span>{text.topBar.repurpose}</span>
           </button>
-          <button
-            type="button"
-            data-testid="btn-topbar-publish"
+          <Button
+            tone="dark"
+            testId="btn-topbar-publish"
             title={text.topBar.publishTitle}
             onClick={actions.openPublish}
-            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl bg-slate-900 px-2.5 py-2 text-xs font-bold text-white hover:bg-slate-800"
+            className="flex items-center gap-1.5 whitespace-nowrap rounded-xl px-2.5 py-2 text-xs font-bold"
           >
             <Send size={14} /> <span>{text.topBar.publish}</span>
-          </button>
+          </Button>
           <div className="relative">
             <button
               ref={moreButton}

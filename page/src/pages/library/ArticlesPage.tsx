@@ -23,6 +23,7 @@ import { noticeText, type Notice } from '../../i18n/messages';
 import type { Article } from '../../model/types';
 import { scoreInputOf } from '../../seo/scoreInputOf';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
+import { Button } from '../../ui/Button';
 import { useRowWindow } from './useRowWindow';
 import { matchingRows, searchTextOf, sortedRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
 
@@ -190,17 +191,17 @@ export function ArticlesPage(props: ArticlesPageProps) {
         >
           <FileSearch size={36} className="text-slate-300" />
           <p className="text-sm font-semibold text-slate-600">{text.articles.emptySearch}</p>
-          <button
-            type="button"
-            data-testid="btn-articles-reset-filters"
+          <Button
+            tone="dark"
+            testId="btn-articles-reset-filters"
             onClick={() => {
               setSearch('');
               setFilter('all');
             }}
-            className="rounded-xl bg-slate-900 px-4 py-2 text-sm font-bold text-white hover:bg-slate-800"
+            className="rounded-xl px-4 py-2 text-sm font-bold"
           >
             {text.library.resetFilters}
-          </button>
+          </Button>
         </section>
       ) : (
         <section ref={drawn.scrollerRef} className="overflow-x-auto rounded-2xl border border-slate-200 bg-white">
@@ -432,14 +433,14 @@ const Header = memo(function Header({ text, onExportBackup, onNew, onImportBacku
         >
           <Upload size={16} /> {text.articles.restoreData}
         </button>
-        <button
-          type="button"
-          data-testid="btn-articles-new"
+        <Button
+          tone="primary"
+          testId="btn-articles-new"
           onClick={onNew}
-          className="flex items-center gap-2 whitespace-nowrap rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white shadow-md shadow-indigo-200 hover:bg-indigo-700"
+          className="flex items-center gap-2 whitespace-nowrap rounded-xl px-4 py-2 text-sm font-bold shadow-md shadow-indigo-200"
         >
           <Plus size={16} /> {text.articles.createNew}
-        </button>
+        </Button>
         <input
           ref={picker}
           data-testid="input-articles-import-file"

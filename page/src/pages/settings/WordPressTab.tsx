@@ -9,6 +9,7 @@ import { saveConnection, storedConnection } from '../../publish/connections';
 import { runTarget } from '../../publish/runTarget';
 import { missingField, type ConnectionFields as Fields } from '../../publish/target';
 import { wordpressTarget } from '../../publish/wordpress';
+import { Button } from '../../ui/Button';
 import { Card, CardTitle } from './Card';
 
 // Read from the store once when the page opens; written only by the two buttons. The
@@ -84,14 +85,14 @@ export function WordPressTab() {
           {testing ? <Loader2 size={15} className="animate-spin motion-reduce:animate-none" /> : <Wifi size={15} />}
           {testing ? text.settings.wpTesting : text.settings.wpTestButton}
         </button>
-        <button
-          type="button"
-          data-testid="btn-save-wordpress"
+        <Button
+          tone="primary"
+          testId="btn-save-wordpress"
           onClick={save}
-          className="flex items-center gap-2 rounded-xl bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-700"
+          className="flex items-center gap-2 rounded-xl px-4 py-2 text-sm font-bold"
         >
           <Save size={15} /> {text.settings.wpSaveButton}
-        </button>
+        </Button>
       </div>
     </Card>
   );
