@@ -8,7 +8,7 @@ import { useLanguage } from '../i18n/language';
 import type { SaveStatus } from './projectSession';
 import { useSaveStatus, type SaveStatusSource } from './useProjectSession';
 
-export function saveStatusText(status: SaveStatus, language: string | undefined): string {
+function saveStatusText(status: SaveStatus, language: string | undefined): string {
   return dictionaryFor(language).saveStatus[status];
 }
 
@@ -67,8 +67,7 @@ export function SaveStatusBadge({ source }: { source: SaveStatusSource }) {
 const checkMark = <Check size={13} />;
 
 // Coloured text, with a check mark once saved, in the editor's footer, at its
-// right edge; the mark takes 13px and the 4px gap. "vi" gives Vietnamese and
-// any other language English.
+// right edge; the mark takes 13px and the 4px gap.
 export function SaveStatusFooter({ source }: { source: SaveStatusSource }) {
   const language = useLanguage();
   const status = useSaveStatus(source);
@@ -77,7 +76,7 @@ export function SaveStatusFooter({ source }: { source: SaveStatusSource }) {
       data-testid="editor-save-status"
       {...steadyWords(
         status,
-        language === 'vi' ? 'vi' : 'en',
+        language,
         'font-semibold before:pl-[17px]',
         `justify-end gap-1 ${textColour[status]}`,
         // Kept in place and only hidden: inserting and removing it on every keystroke costs the frame.
