@@ -1,4 +1,2 @@
-// Fills the "{name}" parts of a dictionary text; a part without a value stays as written.
-export function formatText(template: string, values: Readonly<Record<string, string | number>>): string {
-  return template.replace(/\{(\w+)\}/g, (whole, name: string) => (name in values ? String(values[name]) : whole));
-}
+// The dictionary's labels are filled as the catalogue's sentences are.
+export { formatText } from './messages';

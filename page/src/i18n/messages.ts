@@ -22,19 +22,22 @@ export function isMessageCode(code: unknown): code is MessageCode {
   return typeof code === 'string' && Object.hasOwn(catalogue, code);
 }
 
-const placeholder = /\{(\w+)\}/g;
+// Fills the "{name}" parts of a text, the catalogue's sentences and the dictionary's
+// labels alike; a part without a value stays as written.
+export function formatText(template: string, values: Readonly<Record<string, string | number>>): string {
+  return template.replace(/\{(\w+)\}/g, (whole, name: string) => (Object.hasOwn(values, name) ? String(values[name]) : whole));
+}
 
 // An unknown code shows as itself, so a missing sentence is seen rather than lost; a
 // placeholder without its parameter stays as written.
 export function formatMessage(message: Message, language: Language | string | undefined): string {
   const entry = Object.hasOwn(catalogue, message.code) ? catalogue[message.code] : undefined;
   if (!entry) return message.code;
-  const params = message.params ?? {};
-  return (language === 'en' ? entry.en : entry.vi).replace(placeholder, (written, name: string) => {
-    const value = Object.hasOwn(params, name) ? params[name] : undefined;
-    if (value === undefined) return written;
-    return typeof value === 'object' ? formatMessage(value, language) : String(value);
-  });
+  const values: Record<string, string | number> = {};
+  for (const [name, value] of Object.entries(message.params ?? {})) {
+    if (value !== undefined) values[name] = typeof value === 'object' ? formatMessage(value, language) : value;
+  }
+  return formatText(language === 'en' ? entry.en : entry.vi, values);
 }
 
 // A failure the user is shown. Its `message` is the Vietnamese sentence (what logs and
