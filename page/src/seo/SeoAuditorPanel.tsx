@@ -2,7 +2,7 @@ import { memo, useCallback, useState, type ReactNode } from 'react';
 import { IconButton } from '../ui/IconButton';
 import { withLatestCallbacks } from '../ui/withLatestCallbacks';
 import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRight } from 'lucide-react';
-import type { SeoCheckItem, SeoScoreResult } from '../engine';
+import type { SeoCheckItem, SeoMessage, SeoScoreResult } from '../engine';
 import type { Dictionary } from '../i18n/dictionary';
 import { useLanguage, useText } from '../i18n/language';
 import { formatMessage } from '../i18n/messages';
@@ -178,13 +178,23 @@ function sameScoreShown(previous: SeoAuditorPanelProps, next: SeoAuditorPanelPro
       left.checklist.length === right.checklist.length &&
       left.checklist.every((item, index) => {
         const other = right.checklist[index]!;
-        // The title and the feedback are messages, new objects on every score: compared by content.
-        return (Object.keys(item) as Array<keyof SeoCheckItem>).every(
-          (key) => item[key] === other[key] || JSON.stringify(item[key]) === JSON.stringify(other[key]),
-        );
+        return (Object.keys(item) as Array<keyof SeoCheckItem>).every((key) => {
+          const mine = item[key];
+          const theirs = other[key];
+          // The title and the feedback are messages, new objects on every score: compared by content.
+          return mine === theirs || (typeof mine === 'object' && typeof theirs === 'object' && sameMessage(mine, theirs));
+        });
       }));
   const keys = new Set([...Object.keys(previous), ...Object.keys(next)]) as Set<keyof SeoAuditorPanelProps>;
   return [...keys].every((key) => (key === 'score' ? same(previous.score, next.score) : previous[key] === next[key]));
+}
+
+// The engine's messages carry flat string parameters, in the order it writes them.
+function sameMessage(left: SeoMessage, right: SeoMessage): boolean {
+  if (left.code !== right.code) return false;
+  if (left.params === undefined || right.params === undefined) return left.params === right.params;
+  const names = Object.keys(left.params);
+  return names.length === Object.keys(right.params).length && names.every((name) => left.params![name] === right.params![name]);
 }
 
 type PanelLabels = Dictionary['seoPanel'];
