@@ -45,6 +45,13 @@ Step finish(PublishResult result) {
   return step;
 }
 
+Step succeed(messages::Message message) {
+  PublishResult result;
+  result.success = true;
+  result.message = std::move(message);
+  return finish(std::move(result));
+}
+
 Step fail(messages::Message message) {
   PublishResult result;
   result.message = std::move(message);

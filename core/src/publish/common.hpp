@@ -17,9 +17,11 @@ namespace quillora::publish::detail {
 messages::Message say(std::string_view code,
                       std::initializer_list<std::pair<std::string_view, std::u16string_view>> params = {});
 
-// The steps' three ends: a request to send, a finished result, a failure with a message.
+// The steps' ends: a request to send, a finished result, a success or a failure that
+// carries only a message.
 Step send(std::u16string_view stage, HttpRequest request);
 Step finish(PublishResult result);
+Step succeed(messages::Message message);
 Step fail(messages::Message message);
 Step fail_with(std::string_view code, std::u16string_view detail);
 

@@ -144,12 +144,10 @@ Step read_test(const OperationInput& input, std::u16string_view, const Reply& re
   }
   const auto body = detail::parse_body(reply);
   const json::Value blogs = body ? body->root().member(u"blogs") : json::Value();
-  PublishResult result;
-  result.success = true;
-  result.message = say("publish.haravanConnected",
-                       {{"shop", normalize_shop_domain(connection_of(input.connection).shop_domain)},
-                        {"count", json::number_to_string(static_cast<double>(blogs.is_array() ? blogs.size() : 0))}});
-  return detail::finish(std::move(result));
+  return detail::succeed(
+      say("publish.haravanConnected",
+          {{"shop", normalize_shop_domain(connection_of(input.connection).shop_domain)},
+           {"count", json::number_to_string(static_cast<double>(blogs.is_array() ? blogs.size() : 0))}}));
 }
 
 constexpr Operation kOperations[] = {

@@ -131,10 +131,7 @@ Step read_test(const OperationInput&, std::u16string_view, const Reply& reply) {
   if (!reply.ok()) {
     return detail::fail(say("publish.webhookTestAnswer", {{"status", status}, {"statusText", reply.status_text}}));
   }
-  PublishResult result;
-  result.success = true;
-  result.message = say("publish.webhookConnected", {{"status", status}});
-  return detail::finish(std::move(result));
+  return detail::succeed(say("publish.webhookConnected", {{"status", status}}));
 }
 
 constexpr Operation kOperations[] = {

@@ -149,12 +149,10 @@ Step read_account(const OperationInput& input, std::u16string_view, const Reply&
                        id.number() == static_cast<double>(static_cast<std::int64_t>(id.number()));
   if (!account) return detail::fail(say("publish.wordpressNoAccount"));
   const json::Value name = root.member(u"name");
-  PublishResult result;
-  result.success = true;
-  result.message = say("publish.wordpressConnected", {{"account", name.is_string() && !name.string().empty()
-                                                                      ? name.string()
-                                                                      : connection_of(input.connection).username}});
-  return detail::finish(std::move(result));
+  return detail::succeed(
+      say("publish.wordpressConnected",
+          {{"account",
+            name.is_string() && !name.string().empty() ? name.string() : connection_of(input.connection).username}}));
 }
 
 constexpr Operation kOperations[] = {
