@@ -29,10 +29,6 @@ std::u16string outline_to_json(const answers::ArticleOutline& outline) {
   return out.end_array().end_object().take();
 }
 
-}  // namespace quillora::edge
-
-namespace quillora::edge {
-
 namespace {
 
 template <typename Own, typename WriteOwn>

@@ -31,7 +31,7 @@ std::u16string docx_lines_to_json(const std::vector<counts::DocxLine>& lines);
 //  "faq": [{"question", "answer"}]}
 std::u16string outline_to_json(const answers::ArticleOutline& outline);
 
-// The channel records with the member names of the Part; a verbatim value as the answer wrote it.
+// The channel records; a verbatim value as the answer wrote it.
 std::u16string video_script_to_json(const answers::VideoScript& script);
 std::u16string social_post_to_json(const answers::SocialPost& post);
 std::u16string email_newsletter_to_json(const answers::EmailNewsletter& email);

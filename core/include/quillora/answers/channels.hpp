@@ -5,10 +5,9 @@
 #include <variant>
 #include <vector>
 
-// Reading the channel answers into records with the fields of the Part. A value present
-// in the answer is kept as its own JSON text (Verbatim), taken unchanged whatever its
-// kind, as the Part says; defaults and fallbacks are the program's own values. Never
-// throw except std::bad_alloc; linear in the answer.
+// Reading the channel answers into records. A value present in the answer is kept as its
+// own JSON text (Verbatim), taken unchanged whatever its kind; defaults and fallbacks are
+// the program's own values. Never throw except std::bad_alloc; linear in the answer.
 namespace quillora::answers {
 
 std::u16string extract_json_block(std::u16string_view answer);
