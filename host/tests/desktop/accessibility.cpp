@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "desktop_program.hpp"
 
@@ -126,13 +125,7 @@ AccessibilityBus::AccessibilityBus() {
     _exit(127);
   }
   setpgid(pid_, pid_);
-  for (int tries = 0; tries < 500; ++tries) {
-    const auto owner = run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"},
-                                5s);
-    if (owner.output.find("boolean true") != std::string::npos) return;
-    std::this_thread::sleep_for(20ms);
-  }
+  if (wait_for_session_name("org.a11y.Bus")) return;
   kill(-pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
   throw std::runtime_error("the accessibility bus did not start");

@@ -183,6 +183,17 @@ ToolResult run_tool(const std::vector<std::string>& argv, std::chrono::milliseco
   return result;
 }
 
+bool wait_for_session_name(const std::string& name) {
+  for (int tries = 0; tries < 500; ++tries) {
+    const auto owner = run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name},
+                                5s);
+    if (owner.output.find("boolean true") != std::string::npos) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
 unsigned long visible_window(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {

@@ -71,6 +71,10 @@ struct ToolResult {
 };
 ToolResult run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds timeout = 20s);
 
+// Polls the session bus until `name` has an owner, as a service started by a
+// test takes it once it is up; false if none takes it within some 10 s.
+bool wait_for_session_name(const std::string& name);
+
 // The program's visible top-level X window (polled until it is mapped).
 unsigned long visible_window(pid_t pid, std::chrono::milliseconds timeout = 20s);
 // Focuses that window and types keys on it, as a user would ("ctrl+w").

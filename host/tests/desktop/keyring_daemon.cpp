@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <stdexcept>
-#include <string>
-#include <thread>
 
 #include "desktop_program.hpp"
 
@@ -28,14 +26,7 @@ KeyringDaemon::KeyringDaemon() {
   const char password[] = "quillora-test";
   (void)!write(input[1], password, sizeof password - 1);
   close(input[1]);
-  for (int tries = 0; tries < 500; ++tries) {
-    const auto owner =
-        run_tool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                  "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
-                 5s);
-    if (owner.output.find("boolean true") != std::string::npos) return;
-    std::this_thread::sleep_for(20ms);
-  }
+  if (wait_for_session_name("org.freedesktop.secrets")) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
   throw std::runtime_error("the keyring daemon did not start");
