@@ -6,6 +6,7 @@ import type { GenerateOptions, KeyRotationReason } from './generateOptions';
 import { defaultModelId, type ModelEntry } from './modelCatalogue';
 import { errorMessage } from '../model/errorMessage';
 import { MessageError, type Notice } from '../i18n/messages';
+import { isLimitFailure, limitedFetch, readCappedText } from './limitedFetch';
 
 export const geminiBaseUrl = 'https://generativelanguage.googleapis.com';
 export const keyRotatedEvent = 'gemini-key-rotated';
@@ -59,12 +60,26 @@ export function notifyKeyRotation(
   }
 }
 
-function generateRequest(key: string, model: string, body: unknown): Promise<Response> {
-  return fetch(`${geminiBaseUrl}/v1beta/models/${model}:generateContent`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'x-goog-api-key': key },
-    body: JSON.stringify(body),
-  });
+interface GeminiAnswer {
+  ok: boolean;
+  status: number;
+  text: string;
+}
+
+// One request to the service with the key in its header; the answer's text is read
+// only when `readWhenOk` or on an error status.
+function geminiRequest(path: string, key: string, init: RequestInit, readWhenOk = true): Promise<GeminiAnswer> {
+  const headers = { ...(init.headers as Record<string, string> | undefined), 'x-goog-api-key': key };
+  return limitedFetch(`${geminiBaseUrl}${path}`, { ...init, headers }, async (response) => ({
+    ok: response.ok,
+    status: response.status,
+    text: response.ok && !readWhenOk ? '' : await readCappedText(response),
+  }));
+}
+
+function generateRequest(key: string, model: string, body: unknown, readWhenOk = true): Promise<GeminiAnswer> {
+  const init = { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) };
+  return geminiRequest(`/v1beta/models/${model}:generateContent`, key, init, readWhenOk);
 }
 
 function answerText(body: unknown): string | undefined {
@@ -97,7 +112,7 @@ export async function generateWithGemini(prompt: string, options: GenerateOption
       const response = await generateRequest(keys[index]!, model, body);
       if (!response.ok) {
         recordedStatus = response.status;
-        recordedText = hide(await response.text());
+        recordedText = hide(response.text);
         if (isQuotaError(recordedStatus, recordedText) && canMoveOn) {
           console.warn(
             `[Gemini Auto Failover] Key #${index + 1} hết hạn ngạch (429/Quota). Tự động chuyển sang Key #${nextIndex + 1}...`,
@@ -107,7 +122,7 @@ export async function generateWithGemini(prompt: string, options: GenerateOption
         }
         throw new Error(`Gemini API Error (${recordedStatus}): ${recordedText}`);
       }
-      const text = answerText(await response.json());
+      const text = answerText(JSON.parse(response.text));
       if (!text) throw new MessageError('page.noGeminiContent');
       return text;
     } catch (error) {
@@ -127,13 +142,14 @@ export async function generateWithGemini(prompt: string, options: GenerateOption
 
 export async function testGeminiKey(key: string, model: string): Promise<{ success: boolean; message: Notice }> {
   try {
-    const response = await generateRequest(key, model, { contents: [{ parts: [{ text: 'Respond with OK' }] }] });
+    const response = await generateRequest(key, model, { contents: [{ parts: [{ text: 'Respond with OK' }] }] }, false);
     if (response.ok) return { success: true, message: { code: 'page.keyWorks' } };
-    const body = redactSecrets((await response.text()).slice(0, 100), [key]);
+    // Cut after hiding, so no part of a key is left at the cut.
+    const body = redactSecrets(response.text, [key]).slice(0, 100);
     return { success: false, message: { code: 'page.keyTestFailed', params: { status: response.status, detail: body } } };
   } catch (error) {
-    const message = errorMessage(error);
-    return { success: false, message: { code: 'page.keyTestUnreachable', params: { detail: redactSecrets(message, [key]) } } };
+    const detail = isLimitFailure(error) ? { code: error.code, params: error.params } : redactSecrets(errorMessage(error), [key]);
+    return { success: false, message: { code: 'page.keyTestUnreachable', params: { detail } } };
   }
 }
 
@@ -145,11 +161,11 @@ interface ListedModel {
 }
 
 export async function listGeminiModels(key: string): Promise<ModelEntry[]> {
-  const response = await fetch(`${geminiBaseUrl}/v1beta/models`, { headers: { 'x-goog-api-key': key } });
+  const response = await geminiRequest('/v1beta/models', key, {});
   if (!response.ok) {
-    throw new MessageError('page.modelListFailed', { status: response.status, detail: redactSecrets(await response.text(), [key]) });
+    throw new MessageError('page.modelListFailed', { status: response.status, detail: redactSecrets(response.text, [key]) });
   }
-  const { models = [] } = (await response.json()) as { models?: ListedModel[] };
+  const { models = [] } = JSON.parse(response.text) as { models?: ListedModel[] };
   return models
     .filter((model) => model.supportedGenerationMethods?.includes('generateContent'))
     .map((model) => {

@@ -6,6 +6,7 @@ import { settingsStore } from '../settings/settingsStore';
 import type { AiBudget, RelaySettings } from '../host/vaultTypes';
 import type { GenerateOptions } from './generateOptions';
 import { MessageError, type MessageCode } from '../i18n/messages';
+import { limitedFetch, readCappedText } from './limitedFetch';
 
 export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? __QUILLORA_SHARED__.relay.baseUrl;
 export const relayJsonInstruction =
@@ -17,7 +18,6 @@ export const relayLimits = {
   systemInstructionUnits: relayShared.maxSystemInstructionUnits,
   maxOutputTokens: relayShared.maxOutputTokens,
 } as const;
-const relayTimeoutMs = relayShared.timeoutSeconds * 1000;
 
 const isAmount = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value) && value >= 0;
 
@@ -51,20 +51,23 @@ export async function relayRequest(action: string, body: unknown, credential: st
   if (isRunningInHost()) {
     return requestTalveraRelay(action, body, credential);
   }
-  const response = await fetch(`${relayBaseUrl}${action === relayChatAction ? relayShared.chatPath : `/api/v1/client/${action}`}`, {
+  const address = `${relayBaseUrl}${action === relayChatAction ? relayShared.chatPath : `/api/v1/client/${action}`}`;
+  const init: RequestInit = {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${credential}` },
     body: JSON.stringify(body),
     redirect: 'error',
-    signal: AbortSignal.timeout(relayTimeoutMs),
+  };
+  return limitedFetch(address, init, async (response) => {
+    const text = await readCappedText(response);
+    let parsed: unknown = { success: false };
+    try {
+      parsed = JSON.parse(text);
+    } catch {
+      // Not JSON: counts as an answer without success.
+    }
+    return { status: response.status, body: parsed };
   });
-  let parsed: unknown = { success: false };
-  try {
-    parsed = await response.json();
-  } catch {
-    // Not JSON: counts as an answer without success.
-  }
-  return { status: response.status, body: parsed };
 }
 
 export async function applyBudgetUsage(usage: unknown, credential: string): Promise<void> {

@@ -10,11 +10,11 @@ export type Sender = typeof sendPublishRequest;
 
 export async function runPublishOperation(input: PublishInput, send: Sender = sendPublishRequest): Promise<PublishResult> {
   let step = startPublish(input);
-  let blocked: Message | undefined;
+  let reason: Message | undefined;
   while ('send' in step) {
     const reply: PublishReply = await send(step.send);
-    blocked = 'blocked' in reply ? reply.blocked : undefined;
-    const { blocked: _own, ...passed } = reply as PublishReply & { blocked?: Message };
+    reason = 'reason' in reply ? reply.reason : undefined;
+    const { reason: _own, ...passed } = reply as PublishReply & { reason?: Message };
     step = continuePublish(input, step.send.stage, passed);
   }
   if ('error' in step) {
@@ -22,9 +22,9 @@ export async function runPublishOperation(input: PublishInput, send: Sender = se
     throw error ? new MessageError(error.code, error.params) : new Error(JSON.stringify(step.error));
   }
   const result = step.result;
-  // The refusal is the program's own sentence, shown in the interface language.
-  if (blocked && !result.success && result.message.params?.detail !== undefined) {
-    return { ...result, message: { ...result.message, params: { ...result.message.params, detail: blocked } } };
+  // The reason is the program's own sentence, shown in the interface language.
+  if (reason && !result.success && result.message.params?.detail !== undefined) {
+    return { ...result, message: { ...result.message, params: { ...result.message.params, detail: reason } } };
   }
   return result;
 }

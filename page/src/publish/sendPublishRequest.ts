@@ -1,5 +1,7 @@
 // The one place publishing touches the network. No cookies go along, a redirect
-// is a failure, and an answer is always read to its end as text.
+// is a failure, and an answer is read as text up to the page's cap, all within its
+// time limit.
+import { isLimitFailure, limitedFetch, readCappedText } from '../ai/limitedFetch';
 import { isRunningInHost } from '../host/bridge';
 import { formatMessage, type Message } from '../i18n/messages';
 
@@ -10,37 +12,49 @@ export interface PublishHttpRequest {
   body?: string;
 }
 
-// An answer, or the network layer's failure text; `blocked` when the failure is the
-// browser's refusal of another site's answer, which the program says in its own words.
-export type PublishReply = { status: number; statusText: string; body: string } | { failure: string; blocked?: Message };
+// An answer, or the network layer's failure text; `reason` when the program says why
+// in its own words: the browser's refusal of another site's answer, an answer past
+// the cap or one that did not come in time.
+export type PublishReply = { status: number; statusText: string; body: string } | { failure: string; reason?: Message };
 
 export const browserBlocked: Message = { code: 'publish.browserBlocked' };
 
 export async function sendPublishRequest(request: PublishHttpRequest, fetcher: typeof fetch = fetch): Promise<PublishReply> {
   const headers = new Headers();
   for (const [name, value] of request.headers) headers.set(name, value);
-  let response: Response;
+  const init: RequestInit = {
+    method: request.method,
+    headers,
+    body: request.body,
+    redirect: 'error',
+    cache: 'no-store',
+    referrerPolicy: 'no-referrer',
+  };
   try {
-    response = await fetcher(request.url, {
-      method: request.method,
-      headers,
-      body: request.body,
-      credentials: 'omit',
-      redirect: 'error',
-      cache: 'no-store',
-      referrerPolicy: 'no-referrer',
-    });
+    return await limitedFetch(
+      request.url,
+      init,
+      async (response) => ({ status: response.status, statusText: response.statusText, body: await readBody(response) }),
+      fetcher,
+    );
   } catch (error) {
-    if (await blockedByBrowser(request.url, fetcher)) return { failure: formatMessage(browserBlocked, 'vi'), blocked: browserBlocked };
+    if (isLimitFailure(error)) return withReason({ code: error.code, params: error.params });
+    if (await blockedByBrowser(request.url, fetcher)) return withReason(browserBlocked);
     return { failure: error instanceof Error ? error.message : String(error) };
   }
-  let body = '';
+}
+
+const withReason = (reason: Message): PublishReply => ({ failure: formatMessage(reason, 'vi'), reason });
+
+// An unreadable body reads as empty, the engine decides what that means; past the
+// cap it is a failure of its own.
+async function readBody(response: Response): Promise<string> {
   try {
-    body = await response.text();
-  } catch {
-    // An unreadable body reads as empty; the engine decides what that means.
+    return await readCappedText(response);
+  } catch (error) {
+    if (isLimitFailure(error)) throw error;
+    return '';
   }
-  return { status: response.status, statusText: response.statusText, body };
 }
 
 // The browser reports a CORS refusal exactly like an unreachable server. In the
@@ -55,7 +69,7 @@ async function blockedByBrowser(address: string, fetcher: typeof fetch): Promise
     return false;
   }
   try {
-    await fetcher(`${origin}/`, { method: 'GET', mode: 'no-cors', credentials: 'omit', cache: 'no-store' });
+    await limitedFetch(`${origin}/`, { method: 'GET', mode: 'no-cors', cache: 'no-store' }, async () => undefined, fetcher);
     return true;
   } catch {
     return false;

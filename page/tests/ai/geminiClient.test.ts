@@ -158,9 +158,14 @@ describe('key test and model scan', () => {
   it.each<[string, () => Promise<Response>, { success: boolean; message: string }]>([
     ['a working key', async () => new Response('{}'), { success: true, message: 'Hoạt động tốt! API đã phản hồi thành công.' }],
     [
-      'a refused key',
+      'a refused key, its answer cut to 100 characters once the key is hidden',
       async () => failure(400, `invalid TESTKEY ${'x'.repeat(200)}`),
-      { success: false, message: `Lỗi (400): invalid [ẩn] ${'x'.repeat(100 - 'invalid TESTKEY '.length)}` },
+      { success: false, message: `Lỗi (400): invalid [ẩn] ${'x'.repeat(100 - 'invalid [ẩn] '.length)}` },
+    ],
+    [
+      'a key quoted across the cut',
+      async () => failure(400, `${'x'.repeat(95)} TESTKEY tail`),
+      { success: false, message: `Lỗi (400): ${'x'.repeat(95)} [ẩn]` },
     ],
     [
       'no answer',

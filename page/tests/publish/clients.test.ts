@@ -29,6 +29,9 @@ const testHaravanConnection = (connection: HaravanConnection) => publishToHarava
 const publishToWebhook = operation<WebhookConnection>(webhookTarget);
 const testWebhookConnection = (connection: WebhookConnection) => publishToWebhook(connection);
 const browserBlockedMessage = formatMessage(browserBlocked, 'vi');
+// An answer past the page's cap of 1 MiB.
+const oversized = 'x'.repeat(2 ** 20 + 1);
+const tooLargeMessage = formatMessage({ code: 'page.answerTooLarge', params: { limit: '1 MiB' } }, 'vi');
 
 interface Sent {
   url: string;
@@ -167,6 +170,7 @@ describe('WordPress', () => {
     ['a refused redirect', { fail: 'Load failed' }, 'Lỗi kết nối WordPress: Load failed'],
     ['a 2xx body that is not JSON', { status: 200, body: '<html>' }, 'Lỗi kết nối WordPress: '],
     ['the browser refusing the answer', 'blocked', `Lỗi kết nối WordPress: ${browserBlockedMessage}`],
+    ['an answer past the cap', { status: 201, body: oversized }, `Lỗi kết nối WordPress: ${tooLargeMessage}`],
     [
       'an error quoting the password in each of its forms',
       {
@@ -494,6 +498,7 @@ describe('webhook', () => {
     ],
     ['a network failure', { fail: 'Failed to fetch' }, 'Lỗi kết nối Webhook: Failed to fetch'],
     ['the browser refusing the answer', 'blocked', `Lỗi kết nối Webhook: ${browserBlockedMessage}`],
+    ['an error past the cap', { status: 500, body: oversized }, `Lỗi kết nối Webhook: ${tooLargeMessage}`],
   ])('reads %s', async (_label, answer, message) => {
     const { result } = await run(() => publishToWebhook(hook, request), [answer]);
     expect(result).toEqual({ platform: 'webhook', success: false, message });

@@ -35,7 +35,7 @@ describe('sendPublishRequest', () => {
       'the preview, server reachable: the browser blocked it',
       false,
       true,
-      { failure: formatMessage(browserBlocked, 'vi'), blocked: browserBlocked },
+      { failure: formatMessage(browserBlocked, 'vi'), reason: browserBlocked },
     ],
     ['the preview, server unreachable: the network failed', false, false, { failure: 'Failed to fetch' }],
     ['the desktop program: never probed', true, true, { failure: 'Failed to fetch' }],
