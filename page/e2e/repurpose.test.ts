@@ -41,6 +41,8 @@ const letter = {
   signOff: 'Thân ái.',
 };
 
+// The newsletter the stand-in writes; a test may swap in a broken one.
+let letterAnswer: object = letter;
 let videoAnswer = 'prose';
 let exhaustFirstKey = true;
 function answer(call: GeminiCall): GeminiReply {
@@ -59,7 +61,7 @@ function answer(call: GeminiCall): GeminiReply {
     return { text: JSON.stringify(videoJson) };
   }
   if (call.prompt.includes('BÀI ĐĂNG MẠNG XÃ HỘI')) return { text: '```json\n' + JSON.stringify(post) + '\n```' };
-  return { text: `Đây là email:\n${JSON.stringify(letter)}\nChúc vui.` };
+  return { text: `Đây là email:\n${JSON.stringify(letterAnswer)}\nChúc vui.` };
 }
 
 let gemini: GeminiStandIn;
@@ -215,6 +217,41 @@ describe('the repurposing dialog in Chromium', () => {
       .poll(() => dialogs.at(-1))
       .toBe('Lỗi tạo email: Yêu cầu AI vượt 16.384 ký tự. Hãy rút gọn nội dung trước khi chuyển đổi đa kênh.');
     expect(gemini.calls.length).toBe(before);
+    await page.context().close();
+  });
+
+  // An object where the greeting's text belongs: the program keeps it out of the text,
+  // or the dialog shows its failure in place; never does the window go blank.
+  it('keeps the window working when the AI gives an object for a greeting', async () => {
+    exhaustFirstKey = false;
+    letterAnswer = { ...letter, greeting: { text: 'Chào bạn,', tone: 'thân mật' } };
+    const { page, dialogs } = await openApp(1280, 800);
+    await addKeys(page, ['KEY-OBJECT']);
+    await page.getByTestId('nav-item-workspace').click();
+    await importArticles(page, [plants]);
+    await expect.poll(() => dialogs.length).toBe(2);
+    await openArticle(page, 'art-plants');
+    await page.getByTestId('btn-topbar-repurpose').click();
+    await page.getByTestId('tab-repurpose-email').click();
+    await page.getByTestId('btn-do-email-newsletter').click();
+    const failed = page.getByTestId('view-failed');
+    const result = page.getByTestId('repurpose-email-result');
+    await expect.poll(async () => (await failed.count()) + (await result.count())).toBe(1);
+    await page.screenshot({ path: '/tmp/shots/repurpose-object-greeting.png' });
+    if ((await failed.count()) === 1) {
+      expect(await failed.textContent()).toContain('Phần này gặp lỗi nên không hiển thị được.');
+      await page.getByTestId('btn-view-close').click();
+      expect(await dialog(page).count()).toBe(0);
+    } else {
+      expect(await result.textContent()).not.toContain('[object Object]');
+      await page.getByTestId('btn-close-repurposing-modal').click();
+    }
+    // The rest of the window was there all along and still answers.
+    await page.getByTestId('input-article-title').fill('Cây cảnh trong nhà');
+    await expect.poll(() => page.getByTestId('save-status').textContent()).toBe('Đã lưu');
+    await page.getByTestId('btn-my-articles').click();
+    await expect.poll(() => page.getByTestId('btn-edit-article-art-plants').count()).toBe(1);
+    letterAnswer = letter;
     await page.context().close();
   });
 

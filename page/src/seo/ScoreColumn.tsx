@@ -1,8 +1,10 @@
 import { useMemo } from 'react';
 import { scoreArticle } from '../engine';
+import { useLanguage } from '../i18n/language';
 import type { Article } from '../model/types';
 import type { ProjectSession } from '../persistence/projectSession';
 import { useLiveArticle } from '../persistence/useProjectSession';
+import { ErrorBoundary } from '../ui/ErrorBoundary';
 import { SeoAuditorPanel } from './SeoAuditorPanel';
 import { SeoDetailsModal } from './SeoDetailsModal';
 import { scoreInputOf } from './scoreInputOf';
@@ -30,6 +32,7 @@ export function ScoreColumn({
   onPublish: () => void;
 }) {
   const { title, metaDescription, focusKeyword, lsiKeywords } = article;
+  const language = useLanguage();
   const content = useLiveArticle(session, article.id, (live) => live?.content ?? article.content);
   const score = useMemo(
     () => scoreArticle(scoreInputOf({ title, metaDescription, focusKeyword, lsiKeywords, content })),
@@ -38,7 +41,11 @@ export function ScoreColumn({
   return (
     <>
       <SeoAuditorPanel score={score} collapsed={collapsed} onToggle={onToggle} onOpenDetails={onOpenDetails} onPublish={onPublish} />
-      {detailsOpen && <SeoDetailsModal score={score} onClose={onCloseDetails} />}
+      {detailsOpen && (
+        <ErrorBoundary language={language} onClose={onCloseDetails}>
+          <SeoDetailsModal score={score} onClose={onCloseDetails} />
+        </ErrorBoundary>
+      )}
     </>
   );
 }

@@ -33,6 +33,7 @@ import { useProjectSession } from '../persistence/useProjectSession';
 import { WorkspacePage } from '../pages/workspace/WorkspacePage';
 import { PublishModal } from '../publish/PublishModal';
 import { useDialogs } from '../ui/useDialogs';
+import { ErrorBoundary } from '../ui/ErrorBoundary';
 import { KeyRotationToast } from './KeyRotationToast';
 import { Sidebar, type PageName } from './Sidebar';
 import { UnavailableDialog } from './UnavailableDialog';
@@ -243,71 +244,84 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
             onRetry={retrySave}
           />
           <div className="min-h-0 flex-1">
-            {page === 'workspace' && (
-              <WorkspacePage
-                key={workspaceVisit}
-                session={session}
-                store={store}
-                article={active}
-                libraryCount={data.articles.length}
-                settings={data.settings}
-                onCreate={newProject}
-                onDelete={removeArticle}
-                onRestore={restoreArticles}
-                onOpenSettings={() => open('settings')}
-                onExportBackup={() => exportBackup(session.data.articles)}
-                onImportBackup={() => picker.current?.click()}
-                onUnavailable={setUnavailable}
-                onOpenRepurpose={openRepurpose}
-                onOpenPublish={openPublish}
-              />
-            )}
-            {page === 'articles' && (
-              <ArticlesPage
-                articles={data.articles}
-                activeId={active?.id ?? null}
-                onSelect={setActiveId}
-                onNew={newProject}
-                onDelete={removeArticle}
-                onDuplicate={copyArticle}
-                onExportBackup={() => exportBackup(session.data.articles)}
-                onImportBackup={importText}
-                onOpenWorkspace={() => open('workspace')}
-              />
-            )}
-            {page === 'audit' && (
-              <SeoAuditPage
-                articles={data.articles}
-                activeId={active?.id ?? null}
-                onSelect={setActiveId}
-                onBack={() => open('workspace')}
-              />
-            )}
-            {page === 'settings' && (
-              <SettingsPage
-                initialTab="gemini"
-                settings={data.settings}
-                onSaveSettings={saveSettings}
-                articles={data.articles}
-                onExportBackup={() => exportBackup(session.data.articles)}
-                onImportBackup={importText}
-                onResetToSample={resetLibrary}
-              />
-            )}
-            {page === 'about' && <AboutPage onBack={() => open('workspace')} />}
+            {/* A page that fails to draw shows it in its place; another page starts afresh. */}
+            <ErrorBoundary key={page} language={language}>
+              {page === 'workspace' && (
+                <WorkspacePage
+                  key={workspaceVisit}
+                  session={session}
+                  store={store}
+                  article={active}
+                  libraryCount={data.articles.length}
+                  settings={data.settings}
+                  onCreate={newProject}
+                  onDelete={removeArticle}
+                  onRestore={restoreArticles}
+                  onOpenSettings={() => open('settings')}
+                  onExportBackup={() => exportBackup(session.data.articles)}
+                  onImportBackup={() => picker.current?.click()}
+                  onUnavailable={setUnavailable}
+                  onOpenRepurpose={openRepurpose}
+                  onOpenPublish={openPublish}
+                />
+              )}
+              {page === 'articles' && (
+                <ArticlesPage
+                  articles={data.articles}
+                  activeId={active?.id ?? null}
+                  onSelect={setActiveId}
+                  onNew={newProject}
+                  onDelete={removeArticle}
+                  onDuplicate={copyArticle}
+                  onExportBackup={() => exportBackup(session.data.articles)}
+                  onImportBackup={importText}
+                  onOpenWorkspace={() => open('workspace')}
+                />
+              )}
+              {page === 'audit' && (
+                <SeoAuditPage
+                  articles={data.articles}
+                  activeId={active?.id ?? null}
+                  onSelect={setActiveId}
+                  onBack={() => open('workspace')}
+                />
+              )}
+              {page === 'settings' && (
+                <SettingsPage
+                  initialTab="gemini"
+                  settings={data.settings}
+                  onSaveSettings={saveSettings}
+                  articles={data.articles}
+                  onExportBackup={() => exportBackup(session.data.articles)}
+                  onImportBackup={importText}
+                  onResetToSample={resetLibrary}
+                />
+              )}
+              {page === 'about' && <AboutPage onBack={() => open('workspace')} />}
+            </ErrorBoundary>
           </div>
         </div>
         <BackupPicker picker={picker} onPicked={onPicked} />
-        {repurposeOpen && active && <RepurposeDialog repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />}
+        {repurposeOpen && active && (
+          <ErrorBoundary language={language} onClose={() => setRepurposeOpen(false)}>
+            <RepurposeDialog repurpose={repurpose} onClose={() => setRepurposeOpen(false)} />
+          </ErrorBoundary>
+        )}
         <StillKeyRotationToast onRotated={onKeyRotated} />
         {/* Mounted above the screens: its state lasts while some article is active. */}
-        <StillPublishModal
-          key={active ? 'article' : 'none'}
-          open={publishOpen && active !== undefined}
-          onClose={closePublish}
-          article={active}
-        />
-        {unavailable && <UnavailableDialog title={unavailable} onClose={() => setUnavailable(null)} />}
+        <ErrorBoundary language={language} onClose={closePublish}>
+          <StillPublishModal
+            key={active ? 'article' : 'none'}
+            open={publishOpen && active !== undefined}
+            onClose={closePublish}
+            article={active}
+          />
+        </ErrorBoundary>
+        {unavailable && (
+          <ErrorBoundary language={language} onClose={() => setUnavailable(null)}>
+            <UnavailableDialog title={unavailable} onClose={() => setUnavailable(null)} />
+          </ErrorBoundary>
+        )}
       </div>
     </LanguageProvider>
   );

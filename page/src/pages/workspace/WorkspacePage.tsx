@@ -18,6 +18,7 @@ import type { ProjectStore } from '../../persistence/projectStore';
 import { SaveHistoryDialog } from '../../persistence/SaveHistoryDialog';
 import { liveArticle, useLiveArticle } from '../../persistence/useProjectSession';
 import { Button } from '../../ui/Button';
+import { ErrorBoundary } from '../../ui/ErrorBoundary';
 import { sameBesidesBody } from '../../ui/sameBesidesBody';
 import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import { WritingProgress } from '../../workspace/WritingProgress';
@@ -209,12 +210,14 @@ export const WorkspacePage = withLatestCallbacks(
           </div>
         )}
         {historyOpen && (
-          <SaveHistoryDialog
-            readHistory={() => store.history()}
-            checkpoint={() => session.checkpoint()}
-            restore={props.onRestore}
-            onClose={() => setHistoryOpen(false)}
-          />
+          <ErrorBoundary language={settings.language} onClose={() => setHistoryOpen(false)}>
+            <SaveHistoryDialog
+              readHistory={() => store.history()}
+              checkpoint={() => session.checkpoint()}
+              restore={props.onRestore}
+              onClose={() => setHistoryOpen(false)}
+            />
+          </ErrorBoundary>
         )}
       </div>
     );
