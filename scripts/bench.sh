@@ -12,5 +12,5 @@ scripts/with-display.sh build/host/bench/quillora_startup_bench "${QUILLORA_BENC
 # and QUILLORA_BENCH_KEYS set the series per page and size and their keys.
 (cd page && npx vite build --config bench/vite.bench.config.ts --logLevel warn)
 cmake -S host -B build/host-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORA_PAGE_DIST="$PWD/build/page-bench" >/dev/null
-cmake --build build/host-bench -j2 --target quillora quillora_typing_bench
+cmake --build build/host-bench -j2 --target quillora_automation quillora_typing_bench
 scripts/with-display.sh build/host-bench/bench/quillora_typing_bench "${QUILLORA_BENCH_SERIES:-3}" "${QUILLORA_BENCH_KEYS:-60}"

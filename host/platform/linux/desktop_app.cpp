@@ -49,7 +49,7 @@ std::string user_folder(const char* base) {
   return folder;
 }
 
-gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
+gobject_ptr<WebKitWebContext> make_web_context([[maybe_unused]] DesktopApp& app) {
   const std::string data = user_folder(g_get_user_data_dir());
   const std::string cache = user_folder(g_get_user_cache_dir());
   gobject_ptr<WebKitWebsiteDataManager> storage(webkit_website_data_manager_new(
@@ -59,6 +59,7 @@ gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
   register_document_scheme(context.get());
   save_downloads_to_user_folder(context.get());
 
+#ifdef QUILLORA_AUTOMATION
   if (app.options.automation) {
     webkit_web_context_set_automation_allowed(context.get(), TRUE);
     g_signal_connect(context.get(), "automation-started",
@@ -79,6 +80,7 @@ gobject_ptr<WebKitWebContext> make_web_context(DesktopApp& app) {
                      }),
                      &app);
   }
+#endif
   return context;
 }
 
@@ -129,8 +131,13 @@ void on_activate(GApplication*, gpointer data) {
 
 }  // namespace
 
+std::string automation_refusal() {
+  return messages::render(messages::Message{"app.noAutomation", {{"option", "--automation"}}}, system_language());
+}
+
 int run_desktop_app(int argc, char** argv, const StartOptions& options) {
-  // Before GTK, WebKit or any thread: WebKit reads these when it starts.
+  // Before GTK, WebKit or any thread: WebKit reads these when it starts. Only
+  // the test build, driven for automation, keeps them.
   if (!options.automation) remove_inspector_variables();
   prefer_cpu_painting_on_software_renderer();
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");

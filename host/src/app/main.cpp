@@ -9,10 +9,17 @@ int main(int argc, char** argv) {
   std::vector<char*> passed{argv[0]};
   for (int index = 1; index < argc; ++index) {
     if (std::strcmp(argv[index], "--automation") == 0) {
+#ifdef QUILLORA_AUTOMATION
       options.automation = true;
-    } else {
-      passed.push_back(argv[index]);
+      continue;
+#else
+      // A WebDriver session reads all the program shows, the vault included:
+      // only the test build takes the switch, and a user's start with it fails loudly.
+      std::cerr << "quillora: " << quillora::host::automation_refusal() << "\n";
+      return 2;
+#endif
     }
+    passed.push_back(argv[index]);
   }
   passed.push_back(nullptr);
   try {

@@ -1,4 +1,5 @@
-// WebDriver can drive the program only when it was started with --automation.
+// WebDriver can drive the program only when it is the test build started with
+// --automation: the user's build refuses the switch.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -36,6 +37,19 @@ TEST(Automation, IsOffWithoutTheSwitch) {
     press_keys(program, "ctrl+w");
     EXPECT_EQ(record.wait_for_status(30s), "exit 0");
   }
+}
+
+// Another local user who reaches the display would attach to the user's program
+// as the tests attach to theirs: it refuses the switch and ends at once.
+TEST(Automation, IsNotInTheUsersProgram) {
+  Profile profile;
+  const RunRecord record(profile.home() / "run-of-the-users-program");
+  std::filesystem::create_directories(record.folder());
+  auto environment = launch_environment(profile, record);
+  environment["QUILLORA_PROGRAM"] = QUILLORA_PROGRAM_PATH;
+  WebDriverProcess driver(std::move(environment));
+  EXPECT_THROW(Session(driver, launch_capabilities({"--automation"}), 5s), WebDriverError);
+  EXPECT_EQ(record.wait_for_status(10s), "exit 2");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ std::optional<std::string> RunRecord::wait_for_status(std::chrono::milliseconds 
 
 std::map<std::string, std::string> launch_environment(const Profile& profile, const RunRecord& record) {
   auto environment = profile.environment();
-  environment["QUILLORA_PROGRAM"] = QUILLORA_PROGRAM_PATH;
+  environment["QUILLORA_PROGRAM"] = QUILLORA_AUTOMATION_PROGRAM_PATH;
   environment["QUILLORA_RUN_DIR"] = record.folder().string();
   // A GLib critical (a host fault such as a use after free) ends the program
   // with a signal, which the tests see in the exit status.

@@ -48,8 +48,8 @@ class RunRecord {
   std::filesystem::path folder_;
 };
 
-// The environment WebKitWebDriver needs to start the real program through the
-// launcher, and the capabilities that name it.
+// The environment WebKitWebDriver needs to start the test build of the program
+// (quillora-automation) through the launcher, and the capabilities that name it.
 std::map<std::string, std::string> launch_environment(const Profile& profile, const RunRecord& record);
 
 // What a test changes in the program's environment: a variable set, or removed when empty.
@@ -80,7 +80,7 @@ unsigned long visible_window(pid_t pid, std::chrono::milliseconds timeout = 20s)
 // Focuses that window and types keys on it, as a user would ("ctrl+w").
 void press_keys(pid_t pid, const std::string& keys);
 
-// The real program, started by WebKitWebDriver with --automation and driven
+// The test build of the program, started by WebKitWebDriver with --automation and driven
 // through one session. Ended in the destructor if the test did not end it.
 class DesktopProgram {
  public:

@@ -1,5 +1,6 @@
 // What another local user or a hook in the page could reach: the inspector's
 // sockets, the data folders, the bridge's key and its channel.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -51,11 +53,14 @@ std::vector<std::string> listening_ports(pid_t program) {
   return ports;
 }
 
-// The program started as a user starts it (no --automation), with extra
-// variables; ended with ctrl+w.
+// The program as a user starts it (the user's build, not the test build), with
+// extra variables and arguments, its error output kept in the profile; ended
+// with ctrl+w if it still runs.
 class PlainStart {
  public:
-  PlainStart(const Profile& profile, const std::map<std::string, std::string>& extra) {
+  PlainStart(const Profile& profile, const std::map<std::string, std::string>& extra,
+             const std::vector<std::string>& arguments = {})
+      : errors_(profile.home() / "stderr.txt") {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
       const std::string text(*entry);
@@ -70,26 +75,58 @@ class PlainStart {
     for (auto& text : texts) environment.push_back(text.data());
     environment.push_back(nullptr);
     std::string program = QUILLORA_PROGRAM_PATH;
-    char* argv[] = {program.data(), nullptr};
-    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environment.data()), 0);
+    std::vector<std::string> texts_of_argv{program};
+    texts_of_argv.insert(texts_of_argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& text : texts_of_argv) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environment.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
   }
   ~PlainStart() {
     if (pid_ <= 0) return;
-    try {
-      press_keys(pid_, "ctrl+w");
-    } catch (const std::exception&) {
-      kill(pid_, SIGTERM);
+    if (!exit_status_) {
+      try {
+        press_keys(pid_, "ctrl+w");
+      } catch (const std::exception&) {
+        kill(pid_, SIGTERM);
+      }
+      int status = 0;
+      waitpid(pid_, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     // Let WebKit's helpers go before the profile is removed.
     for (int tries = 0; tries < 200 && !descendants(pid_).empty(); ++tries) std::this_thread::sleep_for(20ms);
   }
   pid_t pid() const { return pid_; }
 
+  // The exit status once the program ended by itself within `timeout`.
+  std::optional<int> wait_for_exit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!exit_status_ && std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else {
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    return exit_status_;
+  }
+  std::string errors() const {
+    std::ifstream file(errors_);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
  private:
+  fs::path errors_;
   pid_t pid_ = -1;
+  std::optional<int> exit_status_;
 };
 
 TEST(PlainStart, ListensOnNoSocketWhateverTheInspectorVariablesSay) {
@@ -103,6 +140,29 @@ TEST(PlainStart, ListensOnNoSocketWhateverTheInspectorVariablesSay) {
   for (int look = 0; look < 10; ++look) {
     EXPECT_EQ(listening_ports(program.pid()), std::vector<std::string>()) << "look " << look;
     std::this_thread::sleep_for(100ms);
+  }
+}
+
+// Automation lets a WebDriver session read all the program shows, the vault
+// included: the user's build has no such switch and refuses it, in either
+// interface language, before WebKit or the inspector could start.
+TEST(PlainStart, RefusesTheAutomationSwitch) {
+  const struct {
+    const char* language;
+    const char* sentence;
+  } cases[] = {
+      {"vi_VN.UTF-8", "Bản Quillora này không có chế độ tự động hoá"},
+      {"en_US.UTF-8", "This build of Quillora has no automation mode"},
+  };
+  for (const auto& start : cases) {
+    SCOPED_TRACE(start.language);
+    Profile profile;
+    const std::string server = "127.0.0.1:" + std::to_string(free_loopback_port());
+    PlainStart program(profile, {{"WEBKIT_INSPECTOR_SERVER", server}, {"LANGUAGE", start.language}}, {"--automation"});
+    EXPECT_EQ(program.wait_for_exit(10s), 2);
+    const std::string errors = program.errors();
+    EXPECT_NE(errors.find(start.sentence), std::string::npos) << errors;
+    EXPECT_NE(errors.find("--automation"), std::string::npos) << errors;
   }
 }
 
