@@ -13,7 +13,7 @@ namespace {
 
 struct ParseCase {
   const char* label;
-  const char* stored;
+  std::string stored;
   bool accepted;
 };
 
@@ -48,7 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"stringRevision", R"({"revision":"1","data":{},"mode":"keychain"})", false},
         ParseCase{"modeNotString", R"({"revision":1,"data":{},"mode":null})", false},
         ParseCase{"notJson", R"({"revision":1,)", false}, ParseCase{"array", "[]", false},
-        ParseCase{"invalidUtf8", "{\"revision\":1,\"data\":{\"gemini\":\"\xff\"},\"mode\":\"keychain\"}", false}),
+        ParseCase{"invalidUtf8", "{\"revision\":1,\"data\":{\"gemini\":\"\xff\"},\"mode\":\"keychain\"}", false},
+        // Read as strictly as the bridge's messages: nothing we write starts with a byte order mark.
+        ParseCase{"byteOrderMarkFirst", "\xEF\xBB\xBF{\"revision\":1,\"data\":{},\"mode\":\"keychain\"}", false},
+        ParseCase{"byteOrderMarkAfterSpace", " \xEF\xBB\xBF{\"revision\":1,\"data\":{},\"mode\":\"keychain\"}", false},
+        ParseCase{"nestedBeyondTheLimit",
+                  R"({"revision":1,"data":{"gemini":)" + std::string(64, '[') + std::string(64, ']') +
+                      R"(},"mode":"keychain"})",
+                  false}),
     [](const testing::TestParamInfo<ParseCase>& param_info) { return std::string(param_info.param.label); });
 
 TEST(ParseStored, ReadsTheFieldsAndDropsNullSections) {

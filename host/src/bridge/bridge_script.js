@@ -18,19 +18,31 @@
     root.dispatchEvent(new CustomEvent('quillora-bridge-reply', { detail: JSON.stringify([call, text]) }));
   }
 
+  // Every request gets exactly one reply. One without a usable number is
+  // refused under none (null) at once: the reply event then fires inside the
+  // sender's own dispatchEvent, so only its sender can be waiting for it.
   root.addEventListener('quillora-bridge-request', (event) => {
     let request;
     try {
       request = JSON.parse(event.detail);
     } catch {
+      answer(null, JSON.stringify(badMessage));
       return;
     }
     const call = request?.call;
-    if (!Number.isSafeInteger(call) || !kinds.has(request.kind)) return;
+    if (!Number.isSafeInteger(call)) {
+      answer(null, JSON.stringify(badMessage));
+      return;
+    }
+    if (!kinds.has(request.kind)) {
+      answer(call, JSON.stringify(badMessage));
+      return;
+    }
     // A null-prototype object: nothing but these fields is ever written.
     const message = { __proto__: null, key, kind: request.kind, call };
     if (request.kind === 'invoke') {
-      message.name = String(request.name);
+      // As given: the host refuses a name that is no string.
+      message.name = request.name;
       message.args = request.args ?? {};
     }
     if (request.kind === 'cancel') message.target = request.target;

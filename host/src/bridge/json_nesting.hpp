@@ -37,4 +37,14 @@ inline bool json_nesting_within_limit(std::string_view text, int limit = kMaxJso
   return true;
 }
 
+// The first look at a JSON text from outside (the page's messages, the keyring
+// item), before it is parsed: no NUL, which would have cut the text short on
+// its way here, no byte order mark, which nlohmann would skip but nothing the
+// program writes starts with, and no nesting beyond the limit. nlohmann's parser
+// then refuses invalid UTF-8 and any other byte out of place.
+inline bool is_strict_json_text(std::string_view text) {
+  return text.find('\0') == std::string_view::npos && !text.starts_with("\xEF\xBB\xBF") &&
+         json_nesting_within_limit(text);
+}
+
 }  // namespace quillora::host

@@ -51,8 +51,9 @@
 
   // Answers the host's reply value, or throws its error.
   function send(kind, fields = {}, call = ++lastCall) {
-    const request = stringify({ ...fields, kind, call });
     return new Promised((resolve, reject) => {
+      // Inside the promise: arguments JSON cannot hold (a BigInt, a cycle) reject the call.
+      const request = stringify({ ...fields, kind, call });
       setPending.call(pending, call, (text) => {
         let reply;
         try {

@@ -30,12 +30,6 @@ std::string dump(const nlohmann::json& value) {
 // 512 KiB document, escaped. Anything larger is refused before it is parsed.
 constexpr std::size_t kMaxMessageBytes = 1'048'576;
 
-// A NUL would have cut the text short on its way here, and a byte order mark
-// is no part of a JSON text the bridge writes.
-bool has_foreign_bytes(std::string_view text) {
-  return text.find('\0') != std::string_view::npos || text.starts_with("\xEF\xBB\xBF");
-}
-
 // The page's own number for a call, if it gave one.
 std::optional<std::uint64_t> call_number(const nlohmann::json& message, const char* field) {
   const auto found = message.find(field);
@@ -46,7 +40,7 @@ std::optional<std::uint64_t> call_number(const nlohmann::json& message, const ch
 }  // namespace
 
 std::variant<BridgeCall, Message> parse_call(std::string_view text, std::string_view load_key) {
-  if (text.size() > kMaxMessageBytes || has_foreign_bytes(text) || !json_nesting_within_limit(text)) {
+  if (text.size() > kMaxMessageBytes || !is_strict_json_text(text)) {
     return message(codes::bridge::kBadMessage);
   }
   auto parsed = nlohmann::json::parse(text, nullptr, false);

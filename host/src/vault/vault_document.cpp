@@ -83,8 +83,8 @@ Message unknown_section_message() {
 }
 
 std::optional<VaultDocument> parse_vault_document(std::string_view bytes) {
-  // Nested deeper than the bridge allows, it could never have been written by us.
-  if (!json_nesting_within_limit(bytes)) return std::nullopt;
+  // As strictly as the bridge reads the page: what fails that was never written by us.
+  if (!is_strict_json_text(bytes)) return std::nullopt;
   // nlohmann keeps the last of two equal keys; the callback sees every key.
   std::vector<std::set<std::string>> open_objects;
   bool repeated = false;

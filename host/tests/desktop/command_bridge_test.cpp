@@ -93,21 +93,42 @@ TEST_F(CommandBridge, HandsATableCommandWithGoodArgumentsToTheProgram) {
 }
 
 // The host's channel lives in a script world of its own; the page's world
-// only hands calls over, and ignores what is not a call.
+// only hands calls over. A forged request gets exactly one reply, a refusal:
+// under no number (null) and at once when it has no usable one, so it cannot
+// hang its sender nor settle the page's own call.
 TEST_F(CommandBridge, LeavesThePageWorldWithoutTheHostsChannel) {
   EXPECT_EQ(program->run("return typeof window.webkit?.messageHandlers?.quillora;"), "undefined");
   const json forged = program->run(R"(
-    let replies = 0;
-    const count = () => { replies += 1; };
-    document.addEventListener('quillora-bridge-reply', count);
-    for (const detail of ['not json', '{"kind":"eval","call":1}', '{"kind":"sync"}', '{"kind":"sync","call":1.5}']) {
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 50));
+    const forge = async (detail) => {
+      const replies = [];
+      let dispatching = true;
+      const listener = (event) => {
+        const [call, text] = JSON.parse(event.detail);
+        replies.push([call, JSON.parse(text).message?.code ?? 'ok', dispatching]);
+      };
+      document.addEventListener('quillora-bridge-reply', listener);
       document.dispatchEvent(new CustomEvent('quillora-bridge-request', {detail}));
-    }
-    return window.__QUILLORA_HOST__.invoke('x').catch(String).then((reason) => {
-      document.removeEventListener('quillora-bridge-reply', count);
+      dispatching = false;
+      await settle();
+      document.removeEventListener('quillora-bridge-reply', listener);
+      return replies;
+    };
+    const details = ['not json', '{"kind":"eval","call":1}', '{"kind":"sync"}', '{"kind":"sync","call":1.5}',
+                     '{"kind":"invoke","call":2,"name":{"toString":1}}'];
+    return (async () => {
+      const replies = [];
+      for (const detail of details) replies.push(await forge(detail));
+      const reason = await window.__QUILLORA_HOST__.invoke('x').catch(String);
       return [replies, reason];
-    });)");
-  EXPECT_EQ(forged, json({1, "Lệnh \"x\" không có trong bảng lệnh của ứng dụng."}));
+    })();)");
+  const json refused_at_once = {{nullptr, "bridge.badMessage", true}};
+  EXPECT_EQ(forged, json({json::array({refused_at_once,
+                                       {{1, "bridge.badMessage", true}},
+                                       refused_at_once,
+                                       refused_at_once,
+                                       {{2, "bridge.badMessage", false}}}),
+                          "Lệnh \"x\" không có trong bảng lệnh của ứng dụng."}));
 }
 
 TEST_F(CommandBridge, WorksAgainAfterAReloadWithANewKey) {
