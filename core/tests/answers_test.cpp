@@ -103,6 +103,95 @@ TEST(Channels, NeverFailOnHostileInput) {
   }
 }
 
+// Every text field of the channel records against every kind a model may write there:
+// a number becomes its text, any other kind leaves the field as if it were missing.
+struct TextFieldCase {
+  const char* record;
+  const char* field;
+  const char* fallback;
+};
+std::u16string channel_json(std::string_view record, std::u16string_view answer) {
+  using namespace quillora::edge;
+  if (record == "video") return video_script_to_json(parse_video_script(answer));
+  if (record == "social") return social_post_to_json(parse_social_post(answer));
+  return email_newsletter_to_json(parse_email_newsletter(answer));
+}
+class ChannelTextFields : public testing::TestWithParam<TextFieldCase> {};
+TEST_P(ChannelTextFields, KeepOnlyTextWhereTextBelongs) {
+  const auto& [record, field, fallback] = GetParam();
+  const std::pair<const char*, std::string> shapes[] = {
+      {R"({"a":"b"})", fallback}, {R"(["b"])", fallback}, {"true", fallback}, {"false", fallback},
+      {"null", fallback},         {"12.5", "12.5"},       {"0", "0"},         {R"("<b>x</b>")", "<b>x</b>"},
+  };
+  for (const auto& [shape, expected] : shapes) {
+    const std::string answer = std::string("{\"") + field + "\":" + shape + ",\"subjectLines\":[\"S\"]}";
+    const auto parsed = quillora::json::Document::parse(channel_json(record, U(answer)));
+    ASSERT_TRUE(parsed.has_value()) << answer;
+    const quillora::json::Value value = parsed->root().member(U(field));
+    ASSERT_TRUE(value.is_string()) << answer;
+    EXPECT_EQ(S(value.string()), expected) << answer;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChannelTextFields,
+    testing::Values(TextFieldCase{"video", "title", "Kịch bản Video Ngắn"}, TextFieldCase{"video", "hook", ""},
+                    TextFieldCase{"video", "targetDuration", "60s"}, TextFieldCase{"video", "callToAction", ""},
+                    TextFieldCase{"social", "platform", "facebook"}, TextFieldCase{"social", "hook", ""},
+                    TextFieldCase{"social", "body", ""}, TextFieldCase{"social", "callToAction", ""},
+                    TextFieldCase{"email", "previewText", ""}, TextFieldCase{"email", "greeting", "Chào bạn,"},
+                    TextFieldCase{"email", "body", ""},
+                    TextFieldCase{"email", "signOff", "Chúc bạn một ngày làm việc hiệu quả!"}),
+    [](const testing::TestParamInfo<TextFieldCase>& param) {
+      return std::string(param.param.record) + "_" + param.param.field;
+    });
+
+TEST(Channels, ListsKeepTheirTextsAndScenesTheirObjects) {
+  const auto video = parse_video_script(
+      u"{\"hashtags\":[\"#a\",1,{\"b\":1},[\"#c\"],true,null],\"scenes\":[{\"sceneNumber\":4,\"timeRange\":{\"a\":1},"
+      u"\"visualCue\":[\"x\"],\"voiceover\":7,\"soundEffect\":null},\"chữ\",null,3,[{\"voiceover\":\"v\"}],"
+      u"{\"sceneNumber\":\"2\",\"visualCue\":\"V\",\"soundEffect\":\"S\"},{\"sceneNumber\":1e400}]}");
+  EXPECT_EQ(video.hashtags, (std::vector<std::u16string>{u"#a", u"1"}));
+  ASSERT_EQ(video.scenes.size(), 3u);
+  EXPECT_EQ(video.scenes[0].scene_number, 4);
+  EXPECT_EQ(S(video.scenes[0].time_range), "");
+  EXPECT_EQ(S(video.scenes[0].visual_cue), "");
+  EXPECT_EQ(S(video.scenes[0].voiceover), "7");
+  EXPECT_FALSE(video.scenes[0].sound_effect.has_value());
+  // A scene without a usable number is numbered by its place among the scenes kept.
+  EXPECT_EQ(video.scenes[1].scene_number, 2);
+  EXPECT_EQ(S(video.scenes[1].visual_cue), "V");
+  EXPECT_EQ(S(video.scenes[1].sound_effect.value_or(u"(none)")), "S");
+  EXPECT_EQ(video.scenes[2].scene_number, 3);
+
+  const auto email = parse_email_newsletter(u"{\"subjectLines\":[{\"a\":1},\"S1\",2,false]}");
+  EXPECT_EQ(email.subject_lines, (std::vector<std::u16string>{u"S1", u"2"}));
+  EXPECT_EQ(parse_social_post(u"{\"hashtags\":[[],{}]}").hashtags, std::vector<std::u16string>{});
+}
+
+TEST(Channels, NewsletterCallToActionIsAlwaysAButton) {
+  struct Case {
+    const char16_t* call;
+    const char* button;
+    const char* hint;
+  };
+  for (const auto& [call, button, hint] : {
+           Case{u"{\"buttonText\":\"Đọc\",\"targetUrlHint\":\"/bai\"}", "Đọc", "/bai"},
+           Case{u"{\"buttonText\":{\"a\":1},\"targetUrlHint\":[1]}", "Đọc chi tiết", "#"},
+           Case{u"{\"buttonText\":5}", "5", "#"},
+           Case{u"{}", "Đọc chi tiết", "#"},
+           Case{u"\"Bấm\"", "Bấm", "#"},
+           Case{u"12", "12", "#"},
+           Case{u"[\"Bấm\"]", "Đọc chi tiết", "#"},
+           Case{u"true", "Đọc chi tiết", "#"},
+           Case{u"null", "Đọc chi tiết", "#"},
+           Case{u"\"\"", "Đọc chi tiết", "#"},
+       }) {
+    const auto email = parse_email_newsletter(std::u16string(u"{\"callToAction\":") + call + u"}");
+    EXPECT_EQ(S(email.call_to_action.button_text), button) << S(call);
+    EXPECT_EQ(S(email.call_to_action.target_url_hint), hint) << S(call);
+  }
+}
+
 TEST(Json, ParsesLikeJsonParse) {
   using quillora::json::Document;
   for (const char* valid : {"0", "-0.5e+3", "\"\\ud800\"", "[[],{}]", " {\"a\":1,\"a\":2} ", "1e400", "null"}) {

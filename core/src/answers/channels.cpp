@@ -12,16 +12,57 @@ namespace {
 using json::Value;
 constexpr auto npos = std::u16string_view::npos;
 
-// `value || fallback`: a truthy value is kept as the answer wrote it.
-TextField text_or(Value value, std::u16string_view fallback) {
-  if (value.truthy()) return Verbatim{std::u16string(value.source())};
-  return std::u16string(fallback);
+// A string as written, a number as JavaScript writes it; nothing for any other kind.
+std::optional<std::u16string> text_of(Value value) {
+  if (value.is_string()) return std::u16string(value.string());
+  if (value.is_number()) return json::number_to_string(value.number());
+  return std::nullopt;
 }
 
-// A list stays as it is (even empty); anything else takes the default.
-template <typename Own>
-Field<Own> list_or(Value value, Own fallback) {
-  if (value.is_array()) return Verbatim{std::u16string(value.source())};
+// The answer's text, or the fallback where it gives none or an empty one.
+std::u16string text_or(Value value, std::u16string_view fallback) {
+  auto text = text_of(value);
+  return text && !text->empty() ? std::move(*text) : std::u16string(fallback);
+}
+
+// A list keeps its texts (even none); anything else takes the default.
+std::vector<std::u16string> texts_or(Value value, std::vector<std::u16string> fallback) {
+  if (!value.is_array()) return fallback;
+  std::vector<std::u16string> texts;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (auto text = text_of(value.element(i))) texts.push_back(std::move(*text));
+  }
+  return texts;
+}
+
+// Only objects are scenes; their fields are read as text like the record's.
+std::vector<VideoScene> scenes_of(Value value) {
+  std::vector<VideoScene> scenes;
+  if (!value.is_array()) return scenes;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const Value element = value.element(i);
+    if (!element.is_object()) continue;
+    VideoScene scene;
+    const Value number = element.member(u"sceneNumber");
+    const bool finite = number.is_number() && number.number() - number.number() == 0;
+    scene.scene_number = finite ? number.number() : static_cast<double>(scenes.size() + 1);
+    scene.time_range = text_or(element.member(u"timeRange"), u"");
+    scene.visual_cue = text_or(element.member(u"visualCue"), u"");
+    scene.voiceover = text_or(element.member(u"voiceover"), u"");
+    scene.sound_effect = text_of(element.member(u"soundEffect"));
+    scenes.push_back(std::move(scene));
+  }
+  return scenes;
+}
+
+// An object gives its two texts; a text alone is the button's label.
+EmailCallToAction call_to_action_of(Value value) {
+  const EmailCallToAction fallback{u"Đọc chi tiết", u"#"};
+  if (value.is_object()) {
+    return {text_or(value.member(u"buttonText"), fallback.button_text),
+            text_or(value.member(u"targetUrlHint"), fallback.target_url_hint)};
+  }
+  if (auto label = text_of(value); label && !label->empty()) return {std::move(*label), fallback.target_url_hint};
   return fallback;
 }
 
@@ -56,16 +97,16 @@ VideoScript parse_video_script(std::u16string_view answer) {
     return {text_or(root.member(u"title"), u"Kịch bản Video Ngắn"),
             text_or(root.member(u"hook"), u""),
             text_or(root.member(u"targetDuration"), u"60s"),
-            list_or(root.member(u"scenes"), std::vector<VideoScene>{}),
+            scenes_of(root.member(u"scenes")),
             text_or(root.member(u"callToAction"), u""),
-            list_or(root.member(u"hashtags"), std::vector<std::u16string>{})};
+            texts_or(root.member(u"hashtags"), {})};
   }
   std::u16string hook(answer.substr(0, 100));
   for (auto& c : hook) {
     if (c == u'\n') c = u' ';
   }
   VideoScene scene{1, u"0:00 - 0:60", u"Diễn giả chia sẻ kết hợp chèn hình ảnh minh họa",
-                   std::u16string(answer.substr(0, 500))};
+                   std::u16string(answer.substr(0, 500)), std::nullopt};
   return {std::u16string(u"Kịch bản Video Phân Cảnh"),
           std::move(hook),
           std::u16string(u"60s"),
@@ -79,7 +120,7 @@ SocialPost parse_social_post(std::u16string_view answer) {
     const Value root = document->root();
     return {text_or(root.member(u"platform"), u"facebook"), text_or(root.member(u"hook"), u""),
             text_or(root.member(u"body"), u""), text_or(root.member(u"callToAction"), u""),
-            list_or(root.member(u"hashtags"), std::vector<std::u16string>{})};
+            texts_or(root.member(u"hashtags"), {})};
   }
   return {std::u16string(u"facebook"), std::u16string(u"Khám phá giải pháp mới cùng Quillora 🚀"),
           std::u16string(answer), std::u16string(u"Bạn nghĩ sao về điều này? Hãy để lại bình luận bên dưới nhé!"),
@@ -89,13 +130,11 @@ SocialPost parse_social_post(std::u16string_view answer) {
 EmailNewsletter parse_email_newsletter(std::u16string_view answer) {
   if (const auto document = parse_answer(answer)) {
     const Value root = document->root();
-    const Value call = root.member(u"callToAction");
-    return {list_or(root.member(u"subjectLines"), std::vector<std::u16string>{u"Bản tin đặc biệt từ Quillora"}),
+    return {texts_or(root.member(u"subjectLines"), {u"Bản tin đặc biệt từ Quillora"}),
             text_or(root.member(u"previewText"), u""),
             text_or(root.member(u"greeting"), u"Chào bạn,"),
             text_or(root.member(u"body"), u""),
-            call.truthy() ? Field<EmailCallToAction>(Verbatim{std::u16string(call.source())})
-                          : Field<EmailCallToAction>(EmailCallToAction{u"Đọc chi tiết", u"#"}),
+            call_to_action_of(root.member(u"callToAction")),
             text_or(root.member(u"signOff"), u"Chúc bạn một ngày làm việc hiệu quả!")};
   }
   return {std::vector<std::u16string>{u"Bản tin kiến thức SEO & AI hữu ích"},

@@ -92,7 +92,8 @@ export interface SectionInput {
 export type RewriteStyle = 'expert' | 'conversational' | 'comparison' | 'action_driven';
 export type SocialPlatform = 'facebook' | 'linkedin';
 
-// Scene elements are taken as the model returns them; their fields are not validated.
+// The engine reads a scene field by field: only objects become scenes, and every
+// text field holds text.
 export interface VideoScene {
   sceneNumber: number;
   timeRange: string;
@@ -101,8 +102,8 @@ export interface VideoScene {
   soundEffect?: string;
 }
 
-// Values present in the answer are taken unchanged, so a field may hold
-// whatever JSON the model wrote there; the types state what was asked for.
+// Text fields hold the answer's strings (numbers as their text); any other kind the
+// model wrote there counts as missing and takes the default.
 export interface VideoScript {
   title: string;
   hook: string;
@@ -130,7 +131,7 @@ export interface EmailNewsletter {
   previewText: string;
   greeting: string;
   body: string;
-  // Used as it comes when present, even when it is not such an object.
+  // Always an object: a call to action given as text becomes the button's label.
   callToAction: EmailCallToAction;
   signOff: string;
 }

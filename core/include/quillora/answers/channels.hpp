@@ -1,50 +1,46 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-// Reading the channel answers into records. A value present in the answer is kept as its
-// own JSON text (Verbatim), taken unchanged whatever its kind; defaults and fallbacks are
-// the program's own values. Never throw except std::bad_alloc; linear in the answer.
+// Reading the channel answers into records. Every text field holds text: a string of the
+// answer as written, a number as its JavaScript text; any other kind where text belongs
+// (an object, a list, a boolean, null) counts as missing, so the field takes its default
+// and a list item or a scene that is not what it should be is left out. Defaults and
+// fallbacks are the program's own values. Never throw except std::bad_alloc; linear in
+// the answer.
 namespace quillora::answers {
 
 std::u16string extract_json_block(std::u16string_view answer);
 
-// A value of the answer as it stands in the answer's JSON.
-struct Verbatim {
-  std::u16string json;
-};
-template <typename Own>
-using Field = std::variant<Own, Verbatim>;
-using TextField = Field<std::u16string>;
-using TextListField = Field<std::vector<std::u16string>>;
-
 struct VideoScene {
-  double scene_number = 1;
+  double scene_number = 1;  // the answer's finite number, else the scene's place among those kept
   std::u16string time_range, visual_cue, voiceover;
+  std::optional<std::u16string> sound_effect;
 };
 struct VideoScript {
-  TextField title, hook, target_duration;
-  Field<std::vector<VideoScene>> scenes;
-  TextField call_to_action;
-  TextListField hashtags;
+  std::u16string title, hook, target_duration;
+  std::vector<VideoScene> scenes;
+  std::u16string call_to_action;
+  std::vector<std::u16string> hashtags;
 };
 
 struct SocialPost {
-  TextField platform, hook, body, call_to_action;
-  TextListField hashtags;
+  std::u16string platform, hook, body, call_to_action;
+  std::vector<std::u16string> hashtags;
 };
 
 struct EmailCallToAction {
   std::u16string button_text, target_url_hint;
 };
 struct EmailNewsletter {
-  TextListField subject_lines;
-  TextField preview_text, greeting, body;
-  Field<EmailCallToAction> call_to_action;
-  TextField sign_off;
+  std::vector<std::u16string> subject_lines;
+  std::u16string preview_text, greeting, body;
+  // Always a button: a call to action given as text is the button's label.
+  EmailCallToAction call_to_action;
+  std::u16string sign_off;
 };
 
 VideoScript parse_video_script(std::u16string_view answer);

@@ -12,9 +12,10 @@ namespace quillora::secrets {
 // surrogate, where JavaScript would throw, is encoded as U+FFFD.
 std::u16string encode_uri_component(std::u16string_view text);
 
-// Every non-empty secret and its URI-component form (none for a secret with an
-// unpaired surrogate), duplicates dropped, longest
-// first, is replaced by "[ẩn]" wherever it occurs, case-sensitively.
+// Every non-empty secret, as given and lower-cased, each plain and in its URI-component
+// form (none for a secret with an unpaired surrogate), is replaced by "[ẩn]" wherever it
+// occurs in any letter case; duplicates dropped, longest first. Cut a text only after
+// this, so that no part of a secret is left at the cut. Linear in the text per form.
 std::u16string redact_secrets(std::u16string_view text, const std::vector<std::u16string>& secrets);
 
 }  // namespace quillora::secrets
