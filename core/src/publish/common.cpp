@@ -162,18 +162,20 @@ void append_string_list(std::u16string& out, const std::vector<std::u16string>& 
   out += u']';
 }
 
-}  // namespace detail
-
-PublishResult redact_result(const PublishResult& result, const std::vector<std::u16string>& secrets) {
-  // A blank secret (a field holding only spaces) would hide every space of a detail.
+std::u16string redact(std::u16string_view text, const std::vector<std::u16string>& secrets) {
   std::vector<std::u16string> hidden;
   for (const auto& secret : secrets) {
     if (!text::trim(secret).empty()) hidden.push_back(secret);
   }
+  return secrets::redact_secrets(text, hidden);
+}
+
+}  // namespace detail
+
+PublishResult redact_result(const PublishResult& result, const std::vector<std::u16string>& secrets) {
   PublishResult out = result;
-  for (auto& param : out.message.params)
-    param.value = text::u8(secrets::redact_secrets(text::u16(param.value), hidden));
-  if (result.post_url && secrets::redact_secrets(*result.post_url, hidden) != *result.post_url) out.post_url.reset();
+  for (auto& param : out.message.params) param.value = text::u8(detail::redact(text::u16(param.value), secrets));
+  if (result.post_url && detail::redact(*result.post_url, secrets) != *result.post_url) out.post_url.reset();
   return out;
 }
 

@@ -36,6 +36,9 @@ std::u16string compact_json(json::Value value);
 // A number or string id as the answer gave it; nullopt for any other kind.
 std::optional<PostId> post_id_of(json::Value value);
 std::u16string number_text(int value);
+// The text with the secrets hidden; blank secrets are skipped, since one holding only
+// spaces would hide every space of a detail.
+std::u16string redact(std::u16string_view text, const std::vector<std::u16string>& secrets);
 std::u16string without_trailing_slashes(std::u16string_view text);
 bool is_http_address(std::u16string_view address);
 // `key` as a JSON member name followed by ":", after a comma unless first: the request

@@ -2,8 +2,13 @@
 // the connection test on the blog list.
 #include "quillora/publish/haravan.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include "common.hpp"
 #include "quillora/markdown/convert.hpp"
+#include "quillora/markdown/escape.hpp"
+#include "quillora/secrets/redact.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/space.hpp"
 #include "targets.hpp"
@@ -23,9 +28,19 @@ HaravanConnection connection_of(const Connection& connection) {
   return {connection.string(u"shopDomain"), connection.string(u"accessToken"), connection.string(u"blogId")};
 }
 
+// This machine by its exact host name, without the port: a shop named
+// "localhost.example" is somebody else's and must not be reached over plain HTTP. The
+// IPv6 loopback is not among them, since the page's security policy cannot name it.
 bool is_local(std::u16string_view domain) {
-  return domain.find(u"localhost") != std::u16string_view::npos ||
-         domain.find(u"127.0.0.1") != std::u16string_view::npos;
+  const std::u16string_view host = domain.substr(0, std::min(domain.find_first_of(u":/?#"), domain.size()));
+  return host == u"localhost" || host == u"127.0.0.1";
+}
+
+// A value from outside as one path segment: encoded whole, so that "/", "?" and "#" stay
+// inside it. A segment of dots only would still move up the path; it has no form.
+std::optional<std::u16string> path_segment(std::u16string_view value) {
+  if (value.find_first_not_of(u'.') == std::u16string_view::npos) return std::nullopt;
+  return secrets::encode_uri_component(value);
 }
 
 std::vector<Header> token_headers(const HaravanConnection& connection) {
@@ -44,11 +59,12 @@ HttpRequest blogs_request(const HaravanConnection& connection) {
           std::nullopt};
 }
 
-HttpRequest article_request(const HaravanConnection& connection, std::u16string_view blog_id,
+// The blog id goes in as an encoded path segment (path_segment).
+HttpRequest article_request(const HaravanConnection& connection, std::u16string_view blog_segment,
                             const PublishRequest& request) {
   HttpRequest out{
       u"POST",
-      haravan_api_base(connection.shop_domain) + u"/web/blogs/" + std::u16string(blog_id) + u"/articles.json",
+      haravan_api_base(connection.shop_domain) + u"/web/blogs/" + std::u16string(blog_segment) + u"/articles.json",
       {{u"Content-Type", u"application/json"}},
       std::nullopt};
   for (auto& header : token_headers(connection)) out.headers.push_back(std::move(header));
@@ -62,12 +78,14 @@ HttpRequest article_request(const HaravanConnection& connection, std::u16string_
                                 : !request.focus_keyword.empty() ? request.focus_keyword
                                                                  : u"Bài viết từ Quillora";
   std::u16string body = u"{\"article\":{";
+  // The shop shows the title and the summary as HTML: escaped as the body's text, what
+  // was written stays visible text.
   append_key(body, u"title", true);
-  json::append_string(body, title);
+  json::append_string(body, markdown::escape_html(title));
   append_key(body, u"body_html");
   json::append_string(body, markdown::markdown_to_html(request.content));
   append_key(body, u"summary_html");
-  json::append_string(body, request.meta_description);
+  json::append_string(body, markdown::escape_html(request.meta_description));
   append_key(body, u"author");
   json::append_string(body, u"Quillora AI");
   append_key(body, u"tags");
@@ -95,7 +113,9 @@ Step start_publish(const OperationInput& input) {
   if (text::trim(connection.access_token).empty()) return detail::fail(say("publish.haravanNeedToken"));
   const std::u16string_view blog_id = text::trim(connection.blog_id);
   if (blog_id.empty()) return detail::send(u"blogs", blogs_request(connection));
-  return detail::send(u"article", article_request(connection, blog_id, input.request));
+  const auto segment = path_segment(blog_id);
+  if (!segment) return detail::fail(say("publish.haravanBadBlogId"));
+  return detail::send(u"article", article_request(connection, *segment, input.request));
 }
 
 // The first blog's id, then the article; or the article's answer.
@@ -107,10 +127,10 @@ Step read_publish(const OperationInput& input, std::u16string_view stage, const 
   if (stage == u"blogs") {
     const json::Value blogs = body->root().member(u"blogs");
     const json::Value id = blogs.is_array() && blogs.size() > 0 ? blogs.element(0).member(u"id") : json::Value();
-    if ((id.is_number() && id.number() - id.number() == 0) || (id.is_string() && !id.string().empty())) {
-      return detail::send(u"article", article_request(connection, detail::js_text(id), input.request));
-    }
-    return detail::fail(say("publish.haravanNoBlog"));
+    const bool usable = (id.is_number() && id.number() - id.number() == 0) || (id.is_string() && !id.string().empty());
+    const auto segment = usable ? path_segment(detail::js_text(id)) : std::nullopt;
+    if (!segment) return detail::fail(say("publish.haravanNoBlog"));
+    return detail::send(u"article", article_request(connection, *segment, input.request));
   }
   json::Value article = body->root().member(u"article");
   if (!article.truthy()) article = body->root();
@@ -122,8 +142,13 @@ Step read_publish(const OperationInput& input, std::u16string_view stage, const 
   result.success = true;
   result.message = say(input.request.status == u"publish" ? "publish.haravanPublished" : "publish.haravanDrafted");
   result.post_id = detail::post_id_of(id);
-  result.post_url = handle.truthy() ? scheme + u"://" + domain + u"/blogs/all/" + detail::js_text(handle)
-                                    : scheme + u"://" + domain + u"/admin/blogs/articles/" + detail::js_text(id);
+  const auto handle_segment = handle.truthy() ? path_segment(detail::js_text(handle)) : std::nullopt;
+  const auto id_segment = path_segment(detail::js_text(id));
+  if (handle_segment) {
+    result.post_url = scheme + u"://" + domain + u"/blogs/all/" + *handle_segment;
+  } else if (id_segment) {
+    result.post_url = scheme + u"://" + domain + u"/admin/blogs/articles/" + *id_segment;
+  }
   return detail::finish(std::move(result));
 }
 

@@ -5,6 +5,7 @@
 #include "common.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/text/space.hpp"
+#include "quillora/text/utf.hpp"
 #include "targets.hpp"
 
 namespace quillora::publish {
@@ -37,11 +38,83 @@ std::u16string address_of(const Connection& connection) {
   return std::u16string(text::trim(connection.string(u"webhookUrl")));
 }
 
-// The address itself is a secret: receivers often carry their key in it.
+// Six units or more with a letter and a digit, or sixteen or more: shorter parts and
+// plain words ("services", "v1") would blank ordinary words throughout a message.
+bool looks_like_key(std::u16string_view part) {
+  bool letter = false, digit = false;
+  for (const char16_t c : part) {
+    digit = digit || (c >= u'0' && c <= u'9');
+    letter = letter || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x80;
+  }
+  return part.size() >= 16 || (part.size() >= 6 && letter && digit);
+}
+
+std::u16string percent_decoded(std::u16string_view part) {
+  auto hex = [](char16_t c) -> int {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  std::u16string out;
+  for (std::size_t i = 0; i < part.size();) {
+    std::string bytes;  // a run of escapes is one UTF-8 sequence
+    while (i + 2 < part.size() && part[i] == u'%' && hex(part[i + 1]) >= 0 && hex(part[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex(part[i + 1]) * 16 + hex(part[i + 2]));
+      i += 3;
+    }
+    if (!bytes.empty()) {
+      out += text::u16(bytes);
+    } else {
+      out += part[i++];
+    }
+  }
+  return out;
+}
+
+// The parts of the address where receivers carry their keys: the user and password, the
+// path's segments, the query's values and the fragment; as written and decoded.
+void add_address_parts(std::u16string_view address, std::vector<std::u16string>& out) {
+  auto add = [&](std::u16string_view part) {
+    for (std::u16string form : {std::u16string(part), percent_decoded(part)}) {
+      if (looks_like_key(form)) out.push_back(std::move(form));
+    }
+  };
+  auto split = [](std::u16string_view text, char16_t separator, auto each) {
+    for (std::size_t from = 0;;) {
+      const std::size_t at = text.find(separator, from);
+      each(text.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
+      if (at == std::u16string_view::npos) return;
+      from = at + 1;
+    }
+  };
+  const std::size_t scheme = address.find(u"://");
+  std::u16string_view rest = scheme == std::u16string_view::npos ? address : address.substr(scheme + 3);
+  const std::size_t authority_end = std::min(rest.find_first_of(u"/?#"), rest.size());
+  const std::u16string_view authority = rest.substr(0, authority_end);
+  if (const std::size_t at = authority.rfind(u'@'); at != std::u16string_view::npos) {
+    split(authority.substr(0, at), u':', add);
+  }
+  rest.remove_prefix(authority_end);
+  const std::size_t hash = std::min(rest.find(u'#'), rest.size());
+  if (hash < rest.size()) add(rest.substr(hash + 1));
+  rest = rest.substr(0, hash);
+  const std::size_t question = std::min(rest.find(u'?'), rest.size());
+  split(rest.substr(0, question), u'/', add);
+  if (question < rest.size()) {
+    split(rest.substr(question + 1), u'&', [&](std::u16string_view pair) {
+      const std::size_t equals = pair.find(u'=');
+      if (equals != std::u16string_view::npos) add(pair.substr(equals + 1));
+    });
+  }
+}
+
+// The address itself is a secret, and so are the keys receivers carry in it.
 std::vector<std::u16string> secrets(const Connection& connection) {
   const std::u16string_view token = connection.string(u"secretToken");
   std::vector<std::u16string> out = {std::u16string(connection.string(u"webhookUrl")), address_of(connection),
                                      std::u16string(token), std::u16string(text::trim(token))};
+  add_address_parts(address_of(connection), out);
   for (const auto& header : connection.object(u"customHeaders")) out.push_back(header.value);
   return out;
 }
@@ -94,9 +167,10 @@ Step read_publish(const OperationInput& input, std::u16string_view, const Reply&
       return detail::fail(
           say("publish.webhookAnswerErrorEmpty", {{"status", status}, {"statusText", reply.status_text}}));
     }
+    // Hidden before the cut, so that the cut leaves no part of a secret.
+    const std::u16string quoted = detail::redact(reply.body, secrets(input.connection)).substr(0, 100);
     return detail::fail(
-        say("publish.webhookAnswerError",
-            {{"status", status}, {"statusText", reply.status_text}, {"body", reply.body.substr(0, 100)}}));
+        say("publish.webhookAnswerError", {{"status", status}, {"statusText", reply.status_text}, {"body", quoted}}));
   }
   const auto body = detail::parse_body(reply);
   PublishResult result;

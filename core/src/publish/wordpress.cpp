@@ -81,15 +81,17 @@ Step start_publish(const OperationInput& input) {
                   {{u"Content-Type", u"application/json"}, authorization(*credentials)},
                   std::nullopt};
   std::u16string body = u"{";
+  // The site shows the title and the excerpt as HTML: escaped as the body's text, what
+  // was written stays visible text.
   append_key(body, u"title", true);
-  json::append_string(body, request.title);
+  json::append_string(body, wordpress::escape_wp_text(request.title));
   append_key(body, u"content");
   json::append_string(body, wordpress::to_wordpress_blocks(request.content));
   append_key(body, u"status");
   json::append_string(body, request.status);
   if (!request.meta_description.empty()) {
     append_key(body, u"excerpt");
-    json::append_string(body, request.meta_description);
+    json::append_string(body, wordpress::escape_wp_text(request.meta_description));
   }
   out.body = body + u"}";
   return detail::send(u"post", std::move(out));

@@ -1,4 +1,6 @@
-const loopbackHosts = new Set(['localhost', '127.0.0.1', '[::1]']);
+// Exact host names, as the content security policy names them; it cannot name the
+// IPv6 loopback, so that one is refused rather than blocked later.
+const loopbackHosts = new Set(['localhost', '127.0.0.1']);
 
 // True when a connection address must be refused: only HTTPS, or plain HTTP to
 // this machine, and never with a user name or password in it.

@@ -113,7 +113,7 @@ describe('WordPress', () => {
   const posts = 'https://blog.example/wp-json/wp/v2/posts';
   const usersMe = 'https://blog.example/wp-json/wp/v2/users/me';
 
-  it('posts the title as sent, the block markup, the status and the excerpt, in that order, with the pasted groups joined', async () => {
+  it('posts the title escaped as text, the block markup, the status and the excerpt, in that order, with the pasted groups joined', async () => {
     const { result, sent } = await run(
       () => publishToWordPress(site, request),
       [{ status: 201, statusText: 'Created', body: json({ id: 41, link: 'https://blog.example/?p=41', guid: { raw: 'x' } }) }],
@@ -126,7 +126,7 @@ describe('WordPress', () => {
           ['authorization', auth],
           ['content-type', 'application/json'],
         ],
-        body: json({ title: 'A < B & C', content: blocks, status: 'draft', excerpt: 'Mô tả ngắn' }),
+        body: json({ title: 'A &lt; B &amp; C', content: blocks, status: 'draft', excerpt: 'Mô tả ngắn' }),
       },
     ]);
     expect(result).toEqual({
@@ -291,7 +291,7 @@ describe('Haravan', () => {
     expect(Object.keys(body)).toEqual(['article']);
     expect(Object.keys(body.article)).toEqual(['title', 'body_html', 'summary_html', 'author', 'tags', 'published']);
     expect(body.article).toMatchObject({
-      title: 'A < B & C',
+      title: 'A &lt; B &amp; C',
       summary_html: 'Mô tả ngắn',
       author: 'Quillora AI',
       tags: 'x, y',

@@ -146,7 +146,11 @@ describe('isInsecureUrl', () => {
     ['blog.example', false],
     ['http://localhost:8080/wp', false],
     ['http://127.0.0.1', false],
-    ['http://[::1]:3000', false],
+    ['http://LOCALHOST:8080', false],
+    // The security policy cannot name the IPv6 loopback, so the page refuses it too.
+    ['http://[::1]:3000', true],
+    ['http://localhost.exfil.test', true],
+    ['http://127.0.0.1.exfil.test:8080', true],
     ['http://blog.example', true],
     ['http://192.168.1.2', true],
     ['https://user:pass@blog.example', true],
