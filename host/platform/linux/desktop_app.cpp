@@ -34,6 +34,8 @@ struct DesktopApp {
   gobject_ptr<GtkApplication> application;
   gobject_ptr<WebKitWebContext> context;
   std::unique_ptr<MainWindow> window;
+  // As the stored connections last read or written allow; nothing is configured before the first read.
+  CorsAllowlist allowlist = cors_allowlist(nlohmann::json::object());
   // Until the page tells its own.
   messages::Language language = system_language();
 };
@@ -127,6 +129,7 @@ void on_activate(GApplication*, gpointer data) {
   }
   app.window = std::make_unique<MainWindow>(app.application.get(), app.context.get(), app.dispatcher, app.language,
                                             app.options.automation);
+  app.window->allow_without_cors(app.allowlist);
 }
 
 }  // namespace
@@ -143,7 +146,10 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   DesktopApp app;
   app.options = options;
-  app.commands = std::make_unique<NativeCommands>(app.dispatcher);
+  app.commands = std::make_unique<NativeCommands>(app.dispatcher, [&app](CorsAllowlist allowlist) {
+    app.allowlist = std::move(allowlist);
+    if (app.window) app.window->allow_without_cors(app.allowlist);
+  });
   register_interface_language_command(app.dispatcher, [&app](messages::Language language) {
     app.language = language;
     if (app.window) app.window->set_interface_language(language);

@@ -1,7 +1,9 @@
 #include "main_window.hpp"
 
 #include <string>
+#include <vector>
 
+#include "app/diagnostics.hpp"
 #include "app/identity.hpp"
 #include "app/navigation.hpp"
 #include "embedded_logo.hpp"
@@ -11,21 +13,66 @@
 namespace quillora::host {
 namespace {
 
-// Publishing targets (WordPress, shop APIs, webhooks) send no CORS answer our
-// origin can use. The view skips the CORS check for exactly what the content
-// security policy's connect-src lets through (a pattern's host matches any port);
-// the policy still blocks the rest, and the page sends no cookies and follows no
-// redirects on these requests.
-void allow_policy_addresses_without_cors(WebKitWebView* view) {
-  static const char* const kAllowlist[] = {"https://*/*", "http://localhost/*", "http://127.0.0.1/*", nullptr};
-  webkit_web_view_set_cors_allowlist(view, kAllowlist);
+// The web process module (web_process/loopback_guard.cpp), in a folder of its
+// own next to the program: WebKit loads every module it finds there.
+constexpr const char* kGuardFolder = "web-process";
+constexpr const char* kGuardModule = "libquillora_loopback_guard.so";
+constexpr const char* kLoopbackOriginsMessage = "loopback-origins";
+
+// What the guard of a web process that starts now begins with; main thread only.
+std::vector<std::string>& current_loopback_origins() {
+  static std::vector<std::string> origins;
+  return origins;
+}
+
+GVariant* string_list(const std::vector<std::string>& texts) {
+  std::vector<const char*> items;
+  for (const auto& text : texts) items.push_back(text.c_str());
+  return g_variant_new_strv(items.data(), static_cast<gssize>(items.size()));
+}
+
+// Once per process, before the first web process starts. Without the guard a
+// loopback pattern would open every port of its host, so they stay off.
+bool install_loopback_guard(WebKitWebContext* context) {
+  static const bool installed = [context] {
+    gchar_ptr program(g_file_read_link("/proc/self/exe", nullptr));
+    gchar_ptr folder(program ? g_path_get_dirname(program.get()) : nullptr);
+    gchar_ptr guard_folder(folder ? g_build_filename(folder.get(), kGuardFolder, nullptr) : nullptr);
+    gchar_ptr module(guard_folder ? g_build_filename(guard_folder.get(), kGuardModule, nullptr) : nullptr);
+    if (!module || !g_file_test(module.get(), G_FILE_TEST_IS_REGULAR)) {
+      log_failure("web view", "no loopback guard", "local publishing targets stay closed");
+      return false;
+    }
+    webkit_web_context_set_web_extensions_directory(context, guard_folder.get());
+    g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(+[](WebKitWebContext* started, gpointer) {
+                       webkit_web_context_set_web_extensions_initialization_user_data(
+                           started, string_list(current_loopback_origins()));
+                     }),
+                     nullptr);
+    return true;
+  }();
+  return installed;
+}
+
+// The page sends its credentials in headers and never asks for a password: a
+// server's challenge would only draw WebKit's sign-in dialog, in the server's
+// own words, over the program. Each refusal leaves a line, with a running count.
+gboolean refuse_authentication(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) {
+  static unsigned long refused = 0;
+  const char* host = webkit_authentication_request_get_host(request);
+  log_failure("web view", "refused a sign-in request",
+              std::string(host ? host : "") + ":" + std::to_string(webkit_authentication_request_get_port(request)) +
+                  " (" + std::to_string(++refused) + " so far)");
+  webkit_authentication_request_cancel(request);
+  return TRUE;
 }
 
 }  // namespace
 
 MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, const CommandDispatcher& dispatcher,
                        messages::Language language, bool automation)
-    : menu_bar_(application, language) {
+    : context_(context), menu_bar_(application, language) {
+  loopback_guard_ = install_loopback_guard(context);
   gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   gobject_ptr<WebKitSettings> settings(webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
@@ -46,7 +93,6 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, c
   // The page's light slate background, so nothing flashes white before it paints.
   const GdkRGBA background{0.973, 0.980, 0.988, 1.0};
   webkit_web_view_set_background_color(web_view_, &background);
-  allow_policy_addresses_without_cors(web_view_);
   // The page can never be smaller than this; the window follows.
   gtk_widget_set_size_request(GTK_WIDGET(web_view_), kMinInnerWidth, kMinInnerHeight);
 
@@ -79,6 +125,7 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, c
                    this);
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(web_view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(web_view_, "authenticate", G_CALLBACK(refuse_authentication), nullptr);
   // window.close() from the page, or a WebDriver session that ends.
   g_signal_connect(web_view_, "close",
                    G_CALLBACK(+[](WebKitWebView*, gpointer self) { static_cast<MainWindow*>(self)->destroy(); }), this);
@@ -95,6 +142,18 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, c
 
 void MainWindow::present() {
   if (window_) gtk_window_present(window_);
+}
+
+void MainWindow::allow_without_cors(const CorsAllowlist& allowlist) {
+  current_loopback_origins() = loopback_guard_ ? allowlist.loopback_origins : std::vector<std::string>{};
+  webkit_web_context_send_message_to_all_extensions(
+      context_, webkit_user_message_new(kLoopbackOriginsMessage, string_list(current_loopback_origins())));
+  if (!web_view_) return;
+  const auto patterns = loopback_guard_ ? allowlist.patterns : patterns_off_loopback(allowlist);
+  std::vector<const char*> list;
+  for (const auto& pattern : patterns) list.push_back(pattern.c_str());
+  list.push_back(nullptr);
+  webkit_web_view_set_cors_allowlist(web_view_, list.data());
 }
 
 void MainWindow::request_close() {

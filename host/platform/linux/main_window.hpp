@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/cors_allowlist.hpp"
 #include "bridge/command_table.hpp"
 #include "menu_bar.hpp"
 #include "page_bridge.hpp"
@@ -30,12 +31,18 @@ class MainWindow {
   void request_close();
   void destroy();
 
+  // Lets page script read answers without CORS headers from the configured
+  // targets only; the page's own requests to them depend on it.
+  void allow_without_cors(const CorsAllowlist& allowlist);
+
  private:
   void build_actions();
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
 
+  WebKitWebContext* context_;
+  bool loopback_guard_ = false;
   GtkWindow* window_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
   std::unique_ptr<PageBridge> bridge_;

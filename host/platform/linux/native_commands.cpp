@@ -32,11 +32,14 @@ bool claim_the_one_vault_lock() {
 
 }  // namespace
 
-NativeCommands::NativeCommands(CommandDispatcher& dispatcher)
+NativeCommands::NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged allowlist_changed)
     : vault_(keychain_, file_lock_, application_data_directory), workers_(kWorkers) {
   if (!claim_the_one_vault_lock()) throw std::logic_error("the vault lock is registered once");
   const Background background{workers_, post_to_main_loop};
-  register_vault_commands(dispatcher, vault_, background);
+  // Posted before the reply, so the window allows a new target before the page can use it.
+  register_vault_commands(dispatcher, vault_, background, [allowlist_changed](const VaultDocument& stored) {
+    post_to_main_loop([allowlist = cors_allowlist(stored.data), allowlist_changed] { allowlist_changed(allowlist); });
+  });
   register_relay_command(dispatcher, production_relay_endpoint(), background);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "app/cors_allowlist.hpp"
 #include "app/worker_queue.hpp"
 #include "bridge/command_table.hpp"
 #include "keyring/secret_service_keychain.hpp"
@@ -14,9 +17,13 @@ namespace quillora::host {
 // destroying it joins the workers before the services they use go.
 class NativeCommands {
  public:
+  // Called on the main thread with what the stored connections allow, after
+  // each vault read or write and before the page has the reply.
+  using AllowlistChanged = std::function<void(CorsAllowlist)>;
+
   // Registers the vault and relay commands on `dispatcher`, which must not
   // dispatch once this object is gone.
-  explicit NativeCommands(CommandDispatcher& dispatcher);
+  NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged allowlist_changed);
   NativeCommands(const NativeCommands&) = delete;
   NativeCommands& operator=(const NativeCommands&) = delete;
 

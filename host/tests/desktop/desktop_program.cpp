@@ -89,6 +89,11 @@ std::optional<std::string> RunRecord::wait_for_status(std::chrono::milliseconds 
   }
 }
 
+std::string RunRecord::error_output() const {
+  std::ifstream file(folder_ / "stderr");
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 std::map<std::string, std::string> launch_environment(const Profile& profile, const RunRecord& record) {
   auto environment = profile.environment();
   environment["QUILLORA_PROGRAM"] = QUILLORA_AUTOMATION_PROGRAM_PATH;
@@ -213,7 +218,7 @@ void press_keys(pid_t pid, const std::string& keys) {
   if (result.code != 0) throw std::runtime_error("xdotool could not type " + keys);
 }
 
-DesktopProgram::DesktopProgram(const Profile& profile, const EnvironmentChanges& changes)
+DesktopProgram::DesktopProgram(const Profile& profile, const EnvironmentChanges& changes, const json& capabilities)
     : record_(new_run_folder(profile)) {
   auto environment = launch_environment(profile, record_);
   for (const auto& [name, value] : changes) {
@@ -224,7 +229,9 @@ DesktopProgram::DesktopProgram(const Profile& profile, const EnvironmentChanges&
     }
   }
   driver_ = std::make_unique<WebDriverProcess>(std::move(environment));
-  session_ = std::make_unique<Session>(*driver_, launch_capabilities({"--automation"}));
+  json wanted = launch_capabilities({"--automation"});
+  wanted["alwaysMatch"].update(capabilities);
+  session_ = std::make_unique<Session>(*driver_, wanted);
 }
 
 DesktopProgram::~DesktopProgram() { stop(); }

@@ -43,6 +43,8 @@ class RunRecord {
   // "exit N" or "signal N"; nothing while the program runs.
   std::optional<std::string> status() const;
   std::optional<std::string> wait_for_status(std::chrono::milliseconds timeout) const;
+  // What the program has written on standard error so far.
+  std::string error_output() const;
 
  private:
   std::filesystem::path folder_;
@@ -84,7 +86,9 @@ void press_keys(pid_t pid, const std::string& keys);
 // through one session. Ended in the destructor if the test did not end it.
 class DesktopProgram {
  public:
-  explicit DesktopProgram(const Profile& profile, const EnvironmentChanges& changes = {});
+  // `capabilities` go along with the session's own (e.g. acceptInsecureCerts).
+  explicit DesktopProgram(const Profile& profile, const EnvironmentChanges& changes = {},
+                          const json& capabilities = json::object());
   ~DesktopProgram();
   DesktopProgram(const DesktopProgram&) = delete;
   DesktopProgram& operator=(const DesktopProgram&) = delete;

@@ -1,7 +1,9 @@
 // What WebKitWebDriver starts in the tests and the benchmark: runs the program
 // named by QUILLORA_PROGRAM with the driver's arguments and leaves in
 // QUILLORA_RUN_DIR what a test cannot learn through the driver: the program's
-// pid, the wall-clock time just before it started, and how it ended.
+// pid, the wall-clock time just before it started, what it wrote on standard
+// error (the host's diagnostics; passed on once it has ended), and how it ended.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -44,10 +47,13 @@ int main(int argc, char** argv) {
   clock_gettime(CLOCK_REALTIME, &now);
   const long long started_ns = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 
+  const std::string errors = std::string(folder) + "/stderr";
+  const int error_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
   program = fork();
   if (program < 0) return 127;
   if (program == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // the program never outlives its launcher
+    if (error_file >= 0) dup2(error_file, STDERR_FILENO);
     argv[0] = const_cast<char*>(executable);
     execv(executable, argv);
     _exit(127);
@@ -63,6 +69,7 @@ int main(int argc, char** argv) {
   while (waitpid(program, &status, 0) < 0) {
     // interrupted by a forwarded signal: keep waiting
   }
+  if (std::ifstream written(errors); written) std::cerr << written.rdbuf() << std::flush;
   if (WIFEXITED(status)) {
     publish(folder, "status", "exit " + std::to_string(WEXITSTATUS(status)));
     return WEXITSTATUS(status);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desktop_program.hpp"
+#include "keyring_daemon.hpp"
 #include "no_cors_service.hpp"
 
 namespace quillora::desktop {
@@ -40,11 +41,27 @@ constexpr const char* kPublishFetch = R"(
     return 'threw ' + error.name;
   })";
 
-using PublishRequests = DesktopTest;
+// The page reads only the targets configured in its vault, which lives in the keyring.
+class PublishRequests : public DesktopTest {
+ protected:
+  void configure(const json& data) {
+    const json written = program->run(R"(
+      const host = window.__QUILLORA_HOST__;
+      return host.invoke('read_secret_vault', {})
+          .then((stored) => host.invoke('write_secret_vault', {data: arguments[0], expectedRevision: stored.revision}))
+          .then((document) => document.revision, String);)",
+                                      json::array({data}));
+    ASSERT_TRUE(written.is_number()) << written.dump();
+  }
+
+  KeyringDaemon keyring;
+};
 
 TEST_F(PublishRequests, ReachReceiversThatSendNoCorsHeaders) {
   NoCorsService receiver(answer_for);
-  // Both loopback names of the policy, on a port the allowlist's patterns never name.
+  // Both loopback names of the policy, as a webhook and as a local shop.
+  configure({{"webhook", {{"webhookUrl", receiver.address("127.0.0.1", "/hook")}}},
+             {"haravan", {{"shopDomain", receiver.host()}, {"accessToken", "t"}}}});
   for (const std::string host : {"127.0.0.1", "localhost"}) {
     SCOPED_TRACE(host);
     const json outcome = program->run(std::string("return (async () => {") + kPublishFetch + "})();",
@@ -67,6 +84,7 @@ TEST_F(PublishRequests, ReachReceiversThatSendNoCorsHeaders) {
 
 TEST_F(PublishRequests, RefuseRedirectsAndStayInsideThePolicy) {
   NoCorsService receiver(answer_for);
+  configure({{"webhook", {{"webhookUrl", receiver.address("127.0.0.1", "/hook")}}}});
   const json moved = program->run(std::string("return (async () => {") + kPublishFetch + "})();",
                                   {receiver.address("127.0.0.1", "/moved")});
   EXPECT_EQ(moved, "threw TypeError");
