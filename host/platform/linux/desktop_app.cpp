@@ -59,7 +59,7 @@ gobject_ptr<WebKitWebContext> make_web_context([[maybe_unused]] DesktopApp& app)
   gobject_ptr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(storage.get()));
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_document_scheme(context.get());
-  save_downloads_to_user_folder(context.get());
+  save_downloads_to_user_folder(context.get(), std::filesystem::path(cache) / "downloads");
 
 #ifdef QUILLORA_AUTOMATION
   if (app.options.automation) {

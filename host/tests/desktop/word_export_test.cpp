@@ -29,12 +29,14 @@ std::string bytes_of(const fs::path& path) {
   return bytes.str();
 }
 
-// Names and contents of the finished files in `folder`.
+// Names and contents of the files in `folder`; links are no files.
 std::map<std::string, std::string> files_in(const fs::path& folder) {
   std::map<std::string, std::string> files;
   std::error_code missing;
-  for (const auto& entry : fs::directory_iterator(folder, missing))
-    files[entry.path().filename().string()] = bytes_of(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder, missing)) {
+    if (entry.symlink_status().type() == fs::file_type::regular)
+      files[entry.path().filename().string()] = bytes_of(entry.path());
+  }
   return files;
 }
 
@@ -158,6 +160,72 @@ TEST(WordExport, FromARowAndFromTheMenuLandsInDownloadsUnderTheEnginesNameAndNev
   EXPECT_EQ(read[0], read[2]);
   ASSERT_FALSE(read[3].empty());
   EXPECT_EQ(read[3][0], "Bai_Viet_SEO");
+  EXPECT_EQ(program.close(), "exit 0");
+}
+
+// What the Downloads folder may hold and what the title may ask for: a link
+// with the export's name, left dangling, is taken like a file and never
+// followed; a long name keeps its ending and the toast names the very file;
+// names reserved on other systems get a "_" in front.
+TEST(WordExport, NamesTheFileInsideDownloadsWithItsEndingAndNoReservedName) {
+  KeyringDaemon keyring;
+  Profile profile;
+  const fs::path downloads = profile.home() / "Downloads";
+  const fs::path outside = profile.home() / "outside";
+  fs::create_directories(downloads);
+  fs::create_directories(outside);
+  fs::create_symlink(outside / "written-through-the-link.docx", downloads / "Sen_đá.docx");
+
+  std::string long_title;
+  for (int index = 0; index < 110; ++index) long_title += "đ";  // 220 bytes
+  std::string longer_title;
+  for (int index = 0; index < 150; ++index) longer_title += "đ";  // 300 bytes
+  const struct {
+    std::string title;
+    std::string file_name;
+    bool toast_names_it;
+  } cases[] = {
+      {"Sen đá", "Sen_đá (1).docx", false},
+      {long_title, long_title + ".docx", true},
+      // 255 bytes: as much of the stem as fits beside the ending.
+      {longer_title, longer_title.substr(0, 250) + ".docx", false},
+      {"CON", "_CON.docx", false},
+      {"nul", "_nul.docx", false},
+      {"COM1", "_COM1.docx", false},
+  };
+  json articles = json::array();
+  for (std::size_t index = 0; index < std::size(cases); ++index) {
+    articles.push_back(article("art-" + std::to_string(index), cases[index].title, "Sen đá ưa nắng nhẹ.",
+                               static_cast<int>(index) + 1));
+  }
+  const json backup = {{"app", "quillora"},
+                       {"version", "0.1.7"},
+                       {"exportedAt", 1},
+                       {"articleCount", articles.size()},
+                       {"articles", articles}};
+
+  DesktopProgram program(profile);
+  ASSERT_TRUE(program.wait_for_page());
+  ASSERT_TRUE(program.wait_until(selector("input-focus-keyword") + " !== null"));
+  program.run(kRecordDialogs);
+  program.run(kClick, {"btn-my-articles"});
+  ASSERT_TRUE(program.wait_until(selector("page-my-articles") + " !== null"));
+  program.run(kRestore, {backup.dump()});
+  ASSERT_TRUE(program.wait_until(selector("article-row-art-0") + " !== null"));
+
+  std::set<std::string> expected;
+  for (std::size_t index = 0; index < std::size(cases); ++index) {
+    const auto& export_case = cases[index];
+    SCOPED_TRACE(export_case.file_name);
+    program.run(kClick, {"btn-export-word-art-" + std::to_string(index)});
+    expected.insert(export_case.file_name);
+    ASSERT_TRUE(wait_for_files(downloads, expected));
+    if (export_case.toast_names_it) {
+      EXPECT_TRUE(program.wait_until(toast_reads(export_case.file_name)));
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(downloads / "Sen_đá.docx"));
+  EXPECT_TRUE(fs::is_empty(outside));
   EXPECT_EQ(program.close(), "exit 0");
 }
 
