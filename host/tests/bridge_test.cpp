@@ -295,7 +295,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"language", nullptr}},
                      "Tham số \"language\" của lệnh set_interface_language phải là \"vi\" hoặc \"en\".",
                      "bridge.argumentNotLanguage",
-                     argument("set_interface_language", "language")}),
+                     argument("set_interface_language", "language")},
+        DispatchCase{"connectionTest", "allow_connection_test", {{"data", {{"webhook", json::object()}}}}, nullptr},
+        DispatchCase{"connectionTestDataString",
+                     "allow_connection_test",
+                     {{"data", "https://blog.example.vn"}},
+                     "Tham số \"data\" của lệnh allow_connection_test phải là một đối tượng JSON.",
+                     "bridge.argumentNotObject",
+                     argument("allow_connection_test", "data")}),
     [](const testing::TestParamInfo<DispatchCase>& param_info) { return std::string(param_info.param.label); });
 
 TEST(Dispatch, CommandWithoutHandlerSaysSo) {

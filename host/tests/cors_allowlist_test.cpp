@@ -108,6 +108,15 @@ TEST(CorsAllowlist, FollowsARemovedConnection) {
   EXPECT_EQ(patterns_off_loopback(cors_allowlist(both)), (Strings{"https://blog.example.vn/*", kGemini}));
 }
 
+TEST(CorsAllowlist, JoinsAConnectionUnderTestToTheStoredOnes) {
+  const auto stored = cors_allowlist({{"wordpress", {{"siteUrl", "https://blog.example.vn"}}},
+                                      {"webhook", {{"webhookUrl", "http://127.0.0.1:9001/hook"}}}});
+  const auto under_test = cors_allowlist({{"webhook", {{"webhookUrl", "http://127.0.0.1:9002/hook"}}}});
+  EXPECT_EQ(joined(stored, under_test), (CorsAllowlist{{"http://127.0.0.1/*", "https://blog.example.vn/*", kGemini},
+                                                       {"http://127.0.0.1:9001", "http://127.0.0.1:9002"}}));
+  EXPECT_EQ(joined(stored, cors_allowlist(json::object())), stored);
+}
+
 TEST(CorsAllowlist, HoldsLoopbackRequestsToTheConfiguredPorts) {
   const Strings configured{"http://127.0.0.1:9001", "http://[::1]:9000"};
   const struct {

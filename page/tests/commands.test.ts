@@ -1,6 +1,13 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { type HostBridge } from '../src/host/bridge';
-import { readSecretVault, relayChatAction, requestTalveraRelay, setInterfaceLanguage, writeSecretVault } from '../src/host/commands';
+import {
+  allowConnectionTest,
+  readSecretVault,
+  relayChatAction,
+  requestTalveraRelay,
+  setInterfaceLanguage,
+  writeSecretVault,
+} from '../src/host/commands';
 import { MessageError } from '../src/i18n/messages';
 
 function installHost(invoke: HostBridge['invoke'], inHost = true) {
@@ -62,6 +69,17 @@ describe('host commands', () => {
     ]);
   });
 
+  it('allow_connection_test names only the address under test', async () => {
+    const invoke = vi.fn().mockResolvedValue(null);
+    installHost(invoke);
+    await expect(allowConnectionTest('wordpress', 'siteUrl', 'https://blog.example.vn')).resolves.toBeUndefined();
+    expect(invoke).toHaveBeenCalledWith(
+      'allow_connection_test',
+      { data: { wordpress: { siteUrl: 'https://blog.example.vn' } } },
+      undefined,
+    );
+  });
+
   it('rejects with the host message as a MessageError', async () => {
     const message = 'Cấu hình bảo mật đã thay đổi ở cửa sổ khác. Hãy mở lại ứng dụng.';
     installHost(vi.fn().mockRejectedValue({ message, code: 'vault.conflict', params: {}, toString: () => message }));
@@ -76,6 +94,7 @@ describe('host commands', () => {
     await expect(readSecretVault()).rejects.toThrow('Chỉ có thể gọi lệnh này trong ứng dụng Quillora trên máy tính.');
     // Telling the interface language is no failure there: nobody listens.
     await expect(setInterfaceLanguage('vi')).resolves.toBeUndefined();
+    await expect(allowConnectionTest('webhook', 'webhookUrl', 'http://127.0.0.1:9')).resolves.toBeUndefined();
     expect(invoke).not.toHaveBeenCalled();
   });
 });

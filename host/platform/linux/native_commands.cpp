@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "app/identity.hpp"
+#include "app/origin_check.hpp"
+#include "bridge/protocol.hpp"
 #include "main_loop_post.hpp"
 #include "relay/relay_command.hpp"
 #include "vault/vault_commands.hpp"
@@ -33,13 +35,27 @@ bool claim_the_one_vault_lock() {
 }  // namespace
 
 NativeCommands::NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged allowlist_changed)
-    : vault_(keychain_, file_lock_, application_data_directory), workers_(kWorkers) {
+    : allowlist_changed_(std::move(allowlist_changed)),
+      vault_(keychain_, file_lock_, application_data_directory),
+      workers_(kWorkers) {
   if (!claim_the_one_vault_lock()) throw std::logic_error("the vault lock is registered once");
   const Background background{workers_, post_to_main_loop};
   // Posted before the reply, so the window allows a new target before the page can use it.
-  register_vault_commands(dispatcher, vault_, background, [allowlist_changed](const VaultDocument& stored) {
-    post_to_main_loop([allowlist = cors_allowlist(stored.data), allowlist_changed] { allowlist_changed(allowlist); });
+  register_vault_commands(dispatcher, vault_, background, [this](const VaultDocument& stored) {
+    post_to_main_loop([this, allowlist = cors_allowlist(stored.data)] {
+      stored_ = allowlist;
+      allowlist_changed_(joined(stored_, under_test_));
+    });
   });
+  // The settings test a connection before they store it: its address is
+  // allowed from the test on, until another connection is tested.
+  dispatcher.set_handler("allow_connection_test",
+                         [this](const Caller& caller, const nlohmann::json& args, Reply reply) {
+                           if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
+                           under_test_ = cors_allowlist(args.at("data"));
+                           allowlist_changed_(joined(stored_, under_test_));
+                           reply(success_reply(nullptr));
+                         });
   register_relay_command(dispatcher, production_relay_endpoint(), background);
 }
 

@@ -21,13 +21,17 @@ class NativeCommands {
   // each vault read or write and before the page has the reply.
   using AllowlistChanged = std::function<void(CorsAllowlist)>;
 
-  // Registers the vault and relay commands on `dispatcher`, which must not
+  // Registers the vault, relay and connection-test commands on `dispatcher`, which must not
   // dispatch once this object is gone.
   NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged allowlist_changed);
   NativeCommands(const NativeCommands&) = delete;
   NativeCommands& operator=(const NativeCommands&) = delete;
 
  private:
+  AllowlistChanged allowlist_changed_;
+  // Main thread only: what the stored connections allow, and the connection under test.
+  CorsAllowlist stored_ = cors_allowlist(nlohmann::json::object());
+  CorsAllowlist under_test_ = stored_;
   SecretServiceKeychain keychain_;
   FlockVaultFileLock file_lock_;
   VaultService vault_;

@@ -185,6 +185,14 @@ CorsAllowlist cors_allowlist(const nlohmann::json& sections) {
   return {{patterns.begin(), patterns.end()}, {loopback.begin(), loopback.end()}};
 }
 
+CorsAllowlist joined(const CorsAllowlist& first, const CorsAllowlist& second) {
+  std::set<std::string> patterns(first.patterns.begin(), first.patterns.end());
+  std::set<std::string> loopback(first.loopback_origins.begin(), first.loopback_origins.end());
+  patterns.insert(second.patterns.begin(), second.patterns.end());
+  loopback.insert(second.loopback_origins.begin(), second.loopback_origins.end());
+  return {{patterns.begin(), patterns.end()}, {loopback.begin(), loopback.end()}};
+}
+
 std::vector<std::string> patterns_off_loopback(const CorsAllowlist& allowlist) {
   std::vector<std::string> kept;
   for (const auto& pattern : allowlist.patterns) {

@@ -32,6 +32,10 @@ struct CorsAllowlist {
 // addresses add nothing.
 CorsAllowlist cors_allowlist(const nlohmann::json& sections);
 
+// Both lists in one: what the stored connections allow and a connection
+// under test that is not stored yet.
+CorsAllowlist joined(const CorsAllowlist& first, const CorsAllowlist& second);
+
 // The patterns without those of loopback hosts, for a web view that cannot
 // hold loopback requests to the configured ports.
 std::vector<std::string> patterns_off_loopback(const CorsAllowlist& allowlist);

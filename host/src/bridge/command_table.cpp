@@ -21,11 +21,15 @@ constexpr std::array<ArgumentSpec, 3> kRelayArguments{{
 constexpr std::array<ArgumentSpec, 1> kLanguageArguments{{
     {"language", ArgumentType::Language},
 }};
-constexpr std::array<CommandSpec, 4> kCommands{{
+constexpr std::array<ArgumentSpec, 1> kConnectionTestArguments{{
+    {"data", ArgumentType::Object},
+}};
+constexpr std::array<CommandSpec, 5> kCommands{{
     {"read_secret_vault", {}},
     {"write_secret_vault", kWriteVaultArguments},
     {"request_talvera_relay", kRelayArguments},
     {"set_interface_language", kLanguageArguments},
+    {"allow_connection_test", kConnectionTestArguments},
 }};
 
 // Names echoed back in messages are cut short; the page chose them.

@@ -42,3 +42,11 @@ export function setInterfaceLanguage(language: Language): Promise<void> {
   if (!isRunningInHost()) return Promise.resolve();
   return invoke('set_interface_language', { language }).then(() => undefined);
 }
+
+// The host lets page script read the publishing targets the vault holds; a
+// connection tested before it is stored names its address first. Only the
+// address goes: the host needs no secret for it.
+export function allowConnectionTest(platform: keyof VaultSections, addressField: string, address: string): Promise<void> {
+  if (!isRunningInHost()) return Promise.resolve();
+  return invoke('allow_connection_test', { data: { [platform]: { [addressField]: address } } }).then(() => undefined);
+}

@@ -1,5 +1,6 @@
 // The target's test (no request) or publish, with the platform named on the result.
 import type { PublishInput } from '../engine';
+import { allowConnectionTest } from '../host/commands';
 import { isInsecureUrl } from '../settings/isInsecureUrl';
 import { runPublishOperation, type Sender } from './runPublishOperation';
 import { fieldValue, type ConnectionFields, type PublishTarget } from './target';
@@ -21,5 +22,6 @@ export async function runTarget(
   request?: PublishRequest,
   send?: Sender,
 ): Promise<PublishResult> {
+  if (!request) await allowConnectionTest(target.platform, target.address, fieldValue(connection, target.address));
   return { ...(await runPublishOperation(operationInput(target, connection, request), send)), platform: target.platform };
 }
