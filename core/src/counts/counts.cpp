@@ -38,15 +38,36 @@ std::size_t reading_time_minutes(std::size_t words) { return words <= 200 ? 1 : 
 std::size_t count_publish_words(std::u16string_view body) { return text::count_words(body); }
 std::size_t count_rewrite_words(std::u16string_view text) { return text::count_words(text); }
 
+namespace {
+
+// Device names other systems refuse as a file's name, whatever its extension.
+bool is_reserved_device_name(std::u16string_view stem) {
+  std::u16string lower;
+  for (char16_t c : stem) lower += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+  if (lower == u"con" || lower == u"prn" || lower == u"aux" || lower == u"nul") return true;
+  return lower.size() == 4 && (lower.starts_with(u"com") || lower.starts_with(u"lpt")) && lower[3] >= u'1' &&
+         lower[3] <= u'9';
+}
+
+}  // namespace
+
 std::u16string word_export_file_name(std::u16string_view title) {
   const std::u16string_view name = title.empty() ? std::u16string_view(u"Bai_Viet_SEO") : title;
+  // A file name holds 255 bytes of UTF-8; the extension always stays, so the
+  // stem is cut at a whole character (every kept one is 1 to 3 bytes).
+  constexpr std::size_t kStemBytes = 255 - 5;
   std::u16string out;
-  out.reserve(name.size() + 5);
+  std::size_t bytes = 0;
   for (char16_t c : name) {
     const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
                       (c >= 0x00C0 && c <= 0x024F) || (c >= 0x1EA0 && c <= 0x1EF9);
-    out += kept ? c : u'_';
+    const char16_t written = kept ? c : u'_';
+    const std::size_t size = written < 0x80 ? 1 : written < 0x800 ? 2 : 3;
+    if (bytes + size > kStemBytes) break;
+    out += written;
+    bytes += size;
   }
+  if (is_reserved_device_name(out)) out.insert(0, u"_");
   return out + u".docx";
 }
 
