@@ -11,7 +11,7 @@ import tseslint from 'typescript-eslint';
 const layers = [
   ['engine'],
   ['model'],
-  ['ui', 'files'],
+  ['ui', 'files', 'net'],
   ['i18n', 'host'],
   ['docx', 'settings'],
   ['ai', 'persistence'],

@@ -6,7 +6,7 @@ import type { GenerateOptions, KeyRotationReason } from './generateOptions';
 import { defaultModelId, type ModelEntry } from './modelCatalogue';
 import { errorMessage } from '../model/errorMessage';
 import { MessageError, type Notice } from '../i18n/messages';
-import { isLimitFailure, limitedFetch, readCappedText } from './limitedFetch';
+import { isLimitFailure, limitedFetch, readCappedText } from '../net/limitedFetch';
 
 export const geminiBaseUrl = 'https://generativelanguage.googleapis.com';
 export const keyRotatedEvent = 'gemini-key-rotated';

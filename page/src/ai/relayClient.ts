@@ -6,7 +6,7 @@ import { settingsStore } from '../settings/settingsStore';
 import type { AiBudget, RelaySettings } from '../host/vaultTypes';
 import type { GenerateOptions } from './generateOptions';
 import { MessageError, type MessageCode } from '../i18n/messages';
-import { limitedFetch, readCappedText } from './limitedFetch';
+import { limitedFetch, readCappedText } from '../net/limitedFetch';
 
 export const relayBaseUrl: string = import.meta.env.VITE_QUILLORA_RELAY_URL ?? __QUILLORA_SHARED__.relay.baseUrl;
 export const relayJsonInstruction =

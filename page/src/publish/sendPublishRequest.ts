@@ -1,7 +1,7 @@
 // The one place publishing touches the network. No cookies go along, a redirect
 // is a failure, and an answer is read as text up to the page's cap, all within its
 // time limit.
-import { isLimitFailure, limitedFetch, readCappedText } from '../ai/limitedFetch';
+import { isLimitFailure, limitedFetch, readCappedText } from '../net/limitedFetch';
 import { isRunningInHost } from '../host/bridge';
 import { formatMessage, type Message } from '../i18n/messages';
 

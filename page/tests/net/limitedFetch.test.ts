@@ -2,7 +2,7 @@
 // answers read up to the cap; and what each caller shows when a limit is passed.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { generateWithGemini, listGeminiModels, testGeminiKey } from '../../src/ai/geminiClient';
-import { answerByteCap, limitedFetch, readCappedText, requestTimeoutMs } from '../../src/ai/limitedFetch';
+import { answerByteCap, limitedFetch, readCappedText, requestTimeoutMs } from '../../src/net/limitedFetch';
 import { generateWithRelay } from '../../src/ai/relayClient';
 import { noticeText, type Message } from '../../src/i18n/messages';
 import { sendPublishRequest, type PublishReply } from '../../src/publish/sendPublishRequest';
