@@ -156,10 +156,11 @@ describe.skipIf(!wordpress)('publishing to a real WordPress from the preview', (
       status: string;
       link: string;
     };
-    expect(post.title.raw).toBe('A < B & C: cà phê');
+    // Sent as text, as the body's: the site shows "<" and "&", and runs no markup a model wrote.
+    expect(post.title.raw).toBe('A &lt; B &amp; C: cà phê');
     expect(post.content.raw).toBe(blocks);
     expect(post.status).toBe('draft');
-    expect(post.excerpt.raw).toBe('Mô tả ngắn cho bài & "trích"');
+    expect(post.excerpt.raw).toBe('Mô tả ngắn cho bài &amp; &quot;trích&quot;');
     expect(blockNames(site, draftId)).toEqual([
       'core/heading',
       'core/paragraph',
@@ -322,7 +323,11 @@ describe('publishing to a Haravan shop and a webhook from the preview', () => {
       'tags',
       'published',
     ]);
-    expect(JSON.parse(posted.body).article).toMatchObject({ title: 'A < B & C: cà phê', tags: 'rang xay, pha phin', published: true });
+    expect(JSON.parse(posted.body).article).toMatchObject({
+      title: 'A &lt; B &amp; C: cà phê',
+      tags: 'rang xay, pha phin',
+      published: true,
+    });
     expect(posted.headers).toEqual(
       expect.arrayContaining([
         ['x-haravan-access-token', haravanTokens.good],
