@@ -21,6 +21,18 @@ constexpr const char* kRecordDialogs = R"(
   answer();
   return true;)";
 
+// Writes sections into the vault as the settings do when a connection is saved
+// or removed; the written revision, or the refusal's text. The page may write the
+// vault itself while it starts, so a write that lost the race is tried again.
+constexpr const char* kStoreConnections = R"(
+  const [data] = arguments;
+  const host = window.__QUILLORA_HOST__;
+  const attempt = (left) => host.invoke('read_secret_vault', {})
+      .then((stored) => host.invoke('write_secret_vault', {data, expectedRevision: stored.revision}))
+      .then((written) => written.revision,
+            (reason) => reason && reason.code === 'vault.conflict' && left > 0 ? attempt(left - 1) : String(reason));
+  return attempt(5);)";
+
 // Types into a field the way the page's own handlers see typing.
 constexpr const char* kTypeInto = R"(
   const [testId, text] = arguments;

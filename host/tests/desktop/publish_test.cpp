@@ -9,6 +9,7 @@
 #include "desktop_program.hpp"
 #include "keyring_daemon.hpp"
 #include "no_cors_service.hpp"
+#include "page_scripts.hpp"
 
 namespace quillora::desktop {
 namespace {
@@ -45,12 +46,7 @@ constexpr const char* kPublishFetch = R"(
 class PublishRequests : public DesktopTest {
  protected:
   void configure(const json& data) {
-    const json written = program->run(R"(
-      const host = window.__QUILLORA_HOST__;
-      return host.invoke('read_secret_vault', {})
-          .then((stored) => host.invoke('write_secret_vault', {data: arguments[0], expectedRevision: stored.revision}))
-          .then((document) => document.revision, String);)",
-                                      json::array({data}));
+    const json written = program->run(kStoreConnections, json::array({data}));
     ASSERT_TRUE(written.is_number()) << written.dump();
   }
 

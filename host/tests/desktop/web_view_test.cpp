@@ -105,13 +105,7 @@ class WebView : public ::testing::Test {
 
   // Replaces the vault's connections, as the settings do when one is saved or removed.
   void store_connections(const json& data) {
-    const json revision = program->run(R"(
-      const [data] = arguments;
-      const host = window.__QUILLORA_HOST__;
-      return host.invoke('read_secret_vault', {})
-          .then((stored) => host.invoke('write_secret_vault', {data, expectedRevision: stored.revision}))
-          .then((written) => written.revision, (reason) => String(reason));)",
-                                       json::array({data}));
+    const json revision = program->run(kStoreConnections, json::array({data}));
     ASSERT_TRUE(revision.is_number()) << revision.dump();
   }
 
