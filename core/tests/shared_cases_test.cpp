@@ -1,5 +1,6 @@
-// Runs core/tests/data/cases.json, the table that page/tests/engine-parity.test.ts runs
-// through the WebAssembly build, so both builds answer the same cases the same way.
+// Runs core/tests/data/cases.json and markdown.json, the tables that
+// page/tests/engine-parity.test.ts runs through the WebAssembly build, so both builds
+// answer the same cases the same way.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -34,12 +35,14 @@ std::string read_file(const std::string& path) {
   return buffer.str();
 }
 
+json::Document table(const char* name) {
+  auto parsed = json::Document::parse(U(read_file(std::string(QUILLORA_TEST_DATA "/") + name)));
+  if (!parsed) std::abort();
+  return std::move(*parsed);
+}
+
 const json::Document& cases() {
-  static const json::Document document = [] {
-    auto parsed = json::Document::parse(U(read_file(QUILLORA_TEST_DATA "/cases.json")));
-    if (!parsed) std::abort();
-    return std::move(*parsed);
-  }();
+  static const json::Document document = table("cases.json");
   return document;
 }
 
@@ -109,6 +112,8 @@ const std::map<std::string, Function>& functions() {
       {"lowerCase", text_function(text::to_lower)},
       {"wordExportFileName", text_function(counts::word_export_file_name)},
       {"extractJsonBlock", text_function(answers::extract_json_block)},
+      {"docxBodyLines",
+       [](Value a) { return edge::docx_lines_to_json(counts::docx_body_lines(a.element(0).string())); }},
       {"countWords", [](Value a) { return number(seo::count_words(a.element(0).string())); }},
       {"countListWords", [](Value a) { return number(counts::count_list_words(a.element(0).string())); }},
       {"countEditorWords", [](Value a) { return number(counts::count_editor_words(a.element(0).string())); }},
@@ -183,6 +188,30 @@ TEST(SharedCases, RoundTripGivesTheNormalFormBack) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::u16string_view text = list.element(i).string();
     EXPECT_EQ(S(markdown::html_to_markdown(markdown::markdown_to_html(text))), S(text));
+  }
+}
+
+// Every reader of the article's Markdown on one table of inputs, so that a change to how
+// one of them reads a form shows beside what all the others make of it.
+TEST(MarkdownReaders, EachReaderGivesItsExpectedOutputForEachInput) {
+  const json::Document document = table("markdown.json");
+  const Value readers = document.root().member(u"readers");
+  const Value list = document.root().member(u"cases");
+  ASSERT_GT(list.size(), 0u);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Value entry = list.element(i);
+    SCOPED_TRACE(S(entry.member(u"case").string()));
+    const auto args = json::Document::parse(u"[" + json_string(entry.member(u"markdown").string()) + u"]");
+    ASSERT_TRUE(args.has_value());
+    for (std::size_t r = 0; r < readers.size(); ++r) {
+      const std::string reader = S(readers.element(r).string());
+      const Value expected = entry.member(U(reader));
+      ASSERT_TRUE(expected.exists()) << "no expected value for " << reader;
+      const auto actual = json::Document::parse(functions().at(reader)(args->root()));
+      ASSERT_TRUE(actual.has_value());
+      std::string where;
+      EXPECT_TRUE(matches(actual->root(), expected, where)) << reader << ": " << where;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // Publishing from the preview in Chromium: the Settings test and the dialog against
 // a real WordPress, a Haravan shop and a webhook receiver on loopback.
+import { spawnSync } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { shareBuiltPage } from './browser';
@@ -19,6 +20,22 @@ import { backupOf, makeArticle, webhookArticleMembers, webhookMembers } from './
 import { answerDialogs } from './dialogs';
 
 const built = shareBuiltPage();
+
+// WordPress's own parser on a stored post: each list block, whether ordered, and the names of its inner blocks.
+function listItems(site: WordPressSite, id: number): { ordered: boolean; items: string[] }[] {
+  const code = [
+    '[$dir, $id] = array_slice($argv, 1);',
+    "define('ABSPATH', $dir . '/site/');",
+    "$_SERVER['HTTP_HOST'] = '127.0.0.1';",
+    "require ABSPATH . 'wp-load.php';",
+    "$lists = array_filter(parse_blocks(get_post((int) $id)->post_content), fn ($b) => $b['blockName'] === 'core/list');",
+    "echo json_encode(array_values(array_map(fn ($b) => ['ordered' => !empty($b['attrs']['ordered']), 'items' => array_column($b['innerBlocks'], 'blockName')], $lists)));",
+  ].join('\n');
+  const listed = spawnSync('php', ['-r', code, '--', site.folder, String(id)], { encoding: 'utf8' });
+  if (listed.status !== 0) throw new Error(`parse_blocks failed: ${listed.stderr}`);
+  return JSON.parse(listed.stdout) as { ordered: boolean; items: string[] }[];
+}
+
 const started = startWordPress();
 const wordpress = 'skipped' in started ? undefined : started;
 if (!wordpress) console.warn(`Skipping the tests against a real WordPress: ${(started as { skipped: string }).skipped}`);
@@ -31,8 +48,8 @@ const httpsRule = 'Kết nối chứa thông tin đăng nhập cần dùng HTTPS
 const body = [
   '## Mở đầu & "giới thiệu"',
   'Đoạn có **chữ đậm** và *nghiêng* <b>thẻ</b>.',
-  '- Mục một',
-  '- Mục hai',
+  '- Mục một\n- Mục hai',
+  '1. Bước một\n2. Bước hai',
   '> Trích dẫn hay',
   '### Kết',
   'Đoạn cuối.',
@@ -41,8 +58,10 @@ const body = [
 const blocks = [
   '<!-- wp:heading {"level":2} -->\n<h2 class="wp-block-heading">Mở đầu &amp; &quot;giới thiệu&quot;</h2>\n<!-- /wp:heading -->',
   '<!-- wp:paragraph -->\n<p>Đoạn có <strong>chữ đậm</strong> và <em>nghiêng</em> &lt;b&gt;thẻ&lt;/b&gt;.</p>\n<!-- /wp:paragraph -->',
-  '<!-- wp:list -->\n<ul class="wp-block-list">\n<li>Mục một</li>\n</ul>\n<!-- /wp:list -->',
-  '<!-- wp:list -->\n<ul class="wp-block-list">\n<li>Mục hai</li>\n</ul>\n<!-- /wp:list -->',
+  '<!-- wp:list -->\n<ul class="wp-block-list">\n<!-- wp:list-item -->\n<li>Mục một</li>\n<!-- /wp:list-item -->\n\n' +
+    '<!-- wp:list-item -->\n<li>Mục hai</li>\n<!-- /wp:list-item -->\n</ul>\n<!-- /wp:list -->',
+  '<!-- wp:list {"ordered":true} -->\n<ol class="wp-block-list">\n<!-- wp:list-item -->\n<li>Bước một</li>\n<!-- /wp:list-item -->\n\n' +
+    '<!-- wp:list-item -->\n<li>Bước hai</li>\n<!-- /wp:list-item -->\n</ol>\n<!-- /wp:list -->',
   '<!-- wp:quote -->\n<blockquote class="wp-block-quote"><p>Trích dẫn hay</p></blockquote>\n<!-- /wp:quote -->',
   '<!-- wp:heading {"level":3} -->\n<h3 class="wp-block-heading">Kết</h3>\n<!-- /wp:heading -->',
   '<!-- wp:paragraph -->\n<p>Đoạn cuối.</p>\n<!-- /wp:paragraph -->',
@@ -161,6 +180,10 @@ describe.skipIf(!wordpress)('publishing to a real WordPress from the preview', (
     expect(post.content.raw).toBe(blocks);
     expect(post.status).toBe('draft');
     expect(post.excerpt.raw).toBe('Mô tả ngắn cho bài &amp; &quot;trích&quot;');
+    expect(listItems(site, draftId)).toEqual([
+      { ordered: false, items: ['core/list-item', 'core/list-item'] },
+      { ordered: true, items: ['core/list-item', 'core/list-item'] },
+    ]);
     expect(blockNames(site, draftId)).toEqual([
       'core/heading',
       'core/paragraph',

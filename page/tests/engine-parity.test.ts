@@ -1,6 +1,6 @@
-// The shared case table of core/tests/data/cases.json through the WebAssembly build:
-// the native suite (core/tests/shared_cases_test.cpp) runs the same table, so both
-// builds give the same results.
+// The shared case tables of core/tests/data/cases.json and markdown.json through the
+// WebAssembly build: the native suite (core/tests/shared_cases_test.cpp) runs the same
+// tables, so both builds give the same results.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
@@ -26,6 +26,7 @@ const functions: Record<string, (...args: never[]) => unknown> = {
   escapeWpText: engine.escapeWpText,
   renderWpInline: engine.renderWpInline,
   stripMarkdown: engine.stripMarkdown,
+  docxBodyLines: engine.docxBodyLines,
   countWords: engine.countWords,
   countListWords: engine.countListWords,
   countEditorWords: engine.countEditorWords,
@@ -56,6 +57,22 @@ describe.each(groups)('%s', (name, cases) => {
     } else {
       expect(actual).toBe(expected);
     }
+  });
+});
+
+interface MarkdownTable {
+  readers: string[];
+  cases: ({ case: string; markdown: string } & Record<string, unknown>)[];
+}
+const markdownTable = JSON.parse(
+  readFileSync(fileURLToPath(new URL('../../core/tests/data/markdown.json', import.meta.url)), 'utf8'),
+) as MarkdownTable;
+
+describe.each(markdownTable.cases.map((entry) => [entry.case, entry] as const))('every reader on: %s', (_name, entry) => {
+  it.each(markdownTable.readers)('%s', (reader) => {
+    expect(entry, `no expected value for ${reader}`).toHaveProperty(reader);
+    const actual = functions[reader]!(entry.markdown as never);
+    expect(actual).toEqual(entry[reader]);
   });
 });
 

@@ -1,5 +1,6 @@
 #include "quillora/counts/counts.hpp"
 
+#include "quillora/markdown/blocks.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::counts {
@@ -67,7 +68,8 @@ std::u16string word_export_file_name(std::u16string_view title) {
     out += written;
     bytes += size;
   }
-  if (is_reserved_device_name(out)) out.insert(0, u"_");
+  // Built anew rather than insert(0, …), which GCC 12 in release wrongly flags as an overlapping copy.
+  if (is_reserved_device_name(out)) out = u"_" + out;
   return out + u".docx";
 }
 
@@ -104,26 +106,24 @@ std::vector<DocxRun> docx_inline_runs(std::u16string_view text) {
 
 std::vector<DocxLine> docx_body_lines(std::u16string_view body) {
   std::vector<DocxLine> lines;
-  std::size_t start = 0;
-  while (start <= body.size()) {
-    std::size_t end = body.find(u'\n', start);
-    if (end == std::u16string_view::npos) end = body.size();
-    const std::u16string_view line = text::trim(body.substr(start, end - start));
-    start = end + 1;
-    if (line.empty()) continue;
-    auto without = [&](std::size_t marker) { return std::u16string(text::trim_start(line.substr(marker))); };
-    if (line.starts_with(u"# ")) {
-      lines.push_back({DocxLineKind::kHeading1, without(1)});
-    } else if (line.starts_with(u"## ")) {
-      lines.push_back({DocxLineKind::kHeading2, without(2)});
-    } else if (line.starts_with(u"### ")) {
-      lines.push_back({DocxLineKind::kHeading3, without(3)});
-    } else if (line.starts_with(u"- ") || line.starts_with(u"* ")) {
-      lines.push_back({DocxLineKind::kBullet, without(1)});
-    } else {
-      lines.push_back({DocxLineKind::kNormal, std::u16string(line)});
-    }
-  }
+  // The document has no numbered lists or quotes yet: those lines stay text as written.
+  markdown::for_each_line(body,
+                          [&](const markdown::MarkdownLine& line) {
+                            switch (line.kind) {
+                              case markdown::LineKind::kBlank: break;
+                              case markdown::LineKind::kHeading: {
+                                constexpr DocxLineKind kLevels[] = {DocxLineKind::kHeading1, DocxLineKind::kHeading2,
+                                                                    DocxLineKind::kHeading3};
+                                lines.push_back({kLevels[line.level - 1], std::u16string(line.text)});
+                                break;
+                              }
+                              case markdown::LineKind::kBullet:
+                                lines.push_back({DocxLineKind::kBullet, std::u16string(line.text)});
+                                break;
+                              default: lines.push_back({DocxLineKind::kNormal, std::u16string(line.line)}); break;
+                            }
+                          },
+                          {.numbered_items = false, .quotes = false});
   return lines;
 }
 

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/escape.hpp"
 #include "quillora/text/space.hpp"
@@ -152,13 +153,7 @@ Split long_title_split(std::u16string_view text) {
 class Renderer {
  public:
   std::u16string run(std::u16string_view text) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t end = text.find(u'\n', start);
-      if (end == npos) end = text.size();
-      line(trim(text.substr(start, end - start)));
-      start = end + 1;
-    }
+    for_each_line(text, [this](const MarkdownLine& line) { this->line(line); });
     flush();
     close_list();
     return std::move(html_);
@@ -167,44 +162,35 @@ class Renderer {
  private:
   enum class List { kNone, kBullet, kNumbered };
 
-  void line(std::u16string_view line) {
-    if (line.empty()) {
-      flush();
-      close_list();
-    } else if (line.starts_with(u"# ")) {
-      flush();
-      close_list();
-      heading_one(trim(line.substr(2)));
-    } else if (line.starts_with(u"## ") || line.starts_with(u"### ")) {
-      flush();
-      close_list();
-      const std::size_t level = line[2] == u'#' ? 3 : 2;
-      heading_two_three(level, trim(line.substr(level + 1)));
-    } else if (line.starts_with(u"- ") || line.starts_with(u"* ")) {
-      item(List::kBullet, trim(line.substr(2)));
-    } else if (std::size_t rest = numbered_item_text(line); rest != npos) {
-      item(List::kNumbered, trim(line.substr(rest)));
-    } else if (line.starts_with(u"> ")) {
-      flush();
-      close_list();
-      html_ += u"<blockquote><p>";
-      html_ += render_inline_markdown(trim(line.substr(2)));
-      html_ += u"</p></blockquote>";
-    } else {
-      close_list();
-      paragraph_.emplace_back(line);
+  void line(const MarkdownLine& line) {
+    switch (line.kind) {
+      case LineKind::kBlank:
+        flush();
+        close_list();
+        break;
+      case LineKind::kHeading:
+        flush();
+        close_list();
+        if (line.level == 1) {
+          heading_one(line.text);
+        } else {
+          heading_two_three(line.level, line.text);
+        }
+        break;
+      case LineKind::kBullet: item(List::kBullet, line.text); break;
+      case LineKind::kNumbered: item(List::kNumbered, line.text); break;
+      case LineKind::kQuote:
+        flush();
+        close_list();
+        html_ += u"<blockquote><p>";
+        html_ += render_inline_markdown(line.text);
+        html_ += u"</p></blockquote>";
+        break;
+      case LineKind::kText:
+        close_list();
+        paragraph_.emplace_back(line.line);
+        break;
     }
-  }
-
-  // Digits, a full stop, white space and further text: the position of that text.
-  static std::size_t numbered_item_text(std::u16string_view line) {
-    std::size_t i = 0;
-    while (i < line.size() && is_digit(line[i])) ++i;
-    if (i == 0 || i >= line.size() || line[i] != u'.') return npos;
-    std::size_t j = i + 1;
-    while (j < line.size() && is_space(line[j])) ++j;
-    if (j == i + 1 || j >= line.size()) return npos;
-    return j;
   }
 
   void item(List kind, std::u16string_view content) {

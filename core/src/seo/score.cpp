@@ -1,6 +1,7 @@
 #include "quillora/seo/score.hpp"
 
 #include "../text/lower_table.hpp"
+#include "quillora/markdown/blocks.hpp"
 #include "quillora/text/decimal.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
@@ -30,17 +31,13 @@ struct Headings {
 
 Headings scan_headings(std::u16string_view content, std::u16string_view keyword) {
   Headings result;
-  std::size_t start = 0;
-  while (start <= content.size()) {
-    std::size_t end = text::find_unit(content, u'\n', start);
-    if (end == std::u16string_view::npos) end = content.size();
-    const std::u16string_view line = trim(content.substr(start, end - start));
-    if (line.starts_with(u"# ")) ++result.h1;
-    if (line.starts_with(u"## ") && !result.h2_with_keyword) {
-      result.h2_with_keyword = keyword.empty() || contains(to_lower(line), keyword);
+  markdown::for_each_line(content, [&](const markdown::MarkdownLine& line) {
+    if (line.kind != markdown::LineKind::kHeading) return;
+    if (line.level == 1) ++result.h1;
+    if (line.level == 2 && !result.h2_with_keyword) {
+      result.h2_with_keyword = keyword.empty() || contains(to_lower(line.line), keyword);
     }
-    start = end + 1;
-  }
+  });
   return result;
 }
 

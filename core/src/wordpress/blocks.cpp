@@ -1,7 +1,7 @@
 #include "quillora/wordpress/blocks.hpp"
 
+#include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/escape.hpp"
-#include "quillora/text/space.hpp"
 
 namespace quillora::wordpress {
 
@@ -40,10 +40,6 @@ std::u16string wrap_runs(std::u16string_view text, std::size_t marks, std::u16st
   return out;
 }
 
-std::u16string_view after_marker(std::u16string_view line, std::size_t marker) {
-  return text::trim_start(line.substr(marker));
-}
-
 }  // namespace
 
 // The editor's escaping, plus the single quote that block attributes need.
@@ -76,41 +72,48 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown) {
     out += u'\n';
     out += closing;
   };
-  std::size_t start = 0;
-  while (start <= markdown.size()) {
-    std::size_t end = markdown.find(u'\n', start);
-    if (end == std::u16string_view::npos) end = markdown.size();
-    const std::u16string_view line = text::trim(markdown.substr(start, end - start));
-    start = end + 1;
-    if (line.empty()) continue;
-    std::size_t level = 0;
-    if (line.starts_with(u"# ")) level = 1;
-    if (line.starts_with(u"## ")) level = 2;
-    if (line.starts_with(u"### ")) level = 3;
-    if (level > 0) {
-      const char16_t digit = static_cast<char16_t>(u'0' + level);
-      std::u16string body = u"<h";
-      body += digit;
-      body += u" class=\"wp-block-heading\">";
-      body += escape_wp_text(after_marker(line, level));
-      body += u"</h";
-      body += digit;
-      body += u'>';
-      std::u16string opening = u"<!-- wp:heading {\"level\":";
-      opening += digit;
-      opening += u"} -->";
-      block(opening, body, u"<!-- /wp:heading -->");
-    } else if (line.starts_with(u"- ") || line.starts_with(u"* ")) {
-      block(u"<!-- wp:list -->",
-            u"<ul class=\"wp-block-list\">\n<li>" + render_wp_inline(after_marker(line, 1)) + u"</li>\n</ul>",
-            u"<!-- /wp:list -->");
-    } else if (line.starts_with(u"> ")) {
-      block(
-          u"<!-- wp:quote -->",
-          u"<blockquote class=\"wp-block-quote\"><p>" + render_wp_inline(after_marker(line, 1)) + u"</p></blockquote>",
-          u"<!-- /wp:quote -->");
-    } else {
-      block(u"<!-- wp:paragraph -->", u"<p>" + render_wp_inline(line) + u"</p>", u"<!-- /wp:paragraph -->");
+  // Every text line is a paragraph of its own, as the post has always been written.
+  for (const markdown::MarkdownBlock& b : markdown::read_blocks(markdown, {.lines = {}, .paragraph_per_line = true})) {
+    switch (b.kind) {
+      case markdown::BlockKind::kHeading: {
+        const char16_t digit = static_cast<char16_t>(u'0' + b.level);
+        std::u16string body = u"<h";
+        body += digit;
+        body += u" class=\"wp-block-heading\">";
+        body += escape_wp_text(b.lines.front());
+        body += u"</h";
+        body += digit;
+        body += u'>';
+        std::u16string opening = u"<!-- wp:heading {\"level\":";
+        opening += digit;
+        opening += u"} -->";
+        block(opening, body, u"<!-- /wp:heading -->");
+        break;
+      }
+      case markdown::BlockKind::kBulletList:
+      case markdown::BlockKind::kNumberedList: {
+        // One list block whose items are list-item blocks, as the block editor stores a list.
+        const bool ordered = b.kind == markdown::BlockKind::kNumberedList;
+        std::u16string body = ordered ? u"<ol class=\"wp-block-list\">" : u"<ul class=\"wp-block-list\">";
+        for (std::size_t i = 0; i < b.lines.size(); ++i) {
+          body += i == 0 ? u"\n" : u"\n\n";
+          body += u"<!-- wp:list-item -->\n<li>";
+          body += render_wp_inline(b.lines[i]);
+          body += u"</li>\n<!-- /wp:list-item -->";
+        }
+        body += ordered ? u"\n</ol>" : u"\n</ul>";
+        block(ordered ? u"<!-- wp:list {\"ordered\":true} -->" : u"<!-- wp:list -->", body, u"<!-- /wp:list -->");
+        break;
+      }
+      case markdown::BlockKind::kQuote:
+        block(u"<!-- wp:quote -->",
+              u"<blockquote class=\"wp-block-quote\"><p>" + render_wp_inline(b.lines.front()) + u"</p></blockquote>",
+              u"<!-- /wp:quote -->");
+        break;
+      case markdown::BlockKind::kParagraph:
+        block(u"<!-- wp:paragraph -->", u"<p>" + render_wp_inline(b.lines.front()) + u"</p>",
+              u"<!-- /wp:paragraph -->");
+        break;
     }
   }
   return out;

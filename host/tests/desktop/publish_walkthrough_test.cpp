@@ -98,13 +98,18 @@ constexpr const char* kWebStorage = R"(
   })();)";
 
 const std::string kBody =
-    "## Mở đầu & \"giới thiệu\"\n\nĐoạn có **chữ đậm** và *nghiêng*.\n\n- Mục một\n\n> Trích dẫn hay\n\n### "
-    "Kết\n\nĐoạn cuối.";
+    "## Mở đầu & \"giới thiệu\"\n\nĐoạn có **chữ đậm** và *nghiêng*.\n\n- Mục một\n- Mục hai\n\n"
+    "1. Bước một\n2. Bước hai\n\n> Trích dẫn hay\n\n### Kết\n\nĐoạn cuối.";
 const std::string kBlocks =
     "<!-- wp:heading {\"level\":2} -->\n<h2 class=\"wp-block-heading\">Mở đầu &amp; &quot;giới thiệu&quot;</h2>\n"
     "<!-- /wp:heading -->\n\n<!-- wp:paragraph -->\n<p>Đoạn có <strong>chữ đậm</strong> và <em>nghiêng</em>.</p>\n"
-    "<!-- /wp:paragraph -->\n\n<!-- wp:list -->\n<ul class=\"wp-block-list\">\n<li>Mục một</li>\n</ul>\n"
-    "<!-- /wp:list -->\n\n<!-- wp:quote -->\n<blockquote class=\"wp-block-quote\"><p>Trích dẫn hay</p></blockquote>\n"
+    "<!-- /wp:paragraph -->\n\n<!-- wp:list -->\n<ul class=\"wp-block-list\">\n"
+    "<!-- wp:list-item -->\n<li>Mục một</li>\n<!-- /wp:list-item -->\n\n"
+    "<!-- wp:list-item -->\n<li>Mục hai</li>\n<!-- /wp:list-item -->\n</ul>\n<!-- /wp:list -->\n\n"
+    "<!-- wp:list {\"ordered\":true} -->\n<ol class=\"wp-block-list\">\n"
+    "<!-- wp:list-item -->\n<li>Bước một</li>\n<!-- /wp:list-item -->\n\n"
+    "<!-- wp:list-item -->\n<li>Bước hai</li>\n<!-- /wp:list-item -->\n</ol>\n<!-- /wp:list -->\n\n"
+    "<!-- wp:quote -->\n<blockquote class=\"wp-block-quote\"><p>Trích dẫn hay</p></blockquote>\n"
     "<!-- /wp:quote -->\n\n<!-- wp:heading {\"level\":3} -->\n<h3 class=\"wp-block-heading\">Kết</h3>\n"
     "<!-- /wp:heading -->\n\n<!-- wp:paragraph -->\n<p>Đoạn cuối.</p>\n<!-- /wp:paragraph -->";
 const std::string kTitle = "A < B & C: cà phê";
@@ -233,8 +238,9 @@ TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
   EXPECT_EQ(post["content"]["raw"], kBlocks);
   EXPECT_EQ(post["status"], "draft");
   EXPECT_EQ(post["excerpt"]["raw"], "Mô tả &amp; &quot;trích&quot;");
-  EXPECT_EQ(block_names(*site, draft_id), (std::vector<std::string>{"core/heading", "core/paragraph", "core/list",
-                                                                    "core/quote", "core/heading", "core/paragraph"}));
+  EXPECT_EQ(block_names(*site, draft_id),
+            (std::vector<std::string>{"core/heading", "core/paragraph", "core/list", "core/list", "core/quote",
+                                      "core/heading", "core/paragraph"}));
   // The link goes to the post, without the opener and without a referrer.
   EXPECT_EQ(attribute("publish-result-link", "href"), post["link"]);
   EXPECT_EQ(attribute("publish-result-link", "target"), "_blank");

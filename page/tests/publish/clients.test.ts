@@ -98,7 +98,7 @@ const request: PublishRequest = {
 const blocks =
   '<!-- wp:heading {"level":2} -->\n<h2 class="wp-block-heading">Mở **đầu**</h2>\n<!-- /wp:heading -->\n\n' +
   '<!-- wp:paragraph -->\n<p>Đoạn <em>một</em></p>\n<!-- /wp:paragraph -->\n\n' +
-  '<!-- wp:list -->\n<ul class="wp-block-list">\n<li>mục</li>\n</ul>\n<!-- /wp:list -->';
+  '<!-- wp:list -->\n<ul class="wp-block-list">\n<!-- wp:list-item -->\n<li>mục</li>\n<!-- /wp:list-item -->\n</ul>\n<!-- /wp:list -->';
 
 async function run(operation: () => Promise<PublishResult>, replies: Answer[]): Promise<{ result: PublishResult; sent: Sent[] }> {
   answers = replies;
