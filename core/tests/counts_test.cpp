@@ -30,4 +30,14 @@ TEST(WordExportJson, BodyLinesOfEveryKind) {
   EXPECT_EQ(S(lines_json(u"  \n ")), "[]");
 }
 
+// Each numbered list is numbered on its own: a blank line or any other line ends it.
+TEST(WordExportJson, NumberedListsRestartAfterAnyOtherLine) {
+  EXPECT_EQ(S(lines_json(U("1. a\n2. b\n\n1. c\nchữ\n3. d\n- e\n4. f\n> g\n5. h\n6. i"))),
+            R"([{"kind":"numbered","text":"a","list":1},{"kind":"numbered","text":"b","list":1},)"
+            R"({"kind":"numbered","text":"c","list":2},{"kind":"normal","text":"chữ"},)"
+            R"({"kind":"numbered","text":"d","list":3},{"kind":"bullet","text":"e"},)"
+            R"({"kind":"numbered","text":"f","list":4},{"kind":"quote","text":"g"},)"
+            R"({"kind":"numbered","text":"h","list":5},{"kind":"numbered","text":"i","list":5}])");
+}
+
 }  // namespace

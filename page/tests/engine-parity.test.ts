@@ -217,10 +217,12 @@ describe('functions outside the table', () => {
       { text: 'b', bold: true },
       { text: ' c', bold: false },
     ]);
-    expect(engine.docxBodyLines('# H\n\n- **x**\n1. n')).toEqual([
+    expect(engine.docxBodyLines('# H\n\n- **x**\n1. n\n\n1. m\n> **q**')).toEqual([
       { kind: 'heading1', text: 'H' },
       { kind: 'bullet', text: '**x**' },
-      { kind: 'normal', text: '1. n' },
+      { kind: 'numbered', text: 'n', list: 1 },
+      { kind: 'numbered', text: 'm', list: 2 },
+      { kind: 'quote', text: '**q**' },
     ]);
     expect(engine.countPublishWords(' a  b\nc ')).toBe(3);
     expect(engine.countRewriteWords('')).toBe(0);

@@ -106,24 +106,27 @@ std::vector<DocxRun> docx_inline_runs(std::u16string_view text) {
 
 std::vector<DocxLine> docx_body_lines(std::u16string_view body) {
   std::vector<DocxLine> lines;
-  // The document has no numbered lists or quotes yet: those lines stay text as written.
-  markdown::for_each_line(body,
-                          [&](const markdown::MarkdownLine& line) {
-                            switch (line.kind) {
-                              case markdown::LineKind::kBlank: break;
-                              case markdown::LineKind::kHeading: {
-                                constexpr DocxLineKind kLevels[] = {DocxLineKind::kHeading1, DocxLineKind::kHeading2,
-                                                                    DocxLineKind::kHeading3};
-                                lines.push_back({kLevels[line.level - 1], std::u16string(line.text)});
-                                break;
-                              }
-                              case markdown::LineKind::kBullet:
-                                lines.push_back({DocxLineKind::kBullet, std::u16string(line.text)});
-                                break;
-                              default: lines.push_back({DocxLineKind::kNormal, std::u16string(line.line)}); break;
-                            }
-                          },
-                          {.numbered_items = false, .quotes = false});
+  std::size_t lists = 0;
+  bool in_list = false;
+  markdown::for_each_line(body, [&](const markdown::MarkdownLine& line) {
+    const bool numbered = line.kind == markdown::LineKind::kNumbered;
+    if (numbered && !in_list) ++lists;
+    in_list = numbered;
+    switch (line.kind) {
+      case markdown::LineKind::kBlank: break;
+      case markdown::LineKind::kHeading: {
+        constexpr DocxLineKind kLevels[] = {DocxLineKind::kHeading1, DocxLineKind::kHeading2, DocxLineKind::kHeading3};
+        lines.push_back({kLevels[line.level - 1], std::u16string(line.text)});
+        break;
+      }
+      case markdown::LineKind::kBullet: lines.push_back({DocxLineKind::kBullet, std::u16string(line.text)}); break;
+      case markdown::LineKind::kNumbered:
+        lines.push_back({DocxLineKind::kNumbered, std::u16string(line.text), lists});
+        break;
+      case markdown::LineKind::kQuote: lines.push_back({DocxLineKind::kQuote, std::u16string(line.text)}); break;
+      case markdown::LineKind::kText: lines.push_back({DocxLineKind::kNormal, std::u16string(line.line)}); break;
+    }
+  });
   return lines;
 }
 

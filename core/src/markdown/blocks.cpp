@@ -19,7 +19,7 @@ std::size_t numbered_item_text(std::u16string_view line) {
 
 }  // namespace
 
-MarkdownLine classify_line(std::u16string_view line, LineRules rules) {
+MarkdownLine classify_line(std::u16string_view line) {
   auto after = [&](std::size_t marker) { return text::trim(line.substr(marker)); };
   if (line.empty()) return {LineKind::kBlank, 0, line, line};
   if (line[0] == u'#') {
@@ -31,8 +31,8 @@ MarkdownLine classify_line(std::u16string_view line, LineRules rules) {
   } else if (line.starts_with(u"- ") || line.starts_with(u"* ")) {
     return {LineKind::kBullet, 0, line, after(2)};
   } else if (line.starts_with(u"> ")) {
-    if (rules.quotes) return {LineKind::kQuote, 0, line, after(2)};
-  } else if (rules.numbered_items && is_digit(line[0])) {
+    return {LineKind::kQuote, 0, line, after(2)};
+  } else if (is_digit(line[0])) {
     if (const std::size_t rest = numbered_item_text(line); rest != std::u16string_view::npos) {
       return {LineKind::kNumbered, 0, line, after(rest)};
     }
@@ -44,42 +44,39 @@ std::vector<MarkdownBlock> read_blocks(std::u16string_view markdown, BlockRules 
   std::vector<MarkdownBlock> blocks;
   // The block that the next line may extend: a list or a paragraph, none after a blank.
   bool open = false;
-  for_each_line(
-      markdown,
-      [&](const MarkdownLine& line) {
-        auto extends = [&](BlockKind kind) { return open && blocks.back().kind == kind; };
-        switch (line.kind) {
-          case LineKind::kBlank: open = false; return;
-          case LineKind::kHeading:
-            blocks.push_back({BlockKind::kHeading, line.level, {line.text}});
-            open = false;
-            return;
-          case LineKind::kQuote:
-            blocks.push_back({BlockKind::kQuote, 0, {line.text}});
-            open = false;
-            return;
-          case LineKind::kBullet:
-          case LineKind::kNumbered: {
-            const BlockKind kind = line.kind == LineKind::kBullet ? BlockKind::kBulletList : BlockKind::kNumberedList;
-            if (extends(kind)) {
-              blocks.back().lines.push_back(line.text);
-            } else {
-              blocks.push_back({kind, 0, {line.text}});
-            }
-            open = true;
-            return;
-          }
-          case LineKind::kText:
-            if (!rules.paragraph_per_line && extends(BlockKind::kParagraph)) {
-              blocks.back().lines.push_back(line.text);
-            } else {
-              blocks.push_back({BlockKind::kParagraph, 0, {line.text}});
-            }
-            open = true;
-            return;
+  for_each_line(markdown, [&](const MarkdownLine& line) {
+    auto extends = [&](BlockKind kind) { return open && blocks.back().kind == kind; };
+    switch (line.kind) {
+      case LineKind::kBlank: open = false; return;
+      case LineKind::kHeading:
+        blocks.push_back({BlockKind::kHeading, line.level, {line.text}});
+        open = false;
+        return;
+      case LineKind::kQuote:
+        blocks.push_back({BlockKind::kQuote, 0, {line.text}});
+        open = false;
+        return;
+      case LineKind::kBullet:
+      case LineKind::kNumbered: {
+        const BlockKind kind = line.kind == LineKind::kBullet ? BlockKind::kBulletList : BlockKind::kNumberedList;
+        if (extends(kind)) {
+          blocks.back().lines.push_back(line.text);
+        } else {
+          blocks.push_back({kind, 0, {line.text}});
         }
-      },
-      rules.lines);
+        open = true;
+        return;
+      }
+      case LineKind::kText:
+        if (!rules.paragraph_per_line && extends(BlockKind::kParagraph)) {
+          blocks.back().lines.push_back(line.text);
+        } else {
+          blocks.push_back({BlockKind::kParagraph, 0, {line.text}});
+        }
+        open = true;
+        return;
+    }
+  });
   return blocks;
 }
 

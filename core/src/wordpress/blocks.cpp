@@ -73,7 +73,7 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown) {
     out += closing;
   };
   // Every text line is a paragraph of its own, as the post has always been written.
-  for (const markdown::MarkdownBlock& b : markdown::read_blocks(markdown, {.lines = {}, .paragraph_per_line = true})) {
+  for (const markdown::MarkdownBlock& b : markdown::read_blocks(markdown, {.paragraph_per_line = true})) {
     switch (b.kind) {
       case markdown::BlockKind::kHeading: {
         const char16_t digit = static_cast<char16_t>(u'0' + b.level);

@@ -1,7 +1,8 @@
 // The Word document of one article: its title, the on-page SEO facts, the body
 // line by line and the outline's FAQ. Styles, font and bullet definitions are
-// the writer's defaults; only paragraph and run formatting is fixed here.
-import { Document, HeadingLevel, Packer, Paragraph, TextRun } from 'docx';
+// the writer's defaults; only paragraph and run formatting and the numbered
+// lists' "1." level are fixed here.
+import { AlignmentType, BorderStyle, Document, HeadingLevel, LevelFormat, Packer, Paragraph, TextRun } from 'docx';
 import { docxBodyLines, docxInlineRuns, type DocxLine, type FaqItem } from '../engine';
 
 export const docxMediaType = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
@@ -19,8 +20,26 @@ const blue = '2563EB';
 
 const spacing = (before: number, after: number) => ({ before, after });
 
-function inlineRuns(text: string): TextRun[] {
-  return docxInlineRuns(text).map((run) => new TextRun({ text: run.text, bold: run.bold || undefined, size: 21 }));
+const numberedList = 'numbered-list';
+const numbering = {
+  config: [
+    {
+      reference: numberedList,
+      levels: [
+        {
+          level: 0,
+          format: LevelFormat.DECIMAL,
+          text: '%1.',
+          alignment: AlignmentType.START,
+          style: { paragraph: { indent: { left: 720, hanging: 360 } } },
+        },
+      ],
+    },
+  ],
+};
+
+function inlineRuns(text: string, italics?: true): TextRun[] {
+  return docxInlineRuns(text).map((run) => new TextRun({ text: run.text, bold: run.bold || undefined, italics, size: 21 }));
 }
 
 function bodyParagraph(line: DocxLine): Paragraph {
@@ -45,6 +64,20 @@ function bodyParagraph(line: DocxLine): Paragraph {
       });
     case 'bullet':
       return new Paragraph({ bullet: { level: 0 }, children: inlineRuns(line.text), spacing: spacing(0, 60) });
+    case 'numbered':
+      // One instance per list: each starts again at 1.
+      return new Paragraph({
+        numbering: { reference: numberedList, level: 0, instance: line.list ?? 0 },
+        children: inlineRuns(line.text),
+        spacing: spacing(0, 60),
+      });
+    case 'quote':
+      return new Paragraph({
+        children: inlineRuns(line.text, true),
+        indent: { left: 567 },
+        border: { left: { style: BorderStyle.SINGLE, size: 18, color: blue, space: 8 } },
+        spacing: spacing(0, 120),
+      });
     case 'normal':
       return new Paragraph({ style: 'Normal', children: inlineRuns(line.text), spacing: spacing(0, 120) });
   }
@@ -117,7 +150,7 @@ function articleDocxParagraphs(input: ArticleDocxInput): Paragraph[] {
 }
 
 export async function buildArticleDocx(input: ArticleDocxInput): Promise<Blob> {
-  const document = new Document({ sections: [{ children: articleDocxParagraphs(input) }] });
+  const document = new Document({ numbering, sections: [{ children: articleDocxParagraphs(input) }] });
   // Bytes first: the same call then works in the browser and under Node.
   const bytes = await Packer.toArrayBuffer(document);
   return new Blob([bytes], { type: docxMediaType });

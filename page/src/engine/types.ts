@@ -141,12 +141,14 @@ export interface DocxRun {
   bold: boolean;
 }
 
-export type DocxLineKind = 'heading1' | 'heading2' | 'heading3' | 'bullet' | 'normal';
+export type DocxLineKind = 'heading1' | 'heading2' | 'heading3' | 'bullet' | 'numbered' | 'quote' | 'normal';
 
 export interface DocxLine {
   kind: DocxLineKind;
-  // Without the line's marker; inline runs apply to bullets and normal lines.
+  // Without the line's marker; inline runs apply to all but headings.
   text: string;
+  // A numbered item's list, counted from 1 in the body: each list is numbered from 1.
+  list?: number;
 }
 
 // --- publishing ---------------------------------------------------------------------

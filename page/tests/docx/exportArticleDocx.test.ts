@@ -27,9 +27,11 @@ interface ReadRun {
 interface ReadParagraph {
   style: string | null;
   styleName: string;
-  bullet: { level: number; format: string } | null;
+  bullet: { level: number; numId: string; format: string | null; text: string | null; start: number | null } | null;
   before: number | null;
   after: number | null;
+  indent: number | null;
+  leftBorder: string | null;
   runs: ReadRun[];
 }
 
@@ -85,21 +87,39 @@ async function exportAll(cases: Array<[Article, DocxExportVariant]>): Promise<Ex
   }));
 }
 
-// A compact form of a paragraph: style, spacing and runs.
+// A compact form of a paragraph: style (or list kind, or quote), spacing and runs.
 type Run = [text: string, marks: string, size: number, color?: string];
 interface Expected {
-  style: string | null | 'bullet';
+  style: string | null | 'bullet' | 'numbered' | 'quote';
   before: number;
   after: number;
   runs: Run[];
 }
 const p = (style: Expected['style'], before: number, after: number, ...runs: Run[]): Expected => ({ style, before, after, runs });
 
+function kind(paragraph: ReadParagraph): Expected['style'] {
+  const list = paragraph.bullet;
+  if (list?.format === 'decimal') {
+    expect(list).toMatchObject({ level: 0, text: '%1.', start: 1 });
+    return 'numbered';
+  }
+  if (list) {
+    expect(list).toMatchObject({ level: 0, format: 'bullet' });
+    return 'bullet';
+  }
+  if (paragraph.leftBorder) {
+    expect(paragraph.leftBorder, 'a quote is set off in the blue of the headings').toBe('2563EB');
+    expect(paragraph.indent).toBeGreaterThan(0);
+    return 'quote';
+  }
+  expect(paragraph.indent).toBeNull();
+  return paragraph.style;
+}
+
 function compact(paragraph: ReadParagraph): Expected {
-  if (paragraph.bullet) expect(paragraph.bullet).toEqual({ level: 0, format: 'bullet' });
   for (const run of paragraph.runs) expect(run.font, 'runs keep the default font').toBeNull();
   return {
-    style: paragraph.bullet ? 'bullet' : paragraph.style,
+    style: kind(paragraph),
     before: paragraph.before ?? 0,
     after: paragraph.after ?? 0,
     runs: paragraph.runs.map((run) => {
@@ -126,6 +146,8 @@ describe('the Word export read back by python-docx', () => {
       '- Tưới **buổi sáng**',
       '* Tránh nắng gắt',
       '1. Bước đầu tiên',
+      '2. Bước **thứ hai**',
+      '> Trích dẫn **quan trọng** ở đây',
       '**Cả dòng in đậm**',
       '## Câu Hỏi Thường Gặp (FAQ)',
       '### Bao lâu tưới một lần?',
@@ -167,7 +189,9 @@ describe('the Word export read back by python-docx', () => {
       p('Heading3', 160, 80, ['Mùa hè', 'b', 22, '0F172A']),
       p('bullet', 0, 60, ['Tưới ', '', 21], ['buổi sáng', 'b', 21]),
       p('bullet', 0, 60, ['Tránh nắng gắt', '', 21]),
-      p('Normal', 0, 120, ['1. Bước đầu tiên', '', 21]),
+      p('numbered', 0, 60, ['Bước đầu tiên', '', 21]),
+      p('numbered', 0, 60, ['Bước ', '', 21], ['thứ hai', 'b', 21]),
+      p('quote', 0, 120, ['Trích dẫn ', 'i', 21], ['quan trọng', 'bi', 21], [' ở đây', 'i', 21]),
       p('Normal', 0, 120, ['Cả dòng in đậm', 'b', 21]),
       p('Heading2', 200, 100, ['Câu Hỏi Thường Gặp (FAQ)', 'b', 24, '2563EB']),
       p('Heading3', 160, 80, ['Bao lâu tưới một lần?', 'b', 22, '0F172A']),
@@ -183,6 +207,26 @@ describe('the Word export read back by python-docx', () => {
       'Đã xuất file Word "Chăm_sóc_cây.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
     ]);
     expect(exported!.busy).toEqual([true, false]);
+  });
+
+  it('numbers each list from 1 on its own and keeps the lists apart', async () => {
+    const body = ['1. Một', '2. Hai', '', '1. Lại một', 'Chữ giữa', '5. Từ năm', '6. Sáu'].join('\n');
+    const [exported] = await exportAll([[article({ title: 'Danh sách', content: body }), 'workspace']]);
+    const paragraphs = exported!.paragraphs.slice(1);
+    expect(paragraphs.map(compact)).toEqual([
+      p('numbered', 0, 60, ['Một', '', 21]),
+      p('numbered', 0, 60, ['Hai', '', 21]),
+      p('numbered', 0, 60, ['Lại một', '', 21]),
+      p('Normal', 0, 120, ['Chữ giữa', '', 21]),
+      p('numbered', 0, 60, ['Từ năm', '', 21]),
+      p('numbered', 0, 60, ['Sáu', '', 21]),
+    ]);
+    // One numbering instance per list, each starting at 1: Word counts them apart.
+    const instances = paragraphs.map((paragraph) => paragraph.bullet?.numId ?? null);
+    expect(instances[0]).toBe(instances[1]);
+    expect(instances[4]).toBe(instances[5]);
+    expect(new Set([instances[0], instances[2], instances[4]]).size).toBe(3);
+    expect(instances[3]).toBeNull();
   });
 
   it.each<[string, Partial<Article>, string, Expected[]]>([

@@ -33,12 +33,15 @@ struct DocxRun {
 // Word export: "**…**" runs become bold runs, the pieces between them plain runs.
 std::vector<DocxRun> docx_inline_runs(std::u16string_view text);
 
-enum class DocxLineKind { kHeading1, kHeading2, kHeading3, kBullet, kNormal };
+enum class DocxLineKind { kHeading1, kHeading2, kHeading3, kBullet, kNumbered, kQuote, kNormal };
 struct DocxLine {
   DocxLineKind kind = DocxLineKind::kNormal;
-  std::u16string text;  // without the marker; inline runs apply to bullets and normal lines
+  std::u16string text;  // without the marker; inline runs apply to all but headings
+  // A numbered item's list, counted from 1 in the body; 0 for other lines.
+  std::size_t list = 0;
 };
-// Word export: the body's non-empty trimmed lines, classified.
+// Word export: the body's non-empty trimmed lines, classified. A numbered list ends at a
+// blank line or any other line, so that each one is numbered from 1.
 std::vector<DocxLine> docx_body_lines(std::u16string_view body);
 
 }  // namespace quillora::counts

@@ -21,25 +21,18 @@ struct MarkdownLine {
   std::u16string_view text;  // without its marker, trimmed; the whole line for text
 };
 
-// Readers whose output keeps an older, narrower reading turn forms off; a form that is
-// off reads as text.
-struct LineRules {
-  bool numbered_items = true;  // "1. item"
-  bool quotes = true;          // "> quote"
-};
-
 // One trimmed line: "# ", "## ", "### " headings (four or more "#" are text), "- " and
 // "* " bullets, digits, "." and white space before text as a numbered item, "> " quotes.
-MarkdownLine classify_line(std::u16string_view trimmed, LineRules rules = {});
+MarkdownLine classify_line(std::u16string_view trimmed);
 
 // Calls `visit(const MarkdownLine&)` for each line between line feeds, in order.
 template <typename Visit>
-void for_each_line(std::u16string_view markdown, Visit&& visit, LineRules rules = {}) {
+void for_each_line(std::u16string_view markdown, Visit&& visit) {
   std::size_t start = 0;
   while (start <= markdown.size()) {
     std::size_t end = text::find_unit(markdown, u'\n', start);
     if (end == std::u16string_view::npos) end = markdown.size();
-    visit(classify_line(text::trim(markdown.substr(start, end - start)), rules));
+    visit(classify_line(text::trim(markdown.substr(start, end - start))));
     start = end + 1;
   }
 }
@@ -53,7 +46,6 @@ struct MarkdownBlock {
 };
 
 struct BlockRules {
-  LineRules lines;
   // Each text line its own paragraph, instead of consecutive text lines joined into one.
   bool paragraph_per_line = false;
 };
