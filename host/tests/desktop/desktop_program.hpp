@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "page_scripts.hpp"
 #include "webdriver.hpp"
 
 namespace quillora::desktop {
@@ -104,6 +105,13 @@ class DesktopProgram {
   json run_async(const std::string& script, const json& arguments = json::array()) {
     return session_->execute_async(script, arguments);
   }
+  // A user's click on the element with that test id, once it is there.
+  void click(const std::string& test_id) {
+    ASSERT_TRUE(wait_until(selector(test_id) + " !== null")) << test_id;
+    run(kClick, {test_id});
+  }
+  // Typing into the field with that test id, as the page's own handlers see it.
+  void type(const std::string& test_id, const std::string& text) { run(kTypeInto, {test_id, text}); }
   // Polls a JavaScript expression until it is true; fails the test otherwise.
   ::testing::AssertionResult wait_until(const std::string& expression, std::chrono::milliseconds timeout = 30s);
   // The document loaded and the engine passed its self-check.

@@ -42,9 +42,9 @@ class EnglishMessages : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(program->wait_for_page());
     ASSERT_TRUE(program->wait_until(selector("btn-settings") + " !== null"));
     program->run(kRecordDialogs);
-    click("btn-settings");
-    click("tab-language-config");
-    click(std::string("lang-option-") + language());
+    program->click("btn-settings");
+    program->click("tab-language-config");
+    program->click(std::string("lang-option-") + language());
     ASSERT_TRUE(program->wait_until("document.documentElement.lang === '" + std::string(language()) + "'"));
   }
   void TearDown() override {
@@ -56,11 +56,6 @@ class EnglishMessages : public ::testing::TestWithParam<const char*> {
   std::string language() const { return GetParam(); }
   bool english() const { return language() == "en"; }
 
-  void click(const std::string& test_id) {
-    ASSERT_TRUE(program->wait_until(selector(test_id) + " !== null")) << test_id;
-    program->run(kClick, {test_id});
-  }
-  void type(const std::string& test_id, const std::string& text) { program->run(kTypeInto, {test_id, text}); }
   std::string text_of(const std::string& test_id) {
     return program->run("return " + selector(test_id) + "?.textContent ?? '';");
   }
@@ -76,12 +71,12 @@ TEST_P(EnglishMessages, AWordPressSignInRefused) {
   if (!site) {
     GTEST_SKIP() << "no private WordPress: scripts/wordpress/start.sh could not run here (wordpress_start)";
   }
-  click("btn-settings");
-  click("tab-wordpress-config");
-  type("input-wp-url", site->url + "/");
-  type("input-wp-user", site->user);
-  type("input-wp-app-pass", "b");
-  click("btn-test-wordpress");
+  program->click("btn-settings");
+  program->click("tab-wordpress-config");
+  program->type("input-wp-url", site->url + "/");
+  program->type("input-wp-user", site->user);
+  program->type("input-wp-app-pass", "b");
+  program->click("btn-test-wordpress");
   const std::string sentence = english() ? "WordPress sign-in failed (401): " : "Lỗi xác thực WordPress (401): ";
   ASSERT_TRUE(
       program->wait_until(selector("wordpress-result") + "?.textContent.includes(" + json(sentence).dump() + ")", 30s))
@@ -109,7 +104,7 @@ TEST_P(EnglishMessages, AFailedWordExport) {
                         {"updatedAt", 2}};
   const json backup = {
       {"app", "quillora"}, {"version", "0.1.7"}, {"exportedAt", 1}, {"articleCount", 1}, {"articles", {article}}};
-  click("btn-my-articles");
+  program->click("btn-my-articles");
   ASSERT_TRUE(program->wait_until(selector("input-articles-import-file") + " !== null"));
   program->run(kRestore, {backup.dump()});
   ASSERT_TRUE(program->wait_until(selector("article-row-art-word") + " !== null"));
@@ -120,7 +115,7 @@ TEST_P(EnglishMessages, AFailedWordExport) {
 
   // The web view refuses to hand out the file: the export fails with its reason.
   program->run("URL.createObjectURL = () => { throw new Error('no space left'); }; return true;");
-  click("btn-export-word-art-word");
+  program->click("btn-export-word-art-word");
   const std::string failed = english() ? "Word export failed: no space left" : "Lỗi xuất file Word: no space left";
   EXPECT_TRUE(program->wait_until("(() => {" + std::string(kNotices) + "})().includes(" + json(failed).dump() + ")"))
       << program->run(kNotices).dump();

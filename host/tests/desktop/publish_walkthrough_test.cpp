@@ -133,11 +133,6 @@ class PublishWalkthrough : public ::testing::Test {
     }
   }
 
-  void click(const std::string& test_id) {
-    ASSERT_TRUE(program->wait_until(selector(test_id) + " !== null")) << test_id;
-    program->run(kClick, {test_id});
-  }
-  void type(const std::string& test_id, const std::string& text) { program->run(kTypeInto, {test_id, text}); }
   std::string text_of(const std::string& test_id) {
     return program->run("return " + selector(test_id) + ".textContent;");
   }
@@ -161,18 +156,18 @@ class PublishWalkthrough : public ::testing::Test {
                           {"updatedAt", 2}};
     const json backup = {
         {"app", "quillora"}, {"version", "0.1.7"}, {"exportedAt", 1}, {"articleCount", 1}, {"articles", {article}}};
-    click("btn-my-articles");
+    program->click("btn-my-articles");
     ASSERT_TRUE(program->wait_until(selector("input-articles-import-file") + " !== null"));
     program->run(kRestore, {backup.dump()});
     // The restore asks and confirms; later alerts are the test's own business.
     ASSERT_TRUE(program->wait_until("window.__alerts.length === 2"));
     program->run("window.__alerts.length = 0; return true;");
-    click("btn-edit-article-art-desk");
+    program->click("btn-edit-article-art-desk");
     ASSERT_TRUE(program->wait_until(selector("btn-topbar-publish") + " !== null"));
   }
   // Presses a footer button and waits for the dialog to show the outcome.
   std::string press_and_wait(const std::string& test_id) {
-    click(test_id);
+    program->click(test_id);
     EXPECT_TRUE(program->wait_until(
         selector("publish-result-box") + " !== null && !" + selector("btn-do-publish") + ".disabled", 30s));
     return text_of("publish-result-box");
@@ -190,12 +185,12 @@ long long post_id_in(const std::string& text) {
 }
 
 TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
-  click("btn-settings");
-  click("tab-wordpress-config");
-  type("input-wp-url", site->url + "/");
-  type("input-wp-user", site->user);
-  type("input-wp-app-pass", site->application_password);
-  click("btn-test-wordpress");
+  program->click("btn-settings");
+  program->click("tab-wordpress-config");
+  program->type("input-wp-url", site->url + "/");
+  program->type("input-wp-user", site->user);
+  program->type("input-wp-app-pass", site->application_password);
+  program->click("btn-test-wordpress");
   const std::string name = rest(*site, "/users/me").at("name");
   const std::string success = "Kết nối thành công! Đã xác thực tài khoản \"" + name + "\" trên WordPress.";
   ASSERT_TRUE(program->wait_until(selector("wordpress-result") + "?.textContent === " + json(success).dump(), 30s))
@@ -221,14 +216,14 @@ TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
   }
 
   // The dialog from the top bar shows the saved connection.
-  click("btn-topbar-publish");
+  program->click("btn-topbar-publish");
   // The dialog opens, then fills its fields from the stored connection.
   ASSERT_TRUE(program->wait_until(selector("input-wp-url") + "?.value.length > 0"));
   EXPECT_EQ(program->run("return " + selector("input-wp-url") + ".value;"), site->url + "/");
   EXPECT_EQ(program->run("return " + selector("input-wp-user") + ".value;"), site->user);
   EXPECT_EQ(program->run("return " + selector("input-wp-pass") + ".value;"), site->application_password);
 
-  click("btn-status-draft");
+  program->click("btn-status-draft");
   const std::string draft = press_and_wait("btn-do-publish");
   EXPECT_NE(draft.find("Thành công!"), std::string::npos) << draft;
   EXPECT_NE(draft.find("ở trạng thái \"DRAFT\""), std::string::npos) << draft;
@@ -246,7 +241,7 @@ TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
   EXPECT_EQ(attribute("publish-result-link", "target"), "_blank");
   EXPECT_EQ(attribute("publish-result-link", "rel"), "noopener noreferrer");
 
-  click("btn-status-publish");
+  program->click("btn-status-publish");
   const std::string published = press_and_wait("btn-do-publish");
   EXPECT_NE(published.find("ở trạng thái \"PUBLISH\""), std::string::npos) << published;
   EXPECT_EQ(rest(*site, "/posts/" + std::to_string(post_id_in(published)) + "?context=edit")["status"], "publish");
@@ -256,26 +251,26 @@ TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
 TEST_F(PublishWalkthrough, HaravanShopWithoutCorsHeaders) {
   NoCorsService shop(haravan);
   open_article();
-  click("btn-topbar-publish");
-  click("tab-platform-haravan");
-  type("input-hrv-domain", shop.host());
-  type("input-hrv-token", "hrv-good ");
+  program->click("btn-topbar-publish");
+  program->click("tab-platform-haravan");
+  program->type("input-hrv-domain", shop.host());
+  program->type("input-hrv-token", "hrv-good ");
   const std::string tested = press_and_wait("btn-test-cms-connection");
   EXPECT_NE(tested.find("Kết nối Haravan thành công! Cửa hàng \"" + shop.host() + "\" có 2 danh mục blog."),
             std::string::npos)
       << tested;
 
-  click("btn-status-publish");
+  program->click("btn-status-publish");
   const std::string published = press_and_wait("btn-do-publish");
   EXPECT_NE(published.find("Đã xuất bản thành công bài viết lên Haravan (Đã phát hành)!"), std::string::npos)
       << published;
   EXPECT_EQ(attribute("publish-result-link", "href"), "http://" + shop.host() + "/blogs/all/bai-viet-desktop");
 
-  type("input-hrv-token", "hrv-no-blog");
+  program->type("input-hrv-token", "hrv-no-blog");
   EXPECT_NE(press_and_wait("btn-do-publish")
                 .find("Cửa hàng Haravan chưa có blog nào. Hãy tạo một blog trong trang quản trị Haravan rồi thử lại."),
             std::string::npos);
-  type("input-hrv-token", "hrv-invalid");
+  program->type("input-hrv-token", "hrv-invalid");
   EXPECT_NE(press_and_wait("btn-do-publish").find(R"(Đăng bài lên Haravan thất bại: {"title":["can't be blank"]})"),
             std::string::npos);
 
@@ -296,11 +291,11 @@ TEST_F(PublishWalkthrough, HaravanShopWithoutCorsHeaders) {
 TEST_F(PublishWalkthrough, WebhookReceiverWithoutCorsHeaders) {
   NoCorsService receiver([](const Received&) { return json_reply(200, R"({"url":"http://127.0.0.1/landing/1"})"); });
   open_article();
-  click("btn-topbar-publish");
-  click("tab-platform-webhook");
+  program->click("btn-topbar-publish");
+  program->click("tab-platform-webhook");
   const std::string address = "http://" + receiver.host() + "/hook/k3y";
-  type("input-webhook-url", address);
-  type("input-webhook-token", " s3cret ");
+  program->type("input-webhook-url", address);
+  program->type("input-webhook-token", " s3cret ");
   const std::string sent = press_and_wait("btn-do-publish");
   EXPECT_NE(sent.find("Đã gửi thành công dữ liệu bài viết tới Webhook (200 OK)!"), std::string::npos) << sent;
   EXPECT_EQ(attribute("publish-result-link", "href"), "http://127.0.0.1/landing/1");
