@@ -5,7 +5,7 @@ import { redactSecrets } from '../settings/redactSecrets';
 import type { GenerateOptions, KeyRotationReason } from './generateOptions';
 import { defaultModelId, type ModelEntry } from './modelCatalogue';
 import { errorMessage } from '../model/errorMessage';
-import { MessageError, type Notice } from '../i18n/messages';
+import { MessageError, noticeOf, type Notice } from '../i18n/messages';
 import { isLimitFailure, limitedFetch, readCappedText } from '../net/limitedFetch';
 
 export const geminiBaseUrl = 'https://generativelanguage.googleapis.com';
@@ -148,7 +148,7 @@ export async function testGeminiKey(key: string, model: string): Promise<{ succe
     const body = redactSecrets(response.text, [key]).slice(0, 100);
     return { success: false, message: { code: 'page.keyTestFailed', params: { status: response.status, detail: body } } };
   } catch (error) {
-    const detail = isLimitFailure(error) ? { code: error.code, params: error.params } : redactSecrets(errorMessage(error), [key]);
+    const detail = isLimitFailure(error) ? noticeOf(error) : redactSecrets(errorMessage(error), [key]);
     return { success: false, message: { code: 'page.keyTestUnreachable', params: { detail } } };
   }
 }
