@@ -124,6 +124,8 @@ std::vector<DocxLine> docx_body_lines(std::u16string_view body) {
         lines.push_back({DocxLineKind::kNumbered, std::u16string(line.text), lists});
         break;
       case markdown::LineKind::kQuote: lines.push_back({DocxLineKind::kQuote, std::u16string(line.text)}); break;
+      case markdown::LineKind::kImage:
+      case markdown::LineKind::kTableRow:
       case markdown::LineKind::kText: lines.push_back({DocxLineKind::kNormal, std::u16string(line.line)}); break;
     }
   });

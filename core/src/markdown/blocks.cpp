@@ -17,6 +17,14 @@ std::size_t numbered_item_text(std::u16string_view line) {
   return j;
 }
 
+MarkdownBlock block_of(BlockKind kind, std::u16string_view line, std::size_t level = 0) {
+  MarkdownBlock block;
+  block.kind = kind;
+  block.level = level;
+  block.lines.push_back(line);
+  return block;
+}
+
 }  // namespace
 
 MarkdownLine classify_line(std::u16string_view line) {
@@ -49,11 +57,11 @@ std::vector<MarkdownBlock> read_blocks(std::u16string_view markdown, BlockRules 
     switch (line.kind) {
       case LineKind::kBlank: open = false; return;
       case LineKind::kHeading:
-        blocks.push_back({BlockKind::kHeading, line.level, {line.text}});
+        blocks.push_back(block_of(BlockKind::kHeading, line.text, line.level));
         open = false;
         return;
       case LineKind::kQuote:
-        blocks.push_back({BlockKind::kQuote, 0, {line.text}});
+        blocks.push_back(block_of(BlockKind::kQuote, line.text));
         open = false;
         return;
       case LineKind::kBullet:
@@ -62,16 +70,18 @@ std::vector<MarkdownBlock> read_blocks(std::u16string_view markdown, BlockRules 
         if (extends(kind)) {
           blocks.back().lines.push_back(line.text);
         } else {
-          blocks.push_back({kind, 0, {line.text}});
+          blocks.push_back(block_of(kind, line.text));
         }
         open = true;
         return;
       }
+      case LineKind::kImage:
+      case LineKind::kTableRow:
       case LineKind::kText:
         if (!rules.paragraph_per_line && extends(BlockKind::kParagraph)) {
           blocks.back().lines.push_back(line.text);
         } else {
-          blocks.push_back({BlockKind::kParagraph, 0, {line.text}});
+          blocks.push_back(block_of(BlockKind::kParagraph, line.text));
         }
         open = true;
         return;

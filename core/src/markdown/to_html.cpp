@@ -186,6 +186,8 @@ class Renderer {
         html_ += render_inline_markdown(line.text);
         html_ += u"</p></blockquote>";
         break;
+      case LineKind::kImage:
+      case LineKind::kTableRow:
       case LineKind::kText:
         close_list();
         paragraph_.emplace_back(line.line);

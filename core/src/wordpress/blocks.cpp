@@ -110,6 +110,8 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown) {
               u"<blockquote class=\"wp-block-quote\"><p>" + render_wp_inline(b.lines.front()) + u"</p></blockquote>",
               u"<!-- /wp:quote -->");
         break;
+      case markdown::BlockKind::kImage:
+      case markdown::BlockKind::kTable:
       case markdown::BlockKind::kParagraph:
         block(u"<!-- wp:paragraph -->", u"<p>" + render_wp_inline(b.lines.front()) + u"</p>",
               u"<!-- /wp:paragraph -->");

@@ -19,6 +19,8 @@ export interface Article {
   targetAudience: string;
   searchIntent: string;
   featuredImage?: string;
+  // The address of the post or shop article it was last published as, for links to it.
+  publishedUrl?: string;
   outline?: ArticleOutline;
   // Markdown in the engine's subset.
   content: string;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,20 +10,25 @@
 
 // The one reader of the article's Markdown that every converter, the Word export and
 // the score share: each line trimmed and classified, and the lines grouped into
-// blocks. Views into the caller's text; linear; never throws except std::bad_alloc.
+// blocks. Linear; never throws except std::bad_alloc. Inline text (bold, italic,
+// links) is read by read_inline (inline.hpp).
 namespace quillora::markdown {
 
-enum class LineKind { kBlank, kHeading, kBullet, kNumbered, kQuote, kText };
+enum class LineKind { kBlank, kHeading, kBullet, kNumbered, kQuote, kImage, kTableRow, kText };
 
 struct MarkdownLine {
   LineKind kind = LineKind::kBlank;
   std::size_t level = 0;     // 1 to 3 for a heading
   std::u16string_view line;  // the whole line, trimmed
   std::u16string_view text;  // without its marker, trimmed; the whole line for text
+  bool indented = false;     // a list item written after two or more spaces or a tab
+  std::size_t number = 0;    // a numbered item's number as written
 };
 
 // One trimmed line: "# ", "## ", "### " headings (four or more "#" are text), "- " and
-// "* " bullets, digits, "." and white space before text as a numbered item, "> " quotes.
+// "* " bullets, digits, "." and white space before text as a numbered item, "> " quotes,
+// `![alt](source)` alone with an allowed source as an image, a line starting with "|"
+// as a table row (a table only with its separator row after the header).
 MarkdownLine classify_line(std::u16string_view trimmed);
 
 // Calls `visit(const MarkdownLine&)` for each line between line feeds, in order.
@@ -32,17 +38,42 @@ void for_each_line(std::u16string_view markdown, Visit&& visit) {
   while (start <= markdown.size()) {
     std::size_t end = text::find_unit(markdown, u'\n', start);
     if (end == std::u16string_view::npos) end = markdown.size();
-    visit(classify_line(text::trim(markdown.substr(start, end - start))));
+    const std::u16string_view raw = markdown.substr(start, end - start);
+    MarkdownLine line = classify_line(text::trim(raw));
+    line.indented = (line.kind == LineKind::kBullet || line.kind == LineKind::kNumbered) && !raw.empty() &&
+                    (raw[0] == u'\t' || raw.starts_with(u"  "));
+    visit(line);
     start = end + 1;
   }
 }
 
-enum class BlockKind { kHeading, kParagraph, kBulletList, kNumberedList, kQuote };
+enum class BlockKind { kHeading, kParagraph, kBulletList, kNumberedList, kQuote, kImage, kTable };
+
+// One item of a list, with the items of a list nested one level inside it.
+struct ListItem {
+  std::u16string_view text;
+  BlockKind sublist = BlockKind::kBulletList;  // kind of `children`, when there are any
+  std::vector<std::u16string_view> children;
+};
+
+struct ImageBlock {
+  std::u16string_view alt;
+  std::u16string_view source;  // allowed (is_allowed_image_source)
+  std::u16string_view title;   // empty when none
+};
 
 struct MarkdownBlock {
   BlockKind kind = BlockKind::kParagraph;
-  std::size_t level = 0;                   // heading level
-  std::vector<std::u16string_view> lines;  // a list's items, a paragraph's lines; one line otherwise
+  std::size_t level = 0;  // heading level
+  std::size_t start = 1;  // a numbered list's first number
+  // A paragraph's lines; a list's items' own text (without their nested items); one
+  // line for a heading or a quote.
+  std::vector<std::u16string_view> lines;
+  std::vector<ListItem> items;  // a list's items, with their nested items
+  ImageBlock image;
+  // A table's rows, header first, every row as wide as the widest; each cell's
+  // Markdown trimmed, with "\|" read as "|".
+  std::vector<std::vector<std::u16string>> rows;
 };
 
 struct BlockRules {
@@ -50,8 +81,10 @@ struct BlockRules {
   bool paragraph_per_line = false;
 };
 
-// Blank lines end every block; consecutive items of one kind form one list; a quote is
-// one line. Headings are as written (the editor's repairs of model answers are its own).
+// Blank lines end every block; consecutive items of one kind form one list, an indented
+// item after an item is nested in it (one level); a quote is one line; an image is one
+// line; a table is its header row, its separator row and the rows after them that start
+// with "|". Headings are as written (the editor's repairs of model answers are its own).
 std::vector<MarkdownBlock> read_blocks(std::u16string_view markdown, BlockRules rules = {});
 
 }  // namespace quillora::markdown

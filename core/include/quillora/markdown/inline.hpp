@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The inline reader of the article's Markdown: bold, italic and links inside one
+// block's text, shared by every converter, the Word export and the score. Linear;
+// never throws except std::bad_alloc.
+namespace quillora::markdown {
+
+// A link's address the house turns into a link: "https://", "http://" and "mailto:"
+// in any case, or a site-relative path ("/" not followed by "/"), with no white space
+// or control character anywhere. Everything else ("javascript:", "data:", "file:",
+// "vbscript:", entity tricks, ...) is refused and its text stays text.
+bool is_allowed_link_target(std::u16string_view target);
+
+// An image's source: an "https://" address, or a local image of the project,
+// "local-image:" followed by 64 lowercase hex digits, "." and png, jpg, gif or webp.
+bool is_allowed_image_source(std::u16string_view source);
+constexpr std::u16string_view kLocalImagePrefix = u"local-image:";
+
+// `[text](target)`, then `{target="_blank"}` for a link that opens in a new tab.
+constexpr std::u16string_view kNewTabMark = u"{target=\"_blank\"}";
+
+struct InlineLink {
+  std::u16string target;  // as written (allowed, never entity-decoded)
+  bool new_tab = false;
+};
+
+struct InlineRun {
+  std::u16string text;  // the run's text, marks removed, not escaped
+  bool bold = false;
+  bool italic = false;
+  // Index into InlineText::links, or kNoLink.
+  std::size_t link = static_cast<std::size_t>(-1);
+};
+constexpr std::size_t kNoLink = static_cast<std::size_t>(-1);
+
+struct InlineText {
+  std::vector<InlineRun> runs;  // in order; adjacent runs differ in a mark or a link
+  std::vector<InlineLink> links;
+};
+
+// `**bold**` and `*italic*` as render_inline_markdown has always read them, and
+// links `[text](target)` (bold and italic inside their text, or around them) whose
+// target is allowed; `[`, `]`, `(` and `)` that make no allowed link stay text.
+InlineText read_inline(std::u16string_view text);
+
+}  // namespace quillora::markdown
