@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/detail.hpp"
+#include "quillora/markdown/inline.hpp"
 #include "quillora/text/space.hpp"
 #include "support.hpp"
 
@@ -137,8 +139,13 @@ TEST(Pathological, FinishesOnLargeInputs) {
   for (int i = 0; i < 10000; ++i) hashes += u"# \n";
   std::u16string open_tags;
   for (int i = 0; i < 20000; ++i) open_tags += u"<p><h1 a=\"";
-  for (const std::u16string* input :
-       std::initializer_list<const std::u16string*>{&brackets, &angles, &long_line, &hashes, &open_tags}) {
+  // Links that never close their target, and emphasis that never closes.
+  std::u16string open_links;
+  for (int i = 0; i < 20000; ++i) open_links += u"[a](/x*";
+  std::u16string stars;
+  for (int i = 0; i < 20000; ++i) stars += u"**a *b [";
+  for (const std::u16string* input : std::initializer_list<const std::u16string*>{
+           &brackets, &angles, &long_line, &hashes, &open_tags, &open_links, &stars}) {
     EXPECT_FALSE(markdown_to_html(*input).empty());
     (void)html_to_markdown(*input);
   }
@@ -285,6 +292,157 @@ TEST(BlockMarkdown, AgreesOnTheGeneratedCorpus) {
     }
   }
   EXPECT_GT(accepted, 2000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The reader's output written out: inline runs as "[flags]text", with "b" bold, "i"
+// italic and the link's index; blocks as "kind:content" joined by " + ".
+std::string describe(const InlineText& read) {
+  std::string out;
+  for (const InlineRun& run : read.runs) {
+    out += '[';
+    if (run.bold) out += 'b';
+    if (run.italic) out += 'i';
+    if (run.link != kNoLink) out += std::to_string(run.link);
+    out += ']' + S(run.text);
+  }
+  for (const InlineLink& link : read.links) out += " -> " + S(link.target) + (link.new_tab ? " (new tab)" : "");
+  return out;
+}
+
+std::string describe_items(const MarkdownBlock& block) {
+  std::string out = block.kind == BlockKind::kBulletList ? "ul" : "ol" + std::to_string(block.start);
+  out += ':';
+  for (std::size_t i = 0; i < block.items.size(); ++i) {
+    const ListItem& item = block.items[i];
+    if (i > 0) out += ',';
+    out += S(item.text);
+    if (item.children.empty()) continue;
+    out += item.sublist == BlockKind::kBulletList ? "{ul:" : "{ol" + std::to_string(item.start) + ":";
+    for (std::size_t k = 0; k < item.children.size(); ++k) out += (k > 0 ? "," : "") + S(item.children[k]);
+    out += '}';
+  }
+  return out;
+}
+
+std::string describe(const std::vector<MarkdownBlock>& blocks) {
+  std::string out;
+  for (const MarkdownBlock& block : blocks) {
+    if (!out.empty()) out += " + ";
+    switch (block.kind) {
+      case BlockKind::kHeading: out += "h" + std::to_string(block.level) + ":" + S(block.lines.front()); break;
+      case BlockKind::kParagraph:
+        out += "p:";
+        for (std::size_t i = 0; i < block.lines.size(); ++i) out += (i > 0 ? "\n" : "") + S(block.lines[i]);
+        break;
+      case BlockKind::kBulletList:
+      case BlockKind::kNumberedList: out += describe_items(block); break;
+      case BlockKind::kQuote: out += "q:" + S(block.lines.front()); break;
+      case BlockKind::kImage:
+        out += "img:" + S(block.image.alt) + "|" + S(block.image.source) + "|" + S(block.image.title);
+        break;
+      case BlockKind::kTable:
+        out += "table:";
+        for (std::size_t r = 0; r < block.rows.size(); ++r) {
+          if (r > 0) out += '/';
+          for (const std::u16string& cell : block.rows[r]) out += "[" + S(cell) + "]";
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+class InlineReader : public testing::TestWithParam<Case> {};
+TEST_P(InlineReader, ReadsMarksAndLinks) { EXPECT_EQ(describe(read_inline(U(GetParam().input))), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(
+    Table, InlineReader,
+    testing::Values(Case{"**đậm** và *nghiêng*", "[b]đậm[] và [i]nghiêng"},
+                    // Italic holds bold whole; bold never holds a "*".
+                    Case{"*a **b** c*", "[i]a [bi]b[i] c"}, Case{"**a *b* c**", "[]**a [i]b[] c**"},
+                    Case{"2 * 3 * 4", "[]2 [i] 3 [] 4"}, Case{"***x***", "[bi]x"},
+                    Case{"[**a** b](https://x.vn/)", "[b0]a[0] b -> https://x.vn/"},
+                    Case{"**[a](https://x.vn/)** sau", "[b0]a[] sau -> https://x.vn/"},
+                    Case{"[a](/gioi-thieu/){target=\"_blank\"}.", "[0]a[]. -> /gioi-thieu/ (new tab)"},
+                    Case{"[A](HTTPS://X.VN) [b](MailTo:a@b.vn) [c](http://y.vn)",
+                         "[0]A[] [1]b[] [2]c -> HTTPS://X.VN -> MailTo:a@b.vn -> http://y.vn"},
+                    // The target's asterisks are no marks.
+                    Case{"[a](https://x.vn/*y*) *z*", "[0]a[] [i]z -> https://x.vn/*y*"},
+                    // Refused targets and brackets that make no link stay as written.
+                    Case{"[a](javascript:alert(1))", "[][a](javascript:alert(1))"},
+                    Case{"[a](JavaScript:x) [b](data:text/html,x) [c](vbscript:x) [d](file:///etc)",
+                         "[][a](JavaScript:x) [b](data:text/html,x) [c](vbscript:x) [d](file:///etc)"},
+                    Case{"[a](&#106;avascript:x) [b](//evil.vn) [c](/\\evil.vn) [d](https://a b) [e](https://)",
+                         "[][a](&#106;avascript:x) [b](//evil.vn) [c](/\\evil.vn) [d](https://a b) [e](https://)"},
+                    Case{"Xem [ghi chú] (trang 3), [](/x) và [a] {target=\"_blank\"}",
+                         "[]Xem [ghi chú] (trang 3), [](/x) và [a] {target=\"_blank\"}"},
+                    // The text of a link holds no bracket: the nearest "[" opens it.
+                    Case{"[a [b](/x) c]", "[][a [0]b[] c] -> /x"}, Case{"[a](/x", "[][a](/x"}),
+    quillora::testing_support::NamedBy<&Case::input>{});
+
+TEST(InlineReader, AllowsOnlyTheHouseTargetsAndSources) {
+  for (const char* target : {"https://x.vn", "HTTP://x.vn/a?b=c#d", "mailto:a@b.vn", "/", "/gioi-thieu/"}) {
+    EXPECT_TRUE(is_allowed_link_target(U(target))) << target;
+  }
+  for (const char* target : {"", "x.vn", "#top", "//x.vn", "/\\x.vn", "ftp://x.vn", "javascript:alert(1)",
+                             " https://x.vn", "https://x.vn/a\tb", "https://x.vn/\x7f", "http:/x.vn", "mailto:"}) {
+    EXPECT_FALSE(is_allowed_link_target(U(target))) << target;
+  }
+  const std::string hash(64, 'a');
+  for (const std::string& source :
+       std::vector<std::string>{"https://x.vn/a.png", "local-image:" + hash + ".png", "local-image:" + hash + ".webp",
+                                "local-image:" + hash + ".jpg", "local-image:" + hash + ".gif"}) {
+    EXPECT_TRUE(is_allowed_image_source(U(source))) << source;
+  }
+  for (const std::string& source : std::vector<std::string>{
+           "http://x.vn/a.png", "/a.png", "data:image/png;base64,AA", "https://x.vn/a b.png", "local-image:" + hash,
+           "local-image:" + hash + ".svg", "local-image:" + std::string(64, 'A') + ".png",
+           "local-image:" + std::string(63, 'a') + ".png", "LOCAL-IMAGE:" + hash + ".png"}) {
+    EXPECT_FALSE(is_allowed_image_source(U(source))) << source;
+  }
+}
+
+const std::string kLocalImage = "local-image:" + std::string(64, 'f') + ".webp";
+
+struct BlocksCase {
+  std::string input;
+  std::string expected;
+};
+
+class BlockReader : public testing::TestWithParam<BlocksCase> {};
+TEST_P(BlockReader, GroupsLinesIntoBlocks) {
+  EXPECT_EQ(describe(read_blocks(U(GetParam().input))), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, BlockReader,
+    testing::Values(
+        BlocksCase{"# H\ntext\nmore\n\n> q\n#### x", "h1:H + p:text\nmore + q:q + p:#### x"},
+        // An indented item right after an item is nested in it; the first number is kept.
+        BlocksCase{"- a\n  - b\n  - c\n- d", "ul:a{ul:b,c},d"}, BlocksCase{"3. a\n4. b\n   1. c", "ol3:a,b{ol1:c}"},
+        BlocksCase{"- a\n\t2. b\n1. c", "ul:a{ol2:b} + ol1:c"}, BlocksCase{"  - a\n- b", "ul:a,b"},
+        BlocksCase{"- a\n\n  - b", "ul:a + ul:b"}, BlocksCase{"text\n  - b", "p:text + ul:b"},
+        BlocksCase{"007. a\n99999999999999999999. b", "ol7:a,b"},
+        BlocksCase{"![Ảnh đẹp](https://x.vn/a.png)\n![](https://x.vn/b.png \"Tiêu đề\")",
+                   "img:Ảnh đẹp|https://x.vn/a.png| + img:|https://x.vn/b.png|Tiêu đề"},
+        BlocksCase{"văn bản\n![a](" + kLocalImage + ")", "p:văn bản + img:a|" + kLocalImage + "|"},
+        // Other sources, and images that are not alone on their line, are text.
+        BlocksCase{"![a](http://x.vn/a.png)\n![a](https://x.vn/a.png) sau\n![a](https://x.vn/a.png \"t\"x\")",
+                   "p:![a](http://x.vn/a.png)\n![a](https://x.vn/a.png) sau\n![a](https://x.vn/a.png \"t\"x\")"},
+        BlocksCase{"| A | B |\n| --- | :-: |\n| 1 \\| 2 | **x** |\n| 3 |\nsau",
+                   "table:[A][B]/[1 | 2][**x**]/[3][] + p:sau"},
+        BlocksCase{"văn bản\n|A|\n|:---|\n| 1 | 2 | 3 |\n|  |", "p:văn bản + table:[A][][]/[1][2][3]/[][][]"},
+        // A header-looking row with no separator row after it is text.
+        BlocksCase{"| A | B |\n| 1 | 2 |\n\n| A |\n| - x |", "p:| A | B |\n| 1 | 2 | + p:| A |\n| - x |"}),
+    quillora::testing_support::NamedBy<&BlocksCase::expected>{});
+
+TEST(BlockReader, KeepsListsFlatInLinesAndParagraphsPerLineOnRequest) {
+  const auto blocks = read_blocks(u"- a\n  1. b\n- c\n\nx\ny");
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].lines, (std::vector<std::u16string_view>{u"a", u"b", u"c"}));
+  EXPECT_EQ(describe(read_blocks(u"x\ny\n- a", {.paragraph_per_line = true})), "p:x + p:y + ul:a");
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ enum class BlockKind { kHeading, kParagraph, kBulletList, kNumberedList, kQuote,
 struct ListItem {
   std::u16string_view text;
   BlockKind sublist = BlockKind::kBulletList;  // kind of `children`, when there are any
+  std::size_t start = 1;                       // a numbered `children`'s first number
   std::vector<std::u16string_view> children;
 };
 
@@ -66,8 +67,9 @@ struct MarkdownBlock {
   BlockKind kind = BlockKind::kParagraph;
   std::size_t level = 0;  // heading level
   std::size_t start = 1;  // a numbered list's first number
-  // A paragraph's lines; a list's items' own text (without their nested items); one
-  // line for a heading or a quote.
+  // A paragraph's lines; the text of a list's items, nested ones in their place after
+  // their parent's (for readers that keep lists flat); one line for a heading, a quote
+  // or an image; a table's lines as written.
   std::vector<std::u16string_view> lines;
   std::vector<ListItem> items;  // a list's items, with their nested items
   ImageBlock image;
