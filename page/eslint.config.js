@@ -12,7 +12,7 @@ const layers = [
   ['engine'],
   ['model'],
   ['ui', 'files', 'net'],
-  ['i18n', 'host'],
+  ['i18n', 'host', 'images'],
   ['docx', 'settings'],
   ['ai', 'persistence'],
   ['seo', 'publish', 'repurpose'],

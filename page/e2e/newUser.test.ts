@@ -1,5 +1,6 @@
 // What a new user meets first: the empty workspace, the dialogs pressed with no
 // article, and the program's own question and notice boxes in both languages.
+import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
@@ -103,32 +104,36 @@ describe('a new user', () => {
       await page.close();
     },
   );
-  it('asks for the featured image in the program’s own box, typed and answered from the keyboard', async () => {
+  it('sets the featured image from the image dialog, chosen and answered from the keyboard', async () => {
     const page = await openPage(built.browser);
     const browserBoxes: string[] = [];
     page.on('dialog', (dialog) => void (browserBoxes.push(dialog.message()), dialog.dismiss()));
     await page.goto(`${built.server.origin}/index.html`);
     await page.getByTestId('editor-workspace-panel').waitFor();
-    const address = `${built.server.origin}/assets/building.jpg`;
-    const image = page.getByTestId('editor-workspace-panel').locator(`img[src="${address}"]`);
-    const ask = () => page.getByRole('button', { name: 'Chèn hình ảnh đại diện' }).click();
+    const panel = page.getByTestId('editor-workspace-panel');
+    const imageDialog = page.getByTestId('image-dialog');
+    const ask = () => page.getByRole('button', { name: 'Chèn hình ảnh', exact: true }).click();
+    const focused = () => page.evaluate(() => document.activeElement?.getAttribute('data-testid'));
 
     await ask();
-    await dialogBox(page).waitFor();
-    expect(await dialogBox(page).getAttribute('data-kind')).toBe('prompt');
-    expect(await page.locator('#message-dialog-text').innerText()).toBe('Nhập URL hình ảnh:');
-    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('message-dialog-input');
+    await imageDialog.waitFor();
+    expect(await focused()).toBe('input-image-address');
     await page.keyboard.type('https://khong-dung.example/a.png');
     await page.keyboard.press('Escape');
-    await expect.poll(() => dialogBox(page).count()).toBe(0);
-    expect(await page.getByTestId('editor-workspace-panel').locator('img[src^="https://khong-dung"]').count()).toBe(0);
+    await expect.poll(() => imageDialog.count()).toBe(0);
+    expect(await panel.locator('img[src^="https://khong-dung"]').count()).toBe(0);
 
     await ask();
-    await page.getByTestId('message-dialog-input').waitFor();
-    await page.keyboard.type(address);
-    await page.screenshot({ path: screenshotPath('message-dialog-prompt-vi') });
+    await page.getByTestId('input-image-file').setInputFiles(fileURLToPath(new URL('../../assets/building.jpg', import.meta.url)));
+    await page.getByTestId('input-image-featured').focus();
+    await page.keyboard.press('Space');
+    await page.getByTestId('input-image-dialog-alt').focus();
+    await page.keyboard.type('Tòa nhà');
     await page.keyboard.press('Enter');
-    await expect.poll(() => image.count()).toBe(1);
+    await expect.poll(() => imageDialog.count()).toBe(0);
+    // The featured image above the body and the image block in it.
+    await expect.poll(() => panel.locator('img[src^="blob:"]').count()).toBe(2);
+    expect(await panel.getByTestId('input-image-alt').inputValue()).toBe('Tòa nhà');
     expect(browserBoxes).toEqual([]);
     await page.close();
   });

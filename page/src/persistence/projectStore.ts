@@ -4,9 +4,10 @@ import { MessageError } from '../i18n/messages';
 import { blankGeminiKeys } from '../settings/blankGeminiKeys';
 import { defaultSettings } from '../model/defaults';
 import type { AppSettings, ProjectData } from '../model/types';
+import { LocalImageStore, usedImageSources } from '../images/localImages';
 import { isPlainObject, validateProjectData } from '../model/validateProjectData';
 import { afterPaint } from './afterPaint';
-import { requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
+import { openProjectDatabase, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
 import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';
 
 // A save that lost the race: another window stored a newer revision first.
@@ -92,30 +93,15 @@ export class ProjectStore {
   // A save reads only the keys and the records not seen yet.
   private readonly marks = new Map<number, SnapshotMark | null>();
 
-  constructor(private readonly factory: IDBFactory = indexedDB) {}
+  private readonly images: LocalImageStore;
+
+  constructor(private readonly factory: IDBFactory = indexedDB) {
+    this.images = new LocalImageStore(factory);
+  }
 
   open(): Promise<IDBDatabase> {
-    this.connection ??= new Promise<IDBDatabase>((resolve, reject) => {
-      const request = this.factory.open(snapshotDatabase.name, snapshotDatabase.version);
-      request.onupgradeneeded = () => {
-        if (!request.result.objectStoreNames.contains(snapshotDatabase.store)) {
-          request.result.createObjectStore(snapshotDatabase.store, { keyPath: snapshotDatabase.keyPath });
-        }
-      };
-      request.onblocked = () => reject(new MessageError('page.openBlocked'));
-      request.onerror = () => reject(request.error ?? new MessageError('page.unreadableData'));
-      request.onsuccess = () => {
-        const database = request.result;
-        const forget = () => {
-          this.connection = null;
-        };
-        database.onversionchange = () => {
-          database.close();
-          forget();
-        };
-        database.onclose = forget;
-        resolve(database);
-      };
+    this.connection ??= openProjectDatabase(this.factory, () => {
+      this.connection = null;
     }).catch((error: unknown) => {
       this.connection = null;
       throw error;
@@ -134,8 +120,12 @@ export class ProjectStore {
     storage: Pick<Storage, 'getItem'>,
     onMigrate: (data: ProjectData) => Promise<void>,
   ): Promise<LoadResult> {
-    const stored = await this.loadStored();
-    if (stored) return stored;
+    const records = await this.records();
+    const stored = this.loadStored(records);
+    if (stored) {
+      await this.removeUnusedImages(records);
+      return stored;
+    }
 
     // First start: take over an earlier version's Web Storage, else the defaults.
     const storedSettings = storage.getItem(legacyKeys.settings);
@@ -154,15 +144,15 @@ export class ProjectStore {
     } catch (error) {
       // Another window's first start wrote revision 1 meanwhile: open what it wrote.
       if (!(error instanceof RevisionConflictError)) throw error;
-      const theirs = await this.loadStored();
+      const theirs = this.loadStored(await this.records());
       if (!theirs) throw error;
       return theirs;
     }
   }
 
   // The newest readable snapshot, or null when nothing is stored yet.
-  private async loadStored(): Promise<LoadResult | null> {
-    const records = ((await this.records()) as StoredRecord[]).sort(byRevisionDescending);
+  private loadStored(stored: unknown[]): LoadResult | null {
+    const records = (stored as StoredRecord[]).sort(byRevisionDescending);
     const highest = records[0];
     if (!highest) return null;
     if (highest.schemaVersion !== undefined && highest.schemaVersion !== 1) throw new MessageError('page.newerSchema');
@@ -172,6 +162,18 @@ export class ProjectStore {
     }
     if (!usable) throw new MessageError('page.unreadableData');
     return { data: usable.data, revision: highest.revision, recovered: usable.revision !== highest.revision };
+  }
+
+  // At start, before anything is edited, so no open article's undo history can
+  // bring back what is removed: the images that no stored record's articles show,
+  // its saved versions included. A failure only leaves them for the next start.
+  private async removeUnusedImages(records: readonly unknown[]): Promise<void> {
+    const articles = records.flatMap((record) => {
+      const data = isPlainObject(record) ? record.data : undefined;
+      const list = isPlainObject(data) ? data.articles : undefined;
+      return Array.isArray(list) ? list.filter(isPlainObject) : [];
+    });
+    await this.images.removeUnused(usedImageSources(articles)).catch(() => undefined);
   }
 
   async save(data: ProjectData, expectedRevision: number, checkpoint: boolean): Promise<ProjectSnapshot> {

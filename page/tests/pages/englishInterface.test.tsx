@@ -244,6 +244,7 @@ const screens: Screen[] = [
     async () => clickAll(await shell(), 'btn-scribe-heading-dropdown'),
     '[data-testid="btn-scribe-format-h1"]',
   ],
+  ['the image dialog', async () => clickAll(await shell(), 'btn-scribe-image'), '[data-testid="image-dialog"]'],
   ['the SEO panel with on-page checks open', async () => clickAll(await shell(), 'btn-toggle-seo-onpage'), '#seo-auditor-panel'],
   ['the SEO panel with content checks open', async () => clickAll(await shell(), 'btn-toggle-seo-content'), '#seo-auditor-panel'],
   ['the SEO panel with readability open', async () => clickAll(await shell(), 'btn-toggle-seo-readability'), '#seo-auditor-panel'],
@@ -485,12 +486,10 @@ const dialogues: Dialogue[] = [
     async () => clickAll(await shell(project('en', [blankArticle])), 'btn-topbar-repurpose', 'btn-do-semantic-rewrite'),
   ],
   [
-    'inserting a link and an image',
+    'inserting a link',
     async () => {
       const view = await shell();
-      for (const title of [english.editorToolbar.link, english.editorToolbar.image]) {
-        await click(view.container.querySelector<HTMLElement>(`[title="${title}"]`)!);
-      }
+      await click(view.container.querySelector<HTMLElement>(`[title="${english.editorToolbar.link}"]`)!);
     },
   ],
   [

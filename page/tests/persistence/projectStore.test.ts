@@ -5,6 +5,8 @@ import { onboardingSample } from '../../src/model/onboardingSample';
 import type { ProjectData } from '../../src/model/types';
 import { snapshotDatabase } from '../../src/persistence/database';
 import { ProjectStore } from '../../src/persistence/projectStore';
+import { LocalImageStore } from '../../src/images/localImages';
+import { blobOf, gif89, jpeg, png } from '../images/fixtures';
 import { raised, vietnamese } from '../messageFixtures';
 
 const settingsMessage = vietnamese('page.settingsInvalid');
@@ -103,6 +105,41 @@ describe('loading stored snapshots', () => {
   ])('fails on %s', async (_label, records, message) => {
     await putRaw(records);
     await expect(store.load(defaults, noStorage, noMigration)).rejects.toThrow(message);
+  });
+});
+
+describe('the project database', () => {
+  it('opens a database of the first version with its snapshots, and gains the image store', async () => {
+    const opening = factory.open(snapshotDatabase.name, 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('snapshots', { keyPath: 'revision' });
+    const old = await new Promise<IDBDatabase>((resolve) => (opening.onsuccess = () => resolve(opening.result)));
+    const write = old.transaction('snapshots', 'readwrite');
+    write.objectStore('snapshots').put(snapshot(4));
+    await new Promise((resolve) => (write.oncomplete = resolve));
+    old.close();
+
+    await expect(store.load(defaults, noStorage, noMigration)).resolves.toEqual({ data: defaults, revision: 4, recovered: false });
+    const images = new LocalImageStore(factory);
+    const source = await images.save(blobOf(png()));
+    expect(await images.sources()).toEqual([source]);
+  });
+
+  it('removes at start the images that no stored version shows', async () => {
+    const images = new LocalImageStore(factory);
+    const saved = await Promise.all([png(), gif89(), jpeg(), png(64, 9)].map((bytes) => images.save(blobOf(bytes))));
+    const [current, older, damaged, unused] = saved as [string, string, string, string];
+    const withBody = (content: string, featuredImage?: string) => ({
+      ...defaults,
+      articles: [{ ...onboardingSample, content, ...(featuredImage && { featuredImage }) }],
+    });
+    await putRaw([
+      snapshot(1, { data: withBody(`![Cũ](${older})`), savedAt: clock - 120_000 }),
+      snapshot(2, { data: { articles: [{ content: `![Hỏng](${damaged})` }] } }),
+      snapshot(3, { data: withBody('Không ảnh', current) }),
+    ]);
+    await store.load(defaults, noStorage, noMigration);
+    expect((await images.sources()).sort()).toEqual([current, older, damaged].sort());
+    expect(await images.read(unused)).toBeUndefined();
   });
 });
 

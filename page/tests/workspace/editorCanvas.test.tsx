@@ -12,7 +12,7 @@ import { ProjectSession } from '../../src/persistence/projectSession';
 import { useProjectSession } from '../../src/persistence/useProjectSession';
 import { EditorCanvas } from '../../src/workspace/editor/EditorCanvas';
 import { twoKeySettings } from '../fixtures';
-import { answerBox, click, render, shownBox, type Rendered } from '../pages/render';
+import { buttonByText, click, render, type, type Rendered } from '../pages/render';
 
 beforeAll(() => loadEngine());
 
@@ -142,20 +142,36 @@ describe('the editor canvas', () => {
     const { editor } = open(article('Một'));
     const names = (types: Record<string, unknown>) => Object.keys(types).sort();
     expect({ nodes: names(editor.schema.nodes), marks: names(editor.schema.marks) }).toEqual({
-      nodes: ['blockquote', 'bulletList', 'doc', 'hardBreak', 'heading', 'listItem', 'orderedList', 'paragraph', 'text'],
+      nodes: ['blockquote', 'bulletList', 'doc', 'hardBreak', 'heading', 'image', 'listItem', 'orderedList', 'paragraph', 'text'],
       marks: ['bold', 'italic'],
     });
   });
 
-  it.each<[string, string | false, string | undefined]>([
-    ['an address', 'https://anh.example/cay.png', 'https://anh.example/cay.png'],
-    ['nothing typed', '', undefined],
+  it.each<[string, { address: string; featured: boolean } | false, string | undefined]>([
+    [
+      'an address, also as the featured image',
+      { address: 'https://anh.example/cay.png', featured: true },
+      'https://anh.example/cay.png',
+    ],
+    ['an address for the body only', { address: 'https://anh.example/cay.png', featured: false }, undefined],
     ['a cancel', false, undefined],
-  ])('asks for the image in the program’s own box and keeps %s as the answer gives it', async (_label, answer, expected) => {
-    const { shown, stored } = open(article('Một'));
-    await click(shown.container.querySelector<HTMLElement>('[title="Chèn hình ảnh đại diện"]')!);
-    expect(shownBox()?.dataset.kind).toBe('prompt');
-    expect(await answerBox(answer)).toBe('Nhập URL hình ảnh:');
+  ])('inserts the image of its dialog and keeps the featured image as %s gives it', async (_label, answer, expected) => {
+    const { shown, editor, stored } = open(article('Một'));
+    await click(shown.get('btn-scribe-image'));
+    const dialog = document.querySelector<HTMLElement>('[data-testid="image-dialog"]')!;
+    const field = (testId: string) => dialog.querySelector<HTMLInputElement>(`[data-testid="${testId}"]`)!;
+    if (answer) {
+      type(field('input-image-address'), answer.address);
+      type(field('input-image-dialog-alt'), 'Chậu cây');
+      if (answer.featured) await click(field('input-image-featured'));
+      await click(field('btn-image-insert'));
+    } else {
+      await click(buttonByText(dialog, 'Hủy')!);
+    }
+    expect(document.querySelector('[data-testid="image-dialog"]')).toBeNull();
+    const images: unknown[] = [];
+    editor.state.doc.forEach((block) => void (block.type.name === 'image' && images.push(block.attrs)));
+    expect(images).toEqual(answer ? [{ src: answer.address, alt: 'Chậu cây', title: null }] : []);
     expect(stored().featuredImage).toBe(expected);
   });
 });

@@ -14,6 +14,8 @@ import { liveArticle, useLiveArticle, type LibrarySource, type SaveStatusSource 
 import type { Article } from '../../model/types';
 import { blockwiseMarkdown } from './blockwiseMarkdown';
 import { EditorToolbar } from './EditorToolbar';
+import { ImageBlock } from './imageBlock';
+import { useImageAddress } from '../../images/localImages';
 
 const fallbackPicture = 'https://images.unsplash.com/photo-1455390582262-044cdead277a?auto=format&fit=crop&w=1200&q=80';
 
@@ -81,6 +83,7 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting }
         underline: false,
       }),
       Placeholder.configure({ placeholder: () => placeholderRef.current }),
+      ImageBlock,
     ],
     content: withClosingParagraph(markdownToHtml(article.content)),
     editorProps: { attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' } },
@@ -236,10 +239,11 @@ function withClosingParagraph(html: string): string {
 function FeaturedImage({ source, title }: { source: string; title: string }) {
   // The picture, else the fallback picture, else nothing (offline, both fail).
   const [attempt, setAttempt] = useState(0);
+  const address = useImageAddress(source);
   if (attempt > 1) return null;
   return (
     <img
-      src={attempt === 0 ? source : fallbackPicture}
+      src={attempt === 0 ? address : fallbackPicture}
       alt={title}
       onError={() => setAttempt((count) => count + 1)}
       className="mt-4 h-48 w-full rounded-2xl object-cover lg:h-56"

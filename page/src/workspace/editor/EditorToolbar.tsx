@@ -7,7 +7,6 @@ import {
   AlignLeft,
   Bold,
   ChevronDown,
-  Image,
   Italic,
   Link,
   List,
@@ -23,6 +22,7 @@ import { formatText } from '../../i18n/formatText';
 import { useLanguage } from '../../i18n/language';
 import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { useDismiss } from '../../ui/useDismiss';
+import { ImageButton } from './imageDialog';
 
 interface EditorToolbarProps {
   editor: Editor | null;
@@ -164,16 +164,7 @@ export const EditorToolbar = withLatestCallbacks(
         >
           <Link size={15} />
         </ToolButton>
-        <ToolButton
-          title={labels.image}
-          onClick={async () => {
-            const address = await dialogue.prompt(labels.imagePrompt);
-            if (address) onImage(address);
-            focusOnly();
-          }}
-        >
-          <Image size={15} />
-        </ToolButton>
+        <ImageButton editor={editor} onFeatured={onImage} />
         <ToolButton
           testId="btn-scribe-quote"
           title={labels.quote}
