@@ -7,18 +7,22 @@
 #include "quillora/answers/channels.hpp"
 #include "quillora/answers/outline.hpp"
 #include "quillora/counts/counts.hpp"
+#include "quillora/seo/links.hpp"
 #include "quillora/seo/score.hpp"
 
 // The domain's records as the page's JSON, with the member names of
 // page/src/engine/types.ts; the shared case tables check both sides.
 namespace quillora::edge {
 
-// {"totalScore", "checklist": [{"id", "title", "passed", "weight", "points", "feedback"}]}
+// {"totalScore", "checklist": [{"id", "title", "passed", "weight", "points", "feedback"}],
+//  "advice": [{"id", "title", "status" ("passed" | "failed" | "notApplicable"), "feedback"}]}
 std::u16string score_to_json(const seo::SeoScoreResult& result);
 // The score's members into an open object. With a language, titles and feedback are
 // their sentences in it (the command-line tool's report) instead of messages.
 void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result,
                          std::optional<messages::Language> as_text = std::nullopt);
+// [{"id", "title", "publishedUrl" ("" when none), "start", "length", "text"}]
+std::u16string suggestions_to_json(const std::vector<seo::LinkSuggestion>& suggestions);
 // {"totalWords", "occurrences", "density" (a number), "inFirst100Words", "status" (by name),
 //  "recommendation", "lsiCoverage"}
 std::u16string analysis_to_json(const seo::KeywordAnalysis& analysis);

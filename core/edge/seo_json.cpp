@@ -27,6 +27,14 @@ void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result,
     write(item.feedback);
     out.end_object();
   }
+  out.end_array().key(u"advice").begin_array();
+  for (const auto& advice : result.advice) {
+    out.begin_object().key(u"id").string(advice.id).key(u"title");
+    write(advice.title);
+    out.key(u"status").string(seo::advice_status_name(advice.status)).key(u"feedback");
+    write(advice.feedback);
+    out.end_object();
+  }
   out.end_array();
 }
 
@@ -35,6 +43,28 @@ std::u16string score_to_json(const seo::SeoScoreResult& result) {
   out.begin_object();
   write_score_members(out, result);
   return out.end_object().take();
+}
+
+std::u16string suggestions_to_json(const std::vector<seo::LinkSuggestion>& suggestions) {
+  JsonWriter out;
+  out.begin_array();
+  for (const auto& suggestion : suggestions) {
+    out.begin_object()
+        .key(u"id")
+        .string(suggestion.id)
+        .key(u"title")
+        .string(suggestion.title)
+        .key(u"publishedUrl")
+        .string(suggestion.published_url)
+        .key(u"start")
+        .number(static_cast<double>(suggestion.occurrence.start))
+        .key(u"length")
+        .number(static_cast<double>(suggestion.occurrence.length))
+        .key(u"text")
+        .string(suggestion.text)
+        .end_object();
+  }
+  return out.end_array().take();
 }
 
 std::u16string analysis_to_json(const seo::KeywordAnalysis& analysis) {

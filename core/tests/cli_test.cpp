@@ -118,6 +118,44 @@ INSTANTIATE_TEST_SUITE_P(
       return quillora::testing_support::case_name(param_info.index, param_info.param.arguments);
     });
 
+// The links and images advice, beside the checklist and outside the total.
+TEST(Cli, LinksAndImagesAdviceInJson) {
+  const CliRun result = run("seo " + kData + "links.md --json --site https://quan-ca-phe.vn");
+  ASSERT_EQ(result.status, 0) << result.out;
+  const auto document = quillora::json::Document::parse(U(result.out));
+  ASSERT_TRUE(document.has_value()) << result.out;
+  const auto advice = document->root().member(u"advice");
+  ASSERT_EQ(advice.size(), 4u);
+  const std::pair<const char*, const char*> expected[] = {
+      {"passed", "Bài viết có 1 liên kết nội bộ."},
+      {"passed", "Bài viết có 1 liên kết ra trang ngoài."},
+      {"failed", "1/2 hình ảnh chưa có văn bản thay thế."},
+      {"passed", "Văn bản thay thế của 1 hình ảnh có chứa từ khóa chính."},
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(S(advice.element(i).member(u"status").string()), expected[i].first) << i;
+    EXPECT_EQ(S(advice.element(i).member(u"feedback").string()), expected[i].second) << i;
+  }
+  // Without --site the shop's own address is just another site.
+  const auto bare = quillora::json::Document::parse(U(run("seo " + kData + "links.md --json").out));
+  ASSERT_TRUE(bare.has_value());
+  EXPECT_EQ(S(bare->root().member(u"advice").element(0).member(u"status").string()), "failed");
+  EXPECT_EQ(S(bare->root().member(u"advice").element(1).member(u"feedback").string()),
+            "Bài viết có 2 liên kết ra trang ngoài.");
+}
+
+TEST(Cli, LinksAndImagesAdviceInTheReport) {
+  const CliRun vi = run("seo " + kData + "plain.md");
+  EXPECT_NE(vi.out.find("  Liên kết & hình ảnh\n  [ ]       Có ít nhất một liên kết nội bộ\n"), std::string::npos)
+      << vi.out;
+  EXPECT_NE(vi.out.find("  [-]       Mọi hình ảnh đều có văn bản thay thế (alt)\n"), std::string::npos) << vi.out;
+  const CliRun en = run("--lang en seo " + kData + "links.md --site quan-ca-phe.vn");
+  EXPECT_NE(en.out.find("  Links & images\n  [x]       At least one internal link\n          Internal links in the "
+                        "article: 1.\n"),
+            std::string::npos)
+      << en.out;
+}
+
 TEST(Cli, ConvertsStandardInputAndFiles) {
   EXPECT_EQ(run("md2html < " + kData + "plain.md").out, "<h1>Không front matter</h1><p>Nội dung ngắn.</p>\n");
   EXPECT_EQ(run("md2html " + kData + "plain.md").out, "<h1>Không front matter</h1><p>Nội dung ngắn.</p>\n");

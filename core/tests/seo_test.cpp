@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "quillora/messages/catalogue.hpp"
+#include "quillora/seo/links.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
@@ -358,6 +360,200 @@ TEST(Messages, DensityAdviceWithTheOpeningNoteInEnglish) {
   EXPECT_EQ(vi(advice),
             "Mật độ từ khóa hơi thấp (0.76%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên. Lưu ý: Từ "
             "khóa chính nên xuất hiện trong 100 từ đầu tiên của bài viết (phần mở bài).");
+}
+
+}  // namespace
+
+namespace {
+
+using quillora::seo::AdviceStatus;
+using quillora::testing_support::S;
+using quillora::testing_support::U;
+
+constexpr const char* kImage = "https://anh.vn/phin.png";
+
+// The links and images advice: each case gives the statuses of INTERNAL_LINK,
+// EXTERNAL_LINK, IMAGE_ALT and IMAGE_ALT_KEYWORD, and the feedback of the one it names.
+struct AdviceCase {
+  const char* content;
+  const char* site;
+  std::array<AdviceStatus, 4> statuses;
+  std::size_t shown;  // index of the advice whose feedback is checked
+  const char* feedback;
+};
+constexpr auto P = AdviceStatus::kPassed, F = AdviceStatus::kFailed, N = AdviceStatus::kNotApplicable;
+
+class LinkAdvice : public testing::TestWithParam<AdviceCase> {};
+TEST_P(LinkAdvice, StatusesAndFeedback) {
+  const auto& param = GetParam();
+  const auto result = quillora::seo::score_article({u"", u"", u"cà phê phin", {}, U(param.content), U(param.site)});
+  ASSERT_EQ(result.advice.size(), 4u);
+  const char* const ids[] = {"INTERNAL_LINK", "EXTERNAL_LINK", "IMAGE_ALT", "IMAGE_ALT_KEYWORD"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(S(result.advice[i].id), ids[i]);
+    EXPECT_EQ(result.advice[i].status, param.statuses[i]) << ids[i] << " in " << param.content;
+  }
+  EXPECT_EQ(vi(result.advice[param.shown].feedback), param.feedback);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkAdvice,
+    testing::Values(
+        AdviceCase{"Chỉ có chữ.", "", {F, F, N, N}, 2, "Bài viết chưa có hình ảnh nên chưa cần văn bản thay thế."},
+        AdviceCase{"Xem [giới thiệu](/gioi-thieu/) và [nguồn](https://vnexpress.net/a).",
+                   "",
+                   {P, P, N, N},
+                   0,
+                   "Bài viết có 1 liên kết nội bộ."},
+        // With a site: its own host (any case, "www." or not, a port) is internal.
+        AdviceCase{"[a](https://WWW.Quan-Ca-Phe.vn/x) [b](http://quan-ca-phe.vn:8080/y) [c](https://khac.vn)",
+                   "https://quan-ca-phe.vn/",
+                   {P, P, N, N},
+                   0,
+                   "Bài viết có 2 liên kết nội bộ."},
+        // Without one every address is external; mailto: is neither; "//" is no link.
+        AdviceCase{"[a](https://quan-ca-phe.vn/x) [m](mailto:a@b.vn) [p](//khac.vn)",
+                   "",
+                   {F, P, N, N},
+                   0,
+                   "Chưa có liên kết nội bộ: hãy dẫn người đọc tới một bài viết khác trên trang của bạn."},
+        // A refused scheme is no link at all.
+        AdviceCase{"[x](javascript:alert(1)) [y](data:text/html,1)",
+                   "",
+                   {F, F, N, N},
+                   1,
+                   "Chưa có liên kết ra trang ngoài: hãy dẫn nguồn đáng tin cậy cho số liệu và nhận định."},
+        // Links in headings, list items, nested items, quotes and table cells count too.
+        AdviceCase{"## [H](/h)\n\n- [l](https://a.vn)\n  - [n](/n)\n\n> [q](/q)\n\n| A |\n| --- |\n| [c](/c) |",
+                   "",
+                   {P, P, N, N},
+                   0,
+                   "Bài viết có 4 liên kết nội bộ."},
+        AdviceCase{"![Cà Phê Phin sữa](https://anh.vn/phin.png)\n\n![](https://anh.vn/b.png)",
+                   "",
+                   {F, F, F, P},
+                   2,
+                   "1/2 hình ảnh chưa có văn bản thay thế."},
+        AdviceCase{"![Ly cà phê](https://anh.vn/a.png \"Tiêu đề\")",
+                   "",
+                   {F, F, P, F},
+                   3,
+                   "Chưa hình ảnh nào có từ khóa chính trong văn bản thay thế."},
+        // An image line with a refused source is text, so there is no image.
+        AdviceCase{"![cà phê phin](javascript:x)",
+                   "",
+                   {F, F, N, N},
+                   3,
+                   "Chưa có hình ảnh để đưa từ khóa chính vào văn bản thay thế."}),
+    quillora::testing_support::NamedBy<&AdviceCase::content>{});
+
+TEST(LinkAdvice, KeywordAdviceNeedsAKeywordAndLeavesTheTotalAlone) {
+  const std::u16string content = U(std::string("![Ly](") + kImage + ")\n\nChữ [a](/a).");
+  const auto with = quillora::seo::score_article({u"", u"", u"", {}, content});
+  EXPECT_EQ(with.advice[3].status, AdviceStatus::kNotApplicable);
+  EXPECT_EQ(vi(with.advice[3].feedback), "Chưa đặt từ khóa chính để tìm trong văn bản thay thế.");
+  // The same body without the link and the image scores the same total.
+  EXPECT_EQ(with.total_score, quillora::seo::score_article({u"", u"", u"", {}, u"Chữ a."}).total_score);
+  EXPECT_EQ(quillora::messages::render(with.advice[2].feedback, quillora::messages::Language::kEnglish),
+            "Every image has alternative text (1 in all).");
+}
+
+// Images count no words; links count their text.
+TEST(StripMarkdown, ImageLinesLeaveNothing) {
+  EXPECT_EQ(S(quillora::seo::strip_markdown(U(std::string("Một hai\n![ba bốn](") + kImage + ")\nnăm"))),
+            "Một hai\n\nnăm");
+  EXPECT_EQ(S(quillora::seo::strip_markdown(U(std::string("  ![ba](") + kImage + " \"t\")  "))), "");
+  // Not alone on its line, or with a refused source: a "!" and a link's text, as before.
+  EXPECT_EQ(S(quillora::seo::strip_markdown(U(std::string("xem ![ba](") + kImage + ")"))), "xem !ba");
+  EXPECT_EQ(S(quillora::seo::strip_markdown(u"![ba](ftp://x)")), "!ba");
+  EXPECT_EQ(quillora::seo::analyze_keyword(U(std::string("![a b c](") + kImage + ")\n\nmột hai"), u"", {}).total_words,
+            2u);
+}
+
+// --- internal link suggestions ---------------------------------------------------------
+
+using quillora::seo::LibraryArticle;
+using quillora::seo::suggest_internal_links;
+
+LibraryArticle other(const char* id, const char* keyword, const char* address = "") {
+  return {U(id), U(std::string("Bài ") + id), U(keyword), U(address)};
+}
+
+struct SuggestionCase {
+  const char* body;
+  const char* keyword;
+  const char* found;  // the occurrence's text, "" for no suggestion
+  std::size_t start;  // its offset in UTF-16 units
+};
+class Suggestions : public testing::TestWithParam<SuggestionCase> {};
+TEST_P(Suggestions, FirstUnlinkedWholeWordOccurrenceInParagraphsAndLists) {
+  const auto& param = GetParam();
+  const auto found = suggest_internal_links(U(param.body), u"https://quan.vn", {other("a", param.keyword)});
+  if (*param.found == '\0') {
+    EXPECT_TRUE(found.empty()) << param.body;
+    return;
+  }
+  ASSERT_EQ(found.size(), 1u) << param.body;
+  EXPECT_EQ(S(found[0].text), param.found);
+  EXPECT_EQ(found[0].occurrence.start, param.start);
+  EXPECT_EQ(found[0].occurrence.length, U(param.found).size());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, Suggestions,
+    testing::Values(SuggestionCase{"Pha Cà Phê Phin mỗi sáng.", "cà phê phin", "Cà Phê Phin", 4},
+                    // Whole words only: "phin" inside "phinx" is not the keyword.
+                    SuggestionCase{"phinx và phin", "phin", "phin", 9},
+                    SuggestionCase{"cà phê phinh", "cà phê phin", "", 0},
+                    // Headings, quotes and tables are left alone; list items and nested ones are not.
+                    SuggestionCase{"## Cà phê\n\n> cà phê\n\n| cà phê |\n| --- |\n\n- một\n  - cà phê", "cà phê",
+                                   "cà phê", 51},
+                    // Never inside a link, whatever its target, nor inside an image.
+                    SuggestionCase{"[cà phê](https://khac.vn) [cà phê](javascript:x) cà phê", "cà phê", "cà phê", 49},
+                    SuggestionCase{"![cà phê](https://anh.vn/a.png)", "cà phê", "", 0},
+                    SuggestionCase{"**cà phê** ngon", "cà phê", "cà phê", 2},
+                    SuggestionCase{"“cà phê”, trà…", "cà phê", "cà phê", 1}, SuggestionCase{"cà phê", "  ", "", 0}),
+    quillora::testing_support::NamedBy<&SuggestionCase::body>{});
+
+TEST(Suggestions, SkipsArticlesAlreadyLinkedAndStopsAtFive) {
+  const std::u16string body =
+      U("trà, cà phê, sữa, bánh, kẹo, mía, xôi. Xem [trà](/tra/) và [sữa](https://www.quan.vn/sua).");
+  std::vector<LibraryArticle> others = {
+      other("tra", "trà", "https://quan.vn/tra"),   // linked by its path on the site
+      other("sua", "sữa", "https://quan.vn/sua/"),  // linked, "www." and the final "/" aside
+      other("ca", "cà phê"),                        // never published: still suggested
+      other("banh", "bánh", "https://quan.vn/banh"),
+      other("keo", "kẹo", "https://quan.vn/keo"),
+      other("mia", "mía", "https://quan.vn/mia"),
+      other("xoi", "xôi", "https://quan.vn/xoi"),
+      other("che", "chè", "https://quan.vn/che"),  // not in the body
+  };
+  const auto found = suggest_internal_links(body, u"https://quan.vn", others);
+  std::vector<std::string> ids;
+  for (const auto& suggestion : found) ids.push_back(S(suggestion.id));
+  EXPECT_EQ(ids, (std::vector<std::string>{"ca", "banh", "keo", "mia", "xoi"}));
+  EXPECT_EQ(S(found[0].published_url), "");
+  EXPECT_EQ(S(found[1].title), "Bài banh");
+  // On another site the path alone is not that article.
+  EXPECT_EQ(S(suggest_internal_links(body, u"https://khac.vn", {others[0]}).at(0).id), "tra");
+}
+
+TEST(Suggestions, InsertingLinksTheOccurrence) {
+  const std::u16string body = U("Pha cà phê phin.\n\nCà phê phin ngon.");
+  const auto found = suggest_internal_links(body, u"", {other("a", "cà phê phin", "https://quan.vn/phin")});
+  ASSERT_EQ(found.size(), 1u);
+  const std::u16string linked =
+      quillora::seo::insert_internal_link(body, found[0].occurrence, u"https://quan.vn/a b(1)");
+  EXPECT_EQ(S(linked), "Pha [cà phê phin](https://quan.vn/a%20b%281%29).\n\nCà phê phin ngon.");
+  // Once linked, that article is not suggested again.
+  EXPECT_TRUE(suggest_internal_links(linked, u"", {other("a", "cà phê phin", "https://quan.vn/a%20b%281%29")}).empty());
+  // Outside the body, or an address the house does not link to: unchanged.
+  for (const auto& [span, address] :
+       std::vector<std::pair<quillora::seo::BodySpan, std::u16string>>{{{4, 100}, u"https://quan.vn/a"},
+                                                                       {{40, 1}, u"https://quan.vn/a"},
+                                                                       {{4, 0}, u"https://quan.vn/a"},
+                                                                       {{4, 11}, u"javascript:alert(1)"},
+                                                                       {{4, 11}, u""}}) {
+    EXPECT_EQ(quillora::seo::insert_internal_link(body, span, address), body) << S(address);
+  }
 }
 
 }  // namespace

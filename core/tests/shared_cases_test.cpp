@@ -141,7 +141,8 @@ const std::map<std::string, Function>& functions() {
                                                         std::u16string(input.member(u"metaDescription").string()),
                                                         std::u16string(input.member(u"focusKeyword").string()),
                                                         strings(input.member(u"lsiKeywords")),
-                                                        std::u16string(input.member(u"content").string())}));
+                                                        std::u16string(input.member(u"content").string()),
+                                                        std::u16string(input.member(u"siteAddress").string())}));
        }},
   };
   return table;

@@ -1,6 +1,7 @@
 // quillora-cli: the engine in a terminal, for articles kept as Markdown in Git.
 //
-//   quillora-cli seo FILE.md... [--keyword K] [--title T] [--meta M] [--lsi "a, b"] [--json] [--min-score N]
+//   quillora-cli seo FILE.md... [--keyword K] [--title T] [--meta M] [--lsi "a, b"] [--site URL] [--json]
+//                   [--min-score N]
 //   quillora-cli md2html [FILE]     quillora-cli html2md [FILE]     quillora-cli wp-blocks [FILE]
 //   --lang en anywhere: every text in English (default Vietnamese).
 //
@@ -131,6 +132,7 @@ std::string band_name(int score, Language language) {
 struct SeoOptions {
   std::vector<std::string> files;
   std::optional<std::string> title, meta, keyword, lsi;
+  std::string site;  // links to its host are internal
   bool json = false;
   std::optional<int> min_score;
 };
@@ -151,6 +153,8 @@ SeoOptions parse_seo_options(const std::vector<std::string>& args) {
       options.meta = value();
     } else if (arg == "--lsi") {
       options.lsi = value();
+    } else if (arg == "--site") {
+      options.site = value();
     } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--min-score") {
@@ -191,6 +195,15 @@ void print_checklist(const std::string& file, const seo::SeoScoreResult& result,
                 say(item.title, language).c_str());
     std::printf("          %s\n", say(item.feedback, language).c_str());
   }
+  // The advice gives no points: "-" marks one that does not apply.
+  std::cout << "  " << say({"seo.linksGroup", {}}, language) << "\n";
+  for (const auto& advice : result.advice) {
+    const char* mark = advice.status == seo::AdviceStatus::kPassed   ? "x"
+                       : advice.status == seo::AdviceStatus::kFailed ? " "
+                                                                     : "-";
+    std::printf("  [%s]       %s\n", mark, say(advice.title, language).c_str());
+    std::printf("          %s\n", say(advice.feedback, language).c_str());
+  }
   std::cout << "\n";
 }
 
@@ -217,7 +230,7 @@ int run_seo(const std::vector<std::string>& args, Language language) {
     const std::string keyword = options.keyword.value_or(article.keyword.value_or(""));
     const std::string lsi = options.lsi.value_or(article.keywords.value_or(""));
     scored.push_back({file, seo::score_article({text::u16(title), text::u16(meta), text::u16(keyword),
-                                                keyword_list(lsi), text::u16(article.body)})});
+                                                keyword_list(lsi), text::u16(article.body), text::u16(options.site)})});
   }
   bool below = false;
   for (const auto& entry : scored)

@@ -18,6 +18,7 @@
 #include "quillora/markdown/escape.hpp"
 #include "quillora/prompts/prompts.hpp"
 #include "quillora/secrets/redact.hpp"
+#include "quillora/seo/links.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/utf.hpp"
@@ -147,8 +148,33 @@ val redact_secrets(const Text& value, const Text& secrets) {
 }
 
 // --- records as JSON text ---------------------------------------------------------
-val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, std::size_t used) {
-  return give(edge::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), Text(take(used))})));
+val score_article(const Text& title, const Text& meta, const Text& keyword, const Text& lsi, const Text& site,
+                  std::size_t used) {
+  return give(
+      edge::score_to_json(seo::score_article({title, meta, keyword, string_list(lsi), Text(take(used)), site})));
+}
+// [{"id", "title", "focusKeyword", "publishedUrl"}], missing members as "".
+std::vector<seo::LibraryArticle> library_articles(const Text& json_text) {
+  std::vector<seo::LibraryArticle> out;
+  const auto document = json::Document::parse(json_text);
+  if (!document) return out;
+  const json::Value list = document->root();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const json::Value entry = list.element(i);
+    auto member = [&](std::u16string_view name) {
+      const json::Value value = entry.member(name);
+      return value.is_string() ? Text(value.string()) : Text();
+    };
+    out.push_back({member(u"id"), member(u"title"), member(u"focusKeyword"), member(u"publishedUrl")});
+  }
+  return out;
+}
+val suggest_internal_links(const Text& site, const Text& others, std::size_t used) {
+  return give(edge::suggestions_to_json(seo::suggest_internal_links(take(used), site, library_articles(others))));
+}
+val insert_internal_link(double start, double length, const Text& address, std::size_t used) {
+  const auto offset = [](double value) { return value > 0 ? static_cast<std::size_t>(value) : std::size_t{0}; };
+  return give(seo::insert_internal_link(take(used), {offset(start), offset(length)}, address));
 }
 val analyze_keyword(const Text& content, const Text& keyword, const Text& lsi) {
   return give(edge::analysis_to_json(seo::analyze_keyword(content, keyword, string_list(lsi))));
@@ -208,6 +234,8 @@ EMSCRIPTEN_BINDINGS(quillora_engine) {
   function("scoreArticle", &score_article);
   function("analyzeKeyword", &analyze_keyword);
   function("scoreBand", &score_band);
+  function("suggestInternalLinks", &suggest_internal_links);
+  function("insertInternalLink", &insert_internal_link);
   function("normalizeOutline", &normalize_outline);
 
   function("buildOutlinePrompt", &build_outline_prompt);

@@ -2,6 +2,7 @@
 
 #include "../text/lower_table.hpp"
 #include "quillora/markdown/blocks.hpp"
+#include "quillora/seo/links.hpp"
 #include "quillora/text/decimal.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
@@ -218,6 +219,7 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
                       {covered ? "seo.lsiGood" : "seo.lsiLow", {count("percent", coverage)}}));
 
   for (const auto& check : list) result.total_score += check.points;
+  result.advice = link_advice(input.content, input.focus_keyword, input.site_address);
   return result;
 }
 

@@ -1,4 +1,5 @@
 #include "../text/forward_cache.hpp"
+#include "quillora/markdown/blocks.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/space.hpp"
 
@@ -72,10 +73,27 @@ std::u16string replace_links(std::u16string text) {
   return out;
 }
 
+// Image lines go first, each leaving its line feed: an image counts no words.
+std::u16string without_images(std::u16string_view content) {
+  std::u16string out;
+  out.reserve(content.size());
+  std::size_t start = 0;
+  while (start <= content.size()) {
+    std::size_t end = text::find_unit(content, u'\n', start);
+    if (end == std::u16string_view::npos) end = content.size();
+    const std::u16string_view raw = content.substr(start, end - start);
+    if (markdown::classify_line(text::trim(raw)).kind != markdown::LineKind::kImage) out.append(raw);
+    if (end < content.size()) out += u'\n';
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::u16string strip_markdown(std::u16string_view content) {
-  const std::u16string linked = replace_links(strip_marks(content));
+  const bool images = content.find(u"![") != std::u16string_view::npos;
+  const std::u16string linked = replace_links(strip_marks(images ? without_images(content) : content));
   return std::u16string(text::trim(linked));
 }
 

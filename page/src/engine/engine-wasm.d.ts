@@ -20,7 +20,16 @@ export interface QuilloraEngineModule {
   readingTimeMinutes(words: number): number;
   redactSecrets(text: string, secretsJson: string): Uint8Array;
 
-  scoreArticle(title: string, metaDescription: string, focusKeyword: string, lsiJson: string, contentUnits: number): Uint8Array;
+  scoreArticle(
+    title: string,
+    metaDescription: string,
+    focusKeyword: string,
+    lsiJson: string,
+    siteAddress: string,
+    contentUnits: number,
+  ): Uint8Array;
+  suggestInternalLinks(siteAddress: string, othersJson: string, bodyUnits: number): Uint8Array;
+  insertInternalLink(start: number, length: number, address: string, bodyUnits: number): Uint8Array;
   analyzeKeyword(content: string, focusKeyword: string, lsiJson: string): Uint8Array;
   scoreBand(totalScore: number): string;
   normalizeOutline(valueJson: string): Uint8Array;

@@ -9,6 +9,8 @@ import type {
   DocxRun,
   EmailNewsletter,
   KeywordAnalysis,
+  LibraryArticle,
+  LinkSuggestion,
   PublishInput,
   PublishReply,
   PublishStep,
@@ -147,9 +149,21 @@ export const inlineHtmlToMarkdown = (fragment: string): string => runText('inlin
 export function scoreArticle(input: SeoScoreInput): SeoScoreResult {
   return record((m) => {
     const lsi = JSON.stringify(input.lsiKeywords);
-    return m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, lsi, send(m, input.content));
+    const site = input.siteAddress ?? '';
+    return m.scoreArticle(input.title, input.metaDescription, input.focusKeyword, lsi, site, send(m, input.content));
   });
 }
+// Up to five other articles whose keyword the body holds unlinked; reads the whole
+// library, so it is kept off the keystroke path.
+export function suggestInternalLinks(body: string, siteAddress: string, others: readonly LibraryArticle[]): LinkSuggestion[] {
+  return record((m) => {
+    const library = JSON.stringify(others);
+    return m.suggestInternalLinks(siteAddress, library, send(m, body));
+  });
+}
+// The body with that occurrence linked to the address; unchanged when either is unusable.
+export const insertInternalLink = (body: string, occurrence: { start: number; length: number }, address: string): string =>
+  text((m) => m.insertInternalLink(occurrence.start, occurrence.length, address, send(m, body)));
 export const analyzeKeyword = (content: string, focusKeyword: string, lsiKeywords: readonly string[]): KeywordAnalysis =>
   record((m) => m.analyzeKeyword(content, focusKeyword, JSON.stringify(lsiKeywords)));
 export const stripMarkdown = (content: string): string => runText('stripMarkdown', content);

@@ -18,6 +18,8 @@ export interface SeoScoreInput {
   focusKeyword: string;
   lsiKeywords: readonly string[];
   content: string;
+  // The saved WordPress connection's site address: links to its host are internal.
+  siteAddress?: string;
 }
 
 export type SeoRuleId =
@@ -40,9 +42,42 @@ export interface SeoCheckItem {
   feedback: SeoMessage;
 }
 
+export type SeoAdviceId = 'INTERNAL_LINK' | 'EXTERNAL_LINK' | 'IMAGE_ALT' | 'IMAGE_ALT_KEYWORD';
+
+// Advice beside the checklist, outside the total: an image advice does not apply to an
+// article without images.
+export interface SeoAdvice {
+  id: SeoAdviceId;
+  title: SeoMessage;
+  status: 'passed' | 'failed' | 'notApplicable';
+  feedback: SeoMessage;
+}
+
 export interface SeoScoreResult {
   totalScore: number;
   checklist: SeoCheckItem[];
+  // The links and images group.
+  advice: SeoAdvice[];
+}
+
+// Another article of the library, for the internal link suggestions.
+export interface LibraryArticle {
+  id: string;
+  title: string;
+  focusKeyword: string;
+  publishedUrl?: string;
+}
+
+// An article whose keyword stands in the body unlinked: its first such occurrence, as
+// UTF-16 offsets into the body.
+export interface LinkSuggestion {
+  id: string;
+  title: string;
+  // "" when it has not been published.
+  publishedUrl: string;
+  start: number;
+  length: number;
+  text: string;
 }
 
 export type DensityStatus = 'OPTIMAL' | 'WARNING_LOW' | 'WARNING_STUFFING';

@@ -2,15 +2,16 @@ import { memo, useCallback, useState, type ReactNode } from 'react';
 import { IconButton } from '../ui/IconButton';
 import { withLatestCallbacks } from '../ui/withLatestCallbacks';
 import { AlertTriangle, BarChart3, Check, ChevronDown, ChevronsLeft, ChevronsRight } from 'lucide-react';
-import type { SeoCheckItem, SeoMessage, SeoScoreResult } from '../engine';
+import type { LinkSuggestion, SeoAdvice, SeoCheckItem, SeoMessage, SeoScoreResult } from '../engine';
 import type { Dictionary } from '../i18n/dictionary';
 import { useLanguage, useText } from '../i18n/language';
 import { formatMessage } from '../i18n/messages';
+import { adviceStatusClass, adviceStatusLabel, LinkSuggestionList } from './LinkSuggestionList';
 import { LiveDot } from './LiveDot';
 import { ScoreDonut } from './ScoreDonut';
 import { bandColours, bandLines, criterionGroups, groupItems, scoreBand } from './scorePresentation';
 
-type SectionName = 'onpage' | 'content' | 'readability' | 'density';
+type SectionName = 'onpage' | 'content' | 'readability' | 'density' | 'links';
 
 interface SeoAuditorPanelProps {
   score: SeoScoreResult | null;
@@ -18,10 +19,23 @@ interface SeoAuditorPanelProps {
   onToggle: () => void;
   onOpenDetails: () => void;
   onPublish: () => void;
+  // Internal links suggested from the library, and what links one of them.
+  suggestions?: readonly LinkSuggestion[];
+  onInsertLink?: (id: string) => void;
 }
 
+const noSuggestions: readonly LinkSuggestion[] = [];
+
 export const SeoAuditorPanel = withLatestCallbacks(
-  function SeoAuditorPanel({ score, collapsed, onToggle, onOpenDetails, onPublish }: SeoAuditorPanelProps) {
+  function SeoAuditorPanel({
+    score,
+    collapsed,
+    onToggle,
+    onOpenDetails,
+    onPublish,
+    suggestions = noSuggestions,
+    onInsertLink,
+  }: SeoAuditorPanelProps) {
     const dictionary = useText();
     const language = useLanguage();
     const [openSection, setOpenSection] = useState<SectionName | null>(null);
@@ -54,6 +68,9 @@ export const SeoAuditorPanel = withLatestCallbacks(
     const onPage = groupItems(checklist, criterionGroups.onPage);
     const content = groupItems(checklist, criterionGroups.content);
     const density = groupItems(checklist, criterionGroups.density);
+    const advice = score?.advice ?? [];
+    const applicable = advice.filter((entry) => entry.status !== 'notApplicable');
+    const advicePassed = applicable.filter((entry) => entry.status === 'passed').length;
     const h1Passed = checklist.find((item) => item.id === 'HEADING_H1')?.passed ?? false;
     // What an open section's lines show; a closed one shows none of them.
     const shownLines = (name: SectionName, items: SeoCheckItem[], withFeedback = false) =>
@@ -159,12 +176,36 @@ export const SeoAuditorPanel = withLatestCallbacks(
             </Section>
           </div>
 
+          {/* Advice outside the 0-100 total: a group of its own under the nine rules. */}
+          <div data-testid="seo-link-advice" className="flex flex-col gap-2">
+            <Section
+              testId="btn-toggle-seo-links"
+              title={formatMessage({ code: 'seo.linksGroup' }, language)}
+              passed={advicePassed}
+              total={applicable.length}
+              mark={advicePassed > 0 ? 'ok' : 'warning'}
+              open={openSection === 'links'}
+              name="links"
+              onToggle={toggle}
+              shown={
+                openSection === 'links'
+                  ? advice.map((entry) => `${entry.id} ${entry.status} ${formatMessage(entry.feedback, language)}`).join('\n')
+                  : ''
+              }
+              language={language}
+            >
+              <p className="text-[11px] text-slate-400">{formatMessage({ code: 'seo.linksGroupNote' }, language)}</p>
+              <AdviceLines advice={advice} labels={labels} language={language} />
+            </Section>
+            {onInsertLink && <LinkSuggestionList suggestions={suggestions} language={language} onInsert={onInsertLink} />}
+          </div>
+
           <PanelAdvice labels={labels} onPublish={onPublish} />
         </div>
       </aside>
     );
   },
-  ['onToggle', 'onOpenDetails', 'onPublish'],
+  ['onToggle', 'onOpenDetails', 'onPublish', 'onInsertLink'],
   sameScoreShown,
 );
 
@@ -175,18 +216,28 @@ function sameScoreShown(previous: SeoAuditorPanelProps, next: SeoAuditorPanelPro
     (left !== null &&
       right !== null &&
       left.totalScore === right.totalScore &&
-      left.checklist.length === right.checklist.length &&
-      left.checklist.every((item, index) => {
-        const other = right.checklist[index]!;
-        return (Object.keys(item) as Array<keyof SeoCheckItem>).every((key) => {
-          const mine = item[key];
-          const theirs = other[key];
-          // The title and the feedback are messages, new objects on every score: compared by content.
-          return mine === theirs || (typeof mine === 'object' && typeof theirs === 'object' && sameMessage(mine, theirs));
-        });
-      }));
+      sameEntries(left.checklist, right.checklist) &&
+      sameEntries(left.advice, right.advice));
   const keys = new Set([...Object.keys(previous), ...Object.keys(next)]) as Set<keyof SeoAuditorPanelProps>;
   return [...keys].every((key) => (key === 'score' ? same(previous.score, next.score) : previous[key] === next[key]));
+}
+
+function sameEntries<Entry extends SeoCheckItem | SeoAdvice>(left: readonly Entry[], right: readonly Entry[]): boolean {
+  return (
+    left.length === right.length &&
+    left.every((entry, index) => {
+      const other = right[index]!;
+      return (Object.keys(entry) as Array<keyof Entry>).every((key) => {
+        const mine = entry[key];
+        const theirs = other[key];
+        // The title and the feedback are messages, new objects on every score: compared by content.
+        return (
+          mine === theirs ||
+          (typeof mine === 'object' && typeof theirs === 'object' && sameMessage(mine as SeoMessage, theirs as SeoMessage))
+        );
+      });
+    })
+  );
 }
 
 // The engine's messages carry flat string parameters, in the order it writes them.
@@ -336,6 +387,18 @@ function ItemLines({ items, labels, language, failLabel, failClass, withFeedback
         </span>
       </p>
       {withFeedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{formatMessage(item.feedback, language)}</p>}
+    </div>
+  ));
+}
+
+function AdviceLines({ advice, labels, language }: { advice: SeoAdvice[]; labels: PanelLabels; language: string }) {
+  return advice.map((entry) => (
+    <div key={entry.id} data-testid={`seo-advice-${entry.id}`} data-status={entry.status} className="text-xs">
+      <p className="flex items-center justify-between gap-2">
+        <span className="truncate text-slate-700">{formatMessage(entry.title, language)}</span>
+        <span className={`shrink-0 font-bold ${adviceStatusClass[entry.status]}`}>{adviceStatusLabel(entry, labels, language)}</span>
+      </p>
+      <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{formatMessage(entry.feedback, language)}</p>
     </div>
   ));
 }

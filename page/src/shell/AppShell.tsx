@@ -284,6 +284,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
                   activeId={active?.id ?? null}
                   onSelect={setActiveId}
                   onBack={() => open('workspace')}
+                  onChangeContent={(id, content) => session.setData((current) => updateActiveArticle(current, id, { content }))}
                 />
               )}
               {page === 'settings' && (

@@ -2,7 +2,7 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { loadEngine, type SeoCheckItem, type SeoScoreResult } from '../../src/engine';
+import { loadEngine, type LinkSuggestion, type SeoAdvice, type SeoCheckItem, type SeoScoreResult } from '../../src/engine';
 import { SeoAuditorPanel } from '../../src/seo/SeoAuditorPanel';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -28,7 +28,11 @@ const ids = [
   'LSI_COVERAGE',
 ] as const;
 
-function result(totalScore: number, passed: readonly string[]): SeoScoreResult {
+function result(
+  totalScore: number,
+  passed: readonly string[],
+  statuses: readonly SeoAdvice['status'][] = ['failed', 'passed', 'notApplicable', 'notApplicable'],
+): SeoScoreResult {
   const checklist = ids.map((id) => ({
     id,
     title: { code: 'seo.h1Many', params: { count: id } },
@@ -37,7 +41,14 @@ function result(totalScore: number, passed: readonly string[]): SeoScoreResult {
     points: 0,
     feedback: { code: 'seo.lengthGood', params: { count: id } },
   })) satisfies SeoCheckItem[];
-  return { totalScore, checklist };
+  const adviceIds = ['INTERNAL_LINK', 'EXTERNAL_LINK', 'IMAGE_ALT', 'IMAGE_ALT_KEYWORD'] as const;
+  const advice = adviceIds.map((id, index) => ({
+    id,
+    title: { code: 'seo.internalLinkCheck' },
+    status: statuses[index]!,
+    feedback: { code: 'seo.internalLinkGood', params: { count: id } },
+  })) satisfies SeoAdvice[];
+  return { totalScore, checklist, advice };
 }
 
 function render(score: SeoScoreResult | null, collapsed = false) {
@@ -106,6 +117,12 @@ describe('SeoAuditorPanel', () => {
     ],
     ['an on-page verdict', 'btn-toggle-seo-onpage', (score) => (score.checklist[0]!.passed = true), 'Đạt'],
     [
+      'a links advice',
+      'btn-toggle-seo-links',
+      (score) => (score.advice[0]!.feedback = { code: 'seo.externalLinkGood', params: { count: '3' } }),
+      'Bài viết có 3 liên kết ra trang ngoài.',
+    ],
+    [
       'a content title',
       'btn-toggle-seo-content',
       (score) => (score.checklist[4]!.title = { code: 'seo.openingCheck' }),
@@ -123,6 +140,53 @@ describe('SeoAuditorPanel', () => {
       ),
     );
     expect(host.textContent).toContain(shown);
+  });
+
+  it('shows the links and images advice as a group of its own, counting only what applies', () => {
+    render(result(40, [], ['failed', 'passed', 'notApplicable', 'notApplicable']));
+    expect(byTestId('btn-toggle-seo-links').textContent).toContain('Liên kết & hình ảnh');
+    expect(byTestId('btn-toggle-seo-links').textContent).toContain('1/2');
+    act(() => byTestId('btn-toggle-seo-links').click());
+    const status = (id: string) => byTestId(`seo-advice-${id}`).textContent;
+    expect(status('INTERNAL_LINK')).toContain('Chưa đạt');
+    expect(status('EXTERNAL_LINK')).toContain('Đạt');
+    expect(status('IMAGE_ALT')).toContain('Không áp dụng');
+    expect(status('IMAGE_ALT')).toContain('Bài viết có IMAGE_ALT liên kết nội bộ.');
+  });
+
+  const suggestion = (id: string, publishedUrl: string): LinkSuggestion => ({
+    id,
+    title: `Bài ${id}`,
+    publishedUrl,
+    start: 0,
+    length: 6,
+    text: 'cà phê',
+  });
+
+  it('offers each suggestion with its button, or says an unpublished article must be published first', () => {
+    const inserted: string[] = [];
+    host = document.createElement('div');
+    document.body.append(host);
+    root = createRoot(host);
+    act(() =>
+      root!.render(
+        <SeoAuditorPanel
+          score={result(40, [])}
+          collapsed={false}
+          onToggle={() => {}}
+          onOpenDetails={() => {}}
+          onPublish={() => {}}
+          suggestions={[suggestion('a', 'https://quan.vn/a'), suggestion('b', '')]}
+          onInsertLink={(id) => inserted.push(id)}
+        />,
+      ),
+    );
+    expect(byTestId('link-suggestion-a').textContent).toContain('Bài a');
+    expect(byTestId('link-suggestion-a').textContent).toContain('Từ khóa “cà phê” có trong bài');
+    expect(byTestId('btn-insert-link-b')).toBeNull();
+    expect(byTestId('link-needs-publish-b').textContent).toBe('Bài này cần được xuất bản trước khi chèn liên kết tới nó.');
+    act(() => byTestId('btn-insert-link-a').click());
+    expect(inserted).toEqual(['a']);
   });
 
   it('shows 0 and the default totals without a score', () => {

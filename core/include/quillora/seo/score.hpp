@@ -18,6 +18,9 @@ struct SeoScoreInput {
   std::u16string focus_keyword;
   std::vector<std::u16string> lsi_keywords;
   std::u16string content;
+  // The saved WordPress connection's site address: links to its host are internal.
+  // Empty when there is none; then only site-relative paths are.
+  std::u16string site_address = {};
 };
 
 // The title and the feedback are messages (assets/messages/seo.json): the edge writes
@@ -31,9 +34,23 @@ struct SeoCheckItem {
   messages::Message feedback;
 };
 
+// Advice beside the checklist: it gives no points, so that totals stay comparable
+// with every article scored before it existed.
+enum class AdviceStatus { kPassed, kFailed, kNotApplicable };
+std::u16string_view advice_status_name(AdviceStatus status);  // "passed", "failed", "notApplicable"
+
+struct SeoAdvice {
+  std::u16string id;
+  messages::Message title;
+  AdviceStatus status = AdviceStatus::kFailed;
+  messages::Message feedback;
+};
+
 struct SeoScoreResult {
   int total_score = 0;
   std::vector<SeoCheckItem> checklist;
+  // The links and images group, in the order of link_advice (links.hpp).
+  std::vector<SeoAdvice> advice;
 };
 
 enum class DensityStatus { kOptimal, kWarningLow, kWarningStuffing };

@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
-import { ArrowLeft, Check, FileSearch, X } from 'lucide-react';
-import { scoreArticle, type SeoCheckItem } from '../../engine';
+import { ArrowLeft, Check, FileSearch, Minus, X } from 'lucide-react';
+import { scoreArticle, type SeoAdvice, type SeoCheckItem } from '../../engine';
 import { formatText } from '../../i18n/formatText';
 import type { Dictionary } from '../../i18n/dictionary';
 import { useLanguage, useText } from '../../i18n/language';
@@ -9,6 +9,8 @@ import type { Article } from '../../model/types';
 import { ScoreDonut } from '../../seo/ScoreDonut';
 import { Button } from '../../ui/Button';
 import { bandColours, criterionGroups, groupItems, pointsBadge, scoreBand } from '../../seo/scorePresentation';
+import { adviceStatusLabel, LinkSuggestionList } from '../../seo/LinkSuggestionList';
+import { linkSuggested, suggestionsFor, useSiteAddress } from '../../seo/linkSuggestions';
 import { scoreInputOf } from '../../seo/scoreInputOf';
 
 interface SeoAuditPageProps {
@@ -16,13 +18,26 @@ interface SeoAuditPageProps {
   activeId: string | null;
   onSelect: (id: string) => void;
   onBack: () => void;
+  // Writes an article's body: an inserted internal link.
+  onChangeContent?: (id: string, content: string) => void;
 }
 
-export function SeoAuditPage({ articles, activeId, onSelect, onBack }: SeoAuditPageProps) {
+export function SeoAuditPage({ articles, activeId, onSelect, onBack, onChangeContent }: SeoAuditPageProps) {
   const text = useText();
   const language = useLanguage();
+  const siteAddress = useSiteAddress();
   const shown = articles.find((article) => article.id === activeId) ?? articles[0];
-  const score = useMemo(() => (shown ? scoreArticle(scoreInputOf(shown)) : null), [shown]);
+  const score = useMemo(() => (shown ? scoreArticle({ ...scoreInputOf(shown), siteAddress }) : null), [shown, siteAddress]);
+  // No editor types here: the suggestions follow the library as it changes.
+  const suggestions = useMemo(
+    () => (shown ? suggestionsFor(articles, shown.id, shown.content, siteAddress) : []),
+    [articles, shown, siteAddress],
+  );
+  const insertLink = (otherId: string) => {
+    if (!shown || !onChangeContent) return;
+    const linked = linkSuggested(articles, shown.id, shown.content, siteAddress, otherId);
+    if (linked !== null) onChangeContent(shown.id, linked);
+  };
   const scores = useMemo(() => articles.map((article) => scoreArticle(scoreInputOf(article)).totalScore), [articles]);
   const mean = scores.length === 0 ? 0 : Math.round(scores.reduce((sum, value) => sum + value, 0) / scores.length);
   const labels = text.auditPage;
@@ -139,6 +154,23 @@ export function SeoAuditPage({ articles, activeId, onSelect, onBack }: SeoAuditP
                   </div>
                 </div>
               ))}
+              {/* Advice outside the total, under the nine rules. */}
+              <div data-testid="audit-link-advice" className="mt-5 border-t border-slate-100 pt-4">
+                <p className="mb-1 text-xs font-bold uppercase tracking-wide text-slate-500">
+                  {formatMessage({ code: 'seo.linksGroup' }, language)}
+                </p>
+                <p className="mb-2 text-[11px] text-slate-400">{formatMessage({ code: 'seo.linksGroupNote' }, language)}</p>
+                <div className="grid gap-2 md:grid-cols-2">
+                  {score.advice.map((entry) => (
+                    <AdviceCard key={entry.id} advice={entry} labels={text.seoPanel} language={language} />
+                  ))}
+                </div>
+                {onChangeContent && (
+                  <div className="mt-3">
+                    <LinkSuggestionList suggestions={suggestions} language={language} onInsert={insertLink} />
+                  </div>
+                )}
+              </div>
             </div>
           </section>
 
@@ -177,6 +209,34 @@ function CheckCard({ item, language }: { item: SeoCheckItem; language: string })
           </span>
         </p>
         <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{formatMessage(item.feedback, language)}</p>
+      </div>
+    </div>
+  );
+}
+
+const adviceLook: Record<SeoAdvice['status'], { card: string; mark: string; badge: string }> = {
+  passed: { card: 'border-emerald-200 bg-emerald-50/60', mark: 'bg-emerald-500', badge: 'text-emerald-700' },
+  failed: { card: 'border-rose-200 bg-rose-50/60', mark: 'bg-rose-500', badge: 'text-rose-700' },
+  notApplicable: { card: 'border-slate-200 bg-slate-50', mark: 'bg-slate-300', badge: 'text-slate-500' },
+};
+
+function AdviceCard({ advice, labels, language }: { advice: SeoAdvice; labels: Dictionary['seoPanel']; language: string }) {
+  const look = adviceLook[advice.status];
+  return (
+    <div
+      data-testid={`audit-advice-${advice.id}`}
+      data-status={advice.status}
+      className={`flex gap-2.5 rounded-xl border p-3 ${look.card}`}
+    >
+      <span className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${look.mark}`}>
+        {advice.status === 'passed' ? <Check size={12} /> : advice.status === 'failed' ? <X size={12} /> : <Minus size={12} />}
+      </span>
+      <div className="min-w-0">
+        <p className="flex items-start justify-between gap-2 text-xs font-bold text-slate-800">
+          <span>{formatMessage(advice.title, language)}</span>
+          <span className={`shrink-0 whitespace-nowrap ${look.badge}`}>{adviceStatusLabel(advice, labels, language)}</span>
+        </p>
+        <p className="mt-0.5 text-[11px] leading-snug text-slate-600">{formatMessage(advice.feedback, language)}</p>
       </div>
     </div>
   );
