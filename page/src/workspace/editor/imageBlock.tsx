@@ -52,7 +52,7 @@ function ImageBlockView({ node, updateAttributes, selected, editor }: ReactNodeV
       className={`quillora-image-block my-5 flex flex-col gap-2 rounded-xl p-1 ${selected ? 'ring-2 ring-indigo-300' : ''}`}
     >
       {image.address ? (
-        <img src={image.address} alt={alt} title={title} className="max-h-[28rem] w-full rounded-lg object-contain" />
+        <img src={image.address} alt={alt} title={title} className="mx-auto block max-h-[28rem] max-w-full rounded-lg" />
       ) : (
         <div className="flex h-32 items-center justify-center gap-2 rounded-lg bg-slate-100 text-sm text-slate-500">
           {image.missing && (

@@ -141,19 +141,28 @@ export function ImageDialog({ onClose, onInsert }: ImageDialogProps) {
             setFile(undefined);
           }}
         />
-        <label className="flex flex-col gap-1.5">
+        {/* The browser's own file button speaks the system's language: this one the interface's. */}
+        <div className="flex flex-col gap-1.5">
           <span className="text-xs font-semibold text-slate-600">{say('page.imageFileLabel')}</span>
-          <input
-            data-testid="input-image-file"
-            type="file"
-            accept={imageFileTypes}
-            onChange={(event) => {
-              setFile(event.target.files?.[0]);
-              setAddress('');
-            }}
-            className="text-sm text-slate-600 file:mr-3 file:rounded-lg file:border-0 file:bg-indigo-50 file:px-3 file:py-1.5 file:text-sm file:font-semibold file:text-indigo-700 hover:file:bg-indigo-100"
-          />
-        </label>
+          <label className="flex items-center gap-3 text-sm text-slate-600">
+            <input
+              data-testid="input-image-file"
+              type="file"
+              accept={imageFileTypes}
+              onChange={(event) => {
+                setFile(event.target.files?.[0]);
+                setAddress('');
+              }}
+              className="peer sr-only"
+            />
+            <span className="cursor-pointer rounded-lg bg-indigo-50 px-3 py-1.5 font-semibold text-indigo-700 hover:bg-indigo-100 peer-focus-visible:ring-2 peer-focus-visible:ring-indigo-300">
+              {say('page.imageFileChoose')}
+            </span>
+            <span data-testid="image-file-name" className="min-w-0 truncate">
+              {file ? file.name : say('page.imageFileNone')}
+            </span>
+          </label>
+        </div>
         <div className="flex flex-col gap-1.5">
           <TextField
             label={say('page.imageAltLabel')}
