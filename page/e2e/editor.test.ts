@@ -2,7 +2,7 @@
 // within the article it was done in, and every text it shows is legible and kept.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { openPage, screenshotPath, shareBuiltPage } from './browser';
+import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
 import { backupOf, makeArticle } from './fixtures';
 import type { Article } from '../src/model/types';
 import { answerDialogs } from './dialogs';
@@ -46,11 +46,18 @@ const marked = makeArticle({
   content: Array.from({ length: 9 }, (_, index) => `chữ${index}`).join('\n\n'),
   updatedAt: 13,
 });
+// The bodies of the link, paste and table walks.
+const linked = makeArticle({ id: 'art-linked', title: 'Liên kết', content: 'Đọc bài hướng dẫn chăm cây.', updatedAt: 14 });
+const pasted = makeArticle({ id: 'art-pasted', title: 'Trang dán vào', content: '', updatedAt: 15 });
+const tabled = makeArticle({ id: 'art-tabled', title: 'Bảng giá', content: 'Bảng giá:', updatedAt: 16 });
 const articles = [
   typed,
   marked,
   everyKind,
   empty,
+  linked,
+  pasted,
+  tabled,
   ...Object.entries(bodies).map(([id, content], index) => makeArticle({ id, title: id, content, updatedAt: index + 1 })),
 ];
 
@@ -281,4 +288,150 @@ describe('the editor canvas in Chromium', () => {
     expect(await shownBody(page)).toBe(shown);
     await page.close();
   });
+
+  it('adds, changes and removes a link with Ctrl+K, and refuses an address that may not be a link', async () => {
+    const page = await openLibrary();
+    await openArticle(page, linked.id);
+    const body = async () => article((await stored(page)).articles, linked.id).content;
+    // "Đọc bài" selected, as a drag over it does.
+    await page.locator('.quillora-editor p').first().click();
+    await page
+      .locator('.quillora-editor p')
+      .first()
+      .evaluate((paragraph) => {
+        const range = document.createRange();
+        range.setStart(paragraph.firstChild!, 0);
+        range.setEnd(paragraph.firstChild!, 'Đọc bài'.length);
+        getSelection()!.removeAllRanges();
+        getSelection()!.addRange(range);
+      });
+    await expect.poll(() => page.evaluate(() => getSelection()!.toString())).toBe('Đọc bài');
+    await page.keyboard.press('Control+k');
+    await page.getByTestId('input-link-address').fill('https://example.com/cham cay');
+    await page.getByTestId('link-form').screenshot({ path: screenshotPath('editor-link-form') });
+    await page.keyboard.press('Enter');
+    await expect.poll(body).toBe('[Đọc bài](https://example.com/cham%20cay) hướng dẫn chăm cây.');
+    // The caret stays at the link's end, where its bubble names it.
+    await expect.poll(() => page.getByTestId('link-bubble-address').textContent()).toBe('https://example.com/cham%20cay');
+
+    // A refused address changes nothing and says why.
+    await page.keyboard.press('Control+k');
+    expect(await page.getByTestId('input-link-address').inputValue()).toBe('https://example.com/cham%20cay');
+    for (const refused of ['javascript:alert(1)', 'data:text/html,x', '//example.com/x', 'cham-cay']) {
+      await page.getByTestId('input-link-address').fill(refused);
+      await page.getByTestId('btn-link-apply').click();
+      await expect.poll(() => page.getByTestId('link-form-error').count()).toBe(1);
+    }
+    await page.getByTestId('link-form').screenshot({ path: screenshotPath('editor-link-form-refused') });
+    expect(await page.getByTestId('link-form-error').textContent()).toContain('https://');
+    await page.getByTestId('input-link-address').fill('/cham-cay/');
+    await page.getByTestId('input-link-new-tab').check();
+    await page.getByTestId('btn-link-apply').click();
+    await expect.poll(body).toBe('[Đọc bài](/cham-cay/){target="_blank"} hướng dẫn chăm cây.');
+    expect(await page.locator('.quillora-editor a').evaluate((link) => link.outerHTML)).toBe(
+      '<a target="_blank" rel="noopener noreferrer" href="/cham-cay/">Đọc bài</a>',
+    );
+
+    // The caret inside the link, nothing selected: the whole link is removed.
+    await page.locator('.quillora-editor a').click();
+    await expect.poll(() => page.getByTestId('link-bubble').count()).toBe(1);
+    await page.getByTestId('btn-link-bubble-edit').click();
+    await page.getByTestId('btn-link-remove').click();
+    await expect.poll(body).toBe(linked.content);
+    expect(await page.locator('.quillora-editor a').count()).toBe(0);
+
+    await chooseLanguage(page, 'en');
+    await openArticle(page, linked.id);
+    await page.locator('.quillora-editor p').first().click();
+    await page.getByTestId('btn-scribe-link').click();
+    await page.getByTestId('input-link-address').fill('ftp://example.com');
+    await page.getByTestId('btn-link-apply').click();
+    await expect.poll(() => page.getByTestId('link-form-error').count()).toBe(1);
+    await page.getByTestId('link-form').screenshot({ path: screenshotPath('editor-link-form-en') });
+    await page.close();
+  });
+
+  it('keeps what the article can hold of a pasted web page, runs none of it, and shows the same once opened again', async () => {
+    const page = await openLibrary();
+    await openArticle(page, pasted.id);
+    await page.getByTestId('editor-content').click();
+    await page.getByTestId('editor-content').evaluate((editor, html) => {
+      const data = new DataTransfer();
+      data.setData('text/html', html);
+      data.setData('text/plain', 'văn bản');
+      editor.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, webPage);
+    const expected = [
+      '# Hướng dẫn trồng cây',
+      'Xem [cách chọn đất](https://example.com/dat){target="_blank"} và mẹo này.',
+      '### Một tiêu đề nhỏ',
+      '![Chậu cây](https://example.com/cay.png)',
+      '| Loại | Giá |\n| --- | --- |\n| Sen đá | **50** nghìn |\n| Xương rồng tròn | 30 |',
+      '- Tưới *vừa phải*\n- Bón phân',
+      '> Cây cần ánh sáng.',
+    ].join('\n\n');
+    await expect.poll(async () => article((await stored(page)).articles, pasted.id).content).toBe(expected);
+    const ran = await page.evaluate(() => (window as { __pasted?: string[] }).__pasted ?? []);
+    expect(ran).toEqual([]);
+    const shown = await shownBody(page);
+    expect(shown).not.toMatch(/<(?:script|style|iframe|h5)|onerror|javascript:/i);
+    expect(await page.locator('.quillora-editor table th').allTextContents()).toEqual(['Loại', 'Giá']);
+    await page.getByTestId('editor-workspace-panel').screenshot({ path: screenshotPath('editor-pasted-page') });
+    await openArticle(page, typed.id);
+    await openArticle(page, pasted.id);
+    expect(await shownBody(page)).toBe(shown);
+    await chooseLanguage(page, 'en');
+    await openArticle(page, pasted.id);
+    await page.getByTestId('editor-workspace-panel').screenshot({ path: screenshotPath('editor-pasted-page-en') });
+    await page.close();
+  });
+
+  it('makes a table from the toolbar, adds a row and a column, and stores it in the pipe form', async () => {
+    const page = await openLibrary();
+    await openArticle(page, tabled.id);
+    await page.locator('.quillora-editor p').first().click();
+    await page.keyboard.press('End');
+    await page.keyboard.press('Enter');
+    await page.getByTestId('btn-scribe-table').click();
+    expect(await page.locator('.quillora-editor table tr').count()).toBe(3);
+    // Tab goes from cell to cell.
+    for (const cell of ['Loại', 'Giá', 'Ghi chú', 'Sen đá', '50']) {
+      await page.keyboard.type(cell);
+      await page.keyboard.press('Tab');
+    }
+    await page.getByTestId('btn-scribe-table').click();
+    await page.getByTestId('btn-table-add-row').click();
+    await page.getByTestId('btn-scribe-table').click();
+    await page.getByTestId('btn-table-add-column').click();
+    await page.keyboard.type('mới');
+    await expect
+      .poll(async () => article((await stored(page)).articles, tabled.id).content)
+      .toBe(
+        [
+          'Bảng giá:',
+          '| Loại | Giá | Ghi chú |  |\n| --- | --- | --- | --- |\n| Sen đá | 50 | mới |  |\n|  |  |  |  |\n|  |  |  |  |',
+        ].join('\n\n'),
+      );
+    await page.getByTestId('editor-workspace-panel').screenshot({ path: screenshotPath('editor-table') });
+    await page.close();
+  });
 });
+
+// A web page's HTML as a browser puts it on the clipboard: what the article keeps,
+// and what it must never keep or run.
+const webPage = `<html><head><meta charset="utf-8"><style>p { color: red }</style>
+<script>(window.__pasted ??= []).push('script')</script></head><body>
+<h1>Hướng dẫn trồng cây</h1>
+<p>Xem <a href="https://example.com/dat" target="_blank" rel="nofollow" class="x">cách chọn đất</a>
+và <a href="javascript:(window.__pasted ??= []).push('link')">mẹo này</a>.</p>
+<h5 onclick="(window.__pasted ??= []).push('click')">Một tiêu đề nhỏ</h5>
+<p><img src="https://example.com/cay.png" alt="Chậu cây" onerror="(window.__pasted ??= []).push('onerror')">
+<img src="/khong-co.gif" width="1" height="1" onerror="(window.__pasted ??= []).push('pixel')"></p>
+<iframe src="/quang-cao.html" onload="(window.__pasted ??= []).push('iframe')"></iframe>
+<table><tr><td><p>Loại</p></td><td>Giá</td></tr>
+<tr><td><p>Sen</p><p>đá</p></td><td><b>50</b> nghìn</td></tr>
+<tr><td>Xương rồng<table><tr><td>tròn</td></tr></table></td><td>30</td></tr></table>
+<ul><li>Tưới <em>vừa phải</em></li><li>Bón phân</li></ul>
+<blockquote><p>Cây cần ánh sáng.</p></blockquote>
+<noscript>Bật JavaScript</noscript><div style="display:none">ẩn</div>
+</body></html>`;

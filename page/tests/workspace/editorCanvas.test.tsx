@@ -142,8 +142,23 @@ describe('the editor canvas', () => {
     const { editor } = open(article('Một'));
     const names = (types: Record<string, unknown>) => Object.keys(types).sort();
     expect({ nodes: names(editor.schema.nodes), marks: names(editor.schema.marks) }).toEqual({
-      nodes: ['blockquote', 'bulletList', 'doc', 'hardBreak', 'heading', 'image', 'listItem', 'orderedList', 'paragraph', 'text'],
-      marks: ['bold', 'italic'],
+      nodes: [
+        'blockquote',
+        'bulletList',
+        'doc',
+        'hardBreak',
+        'heading',
+        'image',
+        'listItem',
+        'orderedList',
+        'paragraph',
+        'table',
+        'tableCell',
+        'tableHeader',
+        'tableRow',
+        'text',
+      ],
+      marks: ['bold', 'italic', 'link'],
     });
   });
 

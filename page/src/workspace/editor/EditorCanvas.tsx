@@ -5,6 +5,7 @@ import { EditorContent, useEditor, useEditorState } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import { Placeholder } from '@tiptap/extensions';
 import { redoDepth, undoDepth } from '@tiptap/pm/history';
+import type { EditorView } from '@tiptap/pm/view';
 import { countEditorWords, markdownToHtml, readingTimeMinutes } from '../../engine';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { useLanguage } from '../../i18n/language';
@@ -14,6 +15,10 @@ import { liveArticle, useLiveArticle, type LibrarySource, type SaveStatusSource 
 import type { Article } from '../../model/types';
 import { blockwiseMarkdown } from './blockwiseMarkdown';
 import { EditorToolbar } from './EditorToolbar';
+import { editorLink } from './editorLink';
+import { editorTable } from './editorTable';
+import { LinkTools } from './LinkTools';
+import { cleanPastedHtml } from './pastedHtml';
 import { ImageBlock } from './imageBlock';
 import { useImageAddress } from '../../images/localImages';
 
@@ -67,26 +72,35 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting }
   const origin = useRef<{ content: string; markdown?: string }>({ content: article.content });
   const articleId = article.id;
   const [editorMarkdown] = useState(blockwiseMarkdown);
+  const [linkFormOpen, setLinkFormOpen] = useState(false);
+  const openLinkForm = useCallback(() => setLinkFormOpen(true), []);
+  const closeLinkForm = useCallback(() => setLinkFormOpen(false), []);
   // Built once: the editor compares its options on every render and, when one
   // differs, sets them all again and redraws its whole view.
   const [options] = useState(() => ({
     extensions: [
       // Only what the stored Markdown keeps: a code block, a highlight, a strike,
-      // an underline, inline code, a rule or a link would show until the article
-      // is opened again, and then be gone.
+      // an underline, inline code, a rule or a fourth heading level would show
+      // until the article is opened again, and then be gone.
       StarterKit.configure({
         code: false,
         codeBlock: false,
+        heading: { levels: [1, 2, 3] },
         horizontalRule: false,
         link: false,
         strike: false,
         underline: false,
       }),
+      editorLink(openLinkForm),
+      ...editorTable,
       Placeholder.configure({ placeholder: () => placeholderRef.current }),
       ImageBlock,
     ],
     content: withClosingParagraph(markdownToHtml(article.content)),
-    editorProps: { attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' } },
+    editorProps: {
+      attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' },
+      transformPastedHTML: (html: string, view: EditorView) => cleanPastedHtml(html, view.state.schema),
+    },
   }));
   const editor = useEditor({
     ...options,
@@ -173,6 +187,7 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting }
           canUndo={history?.canUndo ?? false}
           canRedo={history?.canRedo ?? false}
           onImage={chooseImage}
+          onLink={openLinkForm}
           onAutoWrite={onAutoWrite}
           aiWriting={aiWriting}
         />
@@ -198,8 +213,9 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting }
             </button>
           </div>
         )}
-        <div className="px-6 pb-10 pt-5 xl:px-8">
+        <div className="relative px-6 pb-10 pt-5 xl:px-8">
           <EditorContent editor={editor} />
+          {editor && <LinkTools editor={editor} formOpen={linkFormOpen} openForm={openLinkForm} closeForm={closeLinkForm} />}
         </div>
       </div>
       <CanvasFooter session={session} articleId={articleId} />

@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import { withLatestCallbacks } from '../../ui/withLatestCallbacks';
 import type { Editor } from '@tiptap/react';
 import { useEditorState } from '@tiptap/react';
@@ -14,14 +14,14 @@ import {
   MoreHorizontal,
   Quote,
   Redo2,
-  Table,
   Undo2,
 } from 'lucide-react';
 import { dictionaryFor, type Dictionary } from '../../i18n/dictionary';
 import { formatText } from '../../i18n/formatText';
 import { useLanguage } from '../../i18n/language';
-import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { useDismiss } from '../../ui/useDismiss';
+import { TableMenu } from './TableMenu';
+import { ToolButton } from './ToolButton';
 import { ImageButton } from './imageDialog';
 
 interface EditorToolbarProps {
@@ -29,6 +29,7 @@ interface EditorToolbarProps {
   canUndo: boolean;
   canRedo: boolean;
   onImage: (address: string) => void;
+  onLink: () => void;
   onAutoWrite?: () => void;
   aiWriting: boolean;
 }
@@ -41,10 +42,9 @@ function blockLabel(editor: Editor | null, text: Dictionary): string {
 
 // Its active states come from its own editor subscription, not from the canvas's renders.
 export const EditorToolbar = withLatestCallbacks(
-  function EditorToolbar({ editor, canUndo, canRedo, onImage, onAutoWrite, aiWriting }: EditorToolbarProps) {
+  function EditorToolbar({ editor, canUndo, canRedo, onImage, onLink, onAutoWrite, aiWriting }: EditorToolbarProps) {
     const text = dictionaryFor(useLanguage());
     const labels = text.editorToolbar;
-    const dialogue = useLocalizedDialogue();
     const [blockMenuOpen, setBlockMenuOpen] = useState(false);
     const menuButton = useRef<HTMLButtonElement>(null);
     const menu = useRef<HTMLDivElement>(null);
@@ -60,6 +60,8 @@ export const EditorToolbar = withLatestCallbacks(
         bulletList: current?.isActive('bulletList') ?? false,
         orderedList: current?.isActive('orderedList') ?? false,
         blockquote: current?.isActive('blockquote') ?? false,
+        link: current?.isActive('link') ?? false,
+        table: current?.isActive('table') ?? false,
       }),
     });
 
@@ -131,7 +133,7 @@ export const EditorToolbar = withLatestCallbacks(
           <Italic size={15} />
         </ToolButton>
         {separator}
-        {/* The stored Markdown has no alignment, links or tables: these only give the focus back. */}
+        {/* The stored Markdown has no alignment: these only give the focus back. */}
         <ToolButton title={labels.alignLeft} onClick={focusOnly}>
           <AlignLeft size={15} />
         </ToolButton>
@@ -155,13 +157,7 @@ export const EditorToolbar = withLatestCallbacks(
           <ListOrdered size={15} />
         </ToolButton>
         {separator}
-        <ToolButton
-          title={labels.link}
-          onClick={async () => {
-            await dialogue.prompt(labels.linkPrompt);
-            focusOnly();
-          }}
-        >
+        <ToolButton testId="btn-scribe-link" title={labels.link} active={active?.link} onClick={onLink}>
           <Link size={15} />
         </ToolButton>
         <ImageButton editor={editor} onFeatured={onImage} />
@@ -173,9 +169,7 @@ export const EditorToolbar = withLatestCallbacks(
         >
           <Quote size={15} />
         </ToolButton>
-        <ToolButton title={labels.table} onClick={focusOnly}>
-          <Table size={15} />
-        </ToolButton>
+        <TableMenu editor={editor} inTable={active?.table ?? false} />
         <span className="flex-1" />
         {onAutoWrite && (
           <button
@@ -195,32 +189,5 @@ export const EditorToolbar = withLatestCallbacks(
       </div>
     );
   },
-  ['onImage', 'onAutoWrite'],
+  ['onImage', 'onLink', 'onAutoWrite'],
 );
-
-interface ToolButtonProps {
-  testId?: string;
-  title: string;
-  active?: boolean;
-  disabled?: boolean;
-  onClick: () => void;
-  children: ReactNode;
-}
-
-function ToolButton({ testId, title, active = false, disabled = false, onClick, children }: ToolButtonProps) {
-  return (
-    <button
-      type="button"
-      data-testid={testId}
-      title={title}
-      aria-label={title}
-      aria-pressed={active}
-      disabled={disabled}
-      onMouseDown={(event) => event.preventDefault()}
-      onClick={onClick}
-      className={`rounded-lg p-1.5 ${active ? 'bg-indigo-100 text-indigo-700' : 'text-slate-600 hover:bg-slate-100'} disabled:cursor-default disabled:opacity-35 disabled:hover:bg-transparent`}
-    >
-      {children}
-    </button>
-  );
-}

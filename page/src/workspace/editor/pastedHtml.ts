@@ -1,0 +1,111 @@
+// HTML pasted from a web page or a word processor, brought to what the article
+// keeps before the editor reads it: the page's own parts that show no content
+// (scripts, styles, frames, hidden elements, tracking pixels) are dropped, then
+// the rest goes through the editor's schema and the engine's Markdown both ways,
+// so the pasted document is exactly what the stored Markdown shows when the
+// article is opened again.
+import { getHTMLFromFragment } from '@tiptap/react';
+import { DOMParser as SchemaParser, type Schema } from '@tiptap/pm/model';
+import { htmlToMarkdown, markdownToHtml } from '../../engine';
+
+const noContent = [
+  'head',
+  'script',
+  'noscript',
+  'style',
+  'link',
+  'meta',
+  'template',
+  'iframe',
+  'frame',
+  'object',
+  'embed',
+  'svg',
+  'math',
+  'canvas',
+  'video',
+  'audio',
+  'form',
+  'input',
+  'button',
+  'select',
+  'textarea',
+  '[hidden]',
+].join(', ');
+
+// What a cell may hold of its inline content: the Markdown keeps one line per cell.
+const inlineElements = new Set([
+  'A',
+  'ABBR',
+  'B',
+  'CITE',
+  'CODE',
+  'EM',
+  'FONT',
+  'I',
+  'MARK',
+  'Q',
+  'S',
+  'SMALL',
+  'SPAN',
+  'STRONG',
+  'SUB',
+  'SUP',
+  'TIME',
+  'U',
+]);
+
+const ELEMENT = 1;
+const TEXT = 3;
+
+export function cleanPastedHtml(html: string, schema: Schema): string {
+  // Our own copies carry the editor's slice: they hold nothing the schema has not made.
+  if (html.includes('data-pm-slice')) return html;
+  // An inert document: nothing in it runs or loads.
+  const page = new DOMParser().parseFromString(html, 'text/html');
+  page.querySelectorAll(noContent).forEach((element) => element.remove());
+  for (const element of page.querySelectorAll('[style], img')) if (hidden(element)) element.remove();
+  for (const element of page.querySelectorAll('*'))
+    for (const { name } of [...element.attributes]) if (/^on/i.test(name)) element.removeAttribute(name);
+  // Levels 4 to 6 look like the article's smallest heading.
+  for (const heading of page.querySelectorAll('h4, h5, h6')) {
+    const smallest = page.createElement('h3');
+    smallest.append(...heading.childNodes);
+    heading.replaceWith(smallest);
+  }
+  // Outer cells first: an inner table's cells are flattened with their outer cell.
+  page.querySelectorAll('td, th').forEach(flattenCell);
+  const doc = SchemaParser.fromSchema(schema).parse(page.body);
+  return markdownToHtml(htmlToMarkdown(getHTMLFromFragment(doc.content, schema)));
+}
+
+// Hidden by its style, or an image of a pixel or less (a page's tracking pixel).
+function hidden(element: Element): boolean {
+  const style = (element.getAttribute('style') ?? '').replace(/\s/g, '').toLowerCase();
+  if (/(?:^|;)(?:display:none|visibility:hidden)/.test(style)) return true;
+  if (element.tagName !== 'IMG') return false;
+  const tiny = (value: string | null | undefined) => value != null && value !== '' && parseFloat(value) <= 1;
+  const styled = (name: string) => /^([\d.]+)(?:px)?$/.exec(new RegExp(`(?:^|;)${name}:([^;]*)`).exec(style)?.[1] ?? '')?.[1];
+  return tiny(element.getAttribute('width')) || tiny(element.getAttribute('height')) || tiny(styled('width')) || tiny(styled('height'));
+}
+
+// A cell's blocks, line breaks and nested tables become one line of its inline
+// content, their words kept apart by spaces.
+function flattenCell(cell: Element) {
+  const page = cell.ownerDocument;
+  const line = page.createElement('p');
+  const copy = (from: Node, into: Node) => {
+    for (const child of [...from.childNodes]) {
+      if (child.nodeType === TEXT) into.appendChild(page.createTextNode(child.textContent ?? ''));
+      else if (child.nodeType !== ELEMENT || (child as Element).tagName === 'IMG') continue;
+      else if (inlineElements.has((child as Element).tagName)) copy(child, into.appendChild(child.cloneNode(false)));
+      else {
+        into.appendChild(page.createTextNode(' '));
+        copy(child, into);
+        into.appendChild(page.createTextNode(' '));
+      }
+    }
+  };
+  copy(cell, line);
+  cell.replaceChildren(line);
+}
