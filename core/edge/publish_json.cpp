@@ -91,6 +91,13 @@ std::optional<OperationInput> operation_input_from_json(std::u16string_view text
   input.request = request_from_json(root.member(u"request"));
   input.address_refused = root.member(u"addressRefused").truthy();
   if (root.member(u"timestamp").is_number()) input.timestamp = root.member(u"timestamp").number();
+  const json::Value uploads = root.member(u"uploads");
+  for (std::size_t i = 0; uploads.is_array() && i < uploads.size(); ++i) {
+    const json::Value upload = uploads.element(i);
+    if (!upload.member(u"source").is_string() || !upload.member(u"id").is_number()) continue;
+    input.uploads.push_back({std::u16string(upload.member(u"source").string()), upload.member(u"id").number(),
+                             string_of(upload.member(u"url"))});
+  }
   return input;
 }
 
@@ -101,6 +108,7 @@ Reply reply_from_json(std::u16string_view text) {
   const json::Value root = document->root();
   if (!root.member(u"status").is_number()) {
     reply.failure = string_of(root.member(u"failure"));
+    reply.missing_image = root.member(u"missingImage").truthy();
     return reply;
   }
   reply.answered = true;
@@ -152,7 +160,16 @@ std::u16string step_to_json(const Step& step) {
       out.key(u"headers");
       write_headers(out, step.request.headers);
       if (step.request.body) out.key(u"body").string(*step.request.body);
+      if (step.request.body_image) out.key(u"bodyImage").string(*step.request.body_image);
       out.end_object();
+      if (step.uploaded) {
+        out.key(u"uploaded").begin_object();
+        out.key(u"source").string(step.uploaded->source);
+        out.key(u"site").string(step.uploaded_site);
+        out.key(u"id").number(step.uploaded->id);
+        out.key(u"url").string(step.uploaded->url);
+        out.end_object();
+      }
       break;
     case Step::Kind::kDone:
       out.key(u"result");

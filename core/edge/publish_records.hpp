@@ -13,15 +13,18 @@
 namespace quillora::edge {
 
 // {"operation": "publishToWordPress" | ..., "connection": {...}, "request": {...},
-//  "addressRefused": bool, "timestamp": ms}; nullopt for an operation no target has or
+//  "addressRefused": bool, "timestamp": ms, "uploads": [{"source", "id", "url"}, ...]}; nullopt for an operation no
+//  target has or
 // text that is not JSON. Fields of the wrong kind read as empty.
 std::optional<publish::OperationInput> operation_input_from_json(std::u16string_view text);
 // A settings section: its string members and its objects of strings (a repeated name
 // keeps its first place and its last value, as in the page's object).
 publish::Connection connection_from_json(json::Value value);
-// {"status", "statusText", "body"} for an answer, {"failure": text} for none.
+// {"status", "statusText", "body"} for an answer, {"failure": text} for none, with
+// "missingImage": true when the request's image is not in the project.
 publish::Reply reply_from_json(std::u16string_view text);
-// {"send": {"stage", "method", "url", "headers": [[name, value], ...], "body"?}},
+// {"send": {"stage", "method", "url", "headers": [[name, value], ...], "body"?, "bodyImage"?},
+//  "uploaded"?: {"source", "site", "id", "url"}},
 // {"result": PublishResult} or {"error": message}.
 std::u16string step_to_json(const publish::Step& step);
 // Members in the order platform (when set), success, postId, postUrl, message; the

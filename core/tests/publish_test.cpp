@@ -49,7 +49,7 @@ class Operations : public testing::TestWithParam<std::size_t> {};
 TEST_P(Operations, SendAndReadAsTheTableSays) {
   const Value entry = group(u"operations").element(GetParam());
   SCOPED_TRACE(S(entry.member(u"case").string()));
-  const auto input = edge::operation_input_from_json(entry.member(u"input").source());
+  auto input = edge::operation_input_from_json(entry.member(u"input").source());
   ASSERT_TRUE(input.has_value());
   publish::Step step = publish::start_operation(*input);
   const Value exchanges = entry.member(u"exchanges");
@@ -61,8 +61,19 @@ TEST_P(Operations, SendAndReadAsTheTableSays) {
     EXPECT_EQ(S(edge::headers_to_json(step.request.headers)), S(compact_json(expected.member(u"headers"))));
     EXPECT_EQ(S(step.request.body.value_or(u"(none)")),
               expected.member(u"body").exists() ? S(compact_json(expected.member(u"body"))) : "(none)");
+    EXPECT_EQ(S(step.request.body_image.value_or(u"(none)")),
+              expected.member(u"bodyImage").exists() ? S(expected.member(u"bodyImage").string()) : "(none)");
     const auto reply = edge::reply_from_json(exchanges.element(i).member(u"reply").source());
     step = publish::continue_operation(*input, step.stage, reply);
+    // The page remembers each upload and hands it back with the steps that follow.
+    const Value uploaded = exchanges.element(i).member(u"uploaded");
+    ASSERT_EQ(step.uploaded.has_value(), uploaded.exists()) << S(edge::step_to_json(step));
+    if (!step.uploaded) continue;
+    EXPECT_EQ(S(step.uploaded->source), S(uploaded.member(u"source").string()));
+    EXPECT_EQ(S(step.uploaded_site), S(uploaded.member(u"site").string()));
+    EXPECT_EQ(step.uploaded->id, uploaded.member(u"id").number());
+    EXPECT_EQ(S(step.uploaded->url), S(uploaded.member(u"url").string()));
+    input->uploads.push_back(*step.uploaded);
   }
   messages::Message shown;
   if (entry.member(u"error").exists()) {

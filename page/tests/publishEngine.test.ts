@@ -4,14 +4,16 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
 import * as engine from '../src/engine';
-import type { EngineMessage, PublishInput, PublishReply, PublishResult, WebhookConnection } from '../src/engine';
+import type { EngineMessage, PublishInput, PublishReply, PublishResult, UploadedImage, WebhookConnection } from '../src/engine';
 import { formatMessage } from '../src/i18n/messages';
 
 beforeAll(() => engine.loadEngine());
 
 interface Exchange {
-  send: { method: string; url: string; headers: [string, string][]; body?: unknown };
+  send: { method: string; url: string; headers: [string, string][]; body?: unknown; bodyImage?: string };
   reply: PublishReply;
+  // The upload the reply made, which the page remembers and hands back with the next steps.
+  uploaded?: UploadedImage;
 }
 interface OperationCase {
   case: string;
@@ -36,7 +38,8 @@ const table = JSON.parse(readFileSync(fileURLToPath(new URL('../../core/tests/da
 
 describe('publishing operations', () => {
   it.each(table.operations.map((entry) => [entry.case, entry] as const))('%s', (_name, entry) => {
-    let step = engine.startPublish(entry.input);
+    const input: PublishInput = { ...entry.input, uploads: [...(entry.input.uploads ?? [])] };
+    let step = engine.startPublish(input);
     for (const exchange of entry.exchanges) {
       if (!('send' in step)) throw new Error(`no request sent: ${JSON.stringify(step)}`);
       const { stage, ...request } = step.send;
@@ -46,8 +49,11 @@ describe('publishing operations', () => {
         url: exchange.send.url,
         headers: exchange.send.headers,
         ...(exchange.send.body === undefined ? {} : { body: JSON.stringify(exchange.send.body) }),
+        ...(exchange.send.bodyImage === undefined ? {} : { bodyImage: exchange.send.bodyImage }),
       });
-      step = engine.continuePublish(entry.input, stage, exchange.reply);
+      step = engine.continuePublish(input, stage, exchange.reply);
+      expect('uploaded' in step ? step.uploaded : undefined).toEqual(exchange.uploaded);
+      if ('uploaded' in step && step.uploaded) input.uploads!.push(step.uploaded);
     }
     expect(step).toEqual(entry.error === undefined ? { result: entry.result } : { error: entry.error });
     const message = 'result' in step ? step.result.message : 'error' in step ? step.error : undefined;

@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "quillora/markdown/blocks.hpp"
+#include "quillora/markdown/convert.hpp"
+#include "quillora/markdown/inline.hpp"
 #include "quillora/secrets/redact.hpp"
 #include "quillora/text/space.hpp"
 #include "quillora/text/utf.hpp"
@@ -168,6 +171,28 @@ std::u16string redact(std::u16string_view text, const std::vector<std::u16string
     if (!text::trim(secret).empty()) hidden.push_back(secret);
   }
   return secrets::redact_secrets(text, hidden);
+}
+
+std::u16string html_body(std::u16string_view content) {
+  std::u16string kept;
+  kept.reserve(content.size());
+  std::size_t start = 0;
+  while (start <= content.size()) {
+    std::size_t end = content.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = content.size();
+    const std::u16string_view raw = content.substr(start, end - start);
+    const std::u16string_view line = text::trim(raw);
+    bool local = false;
+    if (markdown::classify_line(line).kind == markdown::LineKind::kImage) {
+      const auto blocks = markdown::read_blocks(line);
+      local = blocks.size() == 1 && blocks[0].kind == markdown::BlockKind::kImage &&
+              blocks[0].image.source.starts_with(markdown::kLocalImagePrefix);
+    }
+    if (start > 0) kept += u'\n';
+    if (!local) kept += raw;
+    start = end + 1;
+  }
+  return markdown::markdown_to_html(kept);
 }
 
 }  // namespace detail

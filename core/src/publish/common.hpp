@@ -45,5 +45,8 @@ bool is_http_address(std::u16string_view address);
 // bodies the targets send.
 void append_key(std::u16string& out, std::u16string_view key, bool first = false);
 void append_string_list(std::u16string& out, const std::vector<std::u16string>& items);
+// markdown_to_html of the body without its local images, which a shop or a receiver
+// cannot reach: each such line becomes a blank one, so the blocks around stay apart.
+std::u16string html_body(std::u16string_view content);
 
 }  // namespace quillora::publish::detail

@@ -56,7 +56,7 @@ std::vector<std::u16string> secrets(const Connection& stored) {
 // GET {base}/web/blogs.json, for the test and for a publish without a blog id.
 HttpRequest blogs_request(const HaravanConnection& connection) {
   return {u"GET", haravan_api_base(connection.shop_domain) + u"/web/blogs.json", token_headers(connection),
-          std::nullopt};
+          std::nullopt, std::nullopt};
 }
 
 // The blog id goes in as an encoded path segment (path_segment).
@@ -66,6 +66,7 @@ HttpRequest article_request(const HaravanConnection& connection, std::u16string_
       u"POST",
       haravan_api_base(connection.shop_domain) + u"/web/blogs/" + std::u16string(blog_segment) + u"/articles.json",
       {{u"Content-Type", u"application/json"}},
+      std::nullopt,
       std::nullopt};
   for (auto& header : token_headers(connection)) out.headers.push_back(std::move(header));
   std::u16string tags;
@@ -83,7 +84,7 @@ HttpRequest article_request(const HaravanConnection& connection, std::u16string_
   append_key(body, u"title", true);
   json::append_string(body, markdown::escape_html(title));
   append_key(body, u"body_html");
-  json::append_string(body, markdown::markdown_to_html(request.content));
+  json::append_string(body, detail::html_body(request.content));
   append_key(body, u"summary_html");
   json::append_string(body, markdown::escape_html(request.meta_description));
   append_key(body, u"author");

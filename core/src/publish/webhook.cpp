@@ -146,7 +146,7 @@ Step start_publish(const OperationInput& input) {
   append_key(body, u"contentMarkdown");
   json::append_string(body, request.content);
   append_key(body, u"contentHtml");
-  json::append_string(body, markdown::markdown_to_html(request.content));
+  json::append_string(body, detail::html_body(request.content));
   append_key(body, u"metaDescription");
   json::append_string(body, request.meta_description);
   append_key(body, u"focusKeyword");
@@ -156,7 +156,7 @@ Step start_publish(const OperationInput& input) {
   append_key(body, u"status");
   json::append_string(body, request.status);
   body += u"}}";
-  return detail::send(u"webhook", {u"POST", address, webhook_headers(input.connection), body});
+  return detail::send(u"webhook", {u"POST", address, webhook_headers(input.connection), body, std::nullopt});
 }
 
 Step read_publish(const OperationInput& input, std::u16string_view, const Reply& reply) {
@@ -196,7 +196,7 @@ Step start_test(const OperationInput& input) {
   append_key(body, u"message");
   json::append_string(body, u"Kiểm tra kết nối Webhook từ Quillora");
   body += u'}';
-  return detail::send(u"webhook", {u"POST", address, webhook_headers(input.connection), body});
+  return detail::send(u"webhook", {u"POST", address, webhook_headers(input.connection), body, std::nullopt});
 }
 
 Step read_test(const OperationInput&, std::u16string_view, const Reply& reply) {

@@ -3,6 +3,9 @@
 #include "quillora/publish/wordpress.hpp"
 
 #include "common.hpp"
+#include "quillora/markdown/blocks.hpp"
+#include "quillora/markdown/inline.hpp"
+#include "quillora/secrets/redact.hpp"
 #include "quillora/text/space.hpp"
 #include "quillora/wordpress/blocks.hpp"
 #include "targets.hpp"
@@ -72,13 +75,65 @@ Step encoding_failure() {
   return step;
 }
 
-Step start_publish(const OperationInput& input) {
+// The local images of the body in order, each once, with the alternative text of its first
+// block.
+std::vector<markdown::ImageBlock> local_images(std::u16string_view content) {
+  std::vector<markdown::ImageBlock> out;
+  for (const markdown::MarkdownBlock& block : markdown::read_blocks(content)) {
+    if (block.kind != markdown::BlockKind::kImage || !block.image.source.starts_with(markdown::kLocalImagePrefix))
+      continue;
+    bool seen = false;
+    for (const markdown::ImageBlock& image : out) seen = seen || image.source == block.image.source;
+    if (!seen) out.push_back(block.image);
+  }
+  return out;
+}
+
+bool uploaded(std::span<const wordpress::UploadedImage> uploads, std::u16string_view source) {
+  for (const wordpress::UploadedImage& upload : uploads) {
+    if (upload.source == source) return true;
+  }
+  return false;
+}
+
+std::u16string_view media_type(std::u16string_view name) {
+  if (name.ends_with(u".png")) return u"image/png";
+  if (name.ends_with(u".gif")) return u"image/gif";
+  if (name.ends_with(u".webp")) return u"image/webp";
+  return u"image/jpeg";
+}
+
+constexpr std::u16string_view kMediaStage = u"media:";
+
+// The raw bytes go as the body, named by the headers; the alternative text rides in the
+// query, which the media endpoint reads on creation, so one request per image does.
+Step upload_image(const OperationInput& input, std::u16string_view credentials, const markdown::ImageBlock& image) {
+  const std::u16string_view name = image.source.substr(markdown::kLocalImagePrefix.size());
+  std::u16string url = wordpress_base_address(connection_of(input.connection).site_url) + u"/wp-json/wp/v2/media";
+  if (!image.alt.empty()) url += u"?alt_text=" + secrets::encode_uri_component(image.alt);
+  HttpRequest out{u"POST",
+                  std::move(url),
+                  {{u"Content-Type", std::u16string(media_type(name))},
+                   {u"Content-Disposition", u"attachment; filename=\"" + std::u16string(name) + u"\""},
+                   authorization(credentials)},
+                  std::nullopt,
+                  std::u16string(image.source)};
+  return detail::send(std::u16string(kMediaStage) + std::u16string(image.source), std::move(out));
+}
+
+// Each local image not yet in the site's media library is uploaded first, one at a time;
+// then the post, pointing at the uploads.
+Step next_request(const OperationInput& input, std::span<const wordpress::UploadedImage> uploads) {
   const auto credentials = credentials_of(input);
   if (!credentials) return encoding_failure();
   const PublishRequest& request = input.request;
+  for (const markdown::ImageBlock& image : local_images(request.content)) {
+    if (!uploaded(uploads, image.source)) return upload_image(input, *credentials, image);
+  }
   HttpRequest out{u"POST",
                   wordpress_base_address(connection_of(input.connection).site_url) + u"/wp-json/wp/v2/posts",
                   {{u"Content-Type", u"application/json"}, authorization(*credentials)},
+                  std::nullopt,
                   std::nullopt};
   std::u16string body = u"{";
   // The site shows the title and the excerpt as HTML: escaped as the body's text, what
@@ -86,7 +141,7 @@ Step start_publish(const OperationInput& input) {
   append_key(body, u"title", true);
   json::append_string(body, wordpress::escape_wp_text(request.title));
   append_key(body, u"content");
-  json::append_string(body, wordpress::to_wordpress_blocks(request.content));
+  json::append_string(body, wordpress::to_wordpress_blocks(request.content, uploads));
   append_key(body, u"status");
   json::append_string(body, request.status);
   if (!request.meta_description.empty()) {
@@ -97,7 +152,41 @@ Step start_publish(const OperationInput& input) {
   return detail::send(u"post", std::move(out));
 }
 
-Step read_post(const OperationInput& input, std::u16string_view, const Reply& reply) {
+Step start_publish(const OperationInput& input) { return next_request(input, input.uploads); }
+
+Step read_upload(const OperationInput& input, std::u16string_view source, const Reply& reply) {
+  if (reply.missing_image) return detail::fail(say("publish.localImageMissing"));
+  if (!reply.answered) return detail::fail_with("publish.wordpressConnectionFailed", reply.failure);
+  const std::u16string status = detail::number_text(reply.status);
+  if (reply.status == 401 || reply.status == 403)
+    return detail::fail(say("publish.wordpressMediaRefused", {{"status", status}}));
+  if (reply.status == 413) return detail::fail(say("publish.wordpressMediaTooLarge"));
+  const auto body = detail::parse_body(reply);
+  const json::Value root = body ? body->root() : json::Value();
+  if (!reply.ok()) {
+    const json::Value message = root.member(u"message");
+    if (message.is_string() && !message.string().empty()) {
+      return detail::fail_with("publish.wordpressMediaFailed", message.string());
+    }
+    return detail::fail(
+        say("publish.wordpressMediaFailedHttp", {{"status", status}, {"statusText", reply.status_text}}));
+  }
+  const json::Value id = root.member(u"id");
+  const json::Value url = root.member(u"source_url");
+  if (!id.is_number() || id.number() < 1 || !url.is_string() || url.string().empty()) {
+    return detail::fail(say("publish.wordpressMediaUnreadable"));
+  }
+  wordpress::UploadedImage upload{std::u16string(source), id.number(), std::u16string(url.string())};
+  std::vector<wordpress::UploadedImage> uploads = input.uploads;
+  if (!uploaded(uploads, source)) uploads.push_back(upload);
+  Step step = next_request(input, uploads);
+  step.uploaded = std::move(upload);
+  step.uploaded_site = wordpress_base_address(connection_of(input.connection).site_url);
+  return step;
+}
+
+Step read_post(const OperationInput& input, std::u16string_view stage, const Reply& reply) {
+  if (stage.starts_with(kMediaStage)) return read_upload(input, stage.substr(kMediaStage.size()), reply);
   if (!reply.answered) return detail::fail_with("publish.wordpressConnectionFailed", reply.failure);
   const auto body = detail::parse_body(reply);
   if (reply.ok()) {
@@ -130,6 +219,7 @@ Step start_test(const OperationInput& input) {
                       {u"GET",
                        wordpress_base_address(connection_of(input.connection).site_url) + u"/wp-json/wp/v2/users/me",
                        {authorization(*credentials)},
+                       std::nullopt,
                        std::nullopt});
 }
 

@@ -1,43 +1,144 @@
 #include "quillora/wordpress/blocks.hpp"
 
+#include <cstdint>
+
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/escape.hpp"
+#include "quillora/markdown/inline.hpp"
 
 namespace quillora::wordpress {
 
 namespace {
 
-// Replaces every `marks` + non-asterisks + `marks` by the element, left to right.
-std::u16string wrap_runs(std::u16string_view text, std::size_t marks, std::u16string_view element) {
+using markdown::BlockKind;
+
+// How a run's bold and italic are written: as elements, or (in a heading, which keeps
+// its asterisks as text) as the marks that were typed.
+enum class Marks { kElements, kText };
+
+void append_run(std::u16string& out, const markdown::InlineRun& run, Marks marks) {
+  if (marks == Marks::kText) {
+    const std::u16string_view mark = run.bold && run.italic ? u"***" : run.bold ? u"**" : run.italic ? u"*" : u"";
+    out += mark;
+    out += escape_wp_text(run.text);
+    out += mark;
+    return;
+  }
+  if (run.bold) out += u"<strong>";
+  if (run.italic) out += u"<em>";
+  out += escape_wp_text(run.text);
+  if (run.italic) out += u"</em>";
+  if (run.bold) out += u"</strong>";
+}
+
+std::u16string render_inline(std::u16string_view text, Marks marks) {
+  const markdown::InlineText read = markdown::read_inline(text);
   std::u16string out;
   out.reserve(text.size() + 16);
-  const std::size_t n = text.size();
-  auto is_mark_run = [&](std::size_t at) {
-    if (at + marks > n) return false;
-    for (std::size_t k = 0; k < marks; ++k) {
-      if (text[at + k] != u'*') return false;
-    }
-    return true;
-  };
-  for (std::size_t i = 0; i < n;) {
-    if (is_mark_run(i)) {
-      std::size_t j = i + marks;
-      while (j < n && text[j] != u'*') ++j;
-      if (j > i + marks && is_mark_run(j)) {
-        out += u'<';
-        out += element;
-        out += u'>';
-        out.append(text.substr(i + marks, j - i - marks));
-        out += u"</";
-        out += element;
-        out += u'>';
-        i = j + marks;
-        continue;
+  std::size_t open = markdown::kNoLink;
+  for (const markdown::InlineRun& run : read.runs) {
+    if (run.link != open) {
+      if (open != markdown::kNoLink) out += u"</a>";
+      open = run.link;
+      if (open != markdown::kNoLink) {
+        const markdown::InlineLink& link = read.links[open];
+        out += u"<a href=\"";
+        out += escape_wp_text(link.target);
+        out += link.new_tab ? u"\" target=\"_blank\" rel=\"noopener noreferrer\">" : u"\">";
       }
     }
-    out += text[i++];
+    append_run(out, run, marks);
   }
+  if (open != markdown::kNoLink) out += u"</a>";
   return out;
+}
+
+std::u16string id_text(double id) {
+  const std::string digits = std::to_string(static_cast<std::int64_t>(id));
+  return {digits.begin(), digits.end()};
+}
+
+// A list block whose items are list-item blocks; a nested list sits inside its item's
+// li as the block editor stores it.
+void append_list(std::u16string& out, bool ordered, std::size_t start, std::span<const markdown::ListItem> items) {
+  std::u16string opening = u"<!-- wp:list";
+  std::u16string tag = ordered ? u"<ol" : u"<ul";
+  if (ordered) {
+    opening += u" {\"ordered\":true";
+    if (start != 1) {
+      const std::u16string number = id_text(static_cast<double>(start));
+      opening += u",\"start\":" + number;
+      tag += u" start=\"" + number + u"\"";
+    }
+    opening += u'}';
+  }
+  out += opening + u" -->\n" + tag + u" class=\"wp-block-list\">";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out += i == 0 ? u"\n" : u"\n\n";
+    out += u"<!-- wp:list-item -->\n<li>";
+    out += render_inline(items[i].text, Marks::kElements);
+    if (!items[i].children.empty()) {
+      std::vector<markdown::ListItem> nested(items[i].children.size());
+      for (std::size_t k = 0; k < nested.size(); ++k) nested[k].text = items[i].children[k];
+      append_list(out, items[i].sublist == BlockKind::kNumberedList, items[i].start, nested);
+    }
+    out += u"</li>\n<!-- /wp:list-item -->";
+  }
+  out += ordered ? u"\n</ol>\n<!-- /wp:list -->" : u"\n</ul>\n<!-- /wp:list -->";
+}
+
+void append_table(std::u16string& out, const std::vector<std::vector<std::u16string>>& rows) {
+  out += u"<figure class=\"wp-block-table\"><table>";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    // The first row is the header; the editor leaves out a section without rows.
+    if (r == 0) out += u"<thead>";
+    if (r == 1) out += u"<tbody>";
+    out += u"<tr>";
+    const std::u16string_view cell = r == 0 ? u"th" : u"td";
+    for (const std::u16string& text : rows[r]) {
+      out += u'<';
+      out += cell;
+      out += u'>';
+      out += render_inline(text, Marks::kElements);
+      out += u"</";
+      out += cell;
+      out += u'>';
+    }
+    out += u"</tr>";
+    if (r == 0) out += u"</thead>";
+  }
+  if (rows.size() > 1) out += u"</tbody>";
+  out += u"</table></figure>";
+}
+
+const UploadedImage* upload_of(std::span<const UploadedImage> uploads, std::u16string_view source) {
+  for (const UploadedImage& upload : uploads) {
+    if (upload.source == source) return &upload;
+  }
+  return nullptr;
+}
+
+// False for a local image that has no upload to point at.
+bool append_image(std::u16string& out, const markdown::ImageBlock& image, std::span<const UploadedImage> uploads) {
+  const UploadedImage* upload = nullptr;
+  if (image.source.starts_with(markdown::kLocalImagePrefix)) {
+    upload = upload_of(uploads, image.source);
+    if (!upload) return false;
+  }
+  // Attributes in the order the block editor writes them.
+  const std::u16string alt = u"\" alt=\"" + escape_wp_text(image.alt) + u"\"";
+  const std::u16string title = image.title.empty() ? u"" : u" title=\"" + escape_wp_text(image.title) + u"\"";
+  if (upload) {
+    const std::u16string id = id_text(upload->id);
+    out += u"<!-- wp:image {\"id\":" + id + u",\"sizeSlug\":\"full\",\"linkDestination\":\"none\"} -->\n";
+    out += u"<figure class=\"wp-block-image size-full\"><img src=\"" + escape_wp_text(upload->url) + alt +
+           u" class=\"wp-image-" + id + u"\"" + title + u"/></figure>";
+  } else {
+    out += u"<!-- wp:image -->\n<figure class=\"wp-block-image\"><img src=\"" + escape_wp_text(image.source) + alt +
+           title + u"/></figure>";
+  }
+  out += u"\n<!-- /wp:image -->";
+  return true;
 }
 
 }  // namespace
@@ -57,15 +158,18 @@ std::u16string escape_wp_text(std::u16string_view text) {
   return out;
 }
 
-std::u16string render_wp_inline(std::u16string_view text) {
-  return wrap_runs(wrap_runs(escape_wp_text(text), 2, u"strong"), 1, u"em");
-}
+std::u16string render_wp_inline(std::u16string_view text) { return render_inline(text, Marks::kElements); }
 
-std::u16string to_wordpress_blocks(std::u16string_view markdown) {
+std::u16string to_wordpress_blocks(std::u16string_view markdown) { return to_wordpress_blocks(markdown, {}); }
+
+std::u16string to_wordpress_blocks(std::u16string_view markdown, std::span<const UploadedImage> uploads) {
   std::u16string out;
   out.reserve(markdown.size() * 2);
-  auto block = [&](std::u16string_view opening, std::u16string_view body, std::u16string_view closing) {
+  auto separate = [&] {
     if (!out.empty()) out += u"\n\n";
+  };
+  auto block = [&](std::u16string_view opening, std::u16string_view body, std::u16string_view closing) {
+    separate();
     out += opening;
     out += u'\n';
     out += body;
@@ -75,12 +179,12 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown) {
   // Every text line is a paragraph of its own, as the post has always been written.
   for (const markdown::MarkdownBlock& b : markdown::read_blocks(markdown, {.paragraph_per_line = true})) {
     switch (b.kind) {
-      case markdown::BlockKind::kHeading: {
+      case BlockKind::kHeading: {
         const char16_t digit = static_cast<char16_t>(u'0' + b.level);
         std::u16string body = u"<h";
         body += digit;
         body += u" class=\"wp-block-heading\">";
-        body += escape_wp_text(b.lines.front());
+        body += render_inline(b.lines.front(), Marks::kText);
         body += u"</h";
         body += digit;
         body += u'>';
@@ -90,29 +194,31 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown) {
         block(opening, body, u"<!-- /wp:heading -->");
         break;
       }
-      case markdown::BlockKind::kBulletList:
-      case markdown::BlockKind::kNumberedList: {
-        // One list block whose items are list-item blocks, as the block editor stores a list.
-        const bool ordered = b.kind == markdown::BlockKind::kNumberedList;
-        std::u16string body = ordered ? u"<ol class=\"wp-block-list\">" : u"<ul class=\"wp-block-list\">";
-        for (std::size_t i = 0; i < b.lines.size(); ++i) {
-          body += i == 0 ? u"\n" : u"\n\n";
-          body += u"<!-- wp:list-item -->\n<li>";
-          body += render_wp_inline(b.lines[i]);
-          body += u"</li>\n<!-- /wp:list-item -->";
-        }
-        body += ordered ? u"\n</ol>" : u"\n</ul>";
-        block(ordered ? u"<!-- wp:list {\"ordered\":true} -->" : u"<!-- wp:list -->", body, u"<!-- /wp:list -->");
+      case BlockKind::kBulletList:
+      case BlockKind::kNumberedList:
+        separate();
+        append_list(out, b.kind == BlockKind::kNumberedList, b.start, b.items);
         break;
-      }
-      case markdown::BlockKind::kQuote:
+      case BlockKind::kQuote:
         block(u"<!-- wp:quote -->",
               u"<blockquote class=\"wp-block-quote\"><p>" + render_wp_inline(b.lines.front()) + u"</p></blockquote>",
               u"<!-- /wp:quote -->");
         break;
-      case markdown::BlockKind::kImage:
-      case markdown::BlockKind::kTable:
-      case markdown::BlockKind::kParagraph:
+      case BlockKind::kImage: {
+        std::u16string image;
+        if (append_image(image, b.image, uploads)) {
+          separate();
+          out += image;
+        }
+        break;
+      }
+      case BlockKind::kTable:
+        separate();
+        out += u"<!-- wp:table -->\n";
+        append_table(out, b.rows);
+        out += u"\n<!-- /wp:table -->";
+        break;
+      case BlockKind::kParagraph:
         block(u"<!-- wp:paragraph -->", u"<p>" + render_wp_inline(b.lines.front()) + u"</p>",
               u"<!-- /wp:paragraph -->");
         break;

@@ -243,6 +243,16 @@ export interface PublishInput {
   addressRefused?: boolean;
   // Milliseconds since the Unix epoch; the webhook bodies carry it.
   timestamp?: number;
+  // Local images the site's media library already holds (WordPress).
+  uploads?: UploadedImage[];
+}
+
+// A local image uploaded to a site's media library; `site` names the site on a step.
+export interface UploadedImage {
+  source: string;
+  id: number;
+  url: string;
+  site?: string;
 }
 
 // One request to send, in order; the headers as name and value pairs.
@@ -252,12 +262,17 @@ export interface PublishHttpRequest {
   url: string;
   headers: [string, string][];
   body?: string;
+  // Instead of a text body: the bytes of this local image (`local-image:...`).
+  bodyImage?: string;
 }
 
 // What the request came back with: the answer (body "" when unreadable), or the
-// network layer's failure text for none (a refused redirect included).
-export type PublishReply = { status: number; statusText: string; body: string } | { failure: string };
+// network layer's failure text for none (a refused redirect included), with
+// missingImage when the request's bodyImage is not in the project.
+export type PublishReply = { status: number; statusText: string; body: string } | { failure: string; missingImage?: boolean };
 
 // The next request to send, the finished and already redacted result, or the
 // message the operation throws (a credential beyond Latin-1).
-export type PublishStep = { send: PublishHttpRequest } | { result: PublishResult } | { error: EngineMessage };
+// A step after an upload names it, for the page to remember.
+export type PublishStep =
+  { send: PublishHttpRequest; uploaded?: Required<UploadedImage> } | { result: PublishResult } | { error: EngineMessage };

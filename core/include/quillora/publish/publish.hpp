@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quillora/messages/catalogue.hpp"
+#include "quillora/wordpress/blocks.hpp"
 
 // The publishing decisions: every request to send, every reading of an answer, as pure
 // functions. The page performs the requests and feeds the replies back. A target
@@ -55,6 +56,8 @@ struct HttpRequest {
   std::u16string method, url;
   std::vector<Header> headers;         // in sending order
   std::optional<std::u16string> body;  // JSON text
+  // Instead of a text body: the bytes of this local image of the project, which the page reads.
+  std::optional<std::u16string> body_image;
 };
 
 // What a request came back with: an answer, or the network layer's failure text
@@ -65,6 +68,7 @@ struct Reply {
   std::u16string status_text;
   std::u16string body;  // "" when it could not be read
   std::u16string failure;
+  bool missing_image = false;  // the body_image the request named is not in the project
   bool ok() const { return answered && status >= 200 && status <= 299; }
 };
 
@@ -79,6 +83,9 @@ struct OperationInput {
   // The HTTPS rule's verdict on the raw address, from the page's URL parser.
   bool address_refused = false;
   double timestamp = 0;  // milliseconds since the Unix epoch at sending
+  // The local images the site's media library already holds: remembered by the page
+  // from earlier publishes and from the steps of this one (Step::uploaded).
+  std::vector<wordpress::UploadedImage> uploads;
 };
 
 struct Step {
@@ -88,6 +95,10 @@ struct Step {
   HttpRequest request;      // kSend
   PublishResult result;     // kDone: already redacted
   messages::Message error;  // kThrow: the operation throws this message
+  // A local image the last reply uploaded, for the page to remember for this site and to
+  // add to the input's uploads.
+  std::optional<wordpress::UploadedImage> uploaded;
+  std::u16string uploaded_site;
 };
 
 // One operation of a target, as steps: start sends the first request or finishes; resume
