@@ -22,6 +22,9 @@ export interface PublishModalProps {
   open: boolean;
   onClose: () => void;
   article: Article | undefined;
+  // A post or shop article now at this address: the article remembers it, so that other
+  // articles can link to it.
+  onPublished?: (articleId: string, publishedUrl: string) => void;
 }
 
 // A thrown failure as a parameter of the prefix: a message of the program's own, or the
@@ -29,7 +32,7 @@ export interface PublishModalProps {
 const detailOf = (error: unknown, language: string): Message | string =>
   error instanceof MessageError ? { code: error.code, params: error.params } : errorText(error, language);
 
-export function PublishModal({ open, onClose, article }: PublishModalProps) {
+export function PublishModal({ open, onClose, article, onPublished }: PublishModalProps) {
   const language = useLanguage();
   const dictionary = useText();
   const text = dictionary.publish;
@@ -96,7 +99,9 @@ export function PublishModal({ open, onClose, article }: PublishModalProps) {
         return;
       }
       await saveConnection(target, typed);
-      setResult(await runTarget(target, typed, request));
+      const published = await runTarget(target, typed, request);
+      setResult(published);
+      if (published.success && published.postUrl && platform !== 'webhook') onPublished?.(article.id, published.postUrl);
     } catch (error) {
       setResult({ platform, success: false, message: { code: 'publish.failed', params: { detail: detailOf(error, language) } } });
     } finally {

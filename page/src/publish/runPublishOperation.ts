@@ -3,12 +3,18 @@
 // reply back.
 import { continuePublish, startPublish, type PublishInput } from '../engine';
 import { MessageError, readMessage, type Message } from '../i18n/messages';
+import { rememberUploadedImage } from '../images/localImages';
 import { sendPublishRequest, type PublishReply } from './sendPublishRequest';
 import type { PublishResult } from './types';
 
 export type Sender = typeof sendPublishRequest;
 
-export async function runPublishOperation(input: PublishInput, send: Sender = sendPublishRequest): Promise<PublishResult> {
+export async function runPublishOperation(
+  start: PublishInput,
+  send: Sender = sendPublishRequest,
+  remember: typeof rememberUploadedImage = rememberUploadedImage,
+): Promise<PublishResult> {
+  let input = start;
   let step = startPublish(input);
   let reason: Message | undefined;
   while ('send' in step) {
@@ -16,6 +22,13 @@ export async function runPublishOperation(input: PublishInput, send: Sender = se
     reason = 'reason' in reply ? reply.reason : undefined;
     const { reason: _own, ...passed } = reply as PublishReply & { reason?: Message };
     step = continuePublish(input, step.send.stage, passed);
+    // An upload is the site's from now on: kept for later publishes, and handed back so
+    // the next steps point at it.
+    if ('send' in step && step.uploaded) {
+      const { source, site, id, url } = step.uploaded;
+      await remember(source, site, { id, url }).catch(() => undefined);
+      input = { ...input, uploads: [...(input.uploads ?? []), { source, id, url }] };
+    }
   }
   if ('error' in step) {
     const error = readMessage(step.error);

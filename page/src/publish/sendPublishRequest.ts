@@ -4,28 +4,38 @@
 import { isLimitFailure, limitedFetch, readCappedText } from '../net/limitedFetch';
 import { isRunningInHost } from '../host/bridge';
 import { formatMessage, type Message } from '../i18n/messages';
+import { readLocalImage } from '../images/localImages';
 
 export interface PublishHttpRequest {
   method: string;
   url: string;
   headers: ReadonlyArray<readonly [name: string, value: string]>;
   body?: string;
+  // A local image whose bytes are the body (a media library upload).
+  bodyImage?: string;
 }
 
 // An answer, or the network layer's failure text; `reason` when the program says why
 // in its own words: the browser's refusal of another site's answer, an answer past
 // the cap or one that did not come in time.
-export type PublishReply = { status: number; statusText: string; body: string } | { failure: string; reason?: Message };
+export type PublishReply =
+  { status: number; statusText: string; body: string } | { failure: string; reason?: Message; missingImage?: boolean };
 
 export const browserBlocked: Message = { code: 'publish.browserBlocked' };
 
 export async function sendPublishRequest(request: PublishHttpRequest, fetcher: typeof fetch = fetch): Promise<PublishReply> {
   const headers = new Headers();
   for (const [name, value] of request.headers) headers.set(name, value);
+  let body: BodyInit | undefined = request.body;
+  if (request.bodyImage !== undefined) {
+    const image = await readLocalImage(request.bodyImage).catch(() => undefined);
+    if (!image) return { failure: request.bodyImage, missingImage: true };
+    body = image;
+  }
   const init: RequestInit = {
     method: request.method,
     headers,
-    body: request.body,
+    body,
     redirect: 'error',
     cache: 'no-store',
     referrerPolicy: 'no-referrer',

@@ -2,10 +2,10 @@
 // the settings tab draw, the checks before a test or a publish, which fields are secret,
 // and the engine's operations it runs. A new target is one file like wordpress.ts and one
 // entry in targets.ts; the engine's side is one descriptor in core/src/publish/.
-import type { PublishOperation } from '../engine';
+import type { PublishOperation, UploadedImage } from '../engine';
 import type { Dictionary } from '../i18n/dictionary';
 import type { MessageCode } from '../i18n/messages';
-import type { PublishPlatform } from './types';
+import type { PublishPlatform, PublishRequest } from './types';
 
 // A connection as the dialog edits it: the section's fields, strings as typed.
 export type ConnectionFields = Record<string, unknown>;
@@ -37,6 +37,8 @@ export interface PublishTarget {
   // The field the HTTPS rule reads.
   address: string;
   operations: { publish: PublishOperation; test: PublishOperation };
+  // The request's local images this site already holds, for a target that uploads them.
+  knownUploads?: (connection: ConnectionFields, request: PublishRequest) => Promise<UploadedImage[]>;
 }
 
 export function fieldValue(connection: ConnectionFields, key: string): string {

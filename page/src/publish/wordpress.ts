@@ -1,5 +1,20 @@
 // WordPress: a post through the site's REST interface, with an application password.
-import type { PublishTarget } from './target';
+// Local images go to the site's media library first, once per image and site.
+import { wordPressBaseAddress, type UploadedImage } from '../engine';
+import { uploadedImage, usedImageSources } from '../images/localImages';
+import { fieldValue, type ConnectionFields, type PublishTarget } from './target';
+import type { PublishRequest } from './types';
+
+// The site key the uploads are remembered under is the address the requests go to.
+async function knownUploads(connection: ConnectionFields, request: PublishRequest): Promise<UploadedImage[]> {
+  const site = wordPressBaseAddress(fieldValue(connection, 'siteUrl'));
+  const known: UploadedImage[] = [];
+  for (const source of usedImageSources([{ content: request.content }])) {
+    const upload = await uploadedImage(source, site).catch(() => undefined);
+    if (upload) known.push({ source, id: upload.id, url: upload.url });
+  }
+  return known;
+}
 
 export const wordpressTarget: PublishTarget = {
   platform: 'wordpress',
@@ -40,4 +55,5 @@ export const wordpressTarget: PublishTarget = {
   missingForPublish: 'publish.missingWordPress',
   address: 'siteUrl',
   operations: { publish: 'publishToWordPress', test: 'testWordPressConnection' },
+  knownUploads,
 };

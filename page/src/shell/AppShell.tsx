@@ -183,6 +183,11 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
   const downloadBackup = useCallback(() => exportBackup(session.data.articles), [session]);
   const retrySave = useCallback(() => session.retry().catch(() => undefined), [session]);
   const closePublish = useCallback(() => setPublishOpen(false), []);
+  const markPublished = useCallback(
+    (articleId: string, publishedUrl: string) =>
+      session.setData((current) => updateActiveArticle(current, articleId, { publishedUrl })),
+    [session],
+  );
 
   const saveSettings = useCallback((next: AppSettings) => session.setSettings(next), [session]);
   const onKeyRotated = useCallback(
@@ -316,6 +321,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
             open={publishOpen && active !== undefined}
             onClose={closePublish}
             article={active}
+            onPublished={markPublished}
           />
         </ErrorBoundary>
         {unavailable && (

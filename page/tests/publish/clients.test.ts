@@ -1,18 +1,21 @@
 // @vitest-environment jsdom
+import 'fake-indexeddb/auto';
 // The six publishing clients against a fake fetch: what goes on the wire (address,
 // headers, body members in order), how each answer reads, and what is redacted.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadEngine, type HaravanConnection, type WebhookConnection, type WordPressConnection } from '../../src/engine';
 import { formatMessage } from '../../src/i18n/messages';
 import { haravanTarget } from '../../src/publish/haravan';
+import { saveLocalImage, uploadedImage } from '../../src/images/localImages';
 import { runPublishOperation } from '../../src/publish/runPublishOperation';
-import { operationInput } from '../../src/publish/runTarget';
+import { operationInput, runTarget } from '../../src/publish/runTarget';
 import { browserBlocked } from '../../src/publish/sendPublishRequest';
 import type { PublishTarget } from '../../src/publish/target';
 import type { PublishRequest, PublishResult as Result } from '../../src/publish/types';
 import { webhookTarget } from '../../src/publish/webhook';
 import { wordpressTarget } from '../../src/publish/wordpress';
 import { webhookArticleMembers, webhookMembers } from '../fixtures';
+import { blobOf, png } from '../images/fixtures';
 
 // Each target's two operations as the engine runs them, their message as the Vietnamese
 // interface shows it.
@@ -60,7 +63,9 @@ function fakeFetch(address: RequestInfo | URL, init: RequestInit = {}): Promise<
     url: String(address),
     method: init.method ?? 'GET',
     headers: [...new Headers(init.headers)],
-    ...(init.body === undefined ? {} : { body: String(init.body) }),
+    ...(init.body === undefined
+      ? {}
+      : { body: init.body instanceof Blob ? `${init.body.type} ${init.body.size} bytes` : String(init.body) }),
   });
   const answer = answers.shift();
   lastWasBlocked = answer === 'blocked';
@@ -265,6 +270,55 @@ describe('WordPress', () => {
     expect(sent[0]!.headers).toEqual([['authorization', basic('Bình Ñ:abcdefghijklmnop')]]);
     await expect(publishToWordPress({ ...site, applicationPassword: 'mật khẩu' }, request)).rejects.toThrow(Error);
     expect(fetch).toHaveBeenCalledTimes(1);
+  });
+
+  it("uploads a local image from the project's store once per site, and points the post at the upload", async () => {
+    const source = await saveLocalImage(blobOf(png(80), 'image/png'));
+    const name = source.slice('local-image:'.length);
+    const withImage: PublishRequest = { title: 'Ảnh', content: `![Cà phê & bánh](${source})`, status: 'draft' };
+    const image = (id: number) =>
+      `<!-- wp:image {"id":${id},"sizeSlug":"full","linkDestination":"none"} -->\n` +
+      `<figure class="wp-block-image size-full"><img src="https://blog.example/up/${id}.png" alt="Cà phê &amp; bánh" class="wp-image-${id}"/></figure>\n` +
+      '<!-- /wp:image -->';
+    const created = { status: 201, statusText: 'Created', body: json({ id: 42, link: 'https://blog.example/?p=42' }) };
+    const publish = async () => shown(await runTarget(wordpressTarget, { ...site }, withImage));
+
+    const first = await run(publish, [{ status: 201, body: json({ id: 9, source_url: 'https://blog.example/up/9.png' }) }, created]);
+    expect(first.sent).toEqual([
+      {
+        url: 'https://blog.example/wp-json/wp/v2/media?alt_text=C%C3%A0%20ph%C3%AA%20%26%20b%C3%A1nh',
+        method: 'POST',
+        headers: [
+          ['authorization', auth],
+          ['content-disposition', `attachment; filename="${name}"`],
+          ['content-type', 'image/png'],
+        ],
+        body: 'image/png 80 bytes',
+      },
+      { url: posts, method: 'POST', headers: expect.any(Array), body: json({ title: 'Ảnh', content: image(9), status: 'draft' }) },
+    ]);
+    expect(first.result).toMatchObject({ success: true, postUrl: 'https://blog.example/?p=42' });
+    expect(await uploadedImage(source, 'https://blog.example')).toEqual({ id: 9, url: 'https://blog.example/up/9.png' });
+
+    sent = [];
+    const again = await run(publish, [created]);
+    expect(again.sent.map((entry) => [entry.url, entry.body])).toEqual([
+      [posts, json({ title: 'Ảnh', content: image(9), status: 'draft' })],
+    ]);
+  });
+
+  it('says an image missing from the project is missing, and sends nothing for it', async () => {
+    const source = `local-image:${'b'.repeat(64)}.png`;
+    const { result, sent } = await run(
+      () => runTarget(wordpressTarget, { ...site }, { title: 'Ảnh', content: `![](${source})` }).then(shown),
+      [],
+    );
+    expect(sent).toEqual([]);
+    expect(result).toEqual({
+      platform: 'wordpress',
+      success: false,
+      message: 'Không tìm thấy ảnh trong dự án để tải lên WordPress. Hãy chèn lại ảnh vào bài viết rồi thử lại.',
+    });
   });
 });
 

@@ -35,10 +35,17 @@ beforeEach(async () => {
 });
 afterEach(() => vi.restoreAllMocks());
 
-function dialog(props: { open?: boolean; article?: Article; language?: Language } = {}) {
+function dialog(
+  props: { open?: boolean; article?: Article; language?: Language; onPublished?: (id: string, url: string) => void } = {},
+) {
   const element = (next: typeof props) => (
     <LanguageProvider language={next.language ?? 'vi'}>
-      <PublishModal open={next.open ?? true} onClose={() => undefined} article={'article' in next ? next.article : article()} />
+      <PublishModal
+        open={next.open ?? true}
+        onClose={() => undefined}
+        article={'article' in next ? next.article : article()}
+        onPublished={next.onPublished}
+      />
     </LanguageProvider>
   );
   const view = render(element(props));
@@ -98,6 +105,29 @@ describe('PublishModal', () => {
     expect(settingsStore.get('wordpress')?.siteUrl).toBe('https://new.example');
     expect(view.get('publish-result-box').textContent).toContain('Thao tác không thành công');
     expect(view.get('publish-result-box').textContent).toContain('Lỗi xác thực WordPress (401): sai');
+  });
+
+  it.each<[string, 'wordpress' | 'haravan' | 'webhook', boolean, string | undefined]>([
+    ['a WordPress post', 'wordpress', true, 'https://blog.example/?p=42'],
+    ['a shop article', 'haravan', true, 'https://shop.example/blogs/all/ca-phe'],
+    ["a webhook's landing page, which is not the article's address", 'webhook', true, undefined],
+    ['a failed publish', 'wordpress', false, undefined],
+  ])('remembers the address of %s as the article’s published address', async (_label, platform, success, remembered) => {
+    await settingsStore.save('haravan', { shopDomain: 'shop', accessToken: 'tok', blogId: '' });
+    await settingsStore.save('webhook', { webhookUrl: 'https://hooks.example/in', secretToken: '' });
+    const postUrl =
+      platform === 'haravan'
+        ? 'https://shop.example/blogs/all/ca-phe'
+        : platform === 'webhook'
+          ? 'https://hooks.example/landing/1'
+          : 'https://blog.example/?p=42';
+    target.mockResolvedValue({ platform, success, postUrl, message: { code: 'publish.wordpressNoAccount' } });
+    const onPublished = vi.fn();
+    const view = dialog({ onPublished });
+    await click(view.get(`tab-platform-${platform}`));
+    await click(view.get('btn-do-publish'));
+    await settle();
+    expect(onPublished.mock.calls).toEqual(remembered ? [['a1', remembered]] : []);
   });
 
   it('shows a thrown error behind the publish prefix', async () => {
