@@ -13,6 +13,7 @@
 #include "quillora/answers/outline.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/secrets/redact.hpp"
+#include "quillora/seo/links.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/utf.hpp"
@@ -137,6 +138,32 @@ void BM_RedactSecrets(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(secrets::redact_secrets(input, secrets));
 }
 
+// The internal link suggestions for one article of 2,000 words against a library of
+// 500: keywords made of the body's own words, so that the search meets many near
+// matches, of which only the last few occur, and half of them published.
+void BM_SuggestInternalLinks(benchmark::State& state) {
+  const std::u16string body = article16(2000);
+  // In the body's list items, the last five of the library.
+  const char* const kFound[] = {"hạt rang vừa", "cà phê 30 giây", "rót nước", "chọn hạt", "nước thật chậm"};
+  constexpr std::size_t kWordCount = sizeof kWords / sizeof *kWords;
+  const auto count = static_cast<std::size_t>(state.range(0));
+  std::vector<seo::LibraryArticle> others;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string keyword =
+        i + 5 >= count ? kFound[count - 1 - i]
+                       : std::string(kWords[i % kWordCount]) + " " + kWords[(i * 7 + 1) % kWordCount] + " số " + n;
+    others.push_back({text::u16("art-" + n), text::u16("Bài viết " + n), text::u16(keyword),
+                      i % 2 == 0 ? text::u16("https://quan-ca-phe.vn/bai-" + n + "/") : u""});
+  }
+  if (seo::suggest_internal_links(body, u"https://quan-ca-phe.vn", others).size() != 5) {
+    state.SkipWithError("the five keywords of the body were not all found");
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(seo::suggest_internal_links(body, u"https://quan-ca-phe.vn", others));
+  }
+}
+
 // Pathological inputs at two sizes each: the time should grow about twofold.
 void BM_PathologicalBrackets(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -180,6 +207,7 @@ BENCHMARK(BM_Text<text::to_lower>)->Name("BM_ToLower") ARTICLE_SIZES;
 BENCHMARK(BM_Text<video_script_json>)->Name("BM_ParseVideoScriptProse") ARTICLE_SIZES;
 BENCHMARK(BM_ParseOutlineTruncated) ARTICLE_SIZES;
 BENCHMARK(BM_RedactSecrets) ARTICLE_SIZES;
+BENCHMARK(BM_SuggestInternalLinks)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathologicalBrackets)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathologicalAngles)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathologicalHashLines)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);

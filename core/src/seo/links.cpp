@@ -8,6 +8,7 @@
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
+#include "scan.hpp"
 
 namespace quillora::seo {
 
@@ -113,8 +114,6 @@ struct Census {
 
 Census take_census(u16string_view content, u16string_view keyword, u16string_view site_host) {
   Census census;
-  // Links and images both begin with "[": most bodies typed today have none.
-  if (text::find_unit(content, u'[') == npos) return census;
   const auto blocks = markdown::read_blocks(content);
   for (const auto& block : blocks) {
     if (block.kind != markdown::BlockKind::kImage) continue;
@@ -288,9 +287,14 @@ std::u16string_view advice_status_name(AdviceStatus status) {
 }
 
 std::vector<SeoAdvice> link_advice(u16string_view content, u16string_view focus_keyword, u16string_view site_address) {
+  return link_advice_of(content, text::find_unit(content, u'[') != npos, focus_keyword, site_address);
+}
+
+std::vector<SeoAdvice> link_advice_of(u16string_view content, bool may_have_brackets, u16string_view focus_keyword,
+                                      u16string_view site_address) {
   const std::u16string keyword = text::to_lower(text::trim(focus_keyword));
-  const std::u16string site_host = site_address.empty() ? std::u16string() : address_of(site_address).host;
-  const Census census = take_census(content, keyword, site_host);
+  // Links and images both begin with "[": most bodies typed today have none.
+  const Census census = may_have_brackets ? take_census(content, keyword, address_of(site_address).host) : Census{};
   std::vector<SeoAdvice> out;
   out.reserve(4);
   out.push_back(census.internal > 0 ? advice(u"INTERNAL_LINK", "seo.internalLinkCheck", AdviceStatus::kPassed,

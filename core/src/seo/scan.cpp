@@ -124,6 +124,7 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   scan.words = words;
   // Each unit's own lower case is the lower case of the whole here (no "Σ", no "İ").
   scan.opening_lower = first_words(scan.lower);
+  scan.without_brackets = true;
   return scan;
 }
 

@@ -116,8 +116,12 @@ ScoreBand score_band(int total_score) {
 
 KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view focus_keyword,
                                 const std::vector<std::u16string>& lsi_keywords) {
+  return analyze_scan(scan_content(content), focus_keyword, lsi_keywords);
+}
+
+KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_keyword,
+                             const std::vector<std::u16string>& lsi_keywords) {
   KeywordAnalysis result;
-  const ContentScan scan = scan_content(content);
   const std::u16string& lower = scan.lower;
   const std::u16string keyword = to_lower(trim(focus_keyword));
   result.total_words = scan.words;
@@ -153,7 +157,8 @@ KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view
 }
 
 SeoScoreResult score_article(const SeoScoreInput& input) {
-  const KeywordAnalysis analysis = analyze_keyword(input.content, input.focus_keyword, input.lsi_keywords);
+  const ContentScan scan = scan_content(input.content);
+  const KeywordAnalysis analysis = analyze_scan(scan, input.focus_keyword, input.lsi_keywords);
   const std::u16string keyword = to_lower(trim(input.focus_keyword));
   SeoScoreResult result;
   auto& list = result.checklist;
@@ -219,7 +224,7 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
                       {covered ? "seo.lsiGood" : "seo.lsiLow", {count("percent", coverage)}}));
 
   for (const auto& check : list) result.total_score += check.points;
-  result.advice = link_advice(input.content, input.focus_keyword, input.site_address);
+  result.advice = link_advice_of(input.content, !scan.without_brackets, input.focus_keyword, input.site_address);
   return result;
 }
 
