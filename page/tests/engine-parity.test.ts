@@ -212,10 +212,11 @@ describe('functions outside the table', () => {
       status: 'WARNING_STUFFING',
     });
     expect([80, 79, 60, 59].map(engine.scoreBand)).toEqual(['excellent', 'good', 'good', 'needs-work']);
-    expect(engine.docxInlineRuns('a **b** c')).toEqual([
-      { text: 'a ', bold: false },
-      { text: 'b', bold: true },
-      { text: ' c', bold: false },
+    expect(engine.docxInlineRuns('a **b** [c](/c)')).toEqual([
+      { text: 'a ', bold: false, italic: false },
+      { text: 'b', bold: true, italic: false },
+      { text: ' ', bold: false, italic: false },
+      { text: 'c', bold: false, italic: false, link: { target: '/c', newTab: false } },
     ]);
     expect(engine.docxBodyLines('# H\n\n- **x**\n1. n\n\n1. m\n> **q**')).toEqual([
       { kind: 'heading1', text: 'H' },

@@ -1,6 +1,7 @@
 #include "quillora/counts/counts.hpp"
 
 #include "quillora/markdown/blocks.hpp"
+#include "quillora/markdown/inline.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::counts {
@@ -74,61 +75,85 @@ std::u16string word_export_file_name(std::u16string_view title) {
 }
 
 std::vector<DocxRun> docx_inline_runs(std::u16string_view text) {
+  markdown::InlineText read = markdown::read_inline(text);
   std::vector<DocxRun> runs;
-  auto piece = [&](std::u16string_view part) {
-    if (part.empty()) return;
-    if (part.starts_with(u"**") && part.ends_with(u"**")) {
-      runs.push_back(
-          {std::u16string(part.size() >= 4 ? part.substr(2, part.size() - 4) : std::u16string_view()), true});
-    } else {
-      runs.push_back({std::u16string(part), false});
-    }
-  };
-  const std::size_t n = text.size();
-  std::size_t plain_from = 0;
-  for (std::size_t i = 0; i + 1 < n;) {
-    if (text[i] == u'*' && text[i + 1] == u'*') {
-      std::size_t j = i + 2;
-      while (j < n && text[j] != u'*') ++j;
-      if (j > i + 2 && j + 1 < n && text[j + 1] == u'*') {
-        piece(text.substr(plain_from, i - plain_from));
-        piece(text.substr(i, j + 2 - i));
-        i = j + 2;
-        plain_from = i;
-        continue;
-      }
-    }
-    ++i;
+  runs.reserve(read.runs.size());
+  for (auto& run : read.runs) {
+    const bool linked = run.link != markdown::kNoLink;
+    runs.push_back({std::move(run.text), run.bold, run.italic, linked ? read.links[run.link].target : std::u16string(),
+                    linked && read.links[run.link].new_tab});
   }
-  piece(text.substr(plain_from));
   return runs;
 }
 
 std::vector<DocxLine> docx_body_lines(std::u16string_view body) {
+  // Word keeps every text line a paragraph of its own, as the article shows it.
+  const std::vector<markdown::MarkdownBlock> blocks = markdown::read_blocks(body, {.paragraph_per_line = true});
   std::vector<DocxLine> lines;
   std::size_t lists = 0;
-  bool in_list = false;
-  markdown::for_each_line(body, [&](const markdown::MarkdownLine& line) {
-    const bool numbered = line.kind == markdown::LineKind::kNumbered;
-    if (numbered && !in_list) ++lists;
-    in_list = numbered;
-    switch (line.kind) {
-      case markdown::LineKind::kBlank: break;
-      case markdown::LineKind::kHeading: {
+  auto text_line = [&](DocxLineKind kind, std::u16string_view text) {
+    DocxLine line;
+    line.kind = kind;
+    line.text = std::u16string(text);
+    lines.push_back(std::move(line));
+  };
+  // A numbered item names its list; a new list, nested ones included, is numbered on its own.
+  auto item = [&](markdown::BlockKind list_kind, std::u16string_view text, std::size_t level, std::size_t list,
+                  std::size_t start) {
+    const bool numbered = list_kind == markdown::BlockKind::kNumberedList;
+    text_line(numbered ? DocxLineKind::kNumbered : DocxLineKind::kBullet, text);
+    lines.back().level = level;
+    if (numbered) {
+      lines.back().list = list;
+      lines.back().start = start;
+    }
+  };
+  auto new_list = [&](markdown::BlockKind kind) { return kind == markdown::BlockKind::kNumberedList ? ++lists : 0; };
+  for (const auto& block : blocks) {
+    switch (block.kind) {
+      case markdown::BlockKind::kHeading: {
         constexpr DocxLineKind kLevels[] = {DocxLineKind::kHeading1, DocxLineKind::kHeading2, DocxLineKind::kHeading3};
-        lines.push_back({kLevels[line.level - 1], std::u16string(line.text)});
+        text_line(kLevels[block.level - 1], block.lines.front());
         break;
       }
-      case markdown::LineKind::kBullet: lines.push_back({DocxLineKind::kBullet, std::u16string(line.text)}); break;
-      case markdown::LineKind::kNumbered:
-        lines.push_back({DocxLineKind::kNumbered, std::u16string(line.text), lists});
+      case markdown::BlockKind::kParagraph:
+        for (const auto text : block.lines) text_line(DocxLineKind::kNormal, text);
         break;
-      case markdown::LineKind::kQuote: lines.push_back({DocxLineKind::kQuote, std::u16string(line.text)}); break;
-      case markdown::LineKind::kImage:
-      case markdown::LineKind::kTableRow:
-      case markdown::LineKind::kText: lines.push_back({DocxLineKind::kNormal, std::u16string(line.line)}); break;
+      case markdown::BlockKind::kQuote: text_line(DocxLineKind::kQuote, block.lines.front()); break;
+      case markdown::BlockKind::kBulletList:
+      case markdown::BlockKind::kNumberedList: {
+        const std::size_t list = new_list(block.kind);
+        for (const auto& entry : block.items) {
+          item(block.kind, entry.text, 0, list, block.start);
+          if (entry.children.empty()) continue;
+          const std::size_t nested = new_list(entry.sublist);
+          for (const auto child : entry.children) item(entry.sublist, child, 1, nested, entry.start);
+        }
+        break;
+      }
+      case markdown::BlockKind::kImage: {
+        DocxLine line;
+        line.kind = DocxLineKind::kImage;
+        line.alt = std::u16string(block.image.alt);
+        line.source = std::u16string(block.image.source);
+        line.title = std::u16string(block.image.title);
+        lines.push_back(std::move(line));
+        break;
+      }
+      case markdown::BlockKind::kTable: {
+        DocxLine line;
+        line.kind = DocxLineKind::kTable;
+        line.rows.reserve(block.rows.size());
+        for (const auto& row : block.rows) {
+          auto& cells = line.rows.emplace_back();
+          cells.reserve(row.size());
+          for (const auto& cell : row) cells.push_back(docx_inline_runs(cell));
+        }
+        lines.push_back(std::move(line));
+        break;
+      }
     }
-  });
+  }
   return lines;
 }
 

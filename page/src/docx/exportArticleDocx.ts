@@ -4,6 +4,8 @@ import { wordExportFileName } from '../engine';
 import { downloadBlob } from '../files/downloadBlob';
 import { noticeOf, type Message, type Notice } from '../i18n/messages';
 import type { Article } from '../model/types';
+import { readLocalImage } from '../images/localImages';
+import type { DocxSources } from './buildArticleDocx';
 
 export type DocxExportVariant = 'list' | 'workspace';
 
@@ -13,6 +15,15 @@ export const docxExportMessages = {
     title ? { code: 'page.docxEmptyRow', params: { title } } : { code: 'page.docxEmptyUntitledRow' },
   emptyActive: { code: 'page.docxEmptyActive' } as Message,
   exported: (fileName: string): Message => ({ code: 'page.docxExported', params: { fileName } }),
+  // The list's toast, or the workspace's alert (it has no toast), when images were left out.
+  exportedWithoutImages: (fileName: string, count: number): Message => ({
+    code: 'page.docxExportedMissingImages',
+    params: { fileName, count },
+  }),
+  imagesMissing: (fileName: string, count: number): Message => ({
+    code: 'page.docxMissingImages',
+    params: { fileName, count },
+  }),
   failed: (error: unknown): Message => ({ code: 'page.docxFailed', params: { detail: noticeOf(error) } }),
 };
 
@@ -30,6 +41,7 @@ export async function exportArticleDocx(
   article: Article | undefined,
   variant: DocxExportVariant,
   events: DocxExportEvents,
+  sources: DocxSources = {},
 ): Promise<boolean> {
   if (!article || !article.content || article.content.trim() === '') {
     events.alert(variant === 'list' ? docxExportMessages.emptyRow(article?.title ?? '') : docxExportMessages.emptyActive);
@@ -39,16 +51,25 @@ export async function exportArticleDocx(
   try {
     // The Word writer is a large module that most sessions never need: it loads on the first export.
     const { buildArticleDocx } = await import('./buildArticleDocx');
-    const file = await buildArticleDocx({
-      title: article.title || 'Bai_Viet_SEO',
-      metaDescription: article.metaDescription,
-      focusKeyword: article.focusKeyword,
-      content: article.content,
-      faq: article.outline?.faq,
-    });
+    const { file, missingImages } = await buildArticleDocx(
+      {
+        title: article.title || 'Bai_Viet_SEO',
+        metaDescription: article.metaDescription,
+        focusKeyword: article.focusKeyword,
+        content: article.content,
+        faq: article.outline?.faq,
+      },
+      { readLocalImage, ...sources },
+    );
     const fileName = wordExportFileName(article.title);
     (events.save ?? downloadBlob)(fileName, file);
-    if (variant === 'list') events.exported?.(docxExportMessages.exported(fileName));
+    if (variant === 'list') {
+      events.exported?.(
+        missingImages ? docxExportMessages.exportedWithoutImages(fileName, missingImages) : docxExportMessages.exported(fileName),
+      );
+    } else if (missingImages) {
+      events.alert(docxExportMessages.imagesMissing(fileName, missingImages));
+    }
   } catch (error) {
     events.alert(docxExportMessages.failed(error));
   } finally {

@@ -174,17 +174,41 @@ export interface EmailNewsletter {
 export interface DocxRun {
   text: string;
   bold: boolean;
+  italic: boolean;
+  // The link the run is part of: its target as written (site-relative paths too).
+  link?: { target: string; newTab: boolean };
 }
 
-export type DocxLineKind = 'heading1' | 'heading2' | 'heading3' | 'bullet' | 'numbered' | 'quote' | 'normal';
+export type DocxTextKind = 'heading1' | 'heading2' | 'heading3' | 'bullet' | 'numbered' | 'quote' | 'normal';
+export type DocxLineKind = DocxTextKind | 'image' | 'table';
 
-export interface DocxLine {
-  kind: DocxLineKind;
+export interface DocxTextLine {
+  kind: DocxTextKind;
   // Without the line's marker; inline runs apply to all but headings.
   text: string;
-  // A numbered item's list, counted from 1 in the body: each list is numbered from 1.
+  // A numbered item's list, counted from 1 in the body (a nested list is one of its own).
   list?: number;
+  // A numbered item's list's first number, when it is not 1.
+  start?: number;
+  // 1 for a list item nested in the item before it.
+  level?: number;
 }
+
+export interface DocxImageLine {
+  kind: 'image';
+  alt: string;
+  // An https address or a local image of the project.
+  source: string;
+  title: string;
+}
+
+export interface DocxTableLine {
+  kind: 'table';
+  // Header row first, every row as wide as the widest; each cell its runs.
+  rows: DocxRun[][][];
+}
+
+export type DocxLine = DocxTextLine | DocxImageLine | DocxTableLine;
 
 // --- publishing ---------------------------------------------------------------------
 export interface WordPressConnection {

@@ -1,28 +1,44 @@
 // Every Word file exported here is read back by an independent reader, Debian's
-// python-docx, and compared paragraph by paragraph with the documented layout.
-import { execFileSync } from 'node:child_process';
+// python-docx, and compared paragraph by paragraph with the documented layout:
+// hyperlinks with their targets, pictures with their size and alternative text,
+// numbered and nested lists, tables with their cells.
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { loadEngine } from '../../src/engine';
-import { docxMediaType } from '../../src/docx/buildArticleDocx';
+import { docxMediaType, type DocxSources } from '../../src/docx/buildArticleDocx';
 import { exportArticleDocx, type DocxExportVariant } from '../../src/docx/exportArticleDocx';
 import type { Article } from '../../src/model/types';
 import { makeArticle } from '../fixtures';
 import { noticeText } from '../../src/i18n/messages';
+import { png } from './pictures';
 
 const reader = fileURLToPath(new URL('./readDocx.py', import.meta.url));
+const pythonDocx = spawnSync('/usr/bin/python3', ['-c', 'import docx']).status === 0;
+if (!pythonDocx) console.warn('Skipped: python-docx (Debian package python3-docx) is missing, so no Word file is read back.');
 const folder = mkdtempSync(join(tmpdir(), 'quillora-docx-'));
 
+interface ReadPicture {
+  width: number;
+  height: number;
+  description: string | null;
+  title: string | null;
+  contentType: string;
+  bytes: number;
+}
 interface ReadRun {
   text: string;
   bold: boolean;
   italic: boolean;
+  underline: boolean;
   size: number | null;
   color: string | null;
   font: string | null;
+  link: string | null;
+  image: ReadPicture | null;
 }
 interface ReadParagraph {
   style: string | null;
@@ -34,6 +50,12 @@ interface ReadParagraph {
   leftBorder: string | null;
   runs: ReadRun[];
 }
+interface ReadTable {
+  width: { type: string; size: string };
+  borders: Record<string, { style: string; color: string }>;
+  headerRows: number[];
+  rows: ReadParagraph[][][];
+}
 
 beforeAll(() => loadEngine());
 afterAll(() => rmSync(folder, { recursive: true, force: true }));
@@ -44,6 +66,8 @@ interface Exported {
   fileName: string;
   type: string;
   paragraphs: ReadParagraph[];
+  tables: ReadTable[];
+  order: string[];
   sections: number;
   alerts: string[];
   toasts: string[];
@@ -53,21 +77,27 @@ interface Exported {
 }
 
 // Exports through the real function, saving to a temporary folder instead of a download.
-async function exportAll(cases: Array<[Article, DocxExportVariant]>): Promise<Exported[]> {
-  const results: Array<Omit<Exported, 'paragraphs' | 'sections'> & { path?: string; file?: Blob }> = [];
-  for (const [index, [source, variant]] of cases.entries()) {
+type Read = Pick<Exported, 'paragraphs' | 'tables' | 'order' | 'sections'>;
+async function exportAll(cases: Array<[Article, DocxExportVariant, DocxSources?]>): Promise<Exported[]> {
+  const results: Array<Omit<Exported, keyof Read> & { path?: string; file?: Blob }> = [];
+  for (const [index, [source, variant, sources]] of cases.entries()) {
     const result: (typeof results)[number] = { fileName: '', type: '', alerts: [], toasts: [], busy: [], exported: false };
-    result.exported = await exportArticleDocx(source, variant, {
-      alert: (message) => result.alerts.push(noticeText(message, 'vi')),
-      busy: (on) => result.busy.push(on),
-      exported: (message) => result.toasts.push(noticeText(message, 'vi')),
-      save: (fileName, file) => {
-        result.fileName = fileName;
-        result.type = file.type;
-        result.path = join(folder, `${index}.docx`);
-        result.file = file;
+    result.exported = await exportArticleDocx(
+      source,
+      variant,
+      {
+        alert: (message) => result.alerts.push(noticeText(message, 'vi')),
+        busy: (on) => result.busy.push(on),
+        exported: (message) => result.toasts.push(noticeText(message, 'vi')),
+        save: (fileName, file) => {
+          result.fileName = fileName;
+          result.type = file.type;
+          result.path = join(folder, `${index}.docx`);
+          result.file = file;
+        },
       },
-    });
+      sources,
+    );
     results.push(result);
   }
   for (const result of results) {
@@ -75,22 +105,17 @@ async function exportAll(cases: Array<[Article, DocxExportVariant]>): Promise<Ex
   }
   const paths = results.flatMap((result) => (result.path ? [result.path] : []));
   const read = paths.length
-    ? (JSON.parse(execFileSync('/usr/bin/python3', [reader, ...paths], { encoding: 'utf8' })) as Record<
-        string,
-        { sections: number; paragraphs: ReadParagraph[] }
-      >)
+    ? (JSON.parse(execFileSync('/usr/bin/python3', [reader, ...paths], { encoding: 'utf8' })) as Record<string, Read>)
     : {};
-  return results.map(({ path, file: _file, ...result }) => ({
-    ...result,
-    paragraphs: path ? read[path]!.paragraphs : [],
-    sections: path ? read[path]!.sections : 0,
-  }));
+  const none: Read = { paragraphs: [], tables: [], order: [], sections: 0 };
+  return results.map(({ path, file: _file, ...result }) => ({ ...result, ...(path ? read[path]! : none) }));
 }
 
-// A compact form of a paragraph: style (or list kind, or quote), spacing and runs.
-type Run = [text: string, marks: string, size: number, color?: string];
+// A compact form of a paragraph: style (or list kind and level, or quote), spacing and
+// runs; a run's marks are "b", "i" and "u", a linked run ends with its target.
+type Run = [text: string, marks: string, size: number, color?: string, link?: string];
 interface Expected {
-  style: string | null | 'bullet' | 'numbered' | 'quote';
+  style: string | null | 'bullet' | 'bullet 1' | 'numbered' | 'numbered 1' | 'quote';
   before: number;
   after: number;
   runs: Run[];
@@ -99,13 +124,14 @@ const p = (style: Expected['style'], before: number, after: number, ...runs: Run
 
 function kind(paragraph: ReadParagraph): Expected['style'] {
   const list = paragraph.bullet;
+  const level = list?.level ? ` ${list.level}` : '';
   if (list?.format === 'decimal') {
-    expect(list).toMatchObject({ level: 0, text: '%1.', start: 1 });
-    return 'numbered';
+    expect(list.text).toBe(list.level ? '%2.' : '%1.');
+    return `numbered${level}` as Expected['style'];
   }
   if (list) {
-    expect(list).toMatchObject({ level: 0, format: 'bullet' });
-    return 'bullet';
+    expect(list.format).toBe('bullet');
+    return `bullet${level}` as Expected['style'];
   }
   if (paragraph.leftBorder) {
     expect(paragraph.leftBorder, 'a quote is set off in the blue of the headings').toBe('2563EB');
@@ -123,9 +149,10 @@ function compact(paragraph: ReadParagraph): Expected {
     before: paragraph.before ?? 0,
     after: paragraph.after ?? 0,
     runs: paragraph.runs.map((run) => {
-      const marks = `${run.bold ? 'b' : ''}${run.italic ? 'i' : ''}`;
+      const marks = `${run.bold ? 'b' : ''}${run.italic ? 'i' : ''}${run.underline ? 'u' : ''}`;
       const compacted: Run = [run.text, marks, run.size ?? 0];
       if (run.color) compacted.push(run.color);
+      if (run.link) compacted.push(run.link);
       return compacted;
     }),
   };
@@ -134,8 +161,9 @@ function compact(paragraph: ReadParagraph): Expected {
 const title = (text: string) => p('Title', 0, 200, [text, 'b', 32, '1E3A8A']);
 const onPageHeading = p(null, 100, 100, ['THÔNG TIN ON-PAGE SEO', 'b', 20, '2563EB']);
 const faqHeading = p('Heading2', 240, 120, ['Câu Hỏi Thường Gặp (FAQ)', 'b', 24, '2563EB']);
+const linked = (text: string, target: string, marks = ''): Run => [text, `${marks}u`, 21, '0563C1', target];
 
-describe('the Word export read back by python-docx', () => {
+describe.skipIf(!pythonDocx)('the Word export read back by python-docx', () => {
   it('lays out a full article: title, on-page facts, every kind of body line, the FAQ after the body', async () => {
     const body = [
       '# Cách chăm sóc cây cảnh',
@@ -183,7 +211,11 @@ describe('the Word export read back by python-docx', () => {
         120,
         ['Mở đầu với ', '', 21],
         ['cây xanh', 'b', 21],
-        [' và *nghiêng* [liên kết](https://example.test) ở đây.', '', 21],
+        [' và ', '', 21],
+        ['nghiêng', 'i', 21],
+        [' ', '', 21],
+        linked('liên kết', 'https://example.test'),
+        [' ở đây.', '', 21],
       ),
       p('Heading2', 200, 100, ['Tưới nước **đúng** cách', 'b', 24, '2563EB']),
       p('Heading3', 160, 80, ['Mùa hè', 'b', 22, '0F172A']),
@@ -209,7 +241,7 @@ describe('the Word export read back by python-docx', () => {
     expect(exported!.busy).toEqual([true, false]);
   });
 
-  it('numbers each list from 1 on its own and keeps the lists apart', async () => {
+  it('numbers each list from its own first number and keeps the lists apart', async () => {
     const body = ['1. Một', '2. Hai', '', '1. Lại một', 'Chữ giữa', '5. Từ năm', '6. Sáu'].join('\n');
     const [exported] = await exportAll([[article({ title: 'Danh sách', content: body }), 'workspace']]);
     const paragraphs = exported!.paragraphs.slice(1);
@@ -221,7 +253,8 @@ describe('the Word export read back by python-docx', () => {
       p('numbered', 0, 60, ['Từ năm', '', 21]),
       p('numbered', 0, 60, ['Sáu', '', 21]),
     ]);
-    // One numbering instance per list, each starting at 1: Word counts them apart.
+    // One numbering instance per list, each starting at its first number: Word counts them apart.
+    expect(paragraphs.map((paragraph) => paragraph.bullet?.start ?? null)).toEqual([1, 1, 1, null, 5, 5]);
     const instances = paragraphs.map((paragraph) => paragraph.bullet?.numId ?? null);
     expect(instances[0]).toBe(instances[1]);
     expect(instances[4]).toBe(instances[5]);
@@ -319,5 +352,193 @@ describe('the Word export read back by python-docx', () => {
     expect(busy).toEqual([true, false]);
     // A failure still closes the workspace menu.
     expect(exported).toBe(true);
+  });
+});
+
+// Pictures are served by a stand-in for fetch; local ones by a stand-in for the project's store.
+const picture = png(1200, 600);
+const tallPicture = png(300, 400);
+const localSource = `local-image:${'ab'.repeat(32)}.png`;
+const serve =
+  (routes: Record<string, () => Response | Promise<Response>>): typeof fetch =>
+  async (input) => {
+    const route = routes[String(input)];
+    if (!route) throw new TypeError('Failed to fetch');
+    return route();
+  };
+const pictureSources = (extra: Partial<DocxSources> = {}): DocxSources => ({
+  siteAddress: 'https://blog.example.test/sub/',
+  fetcher: serve({ 'https://img.example.test/a.png': () => new Response(picture) }),
+  readLocalImage: async (source) => (source === localSource ? new Blob([tallPicture]) : undefined),
+  ...extra,
+});
+
+// The default page's column, 9026 twips, is 601 pixels wide; Word counts 9525 EMU to a pixel.
+const emu = (pixels: number) => pixels * 9525;
+
+describe.skipIf(!pythonDocx)('links, pictures, nested lists and tables in the Word file', () => {
+  it('writes hyperlinks, embedded pictures, numbered and nested lists and a table with a header row', async () => {
+    const body = [
+      'Đọc [hướng dẫn](https://a.example.test/x){target="_blank"}, [**trang** giới thiệu](/gioi-thieu/) hoặc [thư](mailto:hi@example.test).',
+      '',
+      '![Cây xanh trong chậu](https://img.example.test/a.png "Cây cảnh")',
+      '',
+      `![Ảnh chụp tại nhà](${localSource})`,
+      '',
+      '3. Ba',
+      '   1. Ba một',
+      '   2. Ba hai',
+      '4. Bốn',
+      '   - Chấm',
+      '',
+      '| Tên | Giá |',
+      '| --- | ---: |',
+      '| Cây **lưỡi hổ** | [150.000đ](https://shop.example.test/a) |',
+      '| Cây a \\| b |',
+      '',
+      'Sau bảng.',
+    ].join('\n');
+    const [exported] = await exportAll([[article({ title: 'T', content: body }), 'list', pictureSources()]]);
+    const [, paragraph, image, local, ...rest] = exported!.paragraphs;
+    expect(compact(paragraph!)).toEqual(
+      p(
+        'Normal',
+        0,
+        120,
+        ['Đọc ', '', 21],
+        // Word has no new tab: the link opens in the browser either way.
+        linked('hướng dẫn', 'https://a.example.test/x'),
+        [', ', '', 21],
+        // A site-relative path leads into the saved WordPress site.
+        linked('trang', 'https://blog.example.test/gioi-thieu/', 'b'),
+        linked(' giới thiệu', 'https://blog.example.test/gioi-thieu/'),
+        [' hoặc ', '', 21],
+        linked('thư', 'mailto:hi@example.test'),
+        ['.', '', 21],
+      ),
+    );
+    // At the column's width, in proportion, with the alternative text and the title.
+    expect(image!.runs.map((run) => run.image)).toEqual([
+      {
+        width: emu(601),
+        height: emu(301),
+        description: 'Cây xanh trong chậu',
+        title: 'Cây cảnh',
+        contentType: 'image/png',
+        bytes: picture.length,
+      },
+    ]);
+    expect(local!.runs.map((run) => run.image)).toEqual([
+      expect.objectContaining({ width: emu(601), height: emu(801), description: 'Ảnh chụp tại nhà', bytes: tallPicture.length }),
+    ]);
+    const lists = rest.slice(0, 5);
+    expect(lists.map(compact)).toEqual([
+      p('numbered', 0, 60, ['Ba', '', 21]),
+      p('numbered 1', 0, 60, ['Ba một', '', 21]),
+      p('numbered 1', 0, 60, ['Ba hai', '', 21]),
+      p('numbered', 0, 60, ['Bốn', '', 21]),
+      p('bullet 1', 0, 60, ['Chấm', '', 21]),
+    ]);
+    expect(lists[0]!.bullet!.start).toBe(3);
+    const [outer, nested, nestedToo, outerToo] = lists.map((line) => line.bullet!.numId);
+    expect([nested, outerToo]).toEqual([nestedToo, outer]);
+    expect(nested).not.toBe(outer);
+    expect(rest.slice(5).map(compact)).toEqual([p('Normal', 0, 120, ['Sau bảng.', '', 21])]);
+
+    expect(exported!.order).toEqual(['p', 'p', 'p', 'p', 'p', 'p', 'p', 'p', 'p', 'table', 'p']);
+    const [table] = exported!.tables;
+    // The full width: 100 % in fiftieths of a percent.
+    expect(table!.width).toEqual({ type: 'pct', size: '5000' });
+    expect(table!.headerRows).toEqual([0]);
+    for (const side of ['top', 'bottom', 'left', 'right', 'insideH', 'insideV']) {
+      expect(table!.borders[side], side).toEqual({ style: 'single', color: 'CBD5E1' });
+    }
+    const cells = table!.rows.map((row) => row.map((cell) => cell.flatMap((line) => compact(line).runs)));
+    expect(cells).toEqual([
+      [[['Tên', 'b', 21]], [['Giá', 'b', 21]]],
+      [
+        [
+          ['Cây ', '', 21],
+          ['lưỡi hổ', 'b', 21],
+        ],
+        [linked('150.000đ', 'https://shop.example.test/a')],
+      ],
+      [[['Cây a | b', '', 21]], []],
+    ]);
+    expect(exported!.toasts).toEqual([
+      'Đã xuất file Word "T.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
+    ]);
+  });
+
+  it.each<[string, string | undefined, Run[]]>([
+    [
+      'no saved site: the path follows the text',
+      undefined,
+      [
+        ['giới thiệu', '', 21],
+        [' (/gioi-thieu/)', '', 21],
+      ],
+    ],
+    [
+      'a saved address that is no web address',
+      'blog.example.test',
+      [
+        ['giới thiệu', '', 21],
+        [' (/gioi-thieu/)', '', 21],
+      ],
+    ],
+    ['a saved site', 'http://127.0.0.1:8080/wp/', [linked('giới thiệu', 'http://127.0.0.1:8080/gioi-thieu/')]],
+  ])('a site-relative link with %s', async (_name, siteAddress, runs) => {
+    const [exported] = await exportAll([
+      [article({ title: 'T', content: 'Xem [giới thiệu](/gioi-thieu/)' }), 'workspace', { siteAddress }],
+    ]);
+    expect(compact(exported!.paragraphs[1]!)).toEqual(p('Normal', 0, 120, ['Xem ', '', 21], ...runs));
+  });
+
+  // Past the limit the stand-in would go on for ever; the export stops reading it.
+  const endless = () =>
+    new Response(
+      new ReadableStream({
+        pull: (controller) => controller.enqueue(new Uint8Array(2 ** 20)),
+      }),
+    );
+  it.each<[string, DocxSources]>([
+    ['the server answers 404', { fetcher: serve({ 'https://img.example.test/a.png': () => new Response(picture, { status: 404 }) }) }],
+    ['the network fails', { fetcher: serve({}) }],
+    ['the answer is a web page', { fetcher: serve({ 'https://img.example.test/a.png': () => new Response('<html>404</html>') }) }],
+    ['the answer has no end', { fetcher: serve({ 'https://img.example.test/a.png': endless }) }],
+  ])('a picture that cannot be fetched (%s) is its alternative text in italics, and the toast says so', async (_name, sources) => {
+    const body = '![Cây xanh trong chậu](https://img.example.test/a.png)\n\nSau.';
+    const [exported] = await exportAll([[article({ title: 'T', content: body }), 'list', sources]]);
+    expect(exported!.paragraphs.slice(1).map(compact)).toEqual([
+      p('Normal', 0, 120, ['Cây xanh trong chậu', 'i', 21]),
+      p('Normal', 0, 120, ['Sau.', '', 21]),
+    ]);
+    expect(exported!.paragraphs.flatMap((paragraph) => paragraph.runs).filter((run) => run.image)).toEqual([]);
+    expect(exported!.toasts).toEqual([
+      'Đã xuất file Word "T.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn. Có 1 hình ảnh không tải được nên trong file chỉ có văn bản thay thế (in nghiêng) của chúng.',
+    ]);
+  });
+
+  it('counts every picture left out, and the workspace, which has no toast, says so in its alert', async () => {
+    const missing = `local-image:${'cd'.repeat(32)}.png`;
+    const body = [
+      '![Có](https://img.example.test/a.png)',
+      '![Không có ở máy](local-image:' + 'cd'.repeat(32) + '.png)',
+      '![Không tải được](https://img.example.test/b.png)',
+      `![Lại không có](${missing})`,
+    ].join('\n\n');
+    const [exported] = await exportAll([[article({ title: 'T', content: body }), 'workspace', pictureSources()]]);
+    expect(exported!.paragraphs.slice(1).map((paragraph) => paragraph.runs.map((run) => (run.image ? 'picture' : run.text)))).toEqual([
+      ['picture'],
+      ['Không có ở máy'],
+      ['Không tải được'],
+      ['Lại không có'],
+    ]);
+    expect(exported!.toasts).toEqual([]);
+    expect(exported!.alerts).toEqual([
+      'Đã xuất file Word "T.docx", nhưng có 3 hình ảnh không tải được nên trong file chỉ có văn bản thay thế (in nghiêng) của chúng.',
+    ]);
+    expect(exported!.exported).toBe(true);
   });
 });

@@ -29,19 +29,30 @@ std::u16string word_export_file_name(std::u16string_view title);
 struct DocxRun {
   std::u16string text;
   bool bold = false;
+  bool italic = false;
+  std::u16string link;  // the link's target as written; empty outside a link
+  bool new_tab = false;
 };
-// Word export: "**…**" runs become bold runs, the pieces between them plain runs.
+// Word export: the inline runs of read_inline, bold, italic and linked.
 std::vector<DocxRun> docx_inline_runs(std::u16string_view text);
 
-enum class DocxLineKind { kHeading1, kHeading2, kHeading3, kBullet, kNumbered, kQuote, kNormal };
+enum class DocxLineKind { kHeading1, kHeading2, kHeading3, kBullet, kNumbered, kQuote, kNormal, kImage, kTable };
+using DocxCell = std::vector<DocxRun>;
 struct DocxLine {
   DocxLineKind kind = DocxLineKind::kNormal;
   std::u16string text;  // without the marker; inline runs apply to all but headings
-  // A numbered item's list, counted from 1 in the body; 0 for other lines.
+  // A numbered item's list, counted from 1 in the body (a nested list is a list of its
+  // own); 0 for other lines.
   std::size_t list = 0;
+  std::size_t start = 1;  // a numbered item's list's first number
+  std::size_t level = 0;  // 1 for an item nested in the item before it
+  // An image's alternative text, source and title (empty when none).
+  std::u16string alt, source, title;
+  // A table's rows, header first, all as wide as the widest, each cell its runs.
+  std::vector<std::vector<DocxCell>> rows;
 };
-// Word export: the body's non-empty trimmed lines, classified. A numbered list ends at a
-// blank line or any other line, so that each one is numbered from 1.
+// Word export: the body's blocks, one line per heading, text line, list item, quote,
+// image and table. Each list is numbered on its own, from the number it starts at.
 std::vector<DocxLine> docx_body_lines(std::u16string_view body);
 
 }  // namespace quillora::counts

@@ -23,6 +23,7 @@ import { noticeText, type Notice } from '../../i18n/messages';
 import type { Article } from '../../model/types';
 import { scoreInputOf } from '../../seo/scoreInputOf';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
+import { wordExportSources } from './wordExportSources';
 import { Button } from '../../ui/Button';
 import { useRowWindow } from './useRowWindow';
 import { matchingRows, searchTextOf, sortedRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
@@ -117,11 +118,16 @@ export function ArticlesPage(props: ArticlesPageProps) {
   );
   const exportRow = useCallback(
     (article: Article) =>
-      void exportArticleDocx(article, 'list', {
-        alert: (message) => void dialogue.alert(message),
-        busy: (on) => setExportingId(on ? article.id : null),
-        exported: (message) => setToast({ text: message }),
-      }),
+      void exportArticleDocx(
+        article,
+        'list',
+        {
+          alert: (message) => void dialogue.alert(message),
+          busy: (on) => setExportingId(on ? article.id : null),
+          exported: (message) => setToast({ text: message }),
+        },
+        wordExportSources(),
+      ),
     [dialogue],
   );
   const confirmDelete = text.common.confirmDelete;

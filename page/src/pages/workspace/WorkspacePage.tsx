@@ -5,6 +5,7 @@ import { PenLine } from 'lucide-react';
 import { isRelayProvider } from '../../ai/relayClient';
 import { useText } from '../../i18n/language';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
+import { wordExportSources } from '../library/wordExportSources';
 import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { ScoreColumn } from '../../seo/ScoreColumn';
 import { WorkspaceTopBar, type WorkspaceTab } from '../../workspace/WorkspaceTopBar';
@@ -116,10 +117,12 @@ export const WorkspacePage = withLatestCallbacks(
 
     const exportDocx = useCallback(
       () =>
-        exportArticleDocx(liveArticle(session, activeId), 'workspace', {
-          alert: (message) => void dialogue.alert(message),
-          busy: setExporting,
-        }),
+        exportArticleDocx(
+          liveArticle(session, activeId),
+          'workspace',
+          { alert: (message) => void dialogue.alert(message), busy: setExporting },
+          wordExportSources(),
+        ),
       [session, activeId, dialogue],
     );
 
