@@ -1,6 +1,7 @@
 // Publishing from the preview in Chromium: the Settings test and the dialog against
 // a real WordPress, a Haravan shop and a webhook receiver on loopback.
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { shareBuiltPage } from './browser';
@@ -35,6 +36,42 @@ function listItems(site: WordPressSite, id: number): { ordered: boolean; items: 
   if (listed.status !== 0) throw new Error(`parse_blocks failed: ${listed.stderr}`);
   return JSON.parse(listed.stdout) as { ordered: boolean; items: string[] }[];
 }
+
+// WordPress's own parser on a stored post: every block with its attributes and inner blocks.
+interface ParsedBlock {
+  name: string;
+  attrs: Record<string, unknown>;
+  html: string;
+  inner: ParsedBlock[];
+}
+function parsedBlocks(site: WordPressSite, id: number): ParsedBlock[] {
+  const code = [
+    '[$dir, $id] = array_slice($argv, 1);',
+    "define('ABSPATH', $dir . '/site/');",
+    "$_SERVER['HTTP_HOST'] = '127.0.0.1';",
+    "require ABSPATH . 'wp-load.php';",
+    "function tree($blocks) { return array_values(array_map(fn ($b) => ['name' => $b['blockName'], 'attrs' => (object) $b['attrs'], 'html' => $b['innerHTML'], 'inner' => tree($b['innerBlocks'])], array_filter($blocks, fn ($b) => $b['blockName'] !== null))); }",
+    'echo json_encode(tree(parse_blocks(get_post((int) $id)->post_content)));',
+  ].join('\n');
+  const parsed = spawnSync('php', ['-r', code, '--', site.folder, String(id)], { encoding: 'utf8' });
+  if (parsed.status !== 0) throw new Error(`parse_blocks failed: ${parsed.stderr}`);
+  return JSON.parse(parsed.stdout) as ParsedBlock[];
+}
+
+// A 1×1 PNG, as a file the user inserted, and its source in the article.
+const picture = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==',
+  'base64',
+);
+const pictureSource = `local-image:${createHash('sha256').update(picture).digest('hex')}.png`;
+const richBody = [
+  'Đọc [giới thiệu](/gioi-thieu/) và [nguồn](https://example.com/nguon){target="_blank"}.',
+  '- Một\n  - Một a\n- Hai',
+  '3. Ba\n4. Bốn',
+  '| Tên | Giá |\n| --- | --- |\n| Cà phê | **25.000đ** |',
+  '![Ảnh web](https://example.com/anh.jpg)',
+  `![Lông vũ](${pictureSource})`,
+].join('\n\n');
 
 const started = startWordPress();
 const wordpress = 'skipped' in started ? undefined : started;
@@ -87,6 +124,7 @@ interface Opened {
 
 async function openWithArticles(
   articles = [article('art-pub', 'A < B & C: cà phê'), article('art-empty', 'Bài trống', ' \n\t ')],
+  images: { source: string; data: string }[] = [],
 ): Promise<Opened> {
   const context = await openPublishingContext(built.browser);
   const page = await context.newPage();
@@ -97,7 +135,7 @@ async function openWithArticles(
       opened.outgoing.push(`${request.method()} ${request.url()}`);
   });
   await page.goto(`${built.server.origin}/index.html`);
-  const backup = backupOf(articles);
+  const backup = { ...backupOf(articles), ...(images.length > 0 ? { images } : {}) };
   const chooser = page.waitForEvent('filechooser');
   await page.getByTestId('btn-topbar-more').click();
   await page.getByTestId('menu-item-import-backup').click();
@@ -208,6 +246,72 @@ describe.skipIf(!wordpress)('publishing to a real WordPress from the preview', (
     const publicPost = await wordpressApi(site, `/posts/${postIdOf(published)}?context=edit`);
     expect(publicPost.body.status).toBe('publish');
     expect(alerts).toEqual([]);
+  });
+
+  it('publishes links, nested and numbered lists, a table and images, the local one uploaded to the media library once', async () => {
+    const { page, alerts } = await openWithArticles(
+      [article('art-rich', 'Bài có ảnh', richBody)],
+      [{ source: pictureSource, data: picture.toString('base64') }],
+    );
+    await page.getByTestId('btn-topbar-publish').click();
+    await fillWordPress(page, site.url, site.user, site.applicationPassword);
+    await page.getByTestId('btn-do-publish').click();
+    const id = postIdOf(await finished(page));
+    expect(alerts).toEqual([]);
+
+    const blocks = parsedBlocks(site, id);
+    expect(blocks.map((block) => block.name)).toEqual([
+      'core/paragraph',
+      'core/list',
+      'core/list',
+      'core/table',
+      'core/image',
+      'core/image',
+    ]);
+    const [paragraph, bullets, numbered, table, urlImage, localImage] = blocks as [
+      ParsedBlock,
+      ParsedBlock,
+      ParsedBlock,
+      ParsedBlock,
+      ParsedBlock,
+      ParsedBlock,
+    ];
+    expect(paragraph.html).toContain('<a href="/gioi-thieu/">giới thiệu</a>');
+    expect(paragraph.html).toContain('<a href="https://example.com/nguon" target="_blank" rel="noopener noreferrer">nguồn</a>');
+    // One list block per list, the nested list inside its item.
+    expect(bullets.attrs).toEqual({});
+    expect(bullets.inner.map((item) => [item.name, item.inner.map((inner) => [inner.name, inner.inner.length])])).toEqual([
+      ['core/list-item', [['core/list', 1]]],
+      ['core/list-item', []],
+    ]);
+    expect(numbered.attrs).toEqual({ ordered: true, start: 3 });
+    expect(numbered.inner.map((item) => item.name)).toEqual(['core/list-item', 'core/list-item']);
+    expect(table.html).toContain(
+      '<thead><tr><th>Tên</th><th>Giá</th></tr></thead><tbody><tr><td>Cà phê</td><td><strong>25.000đ</strong></td></tr></tbody>',
+    );
+    expect(urlImage.html).toContain('<img src="https://example.com/anh.jpg" alt="Ảnh web"/>');
+
+    // The local image is an attachment of the site with its alternative text, and the post shows it.
+    const attachment = localImage.attrs.id as number;
+    expect(localImage.attrs).toEqual({ id: attachment, sizeSlug: 'full', linkDestination: 'none' });
+    const media = (await wordpressApi(site, `/media/${attachment}?context=edit`)).body as {
+      alt_text: string;
+      source_url: string;
+      media_type: string;
+    };
+    expect([media.alt_text, media.media_type]).toEqual(['Lông vũ', 'image']);
+    expect(localImage.html).toContain(`<img src="${media.source_url}" alt="Lông vũ" class="wp-image-${attachment}"/>`);
+    const post = (await wordpressApi(site, `/posts/${id}?context=edit`)).body as { content: { raw: string } };
+    expect(post.content.raw).toContain(`<!-- wp:image {"id":${attachment},"sizeSlug":"full","linkDestination":"none"} -->`);
+
+    // Published again, the post points at the same attachment: nothing is uploaded twice.
+    const uploads = async () => ((await wordpressApi(site, '/media?per_page=100')).body as unknown as unknown[]).length;
+    const before = await uploads();
+    await page.getByTestId('btn-do-publish').click();
+    await expect.poll(async () => postIdOf((await resultBox(page).textContent()) ?? ''), { timeout: 15_000 }).not.toBe(id);
+    const again = parsedBlocks(site, postIdOf((await resultBox(page).textContent()) ?? ''));
+    expect(again[5]!.attrs.id).toBe(attachment);
+    expect(await uploads()).toBe(before);
   });
 
   it('keeps target, status and last result across closing, other screens and other articles', async () => {
