@@ -195,6 +195,24 @@ describe('tables', () => {
     await menu('btn-table-delete');
     expect(stored()).toBe('');
   });
+  it('takes lines and blocks pasted into a cell as one line, words apart, and makes no line break there', () => {
+    const { stored, run } = open('| A | B |\n| --- | --- |\n| 1 | 2 |');
+    const intoFirstCell = (paste: (editor: Editor) => unknown) => {
+      run((e) => {
+        let end = 0;
+        e.state.doc.descendants((node, position) => void (node.text?.startsWith('1') && (end = position + node.nodeSize)));
+        e.chain().focus().setTextSelection(end).run();
+      });
+      run(paste);
+    };
+    const event = () => new Event('paste') as ClipboardEvent;
+    intoFirstCell((e) => e.view.pasteText('x\ny', event()));
+    expect(stored()).toBe('| A | B |\n| --- | --- |\n| 1x y | 2 |');
+    intoFirstCell((e) => e.view.pasteHTML('<h2>T</h2><p>p <b>đậm</b></p><ul><li>l</li></ul>', event()));
+    expect(stored()).toBe('| A | B |\n| --- | --- |\n| 1x yT p **đậm** l | 2 |');
+    intoFirstCell((e) => e.commands.keyboardShortcut('Shift-Enter'));
+    expect(stored()).toBe('| A | B |\n| --- | --- |\n| 1x yT p **đậm** l | 2 |');
+  });
 });
 
 describe('pasted HTML', () => {

@@ -5,7 +5,6 @@ import { EditorContent, useEditor, useEditorState } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import { Placeholder } from '@tiptap/extensions';
 import { redoDepth, undoDepth } from '@tiptap/pm/history';
-import type { EditorView } from '@tiptap/pm/view';
 import { countEditorWords, markdownToHtml, readingTimeMinutes } from '../../engine';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { useLanguage } from '../../i18n/language';
@@ -18,7 +17,7 @@ import { EditorToolbar } from './EditorToolbar';
 import { editorLink } from './editorLink';
 import { editorTable } from './editorTable';
 import { LinkTools } from './LinkTools';
-import { cleanPastedHtml } from './pastedHtml';
+import { cleanPastedHtml, cleanPastedText } from './pastedHtml';
 import { ImageBlock } from './imageBlock';
 import { useImageAddress } from '../../images/localImages';
 
@@ -99,7 +98,8 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting }
     content: withClosingParagraph(markdownToHtml(article.content)),
     editorProps: {
       attributes: { class: 'quillora-editor', 'data-testid': 'editor-content' },
-      transformPastedHTML: (html: string, view: EditorView) => cleanPastedHtml(html, view.state.schema),
+      transformPastedHTML: cleanPastedHtml,
+      transformPastedText: cleanPastedText,
     },
   }));
   const editor = useEditor({

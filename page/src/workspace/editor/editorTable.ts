@@ -1,7 +1,7 @@
 // Tables as the article keeps them: a header row, then rows of cells that each
 // hold one paragraph of inline text (the Markdown's pipe rows have no room for
 // more), with no column widths.
-import type { Editor } from '@tiptap/react';
+import { Extension, type Editor } from '@tiptap/react';
 import { TextSelection } from '@tiptap/pm/state';
 import { Table, TableCell, TableHeader, TableRow, createTable } from '@tiptap/extension-table';
 
@@ -10,6 +10,15 @@ export const editorTable = [
   TableRow,
   TableHeader.extend({ content: 'paragraph' }),
   TableCell.extend({ content: 'paragraph' }),
+  // Nor a line break, which the pipe row would write as a space.
+  Extension.create({
+    name: 'cellLineBreaks',
+    priority: 1000,
+    addKeyboardShortcuts() {
+      const inTable = () => this.editor.isActive('table');
+      return { 'Shift-Enter': inTable, 'Mod-Enter': inTable };
+    },
+  }),
 ];
 
 // A 3×3 table with a header row, at the top level (a table inside a list item or

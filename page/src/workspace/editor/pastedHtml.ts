@@ -5,7 +5,8 @@
 // so the pasted document is exactly what the stored Markdown shows when the
 // article is opened again.
 import { getHTMLFromFragment } from '@tiptap/react';
-import { DOMParser as SchemaParser, type Schema } from '@tiptap/pm/model';
+import { DOMParser as SchemaParser, Fragment, type Node as ProseMirrorNode, type Schema } from '@tiptap/pm/model';
+import type { EditorView } from '@tiptap/pm/view';
 import { htmlToMarkdown, markdownToHtml } from '../../engine';
 
 const noContent = [
@@ -58,9 +59,12 @@ const inlineElements = new Set([
 const ELEMENT = 1;
 const TEXT = 3;
 
-export function cleanPastedHtml(html: string, schema: Schema): string {
+export function cleanPastedHtml(html: string, view: EditorView): string {
+  const { schema } = view.state;
+  const toCell = inCell(view);
   // Our own copies carry the editor's slice: they hold nothing the schema has not made.
-  if (html.includes('data-pm-slice')) return html;
+  const ours = html.includes('data-pm-slice');
+  if (ours && !toCell) return html;
   // An inert document: nothing in it runs or loads.
   const page = new DOMParser().parseFromString(html, 'text/html');
   page.querySelectorAll(noContent).forEach((element) => element.remove());
@@ -75,8 +79,49 @@ export function cleanPastedHtml(html: string, schema: Schema): string {
   }
   // Outer cells first: an inner table's cells are flattened with their outer cell.
   page.querySelectorAll('td, th').forEach(flattenCell);
+  // A table pasted into a table is laid over its cells by the table's own paste.
+  if (toCell && page.querySelector('table, tr, td, th')) return ours ? html : page.body.innerHTML;
   const doc = SchemaParser.fromSchema(schema).parse(page.body);
-  return markdownToHtml(htmlToMarkdown(getHTMLFromFragment(doc.content, schema)));
+  const kept = ours
+    ? doc
+    : SchemaParser.fromSchema(schema).parse(readHtml(markdownToHtml(htmlToMarkdown(getHTMLFromFragment(doc.content, schema)))));
+  return getHTMLFromFragment(toCell ? Fragment.from(oneLine(kept, schema)) : kept.content, schema);
+}
+
+// Plain text pasted into a cell is one line: a cell holds one paragraph.
+export function cleanPastedText(text: string, _plain: boolean, view: EditorView): string {
+  return inCell(view) ? text.replace(/\s*[\r\n]+\s*/g, ' ') : text;
+}
+
+function inCell(view: EditorView): boolean {
+  const { $from } = view.state.selection;
+  for (let depth = $from.depth; depth > 0; depth--) {
+    const role = $from.node(depth).type.spec.tableRole;
+    if (role === 'cell' || role === 'header_cell') return true;
+  }
+  return false;
+}
+
+// The inline content of a document's text blocks in one paragraph, words kept apart.
+function oneLine(doc: ProseMirrorNode, schema: Schema): ProseMirrorNode {
+  const line: ProseMirrorNode[] = [];
+  const gap = () => {
+    if (line.length > 0) line.push(schema.text(' '));
+  };
+  doc.descendants((node) => {
+    if (!node.isTextblock) return true;
+    gap();
+    node.forEach((child) => (child.isText ? line.push(child) : gap()));
+    return false;
+  });
+  return schema.nodes.paragraph!.create(null, line);
+}
+
+// HTML the engine wrote, read into an inert fragment.
+function readHtml(html: string): DocumentFragment {
+  const holder = document.createElement('template');
+  holder.innerHTML = html;
+  return holder.content;
 }
 
 // Hidden by its style, or an image of a pixel or less (a page's tracking pixel).
