@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/escape.hpp"
+#include "quillora/markdown/inline.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::markdown {
@@ -150,61 +153,206 @@ Split long_title_split(std::u16string_view text) {
   return {};
 }
 
-class Renderer {
+// Runs of one block's text as HTML, every element properly nested: at each run, the
+// elements it no longer has are closed (with those opened inside them), and the ones it
+// gains are opened, the one reaching furthest outermost; on a tie a link wraps italic,
+// which wraps bold (italic always holds bold whole).
+class InlineWriter {
  public:
-  std::u16string run(std::u16string_view text) {
-    for_each_line(text, [this](const MarkdownLine& line) { this->line(line); });
-    flush();
-    close_list();
+  explicit InlineWriter(const InlineText& read) : read_(read) {}
+
+  std::u16string run() {
+    const std::vector<InlineRun>& runs = read_.runs;
+    const std::size_t n = runs.size();
+    // How many runs from each one on keep the same link, italic and bold.
+    std::vector<std::array<std::size_t, 3>> reach(n + 1, {0, 0, 0});
+    for (std::size_t i = n; i-- > 0;) {
+      for (std::size_t e = 0; e < 3; ++e) {
+        if (!has(runs[i], static_cast<Element>(e))) continue;
+        const bool same =
+            i + 1 < n && has(runs[i + 1], static_cast<Element>(e)) && (e != kLink || runs[i + 1].link == runs[i].link);
+        reach[i][e] = same ? reach[i + 1][e] + 1 : 1;
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const InlineRun& current = runs[i];
+      std::size_t keep = 0;
+      while (keep < open_.size() && has(current, open_[keep]) && (open_[keep] != kLink || current.link == open_link_))
+        ++keep;
+      while (open_.size() > keep) close();
+      std::array<Element, 3> order = {kLink, kItalic, kBold};
+      std::stable_sort(order.begin(), order.end(), [&](Element a, Element b) { return reach[i][a] > reach[i][b]; });
+      for (const Element e : order) {
+        if (has(current, e) && std::find(open_.begin(), open_.end(), e) == open_.end()) open(e, current.link);
+      }
+      html_ += escape_html(current.text);
+    }
+    while (!open_.empty()) close();
     return std::move(html_);
   }
 
  private:
-  enum class List { kNone, kBullet, kNumbered };
+  enum Element : std::size_t { kLink = 0, kItalic = 1, kBold = 2 };
 
-  void line(const MarkdownLine& line) {
-    switch (line.kind) {
-      case LineKind::kBlank:
-        flush();
-        close_list();
+  static bool has(const InlineRun& run, Element e) {
+    switch (e) {
+      case kLink: return run.link != kNoLink;
+      case kItalic: return run.italic;
+      case kBold: return run.bold;
+    }
+    return false;
+  }
+
+  void open(Element e, std::size_t link) {
+    open_.push_back(e);
+    switch (e) {
+      case kLink: {
+        open_link_ = link;
+        const InlineLink& target = read_.links[link];
+        html_ += u"<a href=\"";
+        html_ += escape_html(target.target);
+        html_ += target.new_tab ? u"\" target=\"_blank\" rel=\"noopener noreferrer\">" : u"\">";
         break;
-      case LineKind::kHeading:
-        flush();
-        close_list();
-        if (line.level == 1) {
-          heading_one(line.text);
-        } else {
-          heading_two_three(line.level, line.text);
-        }
-        break;
-      case LineKind::kBullet: item(List::kBullet, line.text); break;
-      case LineKind::kNumbered: item(List::kNumbered, line.text); break;
-      case LineKind::kQuote:
-        flush();
-        close_list();
-        html_ += u"<blockquote><p>";
-        html_ += render_inline_markdown(line.text);
-        html_ += u"</p></blockquote>";
-        break;
-      case LineKind::kImage:
-      case LineKind::kTableRow:
-      case LineKind::kText:
-        close_list();
-        paragraph_.emplace_back(line.line);
-        break;
+      }
+      case kItalic: html_ += u"<em>"; break;
+      case kBold: html_ += u"<strong>"; break;
     }
   }
 
-  void item(List kind, std::u16string_view content) {
+  void close() {
+    constexpr std::u16string_view kClosing[] = {u"</a>", u"</em>", u"</strong>"};
+    html_ += kClosing[open_.back()];
+    open_.pop_back();
+  }
+
+  const InlineText& read_;
+  std::vector<Element> open_;
+  std::size_t open_link_ = kNoLink;
+  std::u16string html_;
+};
+
+std::u16string decimal(std::size_t number) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+    number /= 10;
+  } while (number > 0);
+  return digits;
+}
+
+// Whether `next` starts on the line right after the one `previous` ends on, both views
+// into one text.
+bool on_next_line(std::u16string_view previous, std::u16string_view next) {
+  const char16_t* from = previous.data() + previous.size();
+  std::size_t feeds = 0;
+  for (const char16_t* at = from; at < next.data(); ++at) feeds += *at == u'\n';
+  return feeds == 1;
+}
+
+class Renderer {
+ public:
+  std::u16string run(std::u16string_view text) {
+    for (const MarkdownBlock& block : read_blocks(text)) this->block(block);
     flush();
-    if (list_ != kind) {
-      close_list();
-      html_ += kind == List::kBullet ? u"<ul>" : u"<ol>";
-      list_ = kind;
+    return std::move(html_);
+  }
+
+ private:
+  void block(const MarkdownBlock& block) {
+    // The text split off a heading is a paragraph that the lines right after it extend.
+    if (block.kind == BlockKind::kParagraph && !paragraph_.empty() && on_next_line(heading_, block.lines.front())) {
+      paragraph_.insert(paragraph_.end(), block.lines.begin(), block.lines.end());
+      flush();
+      return;
     }
-    html_ += u"<li>";
-    html_ += render_inline_markdown(content);
-    html_ += u"</li>";
+    flush();
+    switch (block.kind) {
+      case BlockKind::kHeading:
+        heading_ = block.lines.front();
+        if (block.level == 1) {
+          heading_one(heading_);
+        } else {
+          heading_two_three(block.level, heading_);
+        }
+        break;
+      case BlockKind::kParagraph:
+        paragraph_ = block.lines;
+        flush();
+        break;
+      case BlockKind::kBulletList:
+      case BlockKind::kNumberedList: list(block.kind, block.start, block.items); break;
+      case BlockKind::kQuote:
+        html_ += u"<blockquote><p>";
+        html_ += render_inline_markdown(block.lines.front());
+        html_ += u"</p></blockquote>";
+        break;
+      case BlockKind::kImage: image(block.image); break;
+      case BlockKind::kTable: table(block.rows); break;
+    }
+  }
+
+  void open_list(BlockKind kind, std::size_t start) {
+    if (kind == BlockKind::kBulletList) {
+      html_ += u"<ul>";
+    } else if (start == 1) {
+      html_ += u"<ol>";
+    } else {
+      html_ += u"<ol start=\"";
+      html_ += decimal(start);
+      html_ += u"\">";
+    }
+  }
+
+  void close_list(BlockKind kind) { html_ += kind == BlockKind::kBulletList ? u"</ul>" : u"</ol>"; }
+
+  void list(BlockKind kind, std::size_t start, const std::vector<ListItem>& items) {
+    open_list(kind, start);
+    for (const ListItem& item : items) {
+      html_ += u"<li>";
+      html_ += render_inline_markdown(item.text);
+      if (!item.children.empty()) {
+        open_list(item.sublist, item.start);
+        for (const std::u16string_view child : item.children) {
+          html_ += u"<li>";
+          html_ += render_inline_markdown(child);
+          html_ += u"</li>";
+        }
+        close_list(item.sublist);
+      }
+      html_ += u"</li>";
+    }
+    close_list(kind);
+  }
+
+  void image(const ImageBlock& image) {
+    html_ += u"<img src=\"";
+    html_ += escape_html(image.source);
+    html_ += u"\" alt=\"";
+    html_ += escape_html(image.alt);
+    if (!image.title.empty()) {
+      html_ += u"\" title=\"";
+      html_ += escape_html(image.title);
+    }
+    html_ += u"\">";
+  }
+
+  void table(const std::vector<std::vector<std::u16string>>& rows) {
+    html_ += u"<table><tbody>";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::u16string_view cell_tag = r == 0 ? u"th" : u"td";
+      html_ += u"<tr>";
+      for (const std::u16string& cell : rows[r]) {
+        html_ += u'<';
+        html_ += cell_tag;
+        html_ += u"><p>";
+        html_ += render_inline_markdown(cell);
+        html_ += u"</p></";
+        html_ += cell_tag;
+        html_ += u'>';
+      }
+      html_ += u"</tr>";
+    }
+    html_ += u"</tbody></table>";
   }
 
   void heading_one(std::u16string_view heading) {
@@ -219,7 +367,7 @@ class Renderer {
     std::u16string_view start = trim(heading.substr(0, split.start_end));
     if (!start.empty() && is_sentence_end(start.back())) start.remove_suffix(1);
     emit_heading(1, start);
-    paragraph_.emplace_back(trim(heading.substr(split.rest)));
+    paragraph_.push_back(trim(heading.substr(split.rest)));
   }
 
   void heading_two_three(std::size_t level, std::u16string_view heading) {
@@ -229,7 +377,7 @@ class Renderer {
       return;
     }
     emit_heading(level, trim(heading.substr(0, split.start_end)));
-    paragraph_.emplace_back(trim(heading.substr(split.rest)));
+    paragraph_.push_back(trim(heading.substr(split.rest)));
   }
 
   void emit_heading(std::size_t level, std::u16string_view text) {
@@ -258,59 +406,14 @@ class Renderer {
     html_ += u"</p>";
   }
 
-  void close_list() {
-    if (list_ == List::kBullet) html_ += u"</ul>";
-    if (list_ == List::kNumbered) html_ += u"</ol>";
-    list_ = List::kNone;
-  }
-
   std::u16string html_;
-  std::vector<std::u16string> paragraph_;
-  List list_ = List::kNone;
+  std::vector<std::u16string_view> paragraph_;
+  std::u16string_view heading_;  // the last heading, in the text being read
 };
 
 }  // namespace
 
-std::u16string render_inline_markdown(std::u16string_view line) {
-  const std::u16string escaped = escape_html(line);
-  const std::size_t n = escaped.size();
-  // "**" + non-asterisks + "**" becomes strong.
-  std::u16string strong;
-  strong.reserve(n + 16);
-  for (std::size_t i = 0; i < n;) {
-    if (escaped[i] == u'*' && i + 1 < n && escaped[i + 1] == u'*') {
-      std::size_t j = i + 2;
-      while (j < n && escaped[j] != u'*') ++j;
-      if (j > i + 2 && j + 1 < n && escaped[j + 1] == u'*') {
-        strong += u"<strong>";
-        strong.append(escaped, i + 2, j - i - 2);
-        strong += u"</strong>";
-        i = j + 2;
-        continue;
-      }
-    }
-    strong += escaped[i++];
-  }
-  // A single "*" not preceded by "*", non-asterisks, and a "*" not followed by "*".
-  const std::size_t m = strong.size();
-  std::u16string out;
-  out.reserve(m + 16);
-  for (std::size_t i = 0; i < m;) {
-    if (strong[i] == u'*' && (i == 0 || strong[i - 1] != u'*')) {
-      std::size_t j = i + 1;
-      while (j < m && strong[j] != u'*') ++j;
-      if (j > i + 1 && j < m && (j + 1 >= m || strong[j + 1] != u'*')) {
-        out += u"<em>";
-        out.append(strong, i + 1, j - i - 1);
-        out += u"</em>";
-        i = j + 1;
-        continue;
-      }
-    }
-    out += strong[i++];
-  }
-  return out;
-}
+std::u16string render_inline_markdown(std::u16string_view line) { return InlineWriter(read_inline(line)).run(); }
 
 std::u16string markdown_to_html(std::u16string_view markdown) {
   std::u16string text;
