@@ -94,18 +94,21 @@ function numberingOf(lines: readonly DocxLine[]) {
   };
 }
 
+// What a whole paragraph's runs share: a quote's italics, a header cell's or a heading's bold.
 interface Marks {
   italics?: true;
   bold?: true;
+  size?: number;
+  color?: string;
 }
 
-const textRun = (run: DocxRun, marks: Marks, linked = false) =>
+const textRun = (run: Pick<DocxRun, 'text' | 'bold' | 'italic'>, marks: Marks, linked = false) =>
   new TextRun({
     text: run.text,
     bold: marks.bold || run.bold || undefined,
     italics: marks.italics || run.italic || undefined,
-    size: 21,
-    ...(linked && { color: linkBlue, underline: { type: UnderlineType.SINGLE } }),
+    size: marks.size ?? 21,
+    ...(linked ? { color: linkBlue, underline: { type: UnderlineType.SINGLE } } : marks.color && { color: marks.color }),
   });
 
 // A site-relative target needs the site's address to be clickable in Word.
@@ -138,7 +141,10 @@ function inlineChildren(runs: readonly DocxRun[], sources: DocxSources, marks: M
     if (address) {
       children.push(new ExternalHyperlink({ link: address, children: group.map((run) => textRun(run, marks, true)) }));
     } else {
-      children.push(...group.map((run) => textRun(run, marks)), new TextRun({ text: ` (${link.target})`, size: 21 }));
+      children.push(
+        ...group.map((run) => textRun(run, marks)),
+        textRun({ text: ` (${link.target})`, bold: false, italic: false }, marks),
+      );
     }
   }
   return children;
@@ -255,24 +261,30 @@ function tableOf(line: DocxTableLine, sources: DocxSources): Table {
 
 function textParagraph(line: DocxTextLine, sources: DocxSources): Paragraph {
   const runs = (text: string, marks?: Marks) => inlineChildren(docxInlineRuns(text), sources, marks);
+  // A heading keeps its marks as written; only one holding a link is read inline, so that the link works.
+  const heading = (text: string, marks: Marks) => {
+    const inline = docxInlineRuns(text);
+    if (!inline.some((run) => run.link)) return [textRun({ text, bold: true, italic: false }, marks)];
+    return inlineChildren(inline, sources, marks);
+  };
   const level = line.level ?? 0;
   switch (line.kind) {
     case 'heading1':
       return new Paragraph({
         heading: HeadingLevel.HEADING_1,
-        children: [new TextRun({ text: line.text, bold: true, size: 28, color: darkBlue })],
+        children: heading(line.text, { bold: true, size: 28, color: darkBlue }),
         spacing: spacing(240, 120),
       });
     case 'heading2':
       return new Paragraph({
         heading: HeadingLevel.HEADING_2,
-        children: [new TextRun({ text: line.text, bold: true, size: 24, color: blue })],
+        children: heading(line.text, { bold: true, size: 24, color: blue }),
         spacing: spacing(200, 100),
       });
     case 'heading3':
       return new Paragraph({
         heading: HeadingLevel.HEADING_3,
-        children: [new TextRun({ text: line.text, bold: true, size: 22, color: '0F172A' })],
+        children: heading(line.text, { bold: true, size: 22, color: '0F172A' }),
         spacing: spacing(160, 80),
       });
     case 'bullet':

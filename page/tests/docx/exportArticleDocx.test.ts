@@ -495,6 +495,23 @@ describe.skipIf(!pythonDocx)('links, pictures, nested lists and tables in the Wo
     expect(compact(exported!.paragraphs[1]!)).toEqual(p('Normal', 0, 120, ['Xem ', '', 21], ...runs));
   });
 
+  it('makes a link in a heading work, and leaves the marks of a heading without one as written', async () => {
+    const body = '## Xem [hướng dẫn](/huong-dan/) **nay**\n### Giữ **đậm**';
+    const [exported] = await exportAll([[article({ title: 'T', content: body }), 'workspace', pictureSources()]]);
+    expect(exported!.paragraphs.slice(1).map(compact)).toEqual([
+      p(
+        'Heading2',
+        200,
+        100,
+        ['Xem ', 'b', 24, '2563EB'],
+        ['hướng dẫn', 'bu', 24, '0563C1', 'https://blog.example.test/huong-dan/'],
+        [' ', 'b', 24, '2563EB'],
+        ['nay', 'b', 24, '2563EB'],
+      ),
+      p('Heading3', 160, 80, ['Giữ **đậm**', 'b', 22, '0F172A']),
+    ]);
+  });
+
   // Past the limit the stand-in would go on for ever; the export stops reading it.
   const endless = () =>
     new Response(
