@@ -394,8 +394,9 @@ function ItemLines({ items, labels, language, failLabel, failClass, withFeedback
 function AdviceLines({ advice, labels, language }: { advice: SeoAdvice[]; labels: PanelLabels; language: string }) {
   return advice.map((entry) => (
     <div key={entry.id} data-testid={`seo-advice-${entry.id}`} data-status={entry.status} className="text-xs">
-      <p className="flex items-center justify-between gap-2">
-        <span className="truncate text-slate-700">{formatMessage(entry.title, language)}</span>
+      <p className="flex items-start justify-between gap-2">
+        {/* Wrapped, not cut: two of the titles begin alike. */}
+        <span className="min-w-0 text-slate-700">{formatMessage(entry.title, language)}</span>
         <span className={`shrink-0 font-bold ${adviceStatusClass[entry.status]}`}>{adviceStatusLabel(entry, labels, language)}</span>
       </p>
       <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{formatMessage(entry.feedback, language)}</p>
