@@ -195,6 +195,15 @@ describe('tables', () => {
     await menu('btn-table-delete');
     expect(stored()).toBe('');
   });
+  it('keeps the first row the header row, as the Markdown reads it, when the header row is deleted', async () => {
+    const { shown, editor, stored, run } = open('| A | B |\n| --- | --- |\n| 1 | 2 |\n| 3 | 4 |');
+    run((e) => e.chain().focus().setTextSelection(3).run());
+    await click(tableButton(shown));
+    await click(shown.get('btn-table-delete-row'));
+    expect(stored()).toBe('| 1 | 2 |\n| --- | --- |\n| 3 | 4 |');
+    expect(editor.getHTML()).toBe(reopened(stored()));
+  });
+
   it('takes lines and blocks pasted into a cell as one line, words apart, and makes no line break there', () => {
     const { stored, run } = open('| A | B |\n| --- | --- |\n| 1 | 2 |');
     const intoFirstCell = (paste: (editor: Editor) => unknown) => {

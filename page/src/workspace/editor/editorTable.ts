@@ -2,7 +2,7 @@
 // hold one paragraph of inline text (the Markdown's pipe rows have no room for
 // more), with no column widths.
 import { Extension, type Editor } from '@tiptap/react';
-import { TextSelection } from '@tiptap/pm/state';
+import { Plugin, TextSelection, type Transaction } from '@tiptap/pm/state';
 import { Table, TableCell, TableHeader, TableRow, createTable } from '@tiptap/extension-table';
 
 export const editorTable = [
@@ -10,13 +10,37 @@ export const editorTable = [
   TableRow,
   TableHeader.extend({ content: 'paragraph' }),
   TableCell.extend({ content: 'paragraph' }),
-  // Nor a line break, which the pipe row would write as a space.
   Extension.create({
-    name: 'cellLineBreaks',
+    name: 'tableAsStored',
     priority: 1000,
+    // Nor a line break, which the pipe row would write as a space.
     addKeyboardShortcuts() {
       const inTable = () => this.editor.isActive('table');
       return { 'Shift-Enter': inTable, 'Mod-Enter': inTable };
+    },
+    // The first row is the header row and no other, as the Markdown reads it,
+    // whichever rows were deleted or cells pasted.
+    addProseMirrorPlugins() {
+      return [
+        new Plugin({
+          appendTransaction(transactions, _before, state) {
+            if (!transactions.some((transaction) => transaction.docChanged)) return null;
+            const { tableHeader, tableCell } = state.schema.nodes;
+            let fixed: Transaction | null = null;
+            state.doc.forEach((table, tableAt) => {
+              if (table.type.name !== 'table') return;
+              table.forEach((row, rowOffset, rowIndex) => {
+                const wanted = rowIndex === 0 ? tableHeader! : tableCell!;
+                row.forEach((cell, cellOffset) => {
+                  if (cell.type !== wanted)
+                    (fixed ??= state.tr).setNodeMarkup(tableAt + 1 + rowOffset + 1 + cellOffset, wanted, cell.attrs);
+                });
+              });
+            });
+            return fixed;
+          },
+        }),
+      ];
     },
   }),
 ];
