@@ -186,18 +186,23 @@ export class LocalImageStore {
     return (await requestResult(transaction.objectStore(projectDatabase.images).getAllKeys())) as string[];
   }
 
-  // Deletes every stored image outside `used`; returns the sources deleted.
-  async removeUnused(used: ReadonlySet<string>): Promise<string[]> {
+  // Deletes every image stored before `savedBefore` that is outside `used`; returns
+  // the sources deleted.
+  async removeUnused(used: ReadonlySet<string>, savedBefore = Infinity): Promise<string[]> {
     const removed: string[] = [];
     await this.write((store, fail) => {
-      const keys = store.getAllKeys();
-      keys.onsuccess = () => {
+      // Oldest first, keys only: no image's bytes are read.
+      const walk = store.index(projectDatabase.imagesBySavedAt).openKeyCursor();
+      walk.onsuccess = () => {
         try {
-          for (const source of keys.result as string[]) {
-            if (used.has(source)) continue;
+          const cursor = walk.result;
+          if (!cursor || (cursor.key as number) >= savedBefore) return;
+          const source = cursor.primaryKey as string;
+          if (!used.has(source)) {
             store.delete(source);
             removed.push(source);
           }
+          cursor.continue();
         } catch (error) {
           fail(error);
         }

@@ -9,6 +9,7 @@ export const projectDatabase = {
   version: 2,
   snapshots: 'snapshots',
   images: 'images',
+  imagesBySavedAt: 'savedAt',
 } as const;
 
 // Every version's step, so that a database of any earlier version opens with all
@@ -18,7 +19,9 @@ function upgrade(database: IDBDatabase): void {
     database.createObjectStore(projectDatabase.snapshots, { keyPath: 'revision' });
   }
   if (!database.objectStoreNames.contains(projectDatabase.images)) {
-    database.createObjectStore(projectDatabase.images, { keyPath: 'source' });
+    const images = database.createObjectStore(projectDatabase.images, { keyPath: 'source' });
+    // Finds the images old enough to remove without reading their bytes.
+    images.createIndex(projectDatabase.imagesBySavedAt, 'savedAt');
   }
 }
 

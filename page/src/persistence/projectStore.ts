@@ -28,6 +28,7 @@ export const legacyKeys = {
 const retiredModel = 'gemini-3.8-flash-lite';
 const keptSnapshots = 20;
 const minute = 60_000;
+const unusedImageAge = 24 * 60 * minute;
 
 export interface LoadResult {
   data: ProjectData;
@@ -164,16 +165,18 @@ export class ProjectStore {
     return { data: usable.data, revision: highest.revision, recovered: usable.revision !== highest.revision };
   }
 
-  // At start, before anything is edited, so no open article's undo history can
+  // At start, before anything is edited, so no undo history of this window can
   // bring back what is removed: the images that no stored record's articles show,
-  // its saved versions included. A failure only leaves them for the next start.
+  // its saved versions included. Only those stored a day ago or more: another
+  // window may have just inserted one it has not saved yet, or keep one in its
+  // undo history. A failure only leaves them for the next start.
   private async removeUnusedImages(records: readonly unknown[]): Promise<void> {
     const articles = records.flatMap((record) => {
       const data = isPlainObject(record) ? record.data : undefined;
       const list = isPlainObject(data) ? data.articles : undefined;
       return Array.isArray(list) ? list.filter(isPlainObject) : [];
     });
-    await this.images.removeUnused(usedImageSources(articles)).catch(() => undefined);
+    await this.images.removeUnused(usedImageSources(articles), Date.now() - unusedImageAge).catch(() => undefined);
   }
 
   async save(data: ProjectData, expectedRevision: number, checkpoint: boolean): Promise<ProjectSnapshot> {

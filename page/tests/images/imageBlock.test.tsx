@@ -114,6 +114,17 @@ describe('the image dialog', () => {
     expect(block.querySelector<HTMLInputElement>('[data-testid="input-image-alt"]')?.value).toBe('Chậu cây xanh');
   });
 
+  it.each<[string, string]>([
+    ['https://anh.example/cây (1).png', 'https://anh.example/c%C3%A2y%20%281%29.png'],
+    ['  HTTPS://Anh.Example/a.png ', 'https://anh.example/a.png'],
+  ])('inserts the address %s as its image line can hold it', async (typed, source) => {
+    const { shown, dialogField, images } = open();
+    await click(shown.get('btn-scribe-image'));
+    type(dialogField('input-image-address')!, typed);
+    await click(dialogField('btn-image-insert')!);
+    expect(images()).toEqual([{ src: source, alt: '', title: null }]);
+  });
+
   it.each<[string, (fields: ReturnType<typeof open>['dialogField']) => Promise<void>, string]>([
     ['nothing chosen', async () => undefined, 'Hãy nhập địa chỉ ảnh hoặc chọn một file ảnh.'],
     [

@@ -1,6 +1,6 @@
 import { createHash } from 'node:crypto';
 import { IDBFactory } from 'fake-indexeddb';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { LocalImageStore, isAllowedImageSource, maxImageBytes, sniffImageType, usedImageSources } from '../../src/images/localImages';
 import { noticeOf } from '../../src/i18n/messages';
 import { blobOf, bmp, gif87, gif89, jpeg, png, riffWave, text, webp } from './fixtures';
@@ -136,11 +136,16 @@ describe('removal', () => {
     expect([...used].sort()).toEqual([a, b].sort());
   });
 
-  it('removes only the images outside the used set', async () => {
+  it('removes only the images outside the used set that were stored before the given time', async () => {
+    const now = vi.spyOn(Date, 'now').mockReturnValue(1_000);
     await store.save(blobOf(png()));
     await store.save(blobOf(gif89()));
-    expect(await store.removeUnused(new Set([b]))).toEqual([a]);
-    expect(await store.sources()).toEqual([b]);
+    now.mockReturnValue(2_000);
+    const recent = await store.save(blobOf(jpeg()));
+    expect(await store.removeUnused(new Set([b]), 2_000)).toEqual([a]);
+    expect((await store.sources()).sort()).toEqual([b, recent].sort());
+    expect(await store.removeUnused(new Set([b]), 2_001)).toEqual([recent]);
     expect(await store.removeUnused(new Set([b]))).toEqual([]);
+    now.mockRestore();
   });
 });

@@ -124,10 +124,14 @@ describe('the project database', () => {
     expect(await images.sources()).toEqual([source]);
   });
 
-  it('removes at start the images that no stored version shows', async () => {
+  it('removes at start the images that no stored version shows, once they are a day old', async () => {
     const images = new LocalImageStore(factory);
     const saved = await Promise.all([png(), gif89(), jpeg(), png(64, 9)].map((bytes) => images.save(blobOf(bytes))));
     const [current, older, damaged, unused] = saved as [string, string, string, string];
+    clock += 24 * 60 * 60_000 - 1;
+    // Inserted by another window a moment ago, not saved there yet.
+    const another = await images.save(blobOf(png(64, 8)));
+    clock += 2;
     const withBody = (content: string, featuredImage?: string) => ({
       ...defaults,
       articles: [{ ...onboardingSample, content, ...(featuredImage && { featuredImage }) }],
@@ -138,7 +142,7 @@ describe('the project database', () => {
       snapshot(3, { data: withBody('Không ảnh', current) }),
     ]);
     await store.load(defaults, noStorage, noMigration);
-    expect((await images.sources()).sort()).toEqual([current, older, damaged].sort());
+    expect((await images.sources()).sort()).toEqual([current, older, damaged, another].sort());
     expect(await images.read(unused)).toBeUndefined();
   });
 });

@@ -116,8 +116,9 @@ export function ImageDialog({ onClose, onInsert }: ImageDialogProps) {
     }
     const typed = address.trim();
     if (typed === '') return setError(say('page.imageSourceMissing'));
-    if (!isHttpsAddress(typed)) return setError(say('page.imageAddressRefused'));
-    onInsert({ src: typed, alt: text }, featured);
+    const source = httpsAddress(typed);
+    if (!source) return setError(say('page.imageAddressRefused'));
+    onInsert({ src: source, alt: text }, featured);
   };
 
   return (
@@ -207,10 +208,13 @@ export function ImageDialog({ onClose, onInsert }: ImageDialogProps) {
   );
 }
 
-function isHttpsAddress(text: string): boolean {
+// The address as the browser reads it: a space or a parenthesis in it encoded, so
+// that the Markdown's image line holds it whole.
+function httpsAddress(text: string): string | undefined {
+  if (!/^https:\/\//i.test(text)) return undefined;
   try {
-    return new URL(text).protocol === 'https:' && /^https:\/\//i.test(text);
+    return new URL(text).href.replace(/\(/g, '%28').replace(/\)/g, '%29');
   } catch {
-    return false;
+    return undefined;
   }
 }
