@@ -465,6 +465,10 @@ TEST(StripMarkdown, ImageLinesLeaveNothing) {
   // Not alone on its line, or with a refused source: a "!" and a link's text, as before.
   EXPECT_EQ(S(quillora::seo::strip_markdown(U(std::string("xem ![ba](") + kImage + ")"))), "xem !ba");
   EXPECT_EQ(S(quillora::seo::strip_markdown(u"![ba](ftp://x)")), "!ba");
+  // A new-tab mark goes with its link; after anything else it is text.
+  EXPECT_EQ(
+      S(quillora::seo::strip_markdown(u"Xem [trang mới](https://a.vn/){target=\"_blank\"} và {target=\"_blank\"}")),
+      "Xem trang mới và {target=\"blank\"}");
   EXPECT_EQ(quillora::seo::analyze_keyword(U(std::string("![a b c](") + kImage + ")\n\nmột hai"), u"", {}).total_words,
             2u);
 }

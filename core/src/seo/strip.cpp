@@ -38,6 +38,10 @@ std::u16string strip_marks(std::u16string_view text) {
   return out;
 }
 
+// A link's new-tab mark, `{target="_blank"}`, as it reads once the "_" marks are gone:
+// it goes with the link.
+constexpr std::u16string_view kNewTabMarkStripped = u"{target=\"blank\"}";
+
 // Then links: "[text](target)" becomes "text". Searches for the next "]" and ")" remember
 // their answer, so that a run of "[" cannot make the scan quadratic.
 std::u16string replace_links(std::u16string text) {
@@ -64,6 +68,7 @@ std::u16string replace_links(std::u16string text) {
       if (end != std::u16string::npos && end > close + 2) {
         out.append(text, open + 1, close - open - 1);
         i = end + 1;
+        if (std::u16string_view(text).substr(i).starts_with(kNewTabMarkStripped)) i += kNewTabMarkStripped.size();
         continue;
       }
     }
