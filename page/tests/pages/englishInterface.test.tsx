@@ -244,6 +244,7 @@ const screens: Screen[] = [
     async () => clickAll(await shell(), 'btn-scribe-heading-dropdown'),
     '[data-testid="btn-scribe-format-h1"]',
   ],
+  ['the link form', async () => clickAll(await shell(), 'btn-scribe-link'), '[data-testid="link-form"]'],
   ['the image dialog', async () => clickAll(await shell(), 'btn-scribe-image'), '[data-testid="image-dialog"]'],
   ['the SEO panel with on-page checks open', async () => clickAll(await shell(), 'btn-toggle-seo-onpage'), '#seo-auditor-panel'],
   ['the SEO panel with content checks open', async () => clickAll(await shell(), 'btn-toggle-seo-content'), '#seo-auditor-panel'],
@@ -484,13 +485,6 @@ const dialogues: Dialogue[] = [
   [
     'rewriting a blank article',
     async () => clickAll(await shell(project('en', [blankArticle])), 'btn-topbar-repurpose', 'btn-do-semantic-rewrite'),
-  ],
-  [
-    'inserting a link',
-    async () => {
-      const view = await shell();
-      await click(view.container.querySelector<HTMLElement>(`[title="${english.editorToolbar.link}"]`)!);
-    },
   ],
   [
     'importing a broken backup',
