@@ -12,8 +12,10 @@ for fuzzer in "$build"/*_fuzz; do
   corpus=$build/corpus/$name
   mkdir -p "$corpus"
   [[ -d $seeds ]] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  options=()
+  [[ $name == html_* ]] && options=(-dict="$(dirname "$seeds")/html.dict")
   echo "fuzz: $name for ${seconds}s"
-  "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  "$fuzzer" "${options[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -artifact_prefix="$build/" -print_final_stats=0 "$corpus" 2>"$build/$name.log" ||
     { tail -n 40 "$build/$name.log"; exit 1; }
 done

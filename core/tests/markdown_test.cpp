@@ -187,9 +187,10 @@ TEST_P(SimplePathDeclines, LeavesOtherShapesToThePasses) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Unusual, SimplePathDeclines,
-    testing::Values("<h4>x</h4>", "<ul><li>a<ul><li>b</li></ul></li></ul>", "<blockquote><p>a</p><p>b</p></blockquote>",
-                    "<p><strong><b>x</b></strong></p>", "<p><em>x</p></em>", "<p>a < b</p>", "<p>x", "<pre>x</pre>",
-                    "<p>a</p ><p>b</p>", "<!-- c --><p>x</p>", "<hr>", "<p><br class=\"x\"></p>",
+    testing::Values("<h4>x</h4>", "<ul><li>a<ul><li>b<ul><li>c</li></ul></li></ul></li></ul>",
+                    "<blockquote><p>a</p><p>b</p></blockquote>", "<p><strong><b>x</b></strong></p>",
+                    "<p><em>x</p></em>", "<p>a < b</p>", "<p>x", "<pre>x</pre>", "<p>a</p ><p>b</p>",
+                    "<!-- c --><p>x</p>", "<hr>", "<p><br class=\"x\"></p>",
                     // Found by the differential fuzzer: the passes turn a "<br>" among attributes into a line break.
                     "<h2 c<Br>x>t</h2>",
                     // Paragraph tags out of order inside a quote or an item.

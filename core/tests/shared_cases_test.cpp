@@ -216,4 +216,19 @@ TEST(MarkdownReaders, EachReaderGivesItsExpectedOutputForEachInput) {
   }
 }
 
+// The editor's HTML of every input converts back to the input, or, where the input is
+// not in normal form, to its normal form (the case's "roundTrip").
+TEST(MarkdownReaders, TheEditorsHtmlConvertsBackToTheNormalForm) {
+  const json::Document document = table("markdown.json");
+  const Value list = document.root().member(u"cases");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Value entry = list.element(i);
+    const Value normal = entry.member(u"roundTrip");
+    const std::u16string_view markdown = entry.member(u"markdown").string();
+    EXPECT_EQ(S(markdown::html_to_markdown(markdown::markdown_to_html(markdown))),
+              S(normal.exists() ? normal.string() : markdown))
+        << S(entry.member(u"case").string());
+  }
+}
+
 }  // namespace

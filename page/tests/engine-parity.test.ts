@@ -82,6 +82,14 @@ it('gives the round-trip normal form back', () => {
   }
 });
 
+it.each(markdownTable.cases.map((entry) => [entry.case, entry] as const))(
+  "converts the editor's HTML of %s back to its normal form",
+  (_name, entry) => {
+    const normal = typeof entry.roundTrip === 'string' ? entry.roundTrip : entry.markdown;
+    expect(engine.htmlToMarkdown(engine.markdownToHtml(entry.markdown))).toBe(normal);
+  },
+);
+
 describe('UTF-16 at the boundary', () => {
   it.each<[string, string]>([
     ['unpaired high surrogate', 'a\uD800b'],

@@ -51,13 +51,14 @@ std::u16string html_to_markdown(std::u16string_view html) {
   return detail::html_to_markdown_general(html);
 }
 
-// A block's walk that is empty or ends in a line feed lets no entity run on into the
-// next block; once its own runs are two line feeds at most and it starts with no
-// line feed, no run crosses into the next block either. What is left of the whole
-// conversion is the trim, which the caller makes of the joined blocks.
+// A block's walk that is empty or ends in two line feeds lets no entity run on into
+// the next block, and leaves the next block's table or image nothing to keep apart
+// from; once its own runs are two line feeds at most and it starts with no line feed,
+// no run crosses into the next block either. What is left of the whole conversion is
+// the trim, which the caller makes of the joined blocks.
 std::optional<std::u16string> block_html_to_markdown(std::u16string_view html) {
   auto walked = detail::walk_editor_html(html);
-  if (!walked || (!walked->empty() && walked->back() != u'\n')) return std::nullopt;
+  if (!walked || (!walked->empty() && !walked->ends_with(u"\n\n"))) return std::nullopt;
   decode_html_entities_in_place(*walked);
   tags::collapse_line_feeds(*walked, false);
   if (!walked->empty() && walked->front() == u'\n') return std::nullopt;

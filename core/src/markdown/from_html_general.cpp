@@ -17,104 +17,389 @@ namespace {
 
 using namespace tags;
 
-// Brings editor output outside the subset into it, working on tags.
-std::u16string bring_into_subset(std::u16string_view html) {
-  text::ForwardCache gt;
-  std::u16string out;
-  out.reserve(html.size());
-  std::vector<std::u16string> lists;  // open lists; only the outermost is written
-  bool item_open = false;
-  std::size_t item_paragraphs = 0;
-  std::size_t quote_depth = 0, quote_paragraphs = 0;
-  std::size_t pre_depth = 0;
-  std::size_t i = 0;
-  while (i < html.size()) {
-    const std::size_t lt = text::find_unit(html, u'<', i);
-    const std::size_t end = lt == npos ? html.size() : lt;
-    if (pre_depth > 0) {
-      for (std::size_t k = i; k < end; ++k) {
-        if (html[k] == u'\n') {
-          out += u"<br>";
-        } else {
-          out += html[k];
-        }
+bool is_one_of(std::u16string_view name, std::initializer_list<std::u16string_view> names) {
+  for (const std::u16string_view candidate : names) {
+    if (name == candidate) return true;
+  }
+  return false;
+}
+
+// Elements whose content is no text of the article.
+bool drops_content(std::u16string_view name) {
+  return is_one_of(name, {u"script", u"style", u"noscript", u"template", u"title", u"svg", u"iframe"});
+}
+// Containers of a web page that keep their text apart from what is around it.
+bool is_container(std::u16string_view name) {
+  return is_one_of(name, {u"div",    u"section", u"article",    u"header",  u"footer",  u"main", u"nav",
+                          u"aside",  u"figure",  u"figcaption", u"address", u"dl",      u"dt",   u"dd",
+                          u"center", u"form",    u"fieldset",   u"details", u"summary", u"body", u"html"});
+}
+bool is_table_part(std::u16string_view name) {
+  return is_one_of(name,
+                   {u"table", u"tr", u"td", u"th", u"thead", u"tbody", u"tfoot", u"caption", u"colgroup", u"col"});
+}
+
+// Brings any HTML into the subset the passes read, working on tags: h4-h6 become h3,
+// list items carry their marker (nested ones indented under their item), a top-level
+// table is left as table, tr and td only (its cells' blocks flattened to spaces),
+// links become Markdown text, images image lines after their block, and every other
+// element is dropped (with its content for scripts, styles and the like).
+class Subset {
+ public:
+  explicit Subset(std::u16string_view html) : html_(html) { out_.reserve(html.size()); }
+
+  std::u16string run() {
+    std::size_t i = 0;
+    while (i < html_.size()) {
+      const std::size_t lt = text::find_unit(html_, u'<', i);
+      const std::size_t end = lt == npos ? html_.size() : lt;
+      append_text(i, end);
+      if (lt == npos) break;
+      i = lt;
+      if (const std::size_t skipped = skip_markup_declaration(i); skipped != npos) {
+        i = skipped;
+        continue;
       }
-    } else {
-      out.append(html.substr(i, end - i));
+      const Tag tag = read_tag(html_, i, gt_);
+      if (tag.end == npos) {
+        out_ += u'<';
+        ++i;
+        continue;
+      }
+      const std::u16string_view original = html_.substr(i, tag.end - i);
+      i = tag.end;
+      const std::u16string_view name(tag.buffer.data(), tag.length);
+      if (drops_content(name)) {
+        end_link();
+        if (!tag.closing) i = after_closer(i, name);
+      } else {
+        on_tag(name, tag.closing, original);
+      }
+      if (!pending_.empty() && at_top()) place_pending();
     }
-    if (lt == npos) break;
-    i = lt;
-    const Tag tag = read_tag(html, i, gt);
-    if (tag.end == npos) {
-      out += u'<';
-      ++i;
-      continue;
+    end_link();
+    if (table_depth_ > 0 && !table_flat_) {
+      end_row();
+      out_ += u"</table>";
     }
-    const std::u16string_view original = html.substr(i, tag.end - i);
-    const std::u16string_view name(tag.buffer.data(), tag.length);
-    i = tag.end;
-    if (name == u"h4" || name == u"h5" || name == u"h6") {
-      out += tag.closing ? u"</h3>" : u"<h3>";
-    } else if (name == u"hr") {
-      out += u"\n";
-    } else if (name == u"pre") {
-      out += tag.closing ? u"</p>" : u"<p>";
-      if (tag.closing) {
-        if (pre_depth > 0) --pre_depth;
+    place_pending();
+    return std::move(out_);
+  }
+
+ private:
+  struct List {
+    bool numbered = false;
+    std::size_t next = 1;
+  };
+
+  void append_text(std::size_t from, std::size_t to) {
+    if (pre_depth_ == 0) {
+      out_.append(html_.substr(from, to - from));
+      return;
+    }
+    for (std::size_t k = from; k < to; ++k) {
+      if (html_[k] == u'\n') {
+        out_ += u"<br>";
       } else {
-        ++pre_depth;
+        out_ += html_[k];
       }
-    } else if (name == u"ul" || name == u"ol") {
-      if (!tag.closing) {
-        if (lists.empty()) {
-          out += original;
-        } else if (item_open) {
-          out += u"</li>";
-          item_open = false;
-        }
-        lists.emplace_back(name);
-      } else if (!lists.empty()) {
-        const std::u16string outer = lists.front();  // copied: the pop may drop it
-        lists.pop_back();
-        if (lists.empty()) {
-          if (item_open) out += u"</li>";
-          item_open = false;
-          out += u"</" + outer + u">";
-        }
-      } else {
-        out += original;
-      }
-    } else if (name == u"li" && !lists.empty()) {
-      if (!tag.closing) {
-        if (item_open) out += u"</li>";
-        out += u"<li>";
-        item_open = true;
-        item_paragraphs = 0;
-      } else if (item_open) {
-        out += u"</li>";
-        item_open = false;
-      }
-    } else if (name == u"p" && item_open) {
-      if (!tag.closing && item_paragraphs > 0) out += u' ';
-      if (tag.closing) ++item_paragraphs;
-    } else if (name == u"blockquote") {
-      if (tag.closing) {
-        if (quote_depth > 0) --quote_depth;
-      } else {
-        ++quote_depth;
-        quote_paragraphs = 0;
-      }
-      out += original;
-    } else if (name == u"p" && quote_depth > 0) {
-      if (!tag.closing && quote_paragraphs > 0) out += u"</blockquote><blockquote>";
-      if (tag.closing) ++quote_paragraphs;
-      out += original;
-    } else {
-      out += original;
     }
   }
-  return out;
-}
+
+  // Comments ("<!--" to "-->" or the end), "<!...>" and "<?...>": the end, or npos.
+  std::size_t skip_markup_declaration(std::size_t at) const {
+    if (at + 1 >= html_.size() || (html_[at + 1] != u'!' && html_[at + 1] != u'?')) return npos;
+    if (html_.substr(at, 4) == u"<!--") {
+      const std::size_t close = html_.find(u"-->", at + 4);
+      return close == npos ? html_.size() : close + 3;
+    }
+    const std::size_t gt = html_.find(u'>', at);
+    return gt == npos ? npos : gt + 1;
+  }
+
+  // After the closing tag of `name` from `from` on, or the end.
+  std::size_t after_closer(std::size_t from, std::u16string_view name) const {
+    for (std::size_t k = html_.find(u"</", from); k != npos; k = html_.find(u"</", k + 2)) {
+      const std::size_t after = k + 2 + name.size();
+      if (equals_ignoring_case(html_, k + 2, name) && (after >= html_.size() || !is_name_char(html_[after]))) {
+        const std::size_t gt = html_.find(u'>', after);
+        return gt == npos ? html_.size() : gt + 1;
+      }
+    }
+    return html_.size();
+  }
+
+  bool in_text_block() const {
+    return p_open_ || heading_open_ || !lists_.empty() || quote_depth_ > 0 || pre_depth_ > 0 || table_depth_ > 0;
+  }
+  bool at_top() const { return !in_text_block() && !link_open_; }
+
+  // The space that keeps flattened words apart, once.
+  void separate_words() {
+    if (out_.empty() || !text::is_space(out_.back())) out_ += u' ';
+  }
+
+  void place_pending() {
+    for (const std::u16string& line : pending_) {
+      out_ += u"\n\n";
+      out_ += line;
+      out_ += u"\n\n";
+    }
+    pending_.clear();
+  }
+
+  // A link's text that is only white space and tags is no link: its "[" goes.
+  void end_link() {
+    if (!link_open_) return;
+    link_open_ = false;
+    bool in_tag = false, visible = false;
+    for (std::size_t k = link_start_ + 1; k < out_.size() && !visible; ++k) {
+      const char16_t c = out_[k];
+      if (c == u'<') {
+        in_tag = true;
+      } else if (c == u'>') {
+        in_tag = false;
+      } else if (!in_tag && !text::is_space(c)) {
+        visible = true;
+      }
+    }
+    if (visible) {
+      append_link_end(out_, link_target_, link_new_tab_);
+    } else {
+      out_.erase(link_start_, 1);
+    }
+  }
+
+  void end_cell() {
+    if (!cell_open_) return;
+    out_ += u"</td>";
+    cell_open_ = false;
+  }
+  void end_row() {
+    end_cell();
+    if (!row_open_) return;
+    out_ += u"</tr>";
+    row_open_ = false;
+  }
+
+  void on_tag(std::u16string_view name, bool closing, std::u16string_view original) {
+    if (name == u"a") {
+      end_link();
+      if (closing) return;
+      const auto href = attribute(original, u"href");
+      auto target = href ? link_target(*href) : std::nullopt;
+      if (!target) return;
+      link_open_ = true;
+      link_start_ = out_.size();
+      link_target_ = std::move(*target);
+      link_new_tab_ = opens_new_tab(attribute(original, u"target"));
+      out_ += u'[';
+      return;
+    }
+    if (name == u"img") {
+      if (closing) return;
+      if (auto line = image_line(original)) {
+        if (at_top()) {
+          pending_.push_back(std::move(*line));
+          place_pending();
+        } else {
+          pending_.push_back(std::move(*line));
+        }
+      }
+      return;
+    }
+    if (name == u"br") {
+      if (table_depth_ > 0 || link_open_) {
+        separate_words();
+      } else {
+        out_ += original;
+      }
+      return;
+    }
+    if (name == u"strong" || name == u"b" || name == u"em" || name == u"i") {
+      if (in_text_block()) out_ += original;
+      return;
+    }
+    const bool heading = name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
+    const bool block = heading || is_table_part(name) || is_container(name) ||
+                       is_one_of(name, {u"p", u"ul", u"ol", u"li", u"blockquote", u"pre", u"hr"});
+    if (!block) return;  // any other element: its tags go, its text stays
+    end_link();
+    if (is_table_part(name)) {
+      on_table_tag(name, closing);
+      return;
+    }
+    if (table_depth_ > 0 || is_container(name)) {
+      // Inside a table a cell's blocks are its words; a container keeps its text apart.
+      if (table_depth_ > 0 || in_text_block()) {
+        separate_words();
+      } else {
+        p_open_ = false;
+        out_ += u"\n\n";
+      }
+      return;
+    }
+    if (heading) {
+      p_open_ = false;
+      heading_open_ = !closing;
+      if (name[1] >= u'4') {
+        out_ += closing ? u"</h3>" : u"<h3>";
+      } else {
+        out_ += original;
+      }
+    } else if (name == u"hr") {
+      p_open_ = false;
+      out_ += u"\n";
+    } else if (name == u"pre") {
+      p_open_ = false;
+      out_ += closing ? u"</p>" : u"<p>";
+      if (closing) {
+        if (pre_depth_ > 0) --pre_depth_;
+      } else {
+        ++pre_depth_;
+      }
+    } else if (name == u"ul" || name == u"ol") {
+      on_list_tag(name == u"ol", closing, original);
+    } else if (name == u"li") {
+      on_item_tag(closing);
+    } else if (name == u"p" && item_open_) {
+      if (!closing && item_paragraphs_ > 0) out_ += u' ';
+      if (closing) ++item_paragraphs_;
+    } else if (name == u"blockquote") {
+      p_open_ = false;
+      if (closing) {
+        if (quote_depth_ > 0) --quote_depth_;
+      } else {
+        ++quote_depth_;
+        quote_paragraphs_ = 0;
+      }
+      out_ += original;
+    } else if (name == u"p" && quote_depth_ > 0) {
+      if (!closing && quote_paragraphs_ > 0) out_ += u"</blockquote><blockquote>";
+      if (closing) ++quote_paragraphs_;
+      out_ += original;
+    } else {
+      if (name == u"p" && lists_.empty()) p_open_ = !closing;
+      out_ += original;
+    }
+  }
+
+  void on_list_tag(bool numbered, bool closing, std::u16string_view original) {
+    if (!closing) {
+      if (lists_.empty()) {
+        p_open_ = false;
+        out_ += u"<ul>";
+        top_items_ = 0;
+      } else if (item_open_) {
+        out_ += u"</li>";
+        item_open_ = false;
+      }
+      lists_.push_back({numbered, list_start(original)});
+    } else if (!lists_.empty()) {
+      lists_.pop_back();
+      if (lists_.empty()) {
+        if (item_open_) out_ += u"</li>";
+        item_open_ = false;
+        out_ += u"</ul>";
+      }
+    }
+  }
+
+  // Items of a list inside an item are indented by the width of that item's marker;
+  // items of deeper lists join that nested list.
+  void on_item_tag(bool closing) {
+    if (lists_.empty()) return;
+    if (closing) {
+      if (item_open_) out_ += u"</li>";
+      item_open_ = false;
+      return;
+    }
+    if (item_open_) out_ += u"</li>";
+    const bool nested = lists_.size() > 1 && top_items_ > 0;
+    List& list = nested ? lists_[1] : lists_[0];
+    std::u16string marker;
+    if (list.numbered) {
+      text::append_decimal(marker, list.next++);
+      marker += u". ";
+    } else {
+      marker = u"- ";
+    }
+    out_ += u"<li>";
+    if (nested) {
+      out_.append(parent_width_, u' ');
+    } else {
+      ++top_items_;
+      parent_width_ = marker.size();
+    }
+    out_ += marker;
+    item_open_ = true;
+    item_paragraphs_ = 0;
+  }
+
+  // A table inside a text block or another table is flattened to its words.
+  void on_table_tag(std::u16string_view name, bool closing) {
+    if (name == u"table") {
+      if (!closing) {
+        if (table_depth_++ == 0) {
+          table_flat_ = in_text_block_outside_tables();
+          if (!table_flat_) {
+            p_open_ = false;
+            out_ += u"<table>";
+            return;
+          }
+        }
+        separate_words();
+      } else if (table_depth_ > 0) {
+        if (--table_depth_ == 0 && !table_flat_) {
+          end_row();
+          out_ += u"</table>";
+        } else {
+          separate_words();
+        }
+      }
+      return;
+    }
+    if (table_depth_ == 0) return;
+    if (table_depth_ > 1 || table_flat_) {
+      separate_words();
+      return;
+    }
+    if (name == u"tr") {
+      end_row();
+      if (!closing) {
+        out_ += u"<tr>";
+        row_open_ = true;
+      }
+    } else if (name == u"td" || name == u"th") {
+      end_cell();
+      if (!closing) {
+        if (!row_open_) out_ += u"<tr>";
+        row_open_ = true;
+        out_ += u"<td>";
+        cell_open_ = true;
+      }
+    }
+  }
+  bool in_text_block_outside_tables() const {
+    return p_open_ || heading_open_ || !lists_.empty() || quote_depth_ > 0 || pre_depth_ > 0;
+  }
+
+  std::u16string_view html_;
+  std::u16string out_;
+  text::ForwardCache gt_;
+  std::vector<List> lists_;  // open lists; only the outermost is written
+  bool item_open_ = false;
+  std::size_t item_paragraphs_ = 0, top_items_ = 0, parent_width_ = 0;
+  std::size_t quote_depth_ = 0, quote_paragraphs_ = 0;
+  std::size_t pre_depth_ = 0;
+  bool p_open_ = false, heading_open_ = false;
+  std::size_t table_depth_ = 0;
+  bool table_flat_ = false, row_open_ = false, cell_open_ = false;
+  bool link_open_ = false, link_new_tab_ = false;
+  std::size_t link_start_ = 0;
+  std::u16string link_target_;
+  std::vector<std::u16string> pending_;  // image lines waiting for their block's end
+};
 
 std::u16string replace_line_breaks(std::u16string_view text) {
   std::u16string out;
@@ -181,7 +466,26 @@ std::u16string inline_html_to_markdown(std::u16string_view fragment) {
 namespace detail {
 
 std::u16string html_to_markdown_general(std::u16string_view html) {
-  std::u16string text = replace_line_breaks(bring_into_subset(html));
+  std::u16string text = replace_line_breaks(Subset(html).run());
+  text = replace_elements(text, {u"table"}, [](std::size_t, std::u16string_view table, std::u16string& out) {
+    std::vector<std::vector<std::u16string>> rows;
+    replace_elements(
+        table, {u"tr"},
+        [&rows](std::size_t, std::u16string_view row, std::u16string&) {
+          std::vector<std::u16string> cells;
+          replace_elements(
+              row, {u"td"},
+              [&cells](std::size_t, std::u16string_view cell, std::u16string&) {
+                cells.push_back(table_cell(inline_html_to_markdown(cell)));
+              },
+              false);
+          if (!cells.empty()) rows.push_back(std::move(cells));
+        },
+        false);
+    if (rows.empty()) return;
+    out += u"\n\n";
+    append_table(rows, out);
+  });
   text = replace_elements(text, {u"h1", u"h2", u"h3"},
                           [](std::size_t level, std::u16string_view content, std::u16string& out) {
                             out.append(level + 1, u'#');
@@ -189,26 +493,16 @@ std::u16string html_to_markdown_general(std::u16string_view html) {
                             out += inline_html_to_markdown(content);
                             out += u"\n\n";
                           });
-  for (const std::u16string_view list : {u"ul", u"ol"}) {
-    const bool numbered = list == u"ol";
-    text = replace_elements(text, {list}, [numbered](std::size_t, std::u16string_view items, std::u16string& out) {
-      std::size_t number = 0;
-      out += replace_elements(
-          items, {u"li"},
-          [&](std::size_t, std::u16string_view item, std::u16string& list_out) {
-            if (numbered) {
-              text::append_decimal(list_out, ++number);
-              list_out += u". ";
-            } else {
-              list_out += u"- ";
-            }
-            list_out += inline_html_to_markdown(item);
-            list_out += u'\n';
-          },
-          false);
-      out += u'\n';
-    });
-  }
+  text = replace_elements(text, {u"ul"}, [](std::size_t, std::u16string_view items, std::u16string& out) {
+    out += replace_elements(
+        items, {u"li"},
+        [](std::size_t, std::u16string_view item, std::u16string& list_out) {
+          list_out += inline_html_to_markdown(item);  // the marker is written into the item
+          list_out += u'\n';
+        },
+        false);
+    out += u'\n';
+  });
   text = replace_elements(text, {u"blockquote"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
     out += u"> ";
     append_trimmed_inline(content, out);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "quillora/markdown/detail.hpp"
 #include "quillora/text/decimal.hpp"
@@ -17,11 +18,13 @@ namespace quillora::markdown::detail {
 namespace {
 
 using namespace tags;
+using namespace std::string_view_literals;  // names compared without a length count at run time
 
-enum class Block { kNone, kHeading, kParagraph, kList, kItem, kQuote };
+// kAfterNested: an item whose nested list has ended, waiting for its "</li>".
+enum class Block { kNone, kHeading, kParagraph, kList, kItem, kAfterNested, kQuote, kTable, kRow, kCell };
 
 // Inline elements the simple walk knows, by what they become.
-enum class Mark : std::uint8_t { kBold, kItalic, kPlain };
+enum class Mark : std::uint8_t { kBold, kItalic, kPlain, kLink };
 struct InlineTag {
   std::u16string_view name;
   Mark mark;
@@ -29,7 +32,8 @@ struct InlineTag {
 constexpr InlineTag kInlineTags[] = {{u"strong", Mark::kBold}, {u"b", Mark::kBold},     {u"em", Mark::kItalic},
                                      {u"i", Mark::kItalic},    {u"span", Mark::kPlain}, {u"mark", Mark::kPlain},
                                      {u"s", Mark::kPlain},     {u"u", Mark::kPlain},    {u"code", Mark::kPlain},
-                                     {u"a", Mark::kPlain},     {u"sub", Mark::kPlain},  {u"sup", Mark::kPlain}};
+                                     {u"a", Mark::kLink},      {u"sub", Mark::kPlain},  {u"sup", Mark::kPlain}};
+constexpr std::size_t kNoTag = std::size(kInlineTags);
 
 void trim_from(std::u16string& out, std::size_t start) {
   std::size_t end = out.size();
@@ -40,6 +44,18 @@ void trim_from(std::u16string& out, std::size_t start) {
   out.erase(start, first - start);
 }
 
+bool has_visible(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (!text::is_space(c)) return true;
+  }
+  return false;
+}
+
+// A table or an image block is kept apart from the text before it, as the passes do.
+void separate_block(std::u16string& out) {
+  if (!out.empty() && !out.ends_with(u"\n\n")) out += u"\n\n";
+}
+
 }  // namespace
 
 std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
@@ -47,20 +63,34 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
   out.reserve(html.size());
   Block block = Block::kNone;
   char16_t level = 0;  // heading digit
-  bool numbered = false;
-  std::size_t items = 0, paragraphs = 0, start = 0;
+  bool numbered = false, nested = false, nested_numbered = false;
+  std::size_t next = 1, nested_next = 1, parent_width = 0;  // list numbers; the item marker's width
+  std::size_t paragraphs = 0, start = 0;
   bool in_paragraph = false;          // inside an item's or a quote's <p>
   std::array<std::size_t, 8> open{};  // indices into kInlineTags
   std::size_t depth = 0;
+  // The link open, if any: where its "[" is, its target, and whether it has text yet.
+  bool link_open = false, link_new_tab = false, link_visible = false;
+  std::size_t link_start = 0;
+  std::u16string link_address;
+  std::vector<std::vector<std::u16string>> rows;
   const std::size_t n = html.size();
   std::size_t i = 0;
   auto in_text_block = [&] {
-    return block == Block::kHeading || block == Block::kParagraph || block == Block::kItem || block == Block::kQuote;
+    return block == Block::kHeading || block == Block::kParagraph || block == Block::kItem || block == Block::kQuote ||
+           block == Block::kCell;
+  };
+  auto writes_text = [&] {
+    return block != Block::kList && block != Block::kAfterNested && block != Block::kTable && block != Block::kRow;
   };
   while (i < n) {
     const std::size_t lt = text::find_unit(html, u'<', i);
     const std::size_t end = lt == npos ? n : lt;
-    if (block != Block::kList) out.append(html.substr(i, end - i));
+    if (writes_text()) {
+      const std::u16string_view chunk = html.substr(i, end - i);
+      if (link_open && !link_visible) link_visible = has_visible(chunk);
+      out.append(chunk);
+    }
     if (lt == npos) break;
     // The tag: "<" + optional "/" + a name + (">" | white space and attributes + ">" | "/>").
     std::size_t k = lt + 1;
@@ -73,20 +103,25 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
     for (std::size_t c = name_start; c < k; ++c) buffer[c - name_start] = ascii_lower(html[c]);
     const std::u16string_view name(buffer.data(), k - name_start);
     const bool bare = html[k] == u'>';
-    if (!bare && (closing || !text::is_space(html[k])) && !(name == u"br" && html[k] == u'/')) return std::nullopt;
+    if (!bare && (closing || !text::is_space(html[k])) && !(name == u"br"sv && html[k] == u'/')) return std::nullopt;
     const std::size_t gt = text::find_unit(html, u'>', k);
     if (gt == npos) return std::nullopt;
     // A "<" among the attributes (a "<br>" there is a line break to the general way).
     if (text::find_unit(html.substr(0, gt), u'<', k) != npos) return std::nullopt;
+    const std::u16string_view whole_tag = html.substr(lt, gt + 1 - lt);
     i = gt + 1;
 
-    if (name == u"br") {
+    if (name == u"br"sv) {
       // Only the forms the general way turns into a line feed: "<br>", "<br/>", "<br />".
       std::size_t j = k;
       while (j < gt && text::is_space(html[j])) ++j;
       if (j < gt && html[j] == u'/') ++j;
-      if (closing || j != gt) return std::nullopt;
-      if (block != Block::kList) out += u'\n';
+      if (closing || j != gt || link_open) return std::nullopt;
+      if (block == Block::kCell) {
+        out += u' ';
+      } else if (writes_text()) {
+        out += u'\n';
+      }
       continue;
     }
     if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'3') {
@@ -103,7 +138,12 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       }
       continue;
     }
-    if (name == u"p") {
+    if (name == u"p"sv) {
+      if (block == Block::kCell) {
+        if (link_open) return std::nullopt;  // the general way ends the link there
+        out += u' ';                         // a cell's paragraphs are its words
+        continue;
+      }
       if (!closing) {
         if (block == Block::kNone) {
           block = Block::kParagraph;
@@ -132,31 +172,50 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       }
       continue;
     }
-    if (name == u"ul" || name == u"ol") {
+    if (name == u"ul"sv || name == u"ol"sv) {
+      const bool ordered = name == u"ol"sv;
       if (!closing) {
-        if (block != Block::kNone) return std::nullopt;
+        if (block == Block::kNone) {
+          numbered = ordered;
+          next = ordered ? list_start(whole_tag) : 1;
+          nested = false;
+        } else if (block == Block::kItem && !nested && depth == 0 && !in_paragraph) {
+          out += u'\n';  // the item's own line ends where its nested list starts
+          nested_numbered = ordered;
+          nested_next = ordered ? list_start(whole_tag) : 1;
+          nested = true;
+        } else {
+          return std::nullopt;
+        }
         block = Block::kList;
-        numbered = name == u"ol";
-        items = 0;
       } else {
-        if (block != Block::kList || numbered != (name == u"ol")) return std::nullopt;
-        out += u'\n';
-        block = Block::kNone;
+        if (block != Block::kList || (nested ? nested_numbered : numbered) != ordered) return std::nullopt;
+        if (nested) {
+          nested = false;
+          block = Block::kAfterNested;
+        } else {
+          out += u'\n';
+          block = Block::kNone;
+        }
       }
       continue;
     }
-    if (name == u"li") {
+    if (name == u"li"sv) {
       if (!closing) {
         if (block != Block::kList) return std::nullopt;
-        ++items;
-        if (numbered) {
-          text::append_decimal(out, items);
+        const std::size_t marker_start = out.size();
+        if (nested) out.append(parent_width, u' ');
+        if (nested ? nested_numbered : numbered) {
+          text::append_decimal(out, nested ? nested_next++ : next++);
           out += u". ";
         } else {
           out += u"- ";
         }
+        if (!nested) parent_width = out.size() - marker_start;
         block = Block::kItem;
         paragraphs = 0;
+      } else if (block == Block::kAfterNested) {
+        block = Block::kList;
       } else {
         if (block != Block::kItem || depth != 0 || in_paragraph) return std::nullopt;
         out += u'\n';
@@ -164,7 +223,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       }
       continue;
     }
-    if (name == u"blockquote") {
+    if (name == u"blockquote"sv) {
       if (!closing) {
         if (block != Block::kNone) return std::nullopt;
         out += u"> ";
@@ -179,20 +238,95 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       }
       continue;
     }
+    // Images and tables, behind one test on the way to the marks.
+    if (name == u"img"sv || name[0] == u't' || name[0] == u'c') {
+      if (name == u"img"sv) {
+        if (closing || block != Block::kNone) return std::nullopt;
+        if (auto line = image_line(whole_tag)) {
+          separate_block(out);
+          out += *line;
+          out += u"\n\n";
+        }
+        continue;
+      }
+      if (name == u"table"sv) {
+        if (!closing) {
+          if (block != Block::kNone) return std::nullopt;
+          rows.clear();
+          block = Block::kTable;
+        } else {
+          if (block != Block::kTable) return std::nullopt;
+          if (!rows.empty()) {
+            separate_block(out);
+            append_table(rows, out);
+          }
+          block = Block::kNone;
+        }
+        continue;
+      }
+      if (name == u"colgroup"sv || name == u"col"sv || name == u"tbody"sv || name == u"thead"sv) {
+        if (block != Block::kTable) return std::nullopt;
+        continue;
+      }
+      if (name == u"tr"sv) {
+        if (block != (closing ? Block::kRow : Block::kTable)) return std::nullopt;
+        if (!closing) {
+          rows.emplace_back();
+        } else if (rows.back().empty()) {
+          rows.pop_back();
+        }
+        block = closing ? Block::kTable : Block::kRow;
+        continue;
+      }
+      if (name == u"td"sv || name == u"th"sv) {
+        if (!closing) {
+          if (block != Block::kRow) return std::nullopt;
+          start = out.size();
+          block = Block::kCell;
+        } else {
+          if (block != Block::kCell || depth != 0) return std::nullopt;
+          rows.back().push_back(table_cell(std::u16string_view(out).substr(start)));
+          out.resize(start);
+          block = Block::kRow;
+        }
+        continue;
+      }
+    }
     std::size_t tag = 0;
-    while (tag < std::size(kInlineTags) && kInlineTags[tag].name != name) ++tag;
-    if (tag == std::size(kInlineTags) || !in_text_block()) return std::nullopt;
+    while (tag < kNoTag && kInlineTags[tag].name != name) ++tag;
+    if (tag == kNoTag || !in_text_block()) return std::nullopt;
     const Mark mark = kInlineTags[tag].mark;
     if (!closing) {
-      // A mark inside one of its own kind is matched differently by the general way.
+      // A mark inside one of its own kind is matched differently by the general way;
+      // a link is never inside another.
       for (std::size_t d = 0; d < depth; ++d) {
-        if (kInlineTags[open[d]].mark == mark && (mark != Mark::kPlain || open[d] == tag)) return std::nullopt;
+        if (open[d] == tag || (kInlineTags[open[d]].mark == mark && mark != Mark::kPlain)) return std::nullopt;
       }
       if (depth == open.size()) return std::nullopt;
       open[depth++] = tag;
+      if (mark == Mark::kLink) {
+        const auto href = attribute(whole_tag, u"href");
+        auto target = href ? link_target(*href) : std::nullopt;
+        if (target) {
+          link_open = true;
+          link_visible = false;
+          link_start = out.size();
+          link_address = std::move(*target);
+          link_new_tab = opens_new_tab(attribute(whole_tag, u"target"));
+          out += u'[';
+        }
+      }
     } else {
       if (depth == 0 || open[depth - 1] != tag) return std::nullopt;
       --depth;
+      if (mark == Mark::kLink && link_open) {
+        link_open = false;
+        if (link_visible) {
+          append_link_end(out, link_address, link_new_tab);
+        } else {
+          out.erase(link_start, 1);
+        }
+      }
     }
     if (mark == Mark::kBold) out += u"**";
     if (mark == Mark::kItalic) out += u'*';

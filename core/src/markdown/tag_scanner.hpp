@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../text/forward_cache.hpp"
 #include "quillora/text/search.hpp"
@@ -119,7 +120,9 @@ inline Tag read_tag(std::u16string_view text, std::size_t at, text::ForwardCache
     tag.closing = true;
     ++i;
   }
-  while (i < text.size() && is_name_char(text[i])) {
+  // Names go on past ":" and "-" (a word processor's "<o:p>", custom elements), so
+  // that those tags are read as tags and dropped.
+  while (i < text.size() && (is_name_char(text[i]) || (tag.length > 0 && (text[i] == u':' || text[i] == u'-')))) {
     if (tag.length == tag.buffer.size()) return Tag{};  // no name of interest is this long
     tag.buffer[tag.length++] = ascii_lower(text[i++]);
   }
@@ -130,6 +133,32 @@ inline Tag read_tag(std::u16string_view text, std::size_t at, text::ForwardCache
   tag.end = close + 1;
   return tag;
 }
+
+// The raw value of a tag's attribute (first of that name, any letter case), from the
+// tag's text "<name ...>"; nullopt when the tag has none.
+std::optional<std::u16string_view> attribute(std::u16string_view tag, std::u16string_view lower_name);
+
+// A link's target as written in Markdown: entities decoded, trimmed, " ", "(" and ")"
+// percent-encoded; nullopt when it is not an allowed target.
+std::optional<std::u16string> link_target(std::u16string_view raw_href);
+// What follows a link's text: "](target)" and, for a new tab, the mark; escaped so
+// that the last stage's entity decoding gives it back.
+void append_link_end(std::u16string& out, std::u16string_view target, bool new_tab);
+// Whether a link's target attribute opens a new tab.
+bool opens_new_tab(std::optional<std::u16string_view> raw_target);
+
+// The image line of an "<img ...>" tag, escaped as above; nullopt for a refused source
+// or a tracking pixel.
+std::optional<std::u16string> image_line(std::u16string_view tag);
+
+// A table cell's Markdown: white-space runs one space, trimmed, "|" written "\|".
+std::u16string table_cell(std::u16string_view markdown);
+// The pipe form of rows (header first), padded to the widest, each line ending in a
+// line feed, then one more; nothing for no rows.
+void append_table(const std::vector<std::vector<std::u16string>>& rows, std::u16string& out);
+
+// A list's first number from its "start" attribute; 1 when it has none or no number.
+std::size_t list_start(std::u16string_view tag);
 
 // The shared last stage of both ways: entities decoded, then runs of three or more line
 // feeds made two and the ends trimmed.

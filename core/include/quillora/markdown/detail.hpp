@@ -12,7 +12,8 @@ namespace quillora::markdown::detail {
 std::u16string html_to_markdown_general(std::u16string_view html);
 
 // One walk over the tags, for well-formed editor output: headings 1-3, paragraphs,
-// flat lists, one-paragraph quotes and properly nested inline elements. Gives
+// lists nested one level, one-paragraph quotes, top-level images, tables of
+// paragraphs and properly nested inline elements with links. Gives
 // exactly what the general way gives, or nullopt for anything else.
 std::optional<std::u16string> html_to_markdown_simple(std::u16string_view html);
 // That walk's Markdown before its last pass (entities decoded, line feeds

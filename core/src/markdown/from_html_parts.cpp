@@ -1,0 +1,180 @@
+// The pieces both ways of html_to_markdown write alike: attributes read from a tag,
+// link targets and image lines checked and written, table rows in the pipe form.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quillora/markdown/escape.hpp"
+#include "quillora/markdown/inline.hpp"
+#include "quillora/text/space.hpp"
+#include "tag_scanner.hpp"
+
+namespace quillora::markdown::tags {
+
+namespace {
+
+bool ends_attribute_name(char16_t c) { return text::is_space(c) || c == u'=' || c == u'>' || c == u'/'; }
+
+// Entities decoded, then trimmed.
+std::u16string decoded_value(std::u16string_view raw) {
+  const std::u16string decoded = decode_html_entities(raw);
+  return std::u16string(text::trim(decoded));
+}
+
+// A width or height that makes an image a tracking pixel.
+bool is_pixel_size(std::optional<std::u16string_view> raw) {
+  if (!raw) return false;
+  const std::u16string value = decoded_value(*raw);
+  return value == u"0" || value == u"1" || value == u"0px" || value == u"1px";
+}
+
+// White space and "(" / ")" percent-encoded, so the Markdown target holds neither.
+std::u16string encode_target(std::u16string_view target) {
+  std::u16string out;
+  out.reserve(target.size());
+  for (const char16_t c : target) {
+    switch (c) {
+      case u' ': out += u"%20"; break;
+      case u'(': out += u"%28"; break;
+      case u')': out += u"%29"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::u16string_view> attribute(std::u16string_view tag, std::u16string_view lower_name) {
+  const std::size_t n = tag.size();
+  std::size_t i = 1;
+  if (i < n && tag[i] == u'/') ++i;
+  while (i < n && !ends_attribute_name(tag[i])) ++i;  // the element's name
+  while (i < n) {
+    while (i < n && (text::is_space(tag[i]) || tag[i] == u'/')) ++i;
+    if (i >= n || tag[i] == u'>') break;
+    const std::size_t name_start = i;
+    while (i < n && !ends_attribute_name(tag[i])) ++i;
+    if (i == name_start) {  // a lone "="
+      ++i;
+      continue;
+    }
+    const bool wanted = i - name_start == lower_name.size() && equals_ignoring_case(tag, name_start, lower_name);
+    std::size_t j = i;
+    while (j < n && text::is_space(tag[j])) ++j;
+    std::u16string_view value;
+    if (j < n && tag[j] == u'=') {
+      ++j;
+      while (j < n && text::is_space(tag[j])) ++j;
+      if (j < n && (tag[j] == u'"' || tag[j] == u'\'')) {
+        const char16_t quote = tag[j];
+        std::size_t end = tag.find(quote, j + 1);
+        if (end == npos) end = n > 0 && tag[n - 1] == u'>' ? n - 1 : n;
+        value = tag.substr(j + 1, end - j - 1);
+        i = end + 1;
+      } else {
+        std::size_t end = j;
+        while (end < n && !text::is_space(tag[end]) && tag[end] != u'>') ++end;
+        value = tag.substr(j, end - j);
+        i = end;
+      }
+    }
+    if (wanted) return value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u16string> link_target(std::u16string_view raw_href) {
+  std::u16string target = encode_target(decoded_value(raw_href));
+  if (!is_allowed_link_target(target)) return std::nullopt;
+  return target;
+}
+
+void append_link_end(std::u16string& out, std::u16string_view target, bool new_tab) {
+  out += u"](";
+  out += escape_html(target);
+  out += u')';
+  if (new_tab) out += kNewTabMark;
+}
+
+bool opens_new_tab(std::optional<std::u16string_view> raw_target) {
+  if (!raw_target) return false;
+  const std::u16string value = decoded_value(*raw_target);
+  return value.size() == 6 && equals_ignoring_case(value, 0, u"_blank");
+}
+
+std::optional<std::u16string> image_line(std::u16string_view tag) {
+  const auto src = attribute(tag, u"src");
+  if (!src || is_pixel_size(attribute(tag, u"width")) || is_pixel_size(attribute(tag, u"height"))) {
+    return std::nullopt;
+  }
+  const std::u16string source = encode_target(decoded_value(*src));
+  if (!is_allowed_image_source(source)) return std::nullopt;
+  std::u16string alt = decode_html_entities(attribute(tag, u"alt").value_or(u""));
+  for (char16_t& c : alt) {
+    if (c == u']' || c == u'\n' || c == u'\r') c = u' ';
+  }
+  std::u16string title = decode_html_entities(attribute(tag, u"title").value_or(u""));
+  for (char16_t& c : title) {
+    if (c == u'"') c = u'\'';
+    if (c == u'\n' || c == u'\r') c = u' ';
+  }
+  std::u16string line = u"![" + alt + u"](" + source;
+  if (!title.empty()) line += u" \"" + title + u"\"";
+  line += u')';
+  return escape_html(line);
+}
+
+std::u16string table_cell(std::u16string_view markdown) {
+  std::u16string out;
+  out.reserve(markdown.size());
+  bool space = false;
+  for (const char16_t c : text::trim(markdown)) {
+    if (text::is_space(c)) {
+      space = true;
+      continue;
+    }
+    if (space) out += u' ';
+    space = false;
+    if (c == u'|') out += u'\\';
+    out += c;
+  }
+  return out;
+}
+
+void append_table(const std::vector<std::vector<std::u16string>>& rows, std::u16string& out) {
+  std::size_t width = 0;
+  for (const auto& row : rows) width = std::max(width, row.size());
+  if (width == 0) return;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    out += u'|';
+    for (std::size_t c = 0; c < width; ++c) {
+      out += u' ';
+      if (c < rows[r].size()) out += rows[r][c];
+      out += u" |";
+    }
+    out += u'\n';
+    if (r == 0) {
+      out += u'|';
+      for (std::size_t c = 0; c < width; ++c) out += u" --- |";
+      out += u'\n';
+    }
+  }
+  out += u'\n';
+}
+
+std::size_t list_start(std::u16string_view tag) {
+  const auto raw = attribute(tag, u"start");
+  if (!raw) return 1;
+  const std::u16string value = decoded_value(*raw);
+  if (value.empty() || value.size() > 9) return 1;
+  std::size_t number = 0;
+  for (const char16_t c : value) {
+    if (c < u'0' || c > u'9') return 1;
+    number = number * 10 + static_cast<std::size_t>(c - u'0');
+  }
+  return number;
+}
+
+}  // namespace quillora::markdown::tags
