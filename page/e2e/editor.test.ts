@@ -309,10 +309,12 @@ describe('the editor canvas in Chromium', () => {
     await page.keyboard.press('Control+k');
     await page.getByTestId('input-link-address').fill('https://example.com/cham cay');
     await page.getByTestId('link-form').screenshot({ path: screenshotPath('editor-link-form') });
+    await page.getByTestId('editor-workspace-panel').screenshot({ path: screenshotPath('editor-link-form-in-place') });
     await page.keyboard.press('Enter');
     await expect.poll(body).toBe('[Đọc bài](https://example.com/cham%20cay) hướng dẫn chăm cây.');
     // The caret stays at the link's end, where its bubble names it.
     await expect.poll(() => page.getByTestId('link-bubble-address').textContent()).toBe('https://example.com/cham%20cay');
+    await page.getByTestId('editor-workspace-panel').screenshot({ path: screenshotPath('editor-link-bubble') });
 
     // A refused address changes nothing and says why.
     await page.keyboard.press('Control+k');

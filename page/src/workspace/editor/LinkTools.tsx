@@ -7,6 +7,7 @@ import { ExternalLink, Pencil, Unlink } from 'lucide-react';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { useLanguage } from '../../i18n/language';
 import { useDismiss } from '../../ui/useDismiss';
+import { markLinkEditing } from './editorLink';
 import { linkTargetOf } from './linkTargets';
 
 // The text a link command works on, and the link it already has.
@@ -40,9 +41,10 @@ function linkSpot(editor: Editor): LinkSpot {
 
 const formWidth = 320;
 
-// Where to draw a box under the text at `position`, in the frame of `origin`'s parent.
+// Where to draw a box under the text at `position`, in the frame of `origin`'s
+// parent, kept inside it.
 function placeUnder(editor: Editor, origin: RefObject<HTMLElement | null>, position: number) {
-  const frame = origin.current?.getBoundingClientRect();
+  const frame = origin.current?.parentElement?.getBoundingClientRect();
   try {
     const at = editor.view.coordsAtPos(position);
     const left = at.left - (frame?.left ?? 0);
@@ -148,6 +150,10 @@ function LinkForm({ editor, origin, close }: { editor: Editor; origin: RefObject
   const form = useRef<HTMLFormElement>(null);
   useDismiss(true, close, form);
   const [place] = useState(() => placeUnder(editor, origin, spot.from));
+  useEffect(() => {
+    markLinkEditing(editor, spot);
+    return () => markLinkEditing(editor, null);
+  }, [editor, spot]);
 
   const leave = () => {
     close();

@@ -2,9 +2,20 @@
 // whether it opens in a new tab. Nothing else is stored, so nothing else is drawn:
 // no default target, rel, class or title.
 import Link from '@tiptap/extension-link';
+import type { Editor } from '@tiptap/react';
+import { Plugin, PluginKey } from '@tiptap/pm/state';
+import { Decoration, DecorationSet } from '@tiptap/pm/view';
 import { isAllowedLinkTarget } from './linkTargets';
 
 const newTab = { target: '_blank', rel: 'noopener noreferrer' };
+
+// The text the link form works on stays marked while the form has the focus
+// (the editor's own selection is not drawn then).
+const editing = new PluginKey<DecorationSet>('linkEditing');
+
+export function markLinkEditing(editor: Editor, range: { from: number; to: number } | null): void {
+  if (!editor.isDestroyed) editor.view.dispatch(editor.state.tr.setMeta(editing, range));
+}
 
 export function editorLink(openForm: () => void) {
   return Link.extend({
@@ -19,6 +30,24 @@ export function editorLink(openForm: () => void) {
           renderHTML: (attributes) => (attributes.target === '_blank' ? newTab : {}),
         },
       };
+    },
+    addProseMirrorPlugins() {
+      return [
+        ...(this.parent?.() ?? []),
+        new Plugin<DecorationSet>({
+          key: editing,
+          state: {
+            init: () => DecorationSet.empty,
+            apply(transaction, marked) {
+              const range = transaction.getMeta(editing) as { from: number; to: number } | null | undefined;
+              if (range === undefined) return marked.map(transaction.mapping, transaction.doc);
+              if (range === null || range.from === range.to) return DecorationSet.empty;
+              return DecorationSet.create(transaction.doc, [Decoration.inline(range.from, range.to, { class: 'link-editing' })]);
+            },
+          },
+          props: { decorations: (state) => editing.getState(state) },
+        }),
+      ];
     },
     addKeyboardShortcuts() {
       return {
