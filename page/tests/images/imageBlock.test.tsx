@@ -7,7 +7,7 @@ import { Editor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import type { Editor as CanvasEditor } from '@tiptap/react';
 import { loadEngine } from '../../src/engine';
-import { readLocalImage, saveLocalImage } from '../../src/images/localImages';
+import { LocalImageStore, readLocalImage, saveLocalImage } from '../../src/images/localImages';
 import { LanguageProvider } from '../../src/i18n/language';
 import { updateActiveArticle } from '../../src/model/library';
 import type { Article, Language } from '../../src/model/types';
@@ -141,6 +141,14 @@ describe('the image dialog', () => {
       'a file that is no image',
       (field) => chooseFile(field('input-image-file')!, new File([text()], 'anh.png', { type: 'image/png' })),
       'Chỉ chèn được ảnh PNG, JPEG, GIF hoặc WebP.',
+    ],
+    [
+      'an image the storage cannot take',
+      (field) => {
+        vi.spyOn(LocalImageStore.prototype, 'save').mockRejectedValueOnce(new DOMException('full', 'QuotaExceededError'));
+        return chooseFile(field('input-image-file')!, new File([png()], 'anh.png', { type: 'image/png' }));
+      },
+      'Chưa lưu được ảnh vào dự án. Hãy kiểm tra dung lượng lưu trữ rồi thử lại.',
     ],
   ])('refuses %s and stays open', async (_label, fill, message) => {
     const { shown, dialogField, images, stored } = open();

@@ -6,7 +6,7 @@ import type { Editor } from '@tiptap/react';
 import { Image } from 'lucide-react';
 import { saveLocalImage } from '../../images/localImages';
 import { useLanguage } from '../../i18n/language';
-import { formatMessage, noticeOf, noticeText, type MessageCode } from '../../i18n/messages';
+import { formatMessage, MessageError, type MessageCode } from '../../i18n/messages';
 import { Button } from '../../ui/Button';
 import { DialogCloseButton } from '../../ui/DialogCloseButton';
 import { DialogFrame } from '../../ui/DialogFrame';
@@ -109,7 +109,8 @@ export function ImageDialog({ onClose, onInsert }: ImageDialogProps) {
       try {
         onInsert({ src: await saveLocalImage(file), alt: text }, featured);
       } catch (failure) {
-        setError(noticeText(noticeOf(failure), language));
+        // A refusal says why; storage that fails says only what to check, not the browser's words.
+        setError(failure instanceof MessageError ? formatMessage(failure, language) : say('page.imageSaveFailed'));
         setBusy(false);
       }
       return;
