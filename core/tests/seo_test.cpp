@@ -549,6 +549,10 @@ TEST(Suggestions, InsertingLinksTheOccurrence) {
   EXPECT_EQ(S(linked), "Pha [cà phê phin](https://quan.vn/a%20b%281%29).\n\nCà phê phin ngon.");
   // Once linked, that article is not suggested again.
   EXPECT_TRUE(suggest_internal_links(linked, u"", {other("a", "cà phê phin", "https://quan.vn/a%20b%281%29")}).empty());
+  // An address kept as a path is linked by that path, on whatever site.
+  const auto by_path = other("b", "cà phê phin", "/phin/");
+  const std::u16string linked_by_path = quillora::seo::insert_internal_link(body, found[0].occurrence, u"/phin/");
+  EXPECT_TRUE(suggest_internal_links(linked_by_path, u"https://quan.vn", {by_path}).empty());
   // Outside the body, or an address the house does not link to: unchanged.
   for (const auto& [span, address] :
        std::vector<std::pair<quillora::seo::BodySpan, std::u16string>>{{{4, 100}, u"https://quan.vn/a"},
@@ -557,6 +561,50 @@ TEST(Suggestions, InsertingLinksTheOccurrence) {
                                                                        {{4, 11}, u"javascript:alert(1)"},
                                                                        {{4, 11}, u""}}) {
     EXPECT_EQ(quillora::seo::insert_internal_link(body, span, address), body) << S(address);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On bodies made of keyword words and stray link syntax, every suggestion names the
+// body's own text, and once inserted the link is read as that article's: it is never
+// suggested again (a bracket left open before it must not swallow it).
+TEST(Suggestions, InsertedLinksAreReadBackOnAnyBody) {
+  std::mt19937 random(7);
+  const std::u16string pieces[] = {u"cà",
+                                   u"phê",
+                                   u" ",
+                                   u"\n",
+                                   u"\n\n",
+                                   u"[",
+                                   u"]",
+                                   u"(",
+                                   u")",
+                                   u"/x",
+                                   u"https://a.vn/p",
+                                   u"# ",
+                                   u"- ",
+                                   u"  - ",
+                                   u"> ",
+                                   u"| ",
+                                   u"**",
+                                   u"!",
+                                   u"{target=\"_blank\"}",
+                                   u"PHÊ"};
+  const std::vector<quillora::seo::LibraryArticle> others = {{u"a", u"A", u"cà phê", u"https://q.vn/a"},
+                                                             {u"b", u"B", u"phê", u"/b"}};
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string body;
+    for (std::size_t i = random() % 30; i > 0; --i) body += pieces[random() % std::size(pieces)];
+    for (const auto& found : quillora::seo::suggest_internal_links(body, u"q.vn", others)) {
+      ASSERT_EQ(body.substr(found.occurrence.start, found.occurrence.length), found.text) << S(body);
+      const std::u16string linked = quillora::seo::insert_internal_link(body, found.occurrence, found.published_url);
+      ASSERT_NE(linked, body) << S(body);
+      ASSERT_TRUE(quillora::seo::suggest_internal_links(linked, u"q.vn", {others[found.id == u"a" ? 0 : 1]}).empty())
+          << S(body) << "\n=> " << S(linked);
+    }
   }
 }
 

@@ -173,9 +173,9 @@ struct LinkSpan {
   u16string_view target;
 };
 
-// Every bracketed span that reads as a link, whatever its target, so that a keyword is
-// never linked inside one. The next "]" and ")" are remembered while they lie ahead,
-// so that a run of "[" stays linear.
+// Every bracketed span that reads as a link, whatever its target (empty where it could
+// be none), so that a keyword is never linked inside one. The next "]" and ")" are
+// remembered while they lie ahead, so that a run of "[" stays linear.
 std::vector<LinkSpan> link_spans(u16string_view body) {
   std::vector<LinkSpan> spans;
   std::size_t close = npos, paren = npos;
@@ -191,9 +191,15 @@ std::vector<LinkSpan> link_spans(u16string_view body) {
       paren = text::find_unit(body, u')', close + 2);
       paren_known = true;
     }
-    if (paren == npos) break;
-    const u16string_view target = body.substr(close + 2, paren - close - 2);
-    if (target.empty() || std::any_of(target.begin(), target.end(), text::is_space)) continue;
+    if (paren == npos) {
+      // An unclosed "](": a link inserted after it would close it instead.
+      spans.push_back({open, body.size(), {}});
+      break;
+    }
+    // What stands between "](" and ")" is no place for a link either, a target or not:
+    // the ")" of one inserted there would close this one.
+    u16string_view target = body.substr(close + 2, paren - close - 2);
+    if (std::any_of(target.begin(), target.end(), text::is_space)) target = {};
     std::size_t end = paren + 1;
     if (body.substr(end).starts_with(markdown::kNewTabMark)) end += markdown::kNewTabMark.size();
     spans.push_back({open, end, target});
@@ -254,8 +260,10 @@ bool inside(const std::vector<Range>& ranges, std::size_t start, std::size_t end
 
 bool links_to(const Address& target, bool relative, const Address& published, u16string_view site_host) {
   if (target.path != published.path) return false;
-  if (relative) return site_host.empty() || site_host == published.host;
-  return target.host == published.host;
+  // A site-relative address is on the site; where the site is unknown, the path decides.
+  const u16string_view target_host = relative ? site_host : u16string_view(target.host);
+  const u16string_view published_host = published.host.empty() ? site_host : u16string_view(published.host);
+  return target_host.empty() || published_host.empty() || target_host == published_host;
 }
 
 // The target as the house writes it: no white space, and no parenthesis to end it early.
