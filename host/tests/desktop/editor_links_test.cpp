@@ -1,0 +1,101 @@
+// Links in the real program: made, changed and removed with Ctrl+K typed on its
+// window, each step found in the stored body.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "desktop_program.hpp"
+#include "keyring_daemon.hpp"
+#include "page_scripts.hpp"
+
+namespace quillora::desktop {
+namespace {
+
+constexpr const char* kWorkspaceOpen =
+    "document.querySelector('[data-testid=\"editor-content\"]')?.editor !== undefined";
+
+// The body replaced by one paragraph, as typed, with the focus in the editor and
+// the characters from `from` to `to` selected (the same position: the caret).
+constexpr const char* kWriteAndSelect = R"(
+  const [text, from, to] = arguments;
+  const editor = document.querySelector('[data-testid="editor-content"]').editor;
+  editor.chain().focus().setContent(`<p>${text}</p>`, { emitUpdate: true }).setTextSelection({ from, to }).run();
+  return true;)";
+
+constexpr const char* kSelect = R"(
+  const [from, to] = arguments;
+  document.querySelector('[data-testid="editor-content"]').editor.chain().focus().setTextSelection({ from, to }).run();
+  return true;)";
+
+// The active article's body in the newest snapshot.
+constexpr const char* kStoredBody = R"(
+  const done = arguments[0];
+  const request = indexedDB.open('quillora-project');
+  request.onerror = () => done(String(request.error));
+  request.onsuccess = () => {
+    const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
+    all.onsuccess = () => {
+      const latest = all.result.reduce((a, b) => (a.revision > b.revision ? a : b));
+      request.result.close();
+      done(latest.data.articles[0].content);
+    };
+  };)";
+
+class EditorLinks : public ::testing::Test {
+ protected:
+  // Ctrl+K on the window opens the link form.
+  void open_form() {
+    press_keys(program.pid(), "ctrl+k");
+    ASSERT_TRUE(program.wait_until(selector("link-form") + " !== null"));
+  }
+  ::testing::AssertionResult stored_body_is(const std::string& body) {
+    std::string last;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      last = program.run_async(kStoredBody).get<std::string>();
+      if (last == body) return ::testing::AssertionSuccess();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return ::testing::AssertionFailure() << "stored body: " << last;
+  }
+
+  KeyringDaemon keyring;
+  Profile profile;
+  DesktopProgram program{profile};
+};
+
+TEST_F(EditorLinks, CtrlKAddsChangesAndRemovesTheLinkOfTheSelection) {
+  ASSERT_TRUE(program.wait_for_page());
+  ASSERT_TRUE(program.wait_until(kWorkspaceOpen));
+  // "Đọc bài" selected.
+  program.run(kWriteAndSelect, {"Đọc bài hướng dẫn.", 1, 8});
+  open_form();
+  program.type("input-link-address", "https://example.com/huong-dan");
+  program.click("btn-link-apply");
+  EXPECT_TRUE(stored_body_is("[Đọc bài](https://example.com/huong-dan) hướng dẫn."));
+
+  // A refused address changes nothing; with the caret in the link, the whole link changes.
+  program.run(kSelect, {4, 4});
+  open_form();
+  EXPECT_EQ(program.run("return " + selector("input-link-address") + ".value"), "https://example.com/huong-dan");
+  program.type("input-link-address", "javascript:alert(1)");
+  program.click("btn-link-apply");
+  ASSERT_TRUE(program.wait_until(selector("link-form-error") + " !== null"));
+  program.type("input-link-address", "/huong-dan/");
+  program.click("input-link-new-tab");
+  program.click("btn-link-apply");
+  EXPECT_TRUE(stored_body_is("[Đọc bài](/huong-dan/){target=\"_blank\"} hướng dẫn."));
+  EXPECT_EQ(program.run("return document.querySelector('.quillora-editor a').outerHTML"),
+            "<a target=\"_blank\" rel=\"noopener noreferrer\" href=\"/huong-dan/\">Đọc bài</a>");
+
+  program.run(kSelect, {2, 2});
+  open_form();
+  program.click("btn-link-remove");
+  EXPECT_TRUE(stored_body_is("Đọc bài hướng dẫn."));
+  EXPECT_EQ(program.run("return document.querySelectorAll('.quillora-editor a').length"), 0);
+  EXPECT_EQ(program.close(), "exit 0");
+}
+
+}  // namespace
+}  // namespace quillora::desktop
