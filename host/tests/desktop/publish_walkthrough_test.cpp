@@ -97,9 +97,15 @@ constexpr const char* kWebStorage = R"(
     return parts.join('\n');
   })();)";
 
+// A 1×1 PNG inserted from a file, and its source in the article.
+const std::string kPicture =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+const std::string kPictureSource = "local-image:6b7fa434f92a8b80aab02d9bf1a12e49ffcae424e4013a1c4f68b67e3d2bbcd0.png";
 const std::string kBody =
     "## Mở đầu & \"giới thiệu\"\n\nĐoạn có **chữ đậm** và *nghiêng*.\n\n- Mục một\n- Mục hai\n\n"
-    "1. Bước một\n2. Bước hai\n\n> Trích dẫn hay\n\n### Kết\n\nĐoạn cuối.";
+    "1. Bước một\n2. Bước hai\n\n> Trích dẫn hay\n\n### Kết\n\nĐoạn cuối, xem [giới thiệu](/gioi-thieu/).\n\n"
+    "![Lông vũ](" +
+    kPictureSource + ")";
 const std::string kBlocks =
     "<!-- wp:heading {\"level\":2} -->\n<h2 class=\"wp-block-heading\">Mở đầu &amp; &quot;giới thiệu&quot;</h2>\n"
     "<!-- /wp:heading -->\n\n<!-- wp:paragraph -->\n<p>Đoạn có <strong>chữ đậm</strong> và <em>nghiêng</em>.</p>\n"
@@ -111,7 +117,8 @@ const std::string kBlocks =
     "<!-- wp:list-item -->\n<li>Bước hai</li>\n<!-- /wp:list-item -->\n</ol>\n<!-- /wp:list -->\n\n"
     "<!-- wp:quote -->\n<blockquote class=\"wp-block-quote\"><p>Trích dẫn hay</p></blockquote>\n"
     "<!-- /wp:quote -->\n\n<!-- wp:heading {\"level\":3} -->\n<h3 class=\"wp-block-heading\">Kết</h3>\n"
-    "<!-- /wp:heading -->\n\n<!-- wp:paragraph -->\n<p>Đoạn cuối.</p>\n<!-- /wp:paragraph -->";
+    "<!-- /wp:heading -->\n\n<!-- wp:paragraph -->\n<p>Đoạn cuối, xem <a href=\"/gioi-thieu/\">giới thiệu</a>.</p>\n"
+    "<!-- /wp:paragraph -->";
 const std::string kTitle = "A < B & C: cà phê";
 
 class PublishWalkthrough : public ::testing::Test {
@@ -154,8 +161,9 @@ class PublishWalkthrough : public ::testing::Test {
                           {"content", kBody},
                           {"createdAt", 1},
                           {"updatedAt", 2}};
-    const json backup = {
-        {"app", "quillora"}, {"version", "0.1.7"}, {"exportedAt", 1}, {"articleCount", 1}, {"articles", {article}}};
+    const json backup = {{"app", "quillora"},     {"version", "0.1.7"},
+                         {"exportedAt", 1},       {"articleCount", 1},
+                         {"articles", {article}}, {"images", {{{"source", kPictureSource}, {"data", kPicture}}}}};
     program->click("btn-my-articles");
     ASSERT_TRUE(program->wait_until(selector("input-articles-import-file") + " !== null"));
     program->run(kRestore, {backup.dump()});
@@ -230,12 +238,22 @@ TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
   const long long draft_id = post_id_in(draft);
   const json post = rest(*site, "/posts/" + std::to_string(draft_id) + "?context=edit");
   EXPECT_EQ(post["title"]["raw"], "A &lt; B &amp; C: cà phê");
-  EXPECT_EQ(post["content"]["raw"], kBlocks);
+  // The local image went to the media library first, with its alternative text; the post shows the upload.
+  const json media = rest(*site, "/media?context=edit");
+  ASSERT_EQ(media.size(), 1u) << media.dump();
+  const std::string attachment = std::to_string(media[0]["id"].get<long long>());
+  EXPECT_EQ(media[0]["alt_text"], "Lông vũ");
+  EXPECT_EQ(post["content"]["raw"], kBlocks + "\n\n<!-- wp:image {\"id\":" + attachment +
+                                        ",\"sizeSlug\":\"full\",\"linkDestination\":\"none\"} -->\n<figure "
+                                        "class=\"wp-block-image size-full\"><img src=\"" +
+                                        media[0]["source_url"].get<std::string>() +
+                                        "\" alt=\"Lông vũ\" class=\"wp-image-" + attachment +
+                                        "\"/></figure>\n<!-- /wp:image -->");
   EXPECT_EQ(post["status"], "draft");
   EXPECT_EQ(post["excerpt"]["raw"], "Mô tả &amp; &quot;trích&quot;");
   EXPECT_EQ(block_names(*site, draft_id),
             (std::vector<std::string>{"core/heading", "core/paragraph", "core/list", "core/list", "core/quote",
-                                      "core/heading", "core/paragraph"}));
+                                      "core/heading", "core/paragraph", "core/image"}));
   // The link goes to the post, without the opener and without a referrer.
   EXPECT_EQ(attribute("publish-result-link", "href"), post["link"]);
   EXPECT_EQ(attribute("publish-result-link", "target"), "_blank");
@@ -245,6 +263,8 @@ TEST_F(PublishWalkthrough, WordPressFromSettingsToADraftAndAPublicPost) {
   const std::string published = press_and_wait("btn-do-publish");
   EXPECT_NE(published.find("ở trạng thái \"PUBLISH\""), std::string::npos) << published;
   EXPECT_EQ(rest(*site, "/posts/" + std::to_string(post_id_in(published)) + "?context=edit")["status"], "publish");
+  // The second post points at the same upload: nothing went to the media library twice.
+  EXPECT_EQ(rest(*site, "/media").size(), 1u);
   EXPECT_EQ(program->run("return window.__alerts;"), json::array());
 }
 
@@ -286,6 +306,8 @@ TEST_F(PublishWalkthrough, HaravanShopWithoutCorsHeaders) {
   EXPECT_EQ(article["title"], "A &lt; B &amp; C: cà phê");
   EXPECT_EQ(article["published"], true);
   EXPECT_EQ(article["tags"], "rang xay");
+  // The shop could not reach the project's own image.
+  EXPECT_EQ(article["body_html"].get<std::string>().find("local-image:"), std::string::npos);
 }
 
 TEST_F(PublishWalkthrough, WebhookReceiverWithoutCorsHeaders) {
@@ -313,6 +335,7 @@ TEST_F(PublishWalkthrough, WebhookReceiverWithoutCorsHeaders) {
   for (const auto& [key, _] : body.items()) members.push_back(key);
   EXPECT_EQ(members, (std::vector<std::string>{"source", "event", "timestamp", "article"}));
   EXPECT_EQ(body["article"]["contentMarkdown"], kBody);
+  EXPECT_EQ(body["article"]["contentHtml"].get<std::string>().find("local-image:"), std::string::npos);
   EXPECT_EQ(body["article"]["tags"], json::array({"rang xay"}));
 }
 
