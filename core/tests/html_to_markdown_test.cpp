@@ -235,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "<table><tbody><tr><th><p>a</p></th></tr><tr><td><p>b &amp; c</p></td></tr></tbody></table>",
                     "<ul><li><p>a</p><ul><li><p>b</p></li></ul></li><li><p>c</p></li></ul>",
                     "<ol start=\"9\"><li><p>a</p></li><li><p>b</p><ol start=\"3\"><li><p>c</p></li></ol></li></ol>",
-                    "<ul><li>a<ul><li>b</li></ul></li></ul>"),
+                    "<ul><li>a<ul><li>b</li></ul></li></ul>",
+                    // Found by the differential fuzzer: a ">" is a link's text too.
+                    "<p><a href=\"/a\">></a></p>"),
     quillora::testing_support::NamedBy<>{});
 
 // The one walk declines what the passes would read otherwise.
@@ -265,6 +267,29 @@ TEST(BlockMarkdown, TablesAndImagesJoinIntoTheWholeConversion) {
   EXPECT_EQ(S(quillora::text::trim(joined)), S(html_to_markdown(html)));
   // A block ending in one line feed would leave a following table glued to it.
   EXPECT_FALSE(block_html_to_markdown(U("a<br>")).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs that would be quadratic for a naive scanner of declarations, scripts, links
+// and tables; ctest's time limit bounds them.
+TEST(PathologicalHtml, FinishesOnLargeInputs) {
+  auto repeated = [](const char* piece, std::size_t times) {
+    std::u16string out;
+    const std::u16string unit = U(piece);
+    for (std::size_t i = 0; i < times; ++i) out += unit;
+    return out;
+  };
+  for (const std::u16string& input :
+       {repeated("<!", 100000), repeated("<?x", 50000), repeated("<script></a>", 30000),
+        repeated("<p><a href=\"https://x.vn\"> <b> ", 20000), repeated("<table><tr><td>", 20000),
+        repeated("<ul><li>a<ul><li>", 20000), repeated("<img src=\"https://x.vn/a.png\" alt=", 20000)}) {
+    (void)html_to_markdown(input);
+  }
+  // A "<!" that ends no declaration is text.
+  EXPECT_EQ(html_to_markdown(repeated("<!", 100000)).size(), 200000u);
 }
 
 }  // namespace

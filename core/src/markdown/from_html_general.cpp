@@ -107,13 +107,13 @@ class Subset {
   }
 
   // Comments ("<!--" to "-->" or the end), "<!...>" and "<?...>": the end, or npos.
-  std::size_t skip_markup_declaration(std::size_t at) const {
+  std::size_t skip_markup_declaration(std::size_t at) {
     if (at + 1 >= html_.size() || (html_[at + 1] != u'!' && html_[at + 1] != u'?')) return npos;
     if (html_.substr(at, 4) == u"<!--") {
       const std::size_t close = html_.find(u"-->", at + 4);
       return close == npos ? html_.size() : close + 3;
     }
-    const std::size_t gt = html_.find(u'>', at);
+    const std::size_t gt = gt_.get(at, [this](std::size_t from) { return html_.find(u'>', from); });
     return gt == npos ? npos : gt + 1;
   }
 
@@ -157,7 +157,7 @@ class Subset {
       const char16_t c = out_[k];
       if (c == u'<') {
         in_tag = true;
-      } else if (c == u'>') {
+      } else if (c == u'>' && in_tag) {
         in_tag = false;
       } else if (!in_tag && !text::is_space(c)) {
         visible = true;
