@@ -1,5 +1,6 @@
-// Links in the real program: made, changed and removed with Ctrl+K typed on its
-// window, each step found in the stored body.
+// Links and pasted pages in the real program: a link made, changed and removed
+// with Ctrl+K typed on its window, and a web page's HTML pasted, each found in the
+// stored body.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,6 +43,32 @@ constexpr const char* kStoredBody = R"(
       done(latest.data.articles[0].content);
     };
   };)";
+
+// A web page's HTML pasted into the emptied body, as the clipboard hands it over.
+constexpr const char* kPaste = R"(
+  const [html] = arguments;
+  const body = document.querySelector('[data-testid="editor-content"]');
+  body.editor.chain().focus().setContent('', { emitUpdate: true }).run();
+  const data = new DataTransfer();
+  data.setData('text/html', html);
+  data.setData('text/plain', 'văn bản');
+  body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  return true;)";
+
+// What it must never keep or run: a script, event attributes, a javascript: link,
+// a frame, a tracking pixel; and what it keeps: headings (a fifth level as the
+// third), a link, a table whose cells hold paragraphs and a table of their own.
+constexpr const char* kWebPage = R"page(<html><head><style>p { color: red }</style>
+<script>(window.__pasted = window.__pasted || []).push('script')</script></head><body>
+<h1>Hướng dẫn</h1>
+<p>Xem <a href="https://example.com/dat" target="_blank" rel="nofollow">cách chọn đất</a>
+và <a href="javascript:(window.__pasted = window.__pasted || []).push('link')">mẹo này</a>.</p>
+<h5 onmouseover="(window.__pasted = window.__pasted || []).push('hover')">Tiêu đề nhỏ</h5>
+<p><img src="/khong-co.gif" width="1" height="1" onerror="(window.__pasted = window.__pasted || []).push('pixel')"></p>
+<iframe src="/quang-cao.html" onload="(window.__pasted = window.__pasted || []).push('iframe')"></iframe>
+<table><tr><td>Loại</td><td>Giá</td></tr>
+<tr><td><p>Sen</p><p>đá</p></td><td>50<table><tr><td>nghìn</td></tr></table></td></tr></table>
+</body></html>)page";
 
 class EditorLinks : public ::testing::Test {
  protected:
@@ -94,6 +121,20 @@ TEST_F(EditorLinks, CtrlKAddsChangesAndRemovesTheLinkOfTheSelection) {
   program.click("btn-link-remove");
   EXPECT_TRUE(stored_body_is("Đọc bài hướng dẫn."));
   EXPECT_EQ(program.run("return document.querySelectorAll('.quillora-editor a').length"), 0);
+  EXPECT_EQ(program.close(), "exit 0");
+}
+
+TEST_F(EditorLinks, APastedWebPageKeepsWhatTheArticleHoldsAndRunsNothing) {
+  ASSERT_TRUE(program.wait_for_page());
+  ASSERT_TRUE(program.wait_until(kWorkspaceOpen));
+  program.run(kPaste, {kWebPage});
+  EXPECT_TRUE(
+      stored_body_is("# Hướng dẫn\n\nXem [cách chọn đất](https://example.com/dat){target=\"_blank\"} và mẹo này.\n\n"
+                     "### Tiêu đề nhỏ\n\n| Loại | Giá |\n| --- | --- |\n| Sen đá | 50 nghìn |"));
+  EXPECT_EQ(program.run("return document.querySelectorAll('.quillora-editor table th').length"), 2);
+  // Given the time to load and fail, none of it ran.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(program.run("return window.__pasted || []"), json::array());
   EXPECT_EQ(program.close(), "exit 0");
 }
 
