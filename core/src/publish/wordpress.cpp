@@ -2,6 +2,8 @@
 // users/me, authenticated with an application password.
 #include "quillora/publish/wordpress.hpp"
 
+#include <unordered_set>
+
 #include "common.hpp"
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/inline.hpp"
@@ -79,12 +81,11 @@ Step encoding_failure() {
 // block.
 std::vector<markdown::ImageBlock> local_images(std::u16string_view content) {
   std::vector<markdown::ImageBlock> out;
+  std::unordered_set<std::u16string_view> seen;
   for (const markdown::MarkdownBlock& block : markdown::read_blocks(content)) {
     if (block.kind != markdown::BlockKind::kImage || !block.image.source.starts_with(markdown::kLocalImagePrefix))
       continue;
-    bool seen = false;
-    for (const markdown::ImageBlock& image : out) seen = seen || image.source == block.image.source;
-    if (!seen) out.push_back(block.image);
+    if (seen.insert(block.image.source).second) out.push_back(block.image);
   }
   return out;
 }
@@ -127,8 +128,10 @@ Step next_request(const OperationInput& input, std::span<const wordpress::Upload
   const auto credentials = credentials_of(input);
   if (!credentials) return encoding_failure();
   const PublishRequest& request = input.request;
+  std::unordered_set<std::u16string_view> held;
+  for (const wordpress::UploadedImage& upload : uploads) held.insert(upload.source);
   for (const markdown::ImageBlock& image : local_images(request.content)) {
-    if (!uploaded(uploads, image.source)) return upload_image(input, *credentials, image);
+    if (!held.contains(image.source)) return upload_image(input, *credentials, image);
   }
   HttpRequest out{u"POST",
                   wordpress_base_address(connection_of(input.connection).site_url) + u"/wp-json/wp/v2/posts",

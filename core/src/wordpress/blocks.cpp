@@ -1,6 +1,7 @@
 #include "quillora/wordpress/blocks.hpp"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/escape.hpp"
@@ -111,19 +112,16 @@ void append_table(std::u16string& out, const std::vector<std::vector<std::u16str
   out += u"</table></figure>";
 }
 
-const UploadedImage* upload_of(std::span<const UploadedImage> uploads, std::u16string_view source) {
-  for (const UploadedImage& upload : uploads) {
-    if (upload.source == source) return &upload;
-  }
-  return nullptr;
-}
+// The first upload of each source, looked up once per image block.
+using Uploads = std::unordered_map<std::u16string_view, const UploadedImage*>;
 
 // False for a local image that has no upload to point at.
-bool append_image(std::u16string& out, const markdown::ImageBlock& image, std::span<const UploadedImage> uploads) {
+bool append_image(std::u16string& out, const markdown::ImageBlock& image, const Uploads& uploads) {
   const UploadedImage* upload = nullptr;
   if (image.source.starts_with(markdown::kLocalImagePrefix)) {
-    upload = upload_of(uploads, image.source);
-    if (!upload) return false;
+    const auto found = uploads.find(image.source);
+    if (found == uploads.end()) return false;
+    upload = found->second;
   }
   // Attributes in the order the block editor writes them.
   const std::u16string alt = u"\" alt=\"" + escape_wp_text(image.alt) + u"\"";
@@ -163,6 +161,8 @@ std::u16string render_wp_inline(std::u16string_view text) { return render_inline
 std::u16string to_wordpress_blocks(std::u16string_view markdown) { return to_wordpress_blocks(markdown, {}); }
 
 std::u16string to_wordpress_blocks(std::u16string_view markdown, std::span<const UploadedImage> uploads) {
+  Uploads by_source;
+  for (const UploadedImage& upload : uploads) by_source.emplace(upload.source, &upload);
   std::u16string out;
   out.reserve(markdown.size() * 2);
   auto separate = [&] {
@@ -206,7 +206,7 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown, std::span<const
         break;
       case BlockKind::kImage: {
         std::u16string image;
-        if (append_image(image, b.image, uploads)) {
+        if (append_image(image, b.image, by_source)) {
           separate();
           out += image;
         }
