@@ -265,6 +265,24 @@ describe('pasted HTML', () => {
       '<ul><li><b>một</b></li><li><i>hai</i></li></ul><ol><li>ba</li></ol><blockquote><p>bốn</p></blockquote>',
       '- **một**\n- *hai*\n\n1. ba\n\n> bốn',
     ],
+    [
+      'a word processor’s list paragraphs as the lists they show',
+      [
+        '<p class=MsoNormal>Cần có:</p>',
+        ...[
+          ['1', '·', 'Chậu'],
+          ['1', '·', 'Đất'],
+          ['2', 'o', 'Đất thịt'],
+          ['1', '1.', 'Tưới'],
+          ['1', '2.', 'Bón'],
+        ].map(
+          ([level, glyph, text]) =>
+            `<p class=MsoListParagraph style='text-indent:-18.0pt;mso-list:l0 level${level} lfo1'><![if !supportLists]><span style='font-family:Symbol;mso-list:Ignore'>${glyph}<span style='font:7.0pt "Times New Roman"'>&nbsp;&nbsp;</span></span><![endif]>${text}<o:p></o:p></p>`,
+        ),
+        '<p class=MsoNormal>Xong.</p>',
+      ].join(''),
+      'Cần có:\n\n- Chậu\n- Đất\n  - Đất thịt\n\n1. Tưới\n2. Bón\n\nXong.',
+    ],
   ])('keeps %s', (_what, html, markdown) => {
     const { editor, stored } = paste(html);
     expect(stored()).toBe(markdown);

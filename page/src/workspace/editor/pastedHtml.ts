@@ -77,6 +77,7 @@ export function cleanPastedHtml(html: string, view: EditorView): string {
     smallest.append(...heading.childNodes);
     heading.replaceWith(smallest);
   }
+  wordLists(page);
   // Outer cells first: an inner table's cells are flattened with their outer cell.
   page.querySelectorAll('td, th').forEach(flattenCell);
   // A table pasted into a table is laid over its cells by the table's own paste.
@@ -122,6 +123,34 @@ function readHtml(html: string): DocumentFragment {
   const holder = document.createElement('template');
   holder.innerHTML = html;
   return holder.content;
+}
+
+// Word puts a list on the clipboard as paragraphs marked "mso-list", each led by
+// its bullet or number in a span marked to be ignored: they become the list they show.
+function wordLists(page: Document) {
+  let list: Element | null = null;
+  for (const paragraph of page.querySelectorAll('p[style*="mso-list"]')) {
+    const style = paragraph.getAttribute('style') ?? '';
+    const marker = paragraph.querySelector('[style*="mso-list"]');
+    const glyph = marker?.textContent?.trim() ?? '';
+    marker?.remove();
+    const kind = /^[\da-z]{1,4}[.)]$/i.test(glyph) ? 'OL' : 'UL';
+    const nested = Number(/level(\d+)/i.exec(style)?.[1] ?? 1) > 1;
+    const item = page.createElement('li');
+    item.append(...paragraph.childNodes);
+    // A paragraph right after the list the previous one went into goes on with it.
+    const goesOn = list !== null && list.nextElementSibling === paragraph;
+    const parent = goesOn && nested ? list!.lastElementChild : null;
+    if (parent) {
+      let inner = parent.lastElementChild;
+      if (!inner || (inner.tagName !== 'UL' && inner.tagName !== 'OL')) inner = parent.appendChild(page.createElement(kind));
+      inner.appendChild(item);
+    } else {
+      if (!goesOn || list!.tagName !== kind) paragraph.before((list = page.createElement(kind)));
+      list!.appendChild(item);
+    }
+    paragraph.remove();
+  }
 }
 
 // Hidden by its style, or an image of a pixel or less (a page's tracking pixel).
