@@ -131,6 +131,16 @@ describe('the link form', () => {
     expect(editor.getHTML()).not.toContain('<a');
   });
 
+  it('closes when a body written from outside replaces the text it was opened on', () => {
+    const { editor, run } = open('Một đoạn.');
+    run((e) => e.commands.setTextSelection({ from: 1, to: 4 }));
+    run((e) => e.commands.keyboardShortcut('Mod-k'));
+    expect(form()).not.toBeNull();
+    run((e) => e.commands.setContent('<p>Bài khác hẳn.</p>', { emitUpdate: false }));
+    expect(form()).toBeNull();
+    expect(editor.getHTML()).toBe('<p>Bài khác hẳn.</p>');
+  });
+
   it('with nothing selected outside a link, inserts the address as the link’s text', async () => {
     const { stored, run } = open('Xem thêm:');
     run((e) => e.commands.setTextSelection(10));

@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState, type FormEvent, type RefObject } from 'react';
 import { getMarkRange, useEditorState, type Editor } from '@tiptap/react';
 import type { Mark } from '@tiptap/pm/model';
+import type { Transaction } from '@tiptap/pm/state';
 import { ExternalLink, Pencil, Unlink } from 'lucide-react';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { useLanguage } from '../../i18n/language';
@@ -72,11 +73,15 @@ export function LinkTools({ editor, formOpen, openForm, closeForm }: LinkToolsPr
       return spot.href === null ? null : spot;
     },
   });
-  // A change to the document moves the text the form was opened on.
+  // A change to the document, a body written from outside included, moves the
+  // text the form was opened on.
   useEffect(() => {
     if (!formOpen) return;
-    editor.on('update', closeForm);
-    return () => void editor.off('update', closeForm);
+    const follow = ({ transaction }: { transaction: Transaction }) => {
+      if (transaction.docChanged) closeForm();
+    };
+    editor.on('transaction', follow);
+    return () => void editor.off('transaction', follow);
   }, [editor, formOpen, closeForm]);
 
   return (
