@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,50 @@ INSTANTIATE_TEST_SUITE_P(
                     // Found by the differential fuzzer: a ">" is a link's text too.
                     "<p><a href=\"/a\">></a></p>"),
     quillora::testing_support::NamedBy<>{});
+
+TEST(EditorForms, AgreeOnAGeneratedCorpus) {
+  std::mt19937 random(24);
+  const std::vector<std::string> pieces = {"<p>",
+                                           "</p>",
+                                           "<a href=\"/a\">",
+                                           "<a href=\"https://x.vn\" target=\"_blank\">",
+                                           "<a href=\"javascript:x\">",
+                                           "</a>",
+                                           "<strong>",
+                                           "</strong>",
+                                           "<img src=\"https://x.vn/a.png\" alt=\"a\">",
+                                           "<table>",
+                                           "</table>",
+                                           "<tr>",
+                                           "</tr>",
+                                           "<td>",
+                                           "</td>",
+                                           "<th>",
+                                           "</th>",
+                                           "<ul>",
+                                           "</ul>",
+                                           "<ol start=\"2\">",
+                                           "</ol>",
+                                           "<li>",
+                                           "</li>",
+                                           "x y",
+                                           " ",
+                                           "|",
+                                           "&amp;",
+                                           "<br>",
+                                           ">"};
+  std::size_t accepted = 0;
+  for (int round = 0; round < 40000; ++round) {
+    std::string html;
+    for (std::size_t k = 0, n = 1 + random() % 14; k < n; ++k) html += pieces[random() % pieces.size()];
+    const std::u16string input = U(html);
+    if (const auto simple = html_to_markdown_simple(input)) {
+      ++accepted;
+      ASSERT_EQ(S(*simple), S(html_to_markdown_general(input))) << html;
+    }
+  }
+  EXPECT_GT(accepted, 500u);
+}
 
 // The one walk declines what the passes would read otherwise.
 class EditorFormsDecline : public testing::TestWithParam<const char*> {};
