@@ -78,32 +78,38 @@ bool alt_mentions_keyword(u16string_view alt, u16string_view keyword) {
   return text::contains(text::to_lower(alt), keyword);
 }
 
-// Calls `visit(text)` for every inline text of the blocks: heading, paragraph and quote
-// lines, list items with their nested items, table cells.
+bool breaks_target(char16_t c) { return c <= 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || text::is_space(c); }
+
+// Calls `visit(target)` for each link of a line, read as read_inline reads them (its
+// text up to the next bracket, which must be "]", then "(", a target with no white space
+// up to ")", allowed). Counting needs no runs, and the score counts on every keystroke.
+// Each search remembers how far it went, so that runs of "[" or "(" stay linear.
 template <typename Visit>
-void for_each_inline_text(const std::vector<markdown::MarkdownBlock>& blocks, Visit&& visit) {
-  using markdown::BlockKind;
-  for (const auto& block : blocks) {
-    switch (block.kind) {
-      case BlockKind::kBulletList:
-      case BlockKind::kNumberedList:
-        if (block.items.empty()) {
-          for (const auto line : block.lines) visit(line);
-        }
-        for (const auto& item : block.items) {
-          visit(item.text);
-          for (const auto child : item.children) visit(child);
-        }
-        break;
-      case BlockKind::kTable:
-        for (const auto& row : block.rows) {
-          for (const auto& cell : row) visit(u16string_view(cell));
-        }
-        break;
-      case BlockKind::kImage: break;
-      default:
-        for (const auto line : block.lines) visit(line);
+void for_each_link_target(u16string_view line, Visit&& visit) {
+  static constexpr text::UnitClass kBrackets[] = {{0xFFFF, u'['}, {0xFFFF, u']'}};
+  std::size_t searched_from = 1, found = 0;
+  auto target_end = [&](std::size_t from) {
+    if (from >= searched_from && from <= found) return found;
+    std::size_t at = from;
+    while (at < line.size() && line[at] != u')' && !breaks_target(line[at])) ++at;
+    searched_from = from;
+    found = at;
+    return at;
+  };
+  std::size_t at = text::find_in_classes(line, kBrackets);
+  while (at != npos) {
+    const std::size_t close = text::find_in_classes(line, kBrackets, at + 1);
+    if (line[at] == u'[' && close != npos && line[close] == u']' && close > at + 1 && close + 1 < line.size() &&
+        line[close + 1] == u'(') {
+      const std::size_t end = target_end(close + 2);
+      const u16string_view target = line.substr(close + 2, end - close - 2);
+      if (end < line.size() && line[end] == u')' && markdown::is_allowed_link_target(target)) {
+        visit(target);
+        at = text::find_in_classes(line, kBrackets, end + 1);
+        continue;
+      }
     }
+    at = close;
   }
 }
 
@@ -112,25 +118,26 @@ struct Census {
   std::size_t images = 0, images_without_alt = 0, images_with_keyword = 0;
 };
 
+// One pass over the lines: an image line is an image (its alternative text between
+// "![" and "]("), any other line's links count, whatever block holds them.
 Census take_census(u16string_view content, u16string_view keyword, u16string_view site_host) {
   Census census;
-  const auto blocks = markdown::read_blocks(content);
-  for (const auto& block : blocks) {
-    if (block.kind != markdown::BlockKind::kImage) continue;
-    ++census.images;
-    const u16string_view alt = text::trim(block.image.alt);
-    if (alt.empty()) ++census.images_without_alt;
-    if (!keyword.empty() && !alt.empty() && alt_mentions_keyword(alt, keyword)) ++census.images_with_keyword;
-  }
-  for_each_inline_text(blocks, [&](u16string_view line) {
-    if (text::find_unit(line, u'[') == npos) return;
-    for (const auto& link : markdown::read_inline(line).links) {
-      switch (kind_of(link.target, site_host)) {
+  markdown::for_each_line(content, [&](const markdown::MarkdownLine& line) {
+    if (text::find_unit(line.line, u'[') == npos) return;
+    if (line.kind == markdown::LineKind::kImage) {
+      ++census.images;
+      const u16string_view alt = text::trim(line.line.substr(2, line.line.find(u"](") - 2));
+      if (alt.empty()) ++census.images_without_alt;
+      if (!keyword.empty() && !alt.empty() && alt_mentions_keyword(alt, keyword)) ++census.images_with_keyword;
+      return;
+    }
+    for_each_link_target(line.line, [&](u16string_view target) {
+      switch (kind_of(target, site_host)) {
         case TargetKind::kInternal: ++census.internal; break;
         case TargetKind::kExternal: ++census.external; break;
         case TargetKind::kOther: break;
       }
-    }
+    });
   });
   return census;
 }
