@@ -28,30 +28,47 @@ const char* const kWords[] = {"cà",    "phê",  "phin", "Việt", "Nam",  "hư�
                               "đường", "sữa",  "đặc",  "đá",   "quán", "truyền", "thống", "Đà",   "Lạt",  "Buôn"};
 
 // A deterministic article: an H1, sections of about 150 words with H2 headings, a
-// list in every third section, bold words, and a closing FAQ.
-std::string article(std::size_t words) {
+// list in every third section, bold words, and a closing FAQ. With `links_and_tables`,
+// the same words with a link in every paragraph and ten tables spread over the sections.
+std::string article(std::size_t words, bool links_and_tables = false) {
   std::uint32_t seed = 12345;
   auto next = [&] {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % (sizeof kWords / sizeof *kWords);
   };
   std::string out = "# Hướng dẫn pha cà phê phin ngon tại nhà\n\n";
-  std::size_t written = 0, section = 0;
+  std::size_t written = 0, section = 0, tables = 0;
+  const std::size_t sections = words / 150 + 1;
   while (written < words) {
     out += "## Phần " + std::to_string(++section) + " về cà phê phin\n\n";
     for (std::size_t i = 0; i < 150 && written < words; ++i, ++written) {
       if (i > 0) out += (i % 25 == 0) ? "\n\n" : " ";
-      const std::string word = kWords[next()];
+      std::string word = kWords[next()];
+      if (links_and_tables && i % 25 == 12) {
+        word = (i % 50 == 12 ? "[" + word + "](/bai-viet/ca-phe-" : "[" + word + "](https://nguon.vn/ca-phe/") +
+               std::to_string(written) + ")";
+      }
       out += (i % 40 == 7) ? "**" + word + "**" : word;
     }
     out += "\n\n";
+    if (links_and_tables && tables < 10 && section % ((sections + 9) / 10) == 0) {
+      ++tables;
+      out += "| Loại | Giá | Ghi chú |\n| --- | ---: | --- |\n";
+      for (int row = 0; row < 4; ++row) {
+        out += "| " + std::string(kWords[next()]) + " | " + std::to_string(20 + row) + ".000đ | **" + kWords[next()] +
+               "** [xem](/gia) |\n";
+      }
+      out += "\n";
+    }
     if (section % 3 == 0) out += "- Chọn hạt rang vừa\n- Ủ cà phê 30 giây\n- Rót nước thật chậm\n\n";
   }
   out += "## Câu hỏi thường gặp\n\nCà phê phin có đắng không? Tùy cách pha.";
   return out;
 }
 
-std::u16string article16(std::size_t words) { return text::u16(article(words)); }
+std::u16string article16(std::size_t words, bool links_and_tables = false) {
+  return text::u16(article(words, links_and_tables));
+}
 
 // Changes one letter of a word at a rotating position, as a keystroke would; tags and
 // entities are left alone, as typing in the editor leaves them.
@@ -81,12 +98,13 @@ void BM_HtmlToMarkdownKeystroke(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size() * 2));
 }
 
+template <bool LinksAndTables>
 void BM_ScoreArticleKeystroke(benchmark::State& state) {
   seo::SeoScoreInput input{u"Hướng dẫn pha cà phê phin ngon tại nhà cho người mới",
                            u"Mô tả cà phê phin",
                            u"cà phê phin",
                            {u"hạt rang", u"sữa đặc", u"đá"},
-                           article16(static_cast<std::size_t>(state.range(0)))};
+                           article16(static_cast<std::size_t>(state.range(0)), LinksAndTables)};
   std::size_t iteration = 0;
   for (auto _ : state) {
     change_token(input.content, iteration++);
@@ -94,8 +112,21 @@ void BM_ScoreArticleKeystroke(benchmark::State& state) {
   }
 }
 
+// The editor's Markdown shown again after a change, as on opening or an edit from outside.
+template <bool LinksAndTables>
+void BM_MarkdownToHtmlKeystroke(benchmark::State& state) {
+  std::u16string input = article16(static_cast<std::size_t>(state.range(0)), LinksAndTables);
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    change_token(input, iteration++);
+    benchmark::DoNotOptimize(markdown::markdown_to_html(input));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size() * 2));
+}
+
+template <bool LinksAndTables>
 void BM_PerKeystrokeWork(benchmark::State& state) {
-  std::u16string html = markdown::markdown_to_html(article16(static_cast<std::size_t>(state.range(0))));
+  std::u16string html = markdown::markdown_to_html(article16(static_cast<std::size_t>(state.range(0)), LinksAndTables));
   std::size_t iteration = 0;
   for (auto _ : state) {
     change_token(html, iteration++);
@@ -198,8 +229,14 @@ void BM_PathologicalOpenTags(benchmark::State& state) {
 
 #define ARTICLE_SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_HtmlToMarkdownKeystroke) ARTICLE_SIZES;
-BENCHMARK(BM_ScoreArticleKeystroke) ARTICLE_SIZES;
-BENCHMARK(BM_PerKeystrokeWork) ARTICLE_SIZES;
+BENCHMARK(BM_ScoreArticleKeystroke<false>)->Name("BM_ScoreArticleKeystroke") ARTICLE_SIZES;
+BENCHMARK(BM_PerKeystrokeWork<false>)->Name("BM_PerKeystrokeWork") ARTICLE_SIZES;
+// The same articles with a link in every paragraph and ten tables: within 10 % of the above.
+#define RICH_SIZES ->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_MarkdownToHtmlKeystroke<false>)->Name("BM_MarkdownToHtmlKeystroke") RICH_SIZES;
+BENCHMARK(BM_MarkdownToHtmlKeystroke<true>)->Name("BM_MarkdownToHtmlKeystrokeLinksTables") RICH_SIZES;
+BENCHMARK(BM_ScoreArticleKeystroke<true>)->Name("BM_ScoreArticleKeystrokeLinksTables") RICH_SIZES;
+BENCHMARK(BM_PerKeystrokeWork<true>)->Name("BM_PerKeystrokeWorkLinksTables") RICH_SIZES;
 BENCHMARK(BM_Text<markdown::markdown_to_html>)->Name("BM_MarkdownToHtml") ARTICLE_SIZES;
 BENCHMARK(BM_Text<wordpress::to_wordpress_blocks>)->Name("BM_ToWordPressBlocks") ARTICLE_SIZES;
 BENCHMARK(BM_Text<seo::strip_markdown>)->Name("BM_StripMarkdown") ARTICLE_SIZES;

@@ -8,6 +8,7 @@
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/detail.hpp"
+#include "quillora/markdown/escape.hpp"
 #include "quillora/markdown/inline.hpp"
 #include "quillora/text/space.hpp"
 #include "support.hpp"
@@ -444,6 +445,54 @@ TEST(BlockReader, KeepsListsFlatInLinesAndParagraphsPerLineOnRequest) {
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].lines, (std::vector<std::u16string_view>{u"a", u"b", u"c"}));
   EXPECT_EQ(describe(read_blocks(u"x\ny\n- a", {.paragraph_per_line = true})), "p:x + p:y + ul:a");
+}
+
+}  // namespace
+
+namespace {
+
+// Bold and italic as the two passes over the escaped line have always read them.
+std::u16string two_pass_marks(std::u16string_view line) {
+  const std::u16string escaped = escape_html(line);
+  std::u16string strong;
+  for (std::size_t i = 0, n = escaped.size(); i < n;) {
+    if (escaped[i] == u'*' && i + 1 < n && escaped[i + 1] == u'*') {
+      std::size_t j = i + 2;
+      while (j < n && escaped[j] != u'*') ++j;
+      if (j > i + 2 && j + 1 < n && escaped[j + 1] == u'*') {
+        strong += u"<strong>" + escaped.substr(i + 2, j - i - 2) + u"</strong>";
+        i = j + 2;
+        continue;
+      }
+    }
+    strong += escaped[i++];
+  }
+  std::u16string out;
+  for (std::size_t i = 0, m = strong.size(); i < m;) {
+    if (strong[i] == u'*' && (i == 0 || strong[i - 1] != u'*')) {
+      std::size_t j = i + 1;
+      while (j < m && strong[j] != u'*') ++j;
+      if (j > i + 1 && j < m && (j + 1 >= m || strong[j + 1] != u'*')) {
+        out += u"<em>" + strong.substr(i + 1, j - i - 1) + u"</em>";
+        i = j + 1;
+        continue;
+      }
+    }
+    out += strong[i++];
+  }
+  // Two bold spans side by side are one run of the reader.
+  for (std::size_t at; (at = out.find(u"</strong><strong>")) != std::u16string::npos;) out.erase(at, 17);
+  return out;
+}
+
+TEST(InlineReader, ReadsMarksAsTheTwoPassesDidOnGeneratedText) {
+  std::mt19937 random(24);
+  const std::u16string pieces[] = {u"*", u"**", u"a", u" ", u"&", u"đ"};
+  for (int round = 0; round < 50000; ++round) {
+    std::u16string line;
+    for (std::size_t k = 0, n = random() % 14; k < n; ++k) line += pieces[random() % std::size(pieces)];
+    ASSERT_EQ(S(render_inline_markdown(line)), S(two_pass_marks(line))) << S(line);
+  }
 }
 
 }  // namespace

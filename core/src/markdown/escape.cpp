@@ -7,18 +7,29 @@
 
 namespace quillora::markdown {
 
+void append_escaped_html(std::u16string& out, std::u16string_view text) {
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] > u'>') continue;  // letters, most of any text
+    std::u16string_view entity;
+    switch (text[i]) {
+      case u'&': entity = u"&amp;"; break;
+      case u'<': entity = u"&lt;"; break;
+      case u'>': entity = u"&gt;"; break;
+      case u'"': entity = u"&quot;"; break;
+      default: continue;
+    }
+    out.append(text.substr(copied, i - copied));
+    out.append(entity);
+    copied = i + 1;
+  }
+  out.append(text.substr(copied));
+}
+
 std::u16string escape_html(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + text.size() / 8);
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      default: out += c;
-    }
-  }
+  append_escaped_html(out, text);
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "quillora/markdown/inline.hpp"
 
+#include <cstdint>
+
 #include "quillora/text/space.hpp"
 
 namespace quillora::markdown {
@@ -53,55 +55,66 @@ class Finder {
 bool is_bracket(char16_t c) { return c == u'[' || c == u']'; }
 bool ends_target(char16_t c) { return c == u')' || breaks_target(c); }
 
-// One unit of the text outside link syntax, with the link it belongs to.
-struct Visible {
-  char16_t unit;
-  std::size_t link;
-  bool bold = false;
-  bool italic = false;
-  bool mark = false;  // a "*" taken as a delimiter
+// A link's text, as positions of the visible text.
+struct LinkSpan {
+  std::size_t begin;
+  std::size_t end;
 };
+
+constexpr std::uint8_t kBold = 1;
+constexpr std::uint8_t kItalic = 2;
+constexpr std::uint8_t kMark = 4;        // a "*" taken as a delimiter of bold
+constexpr std::uint8_t kItalicMark = 8;  // a "*" taken as a delimiter of italic
 
 // "**" + non-asterisks + "**" is bold; then, among what is left, a "*" not preceded by
 // "*", non-asterisks and a "*" not followed by "*" is italic. Bold text holds no "*",
 // so italic either holds a bold span whole or none of it.
-void read_emphasis(std::vector<Visible>& units) {
-  const std::size_t n = units.size();
-  auto star = [&](std::size_t i) { return units[i].unit == u'*'; };
+std::vector<std::uint8_t> read_emphasis(std::u16string_view text) {
+  const std::size_t n = text.size();
+  std::vector<std::uint8_t> flags(n, 0);
   for (std::size_t i = 0; i < n;) {
-    if (star(i) && i + 1 < n && star(i + 1)) {
+    if (text[i] == u'*' && i + 1 < n && text[i + 1] == u'*') {
       std::size_t j = i + 2;
-      while (j < n && !star(j)) ++j;
-      if (j > i + 2 && j + 1 < n && star(j + 1)) {
-        units[i].mark = units[i + 1].mark = units[j].mark = units[j + 1].mark = true;
-        for (std::size_t k = i + 2; k < j; ++k) units[k].bold = true;
+      while (j < n && text[j] != u'*') ++j;
+      if (j > i + 2 && j + 1 < n && text[j + 1] == u'*') {
+        flags[i] = flags[i + 1] = flags[j] = flags[j + 1] = kMark;
+        for (std::size_t k = i + 2; k < j; ++k) flags[k] = kBold;
         i = j + 2;
         continue;
       }
     }
     ++i;
   }
-  // The second pass sees only the units the first one left.
-  std::vector<std::size_t> left;
-  left.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!units[i].mark) left.push_back(i);
-  }
-  const std::size_t m = left.size();
-  auto left_star = [&](std::size_t i) { return units[left[i]].unit == u'*'; };
-  for (std::size_t i = 0; i < m;) {
-    if (left_star(i) && (i == 0 || !left_star(i - 1))) {
-      std::size_t j = i + 1;
-      while (j < m && !left_star(j)) ++j;
-      if (j > i + 1 && j < m && (j + 1 >= m || !left_star(j + 1))) {
-        units[left[i]].mark = units[left[j]].mark = true;
-        for (std::size_t k = i + 1; k < j; ++k) units[left[k]].italic = true;
-        i = j + 1;
+  // The second pass sees only the units the first one left; marks come at most four in
+  // a row ("**a****b**"), so stepping over them is cheap.
+  auto next = [&](std::size_t i) {
+    do ++i;
+    while (i < n && flags[i] == kMark);
+    return i;
+  };
+  auto previous_is_star = [&](std::size_t i) {
+    while (i-- > 0) {
+      if (flags[i] != kMark) return text[i] == u'*';
+    }
+    return false;
+  };
+  std::size_t i = 0;
+  while (i < n && flags[i] == kMark) ++i;
+  while (i < n) {
+    if (text[i] == u'*' && !previous_is_star(i)) {
+      const std::size_t first = next(i);
+      std::size_t j = first;
+      while (j < n && text[j] != u'*') j = next(j);
+      if (j != first && j < n && (next(j) >= n || text[next(j)] != u'*')) {
+        flags[i] = flags[j] = kItalicMark;
+        for (std::size_t k = first; k < j; k = next(k)) flags[k] |= kItalic;
+        i = next(j);
         continue;
       }
     }
-    ++i;
+    i = next(i);
   }
+  return flags;
 }
 
 }  // namespace
@@ -133,39 +146,63 @@ bool is_allowed_image_source(std::u16string_view source) {
 
 InlineText read_inline(std::u16string_view text) {
   InlineText out;
-  // Links first: their syntax and targets take no part in bold and italic.
-  std::vector<Visible> units;
-  units.reserve(text.size());
-  Finder<is_bracket> next_bracket(text);
-  Finder<ends_target> target_end(text);
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == u'[') {
-      const std::size_t close = next_bracket(i + 1);
-      if (close < text.size() && text[close] == u']' && close > i + 1 && close + 1 < text.size() &&
-          text[close + 1] == u'(') {
-        const std::size_t end = target_end(close + 2);
-        const std::u16string_view target = text.substr(close + 2, end - close - 2);
-        if (end < text.size() && text[end] == u')' && is_allowed_link_target(target)) {
-          const bool new_tab = text.substr(end + 1).starts_with(kNewTabMark);
-          const std::size_t link = out.links.size();
-          out.links.push_back({std::u16string(target), new_tab});
-          for (std::size_t k = i + 1; k < close; ++k) units.push_back({text[k], link, false, false, false});
-          i = end + 1 + (new_tab ? kNewTabMark.size() : 0);
-          continue;
-        }
-      }
-    }
-    units.push_back({text[i], kNoLink, false, false, false});
-    ++i;
+  const bool has_bracket = text.find(u'[') != std::u16string_view::npos;
+  if (!has_bracket && text.find(u'*') == std::u16string_view::npos) {
+    if (!text.empty()) out.runs.push_back({std::u16string(text), false, false, kNoLink});
+    return out;
   }
-  read_emphasis(units);
-  for (const Visible& unit : units) {
-    if (unit.mark) continue;
-    if (out.runs.empty() || out.runs.back().bold != unit.bold || out.runs.back().italic != unit.italic ||
-        out.runs.back().link != unit.link) {
-      out.runs.push_back({std::u16string(), unit.bold, unit.italic, unit.link});
+  // Links first: their syntax and targets take no part in bold and italic.
+  std::u16string visible;
+  std::vector<LinkSpan> spans;
+  if (has_bracket) {
+    visible.reserve(text.size());
+    Finder<is_bracket> next_bracket(text);
+    Finder<ends_target> target_end(text);
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != u'[') continue;
+      const std::size_t close = next_bracket(i + 1);
+      if (close >= text.size() || text[close] != u']' || close == i + 1 || close + 1 >= text.size() ||
+          text[close + 1] != u'(') {
+        continue;
+      }
+      const std::size_t end = target_end(close + 2);
+      const std::u16string_view target = text.substr(close + 2, end - close - 2);
+      if (end >= text.size() || text[end] != u')' || !is_allowed_link_target(target)) continue;
+      const bool new_tab = text.substr(end + 1).starts_with(kNewTabMark);
+      out.links.push_back({std::u16string(target), new_tab});
+      visible.append(text.substr(copied, i - copied));
+      spans.push_back({visible.size(), visible.size() + close - i - 1});
+      visible.append(text.substr(i + 1, close - i - 1));
+      copied = end + 1 + (new_tab ? kNewTabMark.size() : 0);
+      i = copied - 1;
     }
-    out.runs.back().text += unit.unit;
+    visible.append(text.substr(copied));
+  }
+  const std::u16string_view units = has_bracket ? std::u16string_view(visible) : text;
+  const std::vector<std::uint8_t> flags = read_emphasis(units);
+  std::size_t span = 0;
+  for (std::size_t i = 0; i < units.size();) {
+    while (span < spans.size() && spans[span].end <= i) ++span;
+    if (flags[i] == kMark || flags[i] == kItalicMark) {
+      ++i;
+      continue;
+    }
+    const bool in_link = span < spans.size() && spans[span].begin <= i;
+    // The run goes on while the flags hold and the link neither starts nor ends.
+    const std::size_t limit = span < spans.size() ? (in_link ? spans[span].end : spans[span].begin) : units.size();
+    std::size_t j = i + 1;
+    while (j < limit && flags[j] == flags[i]) ++j;
+    const bool bold = (flags[i] & kBold) != 0;
+    const bool italic = (flags[i] & kItalic) != 0;
+    const std::size_t link = in_link ? span : kNoLink;
+    if (!out.runs.empty() && out.runs.back().bold == bold && out.runs.back().italic == italic &&
+        out.runs.back().link == link) {
+      out.runs.back().text.append(units.substr(i, j - i));
+    } else {
+      out.runs.push_back({std::u16string(units.substr(i, j - i)), bold, italic, link});
+    }
+    i = j;
   }
   return out;
 }

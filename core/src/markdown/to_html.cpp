@@ -155,13 +155,13 @@ Split long_title_split(std::u16string_view text) {
 
 // Runs of one block's text as HTML, every element properly nested: at each run, the
 // elements it no longer has are closed (with those opened inside them), and the ones it
-// gains are opened, the one reaching furthest outermost; on a tie a link wraps italic,
-// which wraps bold (italic always holds bold whole).
+// gains are opened, the one reaching furthest outermost (a link wraps marks on a tie),
+// except that italic always wraps bold, as the marks have always been written.
 class InlineWriter {
  public:
-  explicit InlineWriter(const InlineText& read) : read_(read) {}
+  InlineWriter(const InlineText& read, std::u16string& html) : read_(read), html_(html) {}
 
-  std::u16string run() {
+  void run() {
     const std::vector<InlineRun>& runs = read_.runs;
     const std::size_t n = runs.size();
     // How many runs from each one on keep the same link, italic and bold.
@@ -177,18 +177,34 @@ class InlineWriter {
     for (std::size_t i = 0; i < n; ++i) {
       const InlineRun& current = runs[i];
       std::size_t keep = 0;
-      while (keep < open_.size() && has(current, open_[keep]) && (open_[keep] != kLink || current.link == open_link_))
+      bool italic_open = false;
+      while (keep < open_.size() && has(current, open_[keep]) && (open_[keep] != kLink || current.link == open_link_)) {
+        italic_open = italic_open || open_[keep] == kItalic;
         ++keep;
+      }
+      // Italic is never opened inside bold: bold closes first.
+      if (current.italic && !italic_open) {
+        for (std::size_t k = 0; k < keep; ++k) {
+          if (open_[k] == kBold) keep = k;
+        }
+      }
       while (open_.size() > keep) close();
+      // Insertion sort of three: stable, and no buffer as std::stable_sort takes.
       std::array<Element, 3> order = {kLink, kItalic, kBold};
-      std::stable_sort(order.begin(), order.end(), [&](Element a, Element b) { return reach[i][a] > reach[i][b]; });
+      for (std::size_t k = 1; k < 3; ++k) {
+        for (std::size_t m = k; m > 0 && reach[i][order[m]] > reach[i][order[m - 1]]; --m) {
+          std::swap(order[m], order[m - 1]);
+        }
+      }
+      const auto italic = std::find(order.begin(), order.end(), kItalic);
+      const auto bold = std::find(order.begin(), order.end(), kBold);
+      if (bold < italic) std::iter_swap(bold, italic);
       for (const Element e : order) {
         if (has(current, e) && std::find(open_.begin(), open_.end(), e) == open_.end()) open(e, current.link);
       }
-      html_ += escape_html(current.text);
+      append_escaped_html(html_, current.text);
     }
     while (!open_.empty()) close();
-    return std::move(html_);
   }
 
  private:
@@ -210,7 +226,7 @@ class InlineWriter {
         open_link_ = link;
         const InlineLink& target = read_.links[link];
         html_ += u"<a href=\"";
-        html_ += escape_html(target.target);
+        append_escaped_html(html_, target.target);
         html_ += target.new_tab ? u"\" target=\"_blank\" rel=\"noopener noreferrer\">" : u"\">";
         break;
       }
@@ -228,8 +244,18 @@ class InlineWriter {
   const InlineText& read_;
   std::vector<Element> open_;
   std::size_t open_link_ = kNoLink;
-  std::u16string html_;
+  std::u16string& html_;
 };
+
+// A block's inline Markdown as HTML, appended to `html`; text without a mark or a
+// bracket, the most of an article, is only escaped.
+void append_inline(std::u16string& html, std::u16string_view text) {
+  if (text.find_first_of(u"*[") == std::u16string_view::npos) {
+    append_escaped_html(html, text);
+    return;
+  }
+  InlineWriter(read_inline(text), html).run();
+}
 
 std::u16string decimal(std::size_t number) {
   std::u16string digits;
@@ -283,7 +309,7 @@ class Renderer {
       case BlockKind::kNumberedList: list(block.kind, block.start, block.items); break;
       case BlockKind::kQuote:
         html_ += u"<blockquote><p>";
-        html_ += render_inline_markdown(block.lines.front());
+        append_inline(html_, block.lines.front());
         html_ += u"</p></blockquote>";
         break;
       case BlockKind::kImage: image(block.image); break;
@@ -309,12 +335,12 @@ class Renderer {
     open_list(kind, start);
     for (const ListItem& item : items) {
       html_ += u"<li>";
-      html_ += render_inline_markdown(item.text);
+      append_inline(html_, item.text);
       if (!item.children.empty()) {
         open_list(item.sublist, item.start);
         for (const std::u16string_view child : item.children) {
           html_ += u"<li>";
-          html_ += render_inline_markdown(child);
+          append_inline(html_, child);
           html_ += u"</li>";
         }
         close_list(item.sublist);
@@ -345,7 +371,7 @@ class Renderer {
         html_ += u'<';
         html_ += cell_tag;
         html_ += u"><p>";
-        html_ += render_inline_markdown(cell);
+        append_inline(html_, cell);
         html_ += u"</p></";
         html_ += cell_tag;
         html_ += u'>';
@@ -385,7 +411,7 @@ class Renderer {
     html_ += u"<h";
     html_ += digit;
     html_ += u'>';
-    html_ += render_inline_markdown(text);
+    append_inline(html_, text);
     html_ += u"</h";
     html_ += digit;
     html_ += u'>';
@@ -394,15 +420,17 @@ class Renderer {
   void flush() {
     if (paragraph_.empty()) return;
     std::u16string joined;
-    for (std::size_t i = 0; i < paragraph_.size(); ++i) {
-      if (i > 0) joined += u' ';
-      joined += paragraph_[i];
+    if (paragraph_.size() > 1) {
+      for (std::size_t i = 0; i < paragraph_.size(); ++i) {
+        if (i > 0) joined += u' ';
+        joined += paragraph_[i];
+      }
     }
+    const std::u16string_view text = trim(paragraph_.size() > 1 ? std::u16string_view(joined) : paragraph_.front());
     paragraph_.clear();
-    const std::u16string_view text = trim(joined);
     if (text.empty()) return;
     html_ += u"<p>";
-    html_ += render_inline_markdown(text);
+    append_inline(html_, text);
     html_ += u"</p>";
   }
 
@@ -413,7 +441,11 @@ class Renderer {
 
 }  // namespace
 
-std::u16string render_inline_markdown(std::u16string_view line) { return InlineWriter(read_inline(line)).run(); }
+std::u16string render_inline_markdown(std::u16string_view line) {
+  std::u16string html;
+  append_inline(html, line);
+  return html;
+}
 
 std::u16string markdown_to_html(std::u16string_view markdown) {
   std::u16string text;

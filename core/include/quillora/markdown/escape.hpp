@@ -9,6 +9,8 @@ namespace quillora::markdown {
 // "&" first, then "<", ">" and '"'. The single quote is left as it is.
 // Never throws except std::bad_alloc.
 std::u16string escape_html(std::u16string_view text);
+// The same, appended to `out`.
+void append_escaped_html(std::u16string& out, std::u16string_view text);
 
 // Decodes "&amp;", "&lt;", "&gt;", "&quot;", "&#039;" and "&nbsp;" (to a plain
 // space), each once: decoded text is never decoded again.
