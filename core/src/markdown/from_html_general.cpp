@@ -187,11 +187,9 @@ class Subset {
       end_link();
       if (closing) return;
       const auto href = attribute(original, u"href");
-      auto target = href ? link_target(*href) : std::nullopt;
-      if (!target) return;
+      if (!href || !link_target(*href, link_target_)) return;
       link_open_ = true;
       link_start_ = out_.size();
-      link_target_ = std::move(*target);
       link_new_tab_ = opens_new_tab(attribute(original, u"target"));
       out_ += u'[';
       return;

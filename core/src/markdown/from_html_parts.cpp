@@ -7,6 +7,7 @@
 
 #include "quillora/markdown/escape.hpp"
 #include "quillora/markdown/inline.hpp"
+#include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 #include "tag_scanner.hpp"
 
@@ -30,9 +31,12 @@ bool is_pixel_size(std::optional<std::u16string_view> raw) {
 }
 
 // White space and "(" / ")" percent-encoded, so the Markdown target holds neither.
-std::u16string encode_target(std::u16string_view target) {
-  std::u16string out;
-  out.reserve(target.size());
+void append_encoded_target(std::u16string& out, std::u16string_view target) {
+  const auto special = [](char16_t c) { return c == u' ' || c == u'(' || c == u')'; };
+  if (std::none_of(target.begin(), target.end(), special)) {
+    out += target;
+    return;
+  }
   for (const char16_t c : target) {
     switch (c) {
       case u' ': out += u"%20"; break;
@@ -41,7 +45,6 @@ std::u16string encode_target(std::u16string_view target) {
       default: out += c;
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -85,15 +88,32 @@ std::optional<std::u16string_view> attribute(std::u16string_view tag, std::u16st
   return std::nullopt;
 }
 
-std::optional<std::u16string> link_target(std::u16string_view raw_href) {
-  std::u16string target = encode_target(decoded_value(raw_href));
-  if (!is_allowed_link_target(target)) return std::nullopt;
-  return target;
+bool link_target(std::u16string_view raw_href, std::u16string& target) {
+  // Most addresses hold no entity: they are read in place, into the caller's buffer.
+  std::u16string decoded;
+  std::u16string_view value = raw_href;
+  if (text::find_unit(raw_href, u'&') != npos) value = decoded = decode_html_entities(raw_href);
+  target.clear();
+  append_encoded_target(target, text::trim(value));
+  return is_allowed_link_target(target);
 }
 
 void append_link_end(std::u16string& out, std::u16string_view target, bool new_tab) {
   out += u"](";
-  out += escape_html(target);
+  const auto special = [](char16_t c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
+  if (std::none_of(target.begin(), target.end(), special)) {
+    out += target;
+  } else {
+    for (const char16_t c : target) {
+      switch (c) {
+        case u'&': out += u"&amp;"; break;
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        case u'"': out += u"&quot;"; break;
+        default: out += c;
+      }
+    }
+  }
   out += u')';
   if (new_tab) out += kNewTabMark;
 }
@@ -109,7 +129,8 @@ std::optional<std::u16string> image_line(std::u16string_view tag) {
   if (!src || is_pixel_size(attribute(tag, u"width")) || is_pixel_size(attribute(tag, u"height"))) {
     return std::nullopt;
   }
-  const std::u16string source = encode_target(decoded_value(*src));
+  std::u16string source;
+  append_encoded_target(source, decoded_value(*src));
   if (!is_allowed_image_source(source)) return std::nullopt;
   std::u16string alt = decode_html_entities(attribute(tag, u"alt").value_or(u""));
   for (char16_t& c : alt) {

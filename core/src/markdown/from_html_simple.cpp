@@ -306,12 +306,10 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       open[depth++] = tag;
       if (mark == Mark::kLink) {
         const auto href = attribute(whole_tag, u"href");
-        auto target = href ? link_target(*href) : std::nullopt;
-        if (target) {
+        if (href && link_target(*href, link_address)) {
           link_open = true;
           link_visible = false;
           link_start = out.size();
-          link_address = std::move(*target);
           link_new_tab = opens_new_tab(attribute(whole_tag, u"target"));
           out += u'[';
         }

@@ -138,9 +138,9 @@ inline Tag read_tag(std::u16string_view text, std::size_t at, text::ForwardCache
 // tag's text "<name ...>"; nullopt when the tag has none.
 std::optional<std::u16string_view> attribute(std::u16string_view tag, std::u16string_view lower_name);
 
-// A link's target as written in Markdown: entities decoded, trimmed, " ", "(" and ")"
-// percent-encoded; nullopt when it is not an allowed target.
-std::optional<std::u16string> link_target(std::u16string_view raw_href);
+// A link's target as written in Markdown, into `target`: entities decoded, trimmed,
+// " ", "(" and ")" percent-encoded; false when it is not an allowed target.
+bool link_target(std::u16string_view raw_href, std::u16string& target);
 // What follows a link's text: "](target)" and, for a new tab, the mark; escaped so
 // that the last stage's entity decoding gives it back.
 void append_link_end(std::u16string& out, std::u16string_view target, bool new_tab);
