@@ -20,8 +20,9 @@ namespace {
 using namespace tags;
 using namespace std::string_view_literals;  // names compared without a length count at run time
 
+// Blocks whose text is written first, then the rest (one comparison each way);
 // kAfterNested: an item whose nested list has ended, waiting for its "</li>".
-enum class Block { kNone, kHeading, kParagraph, kList, kItem, kAfterNested, kQuote, kTable, kRow, kCell };
+enum class Block { kNone, kHeading, kParagraph, kItem, kQuote, kCell, kList, kAfterNested, kTable, kRow };
 
 // Inline elements the simple walk knows, by what they become.
 enum class Mark : std::uint8_t { kBold, kItalic, kPlain, kLink };
@@ -76,13 +77,8 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
   std::vector<std::vector<std::u16string>> rows;
   const std::size_t n = html.size();
   std::size_t i = 0;
-  auto in_text_block = [&] {
-    return block == Block::kHeading || block == Block::kParagraph || block == Block::kItem || block == Block::kQuote ||
-           block == Block::kCell;
-  };
-  auto writes_text = [&] {
-    return block != Block::kList && block != Block::kAfterNested && block != Block::kTable && block != Block::kRow;
-  };
+  auto in_text_block = [&] { return block != Block::kNone && block < Block::kList; };
+  auto writes_text = [&] { return block < Block::kList; };
   while (i < n) {
     const std::size_t lt = text::find_unit(html, u'<', i);
     const std::size_t end = lt == npos ? n : lt;
