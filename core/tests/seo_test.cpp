@@ -271,6 +271,55 @@ TEST(ContentScan, AgreesWithTheSeparateSteps) {
   }
 }
 
+// The same on generated bodies of link, image and mark syntax, where the one pass
+// reads links and image lines itself.
+TEST(ContentScan, AgreesWithTheSeparateStepsOnGeneratedLinks) {
+  std::mt19937 random(5);
+  const std::u16string pieces[] = {u"seo",
+                                   u"SEO",
+                                   u" ",
+                                   u"\n",
+                                   u"\r\n",
+                                   u"[",
+                                   u"]",
+                                   u"(",
+                                   u")",
+                                   u"!",
+                                   u"*",
+                                   u"_",
+                                   u"# ",
+                                   u"#",
+                                   u"x",  //
+                                   u"https://a.vn/p",
+                                   u"{target=\"_blank\"}",
+                                   u"![a seo](https://a.vn/x.png)",
+                                   u"  ",
+                                   u"ΟΣ",
+                                   u"`",  //
+                                   u"/y",
+                                   u"|",
+                                   u"https://b.vn",
+                                   u"![](https://a.vn/y.png)\n",
+                                   u"\n![ seo ](https://a.vn/z.png \"t\")",  //
+                                   u"[**](/x)"};
+  for (int round = 0; round < 10000; ++round) {
+    std::u16string text;
+    for (std::size_t i = random() % 24; i > 0; --i) text += pieces[random() % std::size(pieces)];
+    const std::u16string stripped = quillora::seo::strip_markdown(text);
+    const auto lower = quillora::text::to_lower(stripped);
+    // Keywords that also stand in targets, marks and brackets: what is dropped must match.
+    for (const std::u16string_view keyword : {u"seo", u"t", u"[", u"!", u"a"}) {
+      const auto analysis = quillora::seo::analyze_keyword(text, keyword, {});
+      ASSERT_EQ(analysis.total_words, quillora::text::count_words(stripped)) << S(text);
+      ASSERT_EQ(analysis.occurrences, quillora::text::Searcher(keyword).count_non_overlapping(lower))
+          << S(keyword) << " in " << S(text);
+    }
+    // The links and images the pass read on the way are those the readers read.
+    const auto scored = quillora::seo::score_article({u"", u"", u"seo", {}, text, u"a.vn"}).advice;
+    ASSERT_EQ(scored, quillora::seo::link_advice(text, u"seo", u"a.vn")) << S(text);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -83,62 +83,79 @@ bool breaks_target(char16_t c) { return c <= 0x20 || c == 0x7F || (c >= 0x80 && 
 // Calls `visit(target)` for each link of a line, read as read_inline reads them (its
 // text up to the next bracket, which must be "]", then "(", a target with no white space
 // up to ")", allowed). Counting needs no runs, and the score counts on every keystroke.
-// Each search remembers how far it went, so that runs of "[" or "(" stay linear.
+// The target's end is remembered while it lies ahead, so that runs of "[" stay linear.
 template <typename Visit>
 void for_each_link_target(u16string_view line, Visit&& visit) {
-  static constexpr text::UnitClass kBrackets[] = {{0xFFFF, u'['}, {0xFFFF, u']'}};
+  const std::size_t n = line.size();
   std::size_t searched_from = 1, found = 0;
   auto target_end = [&](std::size_t from) {
     if (from >= searched_from && from <= found) return found;
     std::size_t at = from;
-    while (at < line.size() && line[at] != u')' && !breaks_target(line[at])) ++at;
+    while (at < n && line[at] != u')' && !breaks_target(line[at])) ++at;
     searched_from = from;
     found = at;
     return at;
   };
-  std::size_t at = text::find_in_classes(line, kBrackets);
-  while (at != npos) {
-    const std::size_t close = text::find_in_classes(line, kBrackets, at + 1);
-    if (line[at] == u'[' && close != npos && line[close] == u']' && close > at + 1 && close + 1 < line.size() &&
-        line[close + 1] == u'(') {
+  std::size_t open = text::find_unit(line, u'[');
+  while (open < n) {
+    std::size_t close = open + 1;
+    while (close < n && line[close] != u'[' && line[close] != u']') ++close;
+    if (close >= n) return;
+    if (line[close] == u'[') {
+      open = close;
+      continue;
+    }
+    if (close > open + 1 && close + 1 < n && line[close + 1] == u'(') {
       const std::size_t end = target_end(close + 2);
       const u16string_view target = line.substr(close + 2, end - close - 2);
-      if (end < line.size() && line[end] == u')' && markdown::is_allowed_link_target(target)) {
+      if (end < n && line[end] == u')' && markdown::is_allowed_link_target(target)) {
         visit(target);
-        at = text::find_in_classes(line, kBrackets, end + 1);
+        open = text::find_unit(line, u'[', end + 1);
         continue;
       }
     }
-    at = close;
+    open = text::find_unit(line, u'[', close + 1);
   }
 }
 
 struct Census {
   std::size_t internal = 0, external = 0;
   std::size_t images = 0, images_without_alt = 0, images_with_keyword = 0;
+
+  void count_link(u16string_view target, u16string_view site_host) {
+    switch (kind_of(target, site_host)) {
+      case TargetKind::kInternal: ++internal; break;
+      case TargetKind::kExternal: ++external; break;
+      case TargetKind::kOther: break;
+    }
+  }
+  void count_image(u16string_view alt, u16string_view keyword) {
+    ++images;
+    alt = text::trim(alt);
+    if (alt.empty()) ++images_without_alt;
+    if (!keyword.empty() && !alt.empty() && alt_mentions_keyword(alt, keyword)) ++images_with_keyword;
+  }
 };
 
-// One pass over the lines: an image line is an image (its alternative text between
-// "![" and "]("), any other line's links count, whatever block holds them.
+// The alternative text of an image line (classify_line's kImage): between "![" and "](".
+u16string_view image_alt(u16string_view line) { return line.substr(2, line.find(u"](") - 2); }
+
+// Only the lines that hold a "[": an image line is an image (its alternative text
+// between "![" and "]("); any other line's links count, whatever block holds them.
 Census take_census(u16string_view content, u16string_view keyword, u16string_view site_host) {
   Census census;
-  markdown::for_each_line(content, [&](const markdown::MarkdownLine& line) {
-    if (text::find_unit(line.line, u'[') == npos) return;
-    if (line.kind == markdown::LineKind::kImage) {
-      ++census.images;
-      const u16string_view alt = text::trim(line.line.substr(2, line.line.find(u"](") - 2));
-      if (alt.empty()) ++census.images_without_alt;
-      if (!keyword.empty() && !alt.empty() && alt_mentions_keyword(alt, keyword)) ++census.images_with_keyword;
-      return;
+  for (std::size_t at = text::find_unit(content, u'['); at != npos;) {
+    const std::size_t start = content.rfind(u'\n', at) + 1;  // 0 on the first line
+    std::size_t end = text::find_unit(content, u'\n', at);
+    if (end == npos) end = content.size();
+    const u16string_view line = text::trim(content.substr(start, end - start));
+    if (markdown::classify_line(line).kind == markdown::LineKind::kImage) {
+      census.count_image(image_alt(line), keyword);
+    } else {
+      for_each_link_target(line, [&](u16string_view target) { census.count_link(target, site_host); });
     }
-    for_each_link_target(line.line, [&](u16string_view target) {
-      switch (kind_of(target, site_host)) {
-        case TargetKind::kInternal: ++census.internal; break;
-        case TargetKind::kExternal: ++census.external; break;
-        case TargetKind::kOther: break;
-      }
-    });
-  });
+    at = end < content.size() ? text::find_unit(content, u'[', end) : npos;
+  }
   return census;
 }
 
@@ -302,14 +319,22 @@ std::u16string_view advice_status_name(AdviceStatus status) {
 }
 
 std::vector<SeoAdvice> link_advice(u16string_view content, u16string_view focus_keyword, u16string_view site_address) {
-  return link_advice_of(content, text::find_unit(content, u'[') != npos, focus_keyword, site_address);
+  return link_advice_of(content, nullptr, focus_keyword, site_address);
 }
 
-std::vector<SeoAdvice> link_advice_of(u16string_view content, bool may_have_brackets, u16string_view focus_keyword,
+std::vector<SeoAdvice> link_advice_of(u16string_view content, const ContentScan* scan, u16string_view focus_keyword,
                                       u16string_view site_address) {
   const std::u16string keyword = text::to_lower(text::trim(focus_keyword));
+  const std::u16string site_host = address_of(site_address).host;
+  Census census;
   // Links and images both begin with "[": most bodies typed today have none.
-  const Census census = may_have_brackets ? take_census(content, keyword, address_of(site_address).host) : Census{};
+  const bool brackets = scan ? !scan->without_brackets : text::find_unit(content, u'[') != npos;
+  if (brackets && scan && scan->links_read) {
+    for (const auto target : scan->link_targets) census.count_link(target, site_host);
+    for (const auto alt : scan->image_alts) census.count_image(alt, keyword);
+  } else if (brackets) {
+    census = take_census(content, keyword, site_host);
+  }
   std::vector<SeoAdvice> out;
   out.reserve(4);
   out.push_back(census.internal > 0 ? advice(u"INTERNAL_LINK", "seo.internalLinkCheck", AdviceStatus::kPassed,

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "../text/forward_cache.hpp"
 #include "../text/lower_table.hpp"
+#include "quillora/markdown/blocks.hpp"
+#include "quillora/markdown/inline.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
@@ -26,8 +29,8 @@ struct UnitTable {
     for (std::uint32_t c = 0; c < 0x10000; ++c) {
       const auto unit = static_cast<char16_t>(c);
       lower[c] = text::table::lower_bmp(unit);
-      const bool special = unit == u'#' || unit == u'[' || is_emphasis(unit) || unit == 0x03A3 || unit == 0x0130 ||
-                           text::is_surrogate(unit);
+      const bool special = unit == u'#' || unit == u'[' || unit == u']' || unit == u'!' || is_emphasis(unit) ||
+                           unit == 0x03A3 || unit == 0x0130 || text::is_surrogate(unit);
       kind[c] = static_cast<std::uint8_t>((text::is_space(unit) ? kSpace : 0) | (special ? kSpecial : 0));
     }
   }
@@ -50,6 +53,46 @@ std::u16string first_words(std::u16string_view text) {
   return joined;
 }
 
+// The first unit at or after `from` that is not an emphasis mark, or the end.
+std::size_t skip_emphasis(std::u16string_view text, std::size_t from) {
+  while (from < text.size() && is_emphasis(text[from])) ++from;
+  return from;
+}
+
+// What a link's text or target holds, in one look: a unit other than an emphasis mark,
+// a line terminator, a "[" or a "|".
+struct PartLook {
+  bool visible = false;
+  bool line = false;
+  bool bracket_or_pipe = false;
+};
+PartLook look_at(std::u16string_view text) {
+  PartLook look;
+  for (const char16_t c : text) {
+    look.visible = look.visible || !is_emphasis(c);
+    look.line = look.line || text::is_line_terminator(c);
+    look.bracket_or_pipe = look.bracket_or_pipe || c == u'[' || c == u'|';
+  }
+  return look;
+}
+
+// Where the unit after a link resumes: its new-tab mark, as stripMarkdown reads it once
+// the marks are gone, goes with the link.
+std::size_t after_new_tab_mark(std::u16string_view text, std::size_t from) {
+  constexpr std::u16string_view kMark = u"{target=\"blank\"}";
+  std::size_t at = from;
+  for (const char16_t wanted : kMark) {
+    at = skip_emphasis(text, at);
+    if (at >= text.size() || text[at] != wanted) return from;
+    ++at;
+  }
+  return at;
+}
+
+std::size_t find_forward(text::ForwardCache& cache, std::u16string_view text, char16_t unit, std::size_t from) {
+  return cache.get(from, [&](std::size_t start) { return text::find_unit(text, unit, start); });
+}
+
 std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   const UnitTable& table = unit_table();
   const std::size_t n = content.size();
@@ -62,6 +105,14 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   // written non-space unit after a space. Kept as a kind, not a flag, so that the inner
   // loop carries one register and no branch.
   std::uint32_t previous = kSpace;
+  // A link being read: its text ends at `link_close` (its "]"), and the reading resumes
+  // at `link_resume`, past its target. Links are read as stripMarkdown reads them after
+  // the marks are gone: "[text](target)", both parts holding more than marks.
+  std::size_t link_close = std::u16string_view::npos, link_resume = 0;
+  // Kept apart from `scan` until the end, so that the plain loop keeps its registers.
+  bool saw_bracket = false, links_read = true;
+  std::vector<std::u16string_view> link_targets, image_alts;
+  text::ForwardCache next_close, next_paren;
   std::size_t i = 0;
   while (i < n) {
     // Plain units, the bulk of the text.
@@ -76,11 +127,87 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
     }
     if (i >= n) break;
     const char16_t c = in[i];
-    if (c == u'[' || c == 0x03A3 || c == 0x0130) {
-      return std::nullopt;  // links; "Σ" depends on its neighbours in S; "İ" becomes two units
+    if (c == 0x03A3 || c == 0x0130) {
+      return std::nullopt;  // "Σ" depends on its neighbours in S; "İ" becomes two units
     }
     if (is_emphasis(c)) {
       ++i;
+      continue;
+    }
+    if (c == u'!') {
+      // An image line counts no words: from the line's first unit to its line feed.
+      std::size_t start = i;
+      while (start > 0 && in[start - 1] != u'\n' && text::is_space(in[start - 1])) --start;
+      if (i + 1 < n && in[i + 1] == u'[' && (start == 0 || in[start - 1] == u'\n')) {
+        std::size_t end = text::find_unit(content, u'\n', i);
+        if (end == std::u16string_view::npos) end = n;
+        if (markdown::classify_line(text::trim(content.substr(start, end - start))).kind ==
+            markdown::LineKind::kImage) {
+          saw_bracket = true;
+          const std::u16string_view line = text::trim(content.substr(start, end - start));
+          image_alts.push_back(line.substr(2, line.find(u"](") - 2));
+          i = end;
+          continue;
+        }
+      }
+      lower[w++] = u'!';
+      words += previous & kSpace;
+      previous = 0;
+      ++i;
+      continue;
+    }
+    if (c == u']') {
+      ++i;
+      if (i - 1 == link_close) {
+        i = link_resume;
+        link_close = std::u16string_view::npos;
+      } else {
+        lower[w++] = u']';
+        words += previous & kSpace;
+        previous = 0;
+      }
+      continue;
+    }
+    if (c == u'[') {
+      ++i;
+      saw_bracket = true;
+      if (link_close != std::u16string_view::npos) {
+        // Inside a link's text, as stripMarkdown copies it; the inline reader starts there.
+        links_read = false;
+        lower[w++] = u'[';
+        words += previous & kSpace;
+        previous = 0;
+        continue;
+      }
+      const std::size_t close = find_forward(next_close, content, u']', i);
+      const std::size_t open_paren = close == std::u16string_view::npos ? n : skip_emphasis(content, close + 1);
+      const std::size_t paren = open_paren < n && in[open_paren] == u'('
+                                    ? find_forward(next_paren, content, u')', open_paren + 1)
+                                    : std::u16string_view::npos;
+      if (paren != std::u16string_view::npos) {
+        const PartLook text_look = look_at(content.substr(i, close - i));
+        const std::u16string_view target = content.substr(open_paren + 1, paren - open_paren - 1);
+        const PartLook target_look = look_at(target);
+        // A line break inside, where a heading mark may go first: the separate steps.
+        if (text_look.line || target_look.line) return std::nullopt;
+        if (text_look.visible && target_look.visible) {
+          // The inline reader reads the same link where "(" follows "]" and the target is
+          // one it links, and none where either fails; a "[" in the target may start
+          // one of its own, and a table's reader would split a link holding a "|".
+          if (text_look.bracket_or_pipe || target_look.bracket_or_pipe) {
+            links_read = false;
+          } else if (open_paren == close + 1 && markdown::is_allowed_link_target(target)) {
+            link_targets.push_back(target);
+          }
+          link_close = close;
+          link_resume = after_new_tab_mark(content, paren + 1);
+          continue;
+        }
+      }
+      links_read = false;  // a bracket that makes no link here may make one for the inline reader
+      lower[w++] = u'[';
+      words += previous & kSpace;
+      previous = 0;
       continue;
     }
     if (c == u'#') {
@@ -124,7 +251,10 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   scan.words = words;
   // Each unit's own lower case is the lower case of the whole here (no "Σ", no "İ").
   scan.opening_lower = first_words(scan.lower);
-  scan.without_brackets = true;
+  scan.without_brackets = !saw_bracket;
+  scan.links_read = links_read;
+  scan.link_targets = std::move(link_targets);
+  scan.image_alts = std::move(image_alts);
   return scan;
 }
 

@@ -224,7 +224,7 @@ SeoScoreResult score_article(const SeoScoreInput& input) {
                       {covered ? "seo.lsiGood" : "seo.lsiLow", {count("percent", coverage)}}));
 
   for (const auto& check : list) result.total_score += check.points;
-  result.advice = link_advice_of(input.content, !scan.without_brackets, input.focus_keyword, input.site_address);
+  result.advice = link_advice_of(input.content, &scan, input.focus_keyword, input.site_address);
   return result;
 }
 

@@ -44,6 +44,8 @@ struct SeoAdvice {
   messages::Message title;
   AdviceStatus status = AdviceStatus::kFailed;
   messages::Message feedback;
+
+  bool operator==(const SeoAdvice&) const = default;
 };
 
 struct SeoScoreResult {
