@@ -186,11 +186,11 @@ class Subset {
     if (name == u"a") {
       end_link();
       if (closing) return;
-      const auto href = attribute(original, u"href");
-      if (!href || !link_target(*href, link_target_)) return;
+      const LinkAttributes link = link_attributes(original);
+      if (!link.href || !link_target(*link.href, link_target_)) return;
       link_open_ = true;
       link_start_ = out_.size();
-      link_new_tab_ = opens_new_tab(attribute(original, u"target"));
+      link_new_tab_ = opens_new_tab(link.target);
       out_ += u'[';
       return;
     }

@@ -17,6 +17,50 @@ namespace {
 
 bool ends_attribute_name(char16_t c) { return text::is_space(c) || c == u'=' || c == u'>' || c == u'/'; }
 
+// Calls visit(name, raw value) for each attribute of a tag's text "<name ...>" in
+// order, until it returns true.
+template <typename Visit>
+void for_each_attribute(std::u16string_view tag, Visit&& visit) {
+  const std::size_t n = tag.size();
+  std::size_t i = 1;
+  if (i < n && tag[i] == u'/') ++i;
+  while (i < n && !ends_attribute_name(tag[i])) ++i;  // the element's name
+  while (i < n) {
+    while (i < n && (text::is_space(tag[i]) || tag[i] == u'/')) ++i;
+    if (i >= n || tag[i] == u'>') break;
+    const std::size_t name_start = i;
+    while (i < n && !ends_attribute_name(tag[i])) ++i;
+    if (i == name_start) {  // a lone "="
+      ++i;
+      continue;
+    }
+    const std::u16string_view name = tag.substr(name_start, i - name_start);
+    std::size_t j = i;
+    while (j < n && text::is_space(tag[j])) ++j;
+    std::u16string_view value;
+    if (j < n && tag[j] == u'=') {
+      ++j;
+      while (j < n && text::is_space(tag[j])) ++j;
+      if (j < n && (tag[j] == u'"' || tag[j] == u'\'')) {
+        std::size_t end = text::find_unit(tag, tag[j], j + 1);
+        if (end == npos) end = tag[n - 1] == u'>' ? n - 1 : n;
+        value = tag.substr(j + 1, end - j - 1);
+        i = end + 1;
+      } else {
+        std::size_t end = j;
+        while (end < n && !text::is_space(tag[end]) && tag[end] != u'>') ++end;
+        value = tag.substr(j, end - j);
+        i = end;
+      }
+    }
+    if (visit(name, value)) return;
+  }
+}
+
+bool equals_name(std::u16string_view name, std::u16string_view lower_name) {
+  return name.size() == lower_name.size() && equals_ignoring_case(name, 0, lower_name);
+}
+
 // Entities decoded, then trimmed.
 std::u16string decoded_value(std::u16string_view raw) {
   const std::u16string decoded = decode_html_entities(raw);
@@ -50,42 +94,23 @@ void append_encoded_target(std::u16string& out, std::u16string_view target) {
 }  // namespace
 
 std::optional<std::u16string_view> attribute(std::u16string_view tag, std::u16string_view lower_name) {
-  const std::size_t n = tag.size();
-  std::size_t i = 1;
-  if (i < n && tag[i] == u'/') ++i;
-  while (i < n && !ends_attribute_name(tag[i])) ++i;  // the element's name
-  while (i < n) {
-    while (i < n && (text::is_space(tag[i]) || tag[i] == u'/')) ++i;
-    if (i >= n || tag[i] == u'>') break;
-    const std::size_t name_start = i;
-    while (i < n && !ends_attribute_name(tag[i])) ++i;
-    if (i == name_start) {  // a lone "="
-      ++i;
-      continue;
-    }
-    const bool wanted = i - name_start == lower_name.size() && equals_ignoring_case(tag, name_start, lower_name);
-    std::size_t j = i;
-    while (j < n && text::is_space(tag[j])) ++j;
-    std::u16string_view value;
-    if (j < n && tag[j] == u'=') {
-      ++j;
-      while (j < n && text::is_space(tag[j])) ++j;
-      if (j < n && (tag[j] == u'"' || tag[j] == u'\'')) {
-        const char16_t quote = tag[j];
-        std::size_t end = tag.find(quote, j + 1);
-        if (end == npos) end = n > 0 && tag[n - 1] == u'>' ? n - 1 : n;
-        value = tag.substr(j + 1, end - j - 1);
-        i = end + 1;
-      } else {
-        std::size_t end = j;
-        while (end < n && !text::is_space(tag[end]) && tag[end] != u'>') ++end;
-        value = tag.substr(j, end - j);
-        i = end;
-      }
-    }
-    if (wanted) return value;
-  }
-  return std::nullopt;
+  std::optional<std::u16string_view> found;
+  for_each_attribute(tag, [&](std::u16string_view name, std::u16string_view value) {
+    if (!equals_name(name, lower_name)) return false;
+    found = value;
+    return true;
+  });
+  return found;
+}
+
+LinkAttributes link_attributes(std::u16string_view tag) {
+  LinkAttributes link;
+  for_each_attribute(tag, [&](std::u16string_view name, std::u16string_view value) {
+    if (!link.href && equals_name(name, u"href")) link.href = value;
+    if (!link.target && equals_name(name, u"target")) link.target = value;
+    return link.href && link.target;
+  });
+  return link;
 }
 
 bool link_target(std::u16string_view raw_href, std::u16string& target) {

@@ -301,12 +301,12 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       if (depth == open.size()) return std::nullopt;
       open[depth++] = tag;
       if (mark == Mark::kLink) {
-        const auto href = attribute(whole_tag, u"href");
-        if (href && link_target(*href, link_address)) {
+        const LinkAttributes link = link_attributes(whole_tag);
+        if (link.href && link_target(*link.href, link_address)) {
           link_open = true;
           link_visible = false;
           link_start = out.size();
-          link_new_tab = opens_new_tab(attribute(whole_tag, u"target"));
+          link_new_tab = opens_new_tab(link.target);
           out += u'[';
         }
       }

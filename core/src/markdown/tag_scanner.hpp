@@ -137,6 +137,11 @@ inline Tag read_tag(std::u16string_view text, std::size_t at, text::ForwardCache
 // The raw value of a tag's attribute (first of that name, any letter case), from the
 // tag's text "<name ...>"; nullopt when the tag has none.
 std::optional<std::u16string_view> attribute(std::u16string_view tag, std::u16string_view lower_name);
+// A link's "href" and "target", in one look at its tag.
+struct LinkAttributes {
+  std::optional<std::u16string_view> href, target;
+};
+LinkAttributes link_attributes(std::u16string_view tag);
 
 // A link's target as written in Markdown, into `target`: entities decoded, trimmed,
 // " ", "(" and ")" percent-encoded; false when it is not an allowed target.
