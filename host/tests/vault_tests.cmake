@@ -53,3 +53,10 @@ target_compile_definitions(quillora_relay_tests PRIVATE QUILLORA_TESTS_DIR="${QU
   QUILLORA_TEST_BUILD_DIR="${CMAKE_CURRENT_BINARY_DIR}")
 target_link_libraries(quillora_relay_tests PRIVATE quillora_warnings)
 gtest_discover_tests(quillora_relay_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+
+add_executable(quillora_image_fetch_tests tests/image_fetch_test.cpp tests/relay_stand_in.cpp)
+target_link_libraries(quillora_image_fetch_tests PRIVATE quillora_linux_vault OpenSSL::SSL GTest::gtest_main)
+target_compile_definitions(quillora_image_fetch_tests PRIVATE QUILLORA_TESTS_DIR="${QUILLORA_TESTS_DIR}"
+  QUILLORA_TEST_BUILD_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+target_link_libraries(quillora_image_fetch_tests PRIVATE quillora_warnings)
+gtest_discover_tests(quillora_image_fetch_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)

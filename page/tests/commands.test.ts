@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { type HostBridge } from '../src/host/bridge';
 import {
   allowConnectionTest,
+  fetchImage,
   readSecretVault,
   relayChatAction,
   requestTalveraRelay,
@@ -49,6 +50,13 @@ describe('host commands', () => {
       'request_talvera_relay',
       { action: 'ai-chat', body: chat },
       undefined,
+    ],
+    [
+      'fetch_image',
+      () => fetchImage('https://img.example.test/a.png?token=t', { signal }),
+      'fetch_image',
+      { url: 'https://img.example.test/a.png?token=t' },
+      { signal },
     ],
   ])('%s forwards its name and arguments and resolves with the result', async (_label, call, name, args, options) => {
     const result = { revision: 5, data: {}, mode: 'keychain' };

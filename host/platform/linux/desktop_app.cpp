@@ -146,10 +146,13 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   DesktopApp app;
   app.options = options;
-  app.commands = std::make_unique<NativeCommands>(app.dispatcher, [&app](CorsAllowlist allowlist) {
-    app.allowlist = std::move(allowlist);
-    if (app.window) app.window->allow_without_cors(app.allowlist);
-  });
+  app.commands = std::make_unique<NativeCommands>(
+      app.dispatcher,
+      [&app](CorsAllowlist allowlist) {
+        app.allowlist = std::move(allowlist);
+        if (app.window) app.window->allow_without_cors(app.allowlist);
+      },
+      options.image_authority);
   register_interface_language_command(app.dispatcher, [&app](messages::Language language) {
     app.language = language;
     if (app.window) app.window->set_interface_language(language);

@@ -7,6 +7,7 @@
 #include "app/identity.hpp"
 #include "app/origin_check.hpp"
 #include "bridge/protocol.hpp"
+#include "images/image_fetch.hpp"
 #include "main_loop_post.hpp"
 #include "relay/relay_command.hpp"
 #include "vault/vault_commands.hpp"
@@ -34,7 +35,8 @@ bool claim_the_one_vault_lock() {
 
 }  // namespace
 
-NativeCommands::NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged allowlist_changed)
+NativeCommands::NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged allowlist_changed,
+                               const std::string& image_authority)
     : allowlist_changed_(std::move(allowlist_changed)),
       vault_(keychain_, file_lock_, application_data_directory),
       workers_(kWorkers) {
@@ -57,6 +59,7 @@ NativeCommands::NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged a
                            reply(success_reply(nullptr));
                          });
   register_relay_command(dispatcher, production_relay_endpoint(), background);
+  register_image_command(dispatcher, ImageFetchSettings{image_authority}, background);
 }
 
 }  // namespace quillora::host

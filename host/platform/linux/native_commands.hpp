@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/cors_allowlist.hpp"
 #include "app/worker_queue.hpp"
@@ -21,9 +22,11 @@ class NativeCommands {
   // each vault read or write and before the page has the reply.
   using AllowlistChanged = std::function<void(CorsAllowlist)>;
 
-  // Registers the vault, relay and connection-test commands on `dispatcher`, which must not
-  // dispatch once this object is gone.
-  NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged allowlist_changed);
+  // Registers the vault, relay, image and connection-test commands on `dispatcher`, which must not
+  // dispatch once this object is gone. `image_authority`: empty, or the only
+  // authorities the image fetch trusts (the test build's stand-ins).
+  NativeCommands(CommandDispatcher& dispatcher, AllowlistChanged allowlist_changed,
+                 const std::string& image_authority = {});
   NativeCommands(const NativeCommands&) = delete;
   NativeCommands& operator=(const NativeCommands&) = delete;
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[index], "--automation") == 0) {
 #ifdef QUILLORA_AUTOMATION
       options.automation = true;
+      if (const char* authority = std::getenv("QUILLORA_TEST_IMAGE_AUTHORITY")) options.image_authority = authority;
       continue;
 #else
       // A WebDriver session reads all the program shows, the vault included:

@@ -8,6 +8,9 @@ struct StartOptions {
   // Lets a WebDriver session drive the window (WebKit automation). Only the
   // test build (quillora-automation) ever sets it.
   bool automation = false;
+  // The test build only: the one authority bundle the image fetch trusts, so
+  // the desktop tests can serve pictures from a loopback stand-in.
+  std::string image_authority;
 };
 
 // Runs the desktop program until its window is gone; returns the exit status.

@@ -24,12 +24,16 @@ constexpr std::array<ArgumentSpec, 1> kLanguageArguments{{
 constexpr std::array<ArgumentSpec, 1> kConnectionTestArguments{{
     {"data", ArgumentType::Object},
 }};
-constexpr std::array<CommandSpec, 5> kCommands{{
+constexpr std::array<ArgumentSpec, 1> kImageArguments{{
+    {"url", ArgumentType::String},
+}};
+constexpr std::array<CommandSpec, 6> kCommands{{
     {"read_secret_vault", {}},
     {"write_secret_vault", kWriteVaultArguments},
     {"request_talvera_relay", kRelayArguments},
     {"set_interface_language", kLanguageArguments},
     {"allow_connection_test", kConnectionTestArguments},
+    {"fetch_image", kImageArguments},
 }};
 
 // Names echoed back in messages are cut short; the page chose them.

@@ -51,6 +51,8 @@ export interface DocxSources {
   siteAddress?: string;
   // The project's local images.
   readLocalImage?: (source: string) => Promise<Blob | undefined>;
+  // An https picture's bytes; without it the page fetches the picture itself (with `fetcher`).
+  fetchImage?: (url: string) => Promise<Uint8Array<ArrayBuffer> | undefined>;
   fetcher?: typeof fetch;
 }
 
@@ -169,6 +171,7 @@ async function webpAsPng(bytes: Uint8Array<ArrayBuffer>): Promise<EmbeddedImage 
 
 async function imageBytes(source: string, sources: DocxSources): Promise<Uint8Array<ArrayBuffer> | undefined> {
   if (source.startsWith('https://')) {
+    if (sources.fetchImage) return sources.fetchImage(source);
     return limitedFetch(
       source,
       {},

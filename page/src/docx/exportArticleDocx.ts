@@ -5,9 +5,24 @@ import { downloadBlob } from '../files/downloadBlob';
 import { noticeOf, type Message, type Notice } from '../i18n/messages';
 import type { Article } from '../model/types';
 import { readLocalImage } from '../images/localImages';
+import { isRunningInHost } from '../host/bridge';
+import { fetchImage } from '../host/commands';
 import type { DocxSources } from './buildArticleDocx';
 
 export type DocxExportVariant = 'list' | 'workspace';
+
+// In the desktop program the page reaches only the configured sites, so the host
+// fetches the pictures; the browser preview fetches them itself.
+export function imageFetchSource(): DocxSources['fetchImage'] {
+  if (!isRunningInHost()) return undefined;
+  return async (url) => {
+    const { base64 } = await fetchImage(url);
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let index = 0; index < text.length; index++) bytes[index] = text.charCodeAt(index);
+    return bytes;
+  };
+}
 
 export const docxExportMessages = {
   // A row without a title names its stand-in title, which is part of the sentence.
@@ -59,7 +74,7 @@ export async function exportArticleDocx(
         content: article.content,
         faq: article.outline?.faq,
       },
-      { readLocalImage, ...sources },
+      { readLocalImage, fetchImage: imageFetchSource(), ...sources },
     );
     const fileName = wordExportFileName(article.title);
     (events.save ?? downloadBlob)(fileName, file);

@@ -50,3 +50,14 @@ export function allowConnectionTest(platform: keyof VaultSections, addressField:
   if (!isRunningInHost()) return Promise.resolve();
   return invoke('allow_connection_test', { data: { [platform]: { [addressField]: address } } }).then(() => undefined);
 }
+
+// A picture of another site, fetched by the host (the page reaches only the
+// configured sites): its type read from its bytes and the bytes in base64.
+export interface FetchedImage {
+  contentType: string;
+  base64: string;
+}
+
+export function fetchImage(url: string, options?: InvokeOptions): Promise<FetchedImage> {
+  return invoke<FetchedImage>('fetch_image', { url }, options);
+}

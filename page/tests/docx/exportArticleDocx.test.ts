@@ -7,10 +7,10 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadEngine } from '../../src/engine';
 import { docxMediaType, type DocxSources } from '../../src/docx/buildArticleDocx';
-import { exportArticleDocx, type DocxExportVariant } from '../../src/docx/exportArticleDocx';
+import { exportArticleDocx, imageFetchSource, type DocxExportVariant } from '../../src/docx/exportArticleDocx';
 import type { Article } from '../../src/model/types';
 import { makeArticle } from '../fixtures';
 import { noticeText } from '../../src/i18n/messages';
@@ -535,6 +535,55 @@ describe.skipIf(!pythonDocx)('links, pictures, nested lists and tables in the Wo
     expect(exported!.toasts).toEqual([
       'Đã xuất file Word "T.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn. Có 1 hình ảnh không tải được nên trong file chỉ có văn bản thay thế (in nghiêng) của chúng.',
     ]);
+  });
+
+  describe('in the desktop program', () => {
+    // The page there reaches only the configured sites: the host fetches every picture.
+    const inHost = (invoke: (name: string, args: Record<string, unknown>) => Promise<unknown>) => {
+      vi.stubGlobal('window', { __QUILLORA_IN_HOST__: true, __QUILLORA_HOST__: { invoke } });
+    };
+    afterEach(() => vi.unstubAllGlobals());
+    const body = '![Cây xanh trong chậu](https://img.example.test/a.png?token=t)\n\nSau.';
+    const browserFetch = vi.fn<typeof fetch>(() => Promise.reject(new TypeError('Failed to fetch')));
+
+    it('embeds the picture the host fetched, and the page itself fetches nothing', async () => {
+      const invoke = vi.fn(async () => ({ contentType: 'image/png', base64: Buffer.from(picture).toString('base64') }));
+      inHost(invoke);
+      const [exported] = await exportAll([[article({ title: 'T', content: body }), 'list', { fetcher: browserFetch }]]);
+      expect(invoke.mock.calls).toEqual([['fetch_image', { url: 'https://img.example.test/a.png?token=t' }, undefined]]);
+      expect(browserFetch).not.toHaveBeenCalled();
+      const [image] = exported!.paragraphs.flatMap((paragraph) => paragraph.runs).flatMap((run) => (run.image ? [run.image] : []));
+      expect(image).toMatchObject({
+        width: emu(601),
+        height: emu(301),
+        description: 'Cây xanh trong chậu',
+        contentType: 'image/png',
+      });
+      expect(exported!.toasts).toEqual([
+        'Đã xuất file Word "T.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
+      ]);
+    });
+
+    it('writes a picture the host refuses as its alternative text in italics, and the toast says so', async () => {
+      const sentence = 'Máy chủ img.example.test trả về mã 404 thay vì hình ảnh.';
+      inHost(() => Promise.reject({ message: sentence, code: 'image.status', params: { host: 'img.example.test', status: '404' } }));
+      const [exported] = await exportAll([[article({ title: 'T', content: body }), 'list', { fetcher: browserFetch }]]);
+      expect(browserFetch).not.toHaveBeenCalled();
+      expect(exported!.paragraphs.slice(1).map(compact)).toEqual([
+        p('Normal', 0, 120, ['Cây xanh trong chậu', 'i', 21]),
+        p('Normal', 0, 120, ['Sau.', '', 21]),
+      ]);
+      expect(exported!.toasts).toEqual([
+        'Đã xuất file Word "T.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn. Có 1 hình ảnh không tải được nên trong file chỉ có văn bản thay thế (in nghiêng) của chúng.',
+      ]);
+    });
+
+    it('is the only place the host is asked: the browser preview fetches the pictures itself', () => {
+      inHost(vi.fn());
+      expect(imageFetchSource()).toBeTypeOf('function');
+      vi.unstubAllGlobals();
+      expect(imageFetchSource()).toBeUndefined();
+    });
   });
 
   it('counts every picture left out, and the workspace, which has no toast, says so in its alert', async () => {
