@@ -62,21 +62,23 @@ std::vector<std::u16string> table_cells(std::u16string_view row) {
   if (rest.ends_with(u'|') && !rest.ends_with(u"\\|")) rest.remove_suffix(1);
   std::vector<std::u16string> cells;
   std::u16string cell;
-  auto finish = [&] {
+  std::size_t copied = 0;
+  auto finish = [&](std::size_t at) {
+    cell.append(rest.substr(copied, at - copied));
     cells.emplace_back(text::trim(cell));
     cell.clear();
+    copied = at + 1;
   };
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == u'\\' && i + 1 < rest.size() && rest[i + 1] == u'|') {
+  for (std::size_t i = rest.find(u'|'); i != npos; i = rest.find(u'|', i + 1)) {
+    if (i > 0 && rest[i - 1] == u'\\') {
+      cell.append(rest.substr(copied, i - 1 - copied));
       cell += u'|';
-      ++i;
-    } else if (rest[i] == u'|') {
-      finish();
+      copied = i + 1;
     } else {
-      cell += rest[i];
+      finish(i);
     }
   }
-  finish();
+  finish(rest.size());
   return cells;
 }
 

@@ -1,5 +1,6 @@
 #include "quillora/markdown/inline.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "quillora/text/space.hpp"
@@ -19,7 +20,10 @@ bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view pre
 }
 
 // White space or a control character: a target holds none (the writer encodes spaces).
-bool breaks_target(char16_t c) { return c <= 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || text::is_space(c); }
+bool breaks_target(char16_t c) {
+  if (c > 0x20 && c < 0x7F) return false;  // printable ASCII, most of any address
+  return c <= 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || text::is_space(c);
+}
 
 bool clean(std::u16string_view target) {
   for (const char16_t c : target) {
@@ -72,18 +76,18 @@ constexpr std::uint8_t kItalicMark = 8;  // a "*" taken as a delimiter of italic
 std::vector<std::uint8_t> read_emphasis(std::u16string_view text) {
   const std::size_t n = text.size();
   std::vector<std::uint8_t> flags(n, 0);
-  for (std::size_t i = 0; i < n;) {
-    if (text[i] == u'*' && i + 1 < n && text[i + 1] == u'*') {
-      std::size_t j = i + 2;
-      while (j < n && text[j] != u'*') ++j;
+  auto star_from = [&](std::size_t from) { return std::min(text.find(u'*', from), n); };
+  for (std::size_t i = star_from(0); i < n;) {
+    if (i + 1 < n && text[i + 1] == u'*') {
+      const std::size_t j = star_from(i + 2);
       if (j > i + 2 && j + 1 < n && text[j + 1] == u'*') {
         flags[i] = flags[i + 1] = flags[j] = flags[j + 1] = kMark;
         for (std::size_t k = i + 2; k < j; ++k) flags[k] = kBold;
-        i = j + 2;
+        i = star_from(j + 2);
         continue;
       }
     }
-    ++i;
+    i = star_from(i + 1);
   }
   // The second pass sees only the units the first one left; marks come at most four in
   // a row ("**a****b**"), so stepping over them is cheap.
@@ -92,27 +96,28 @@ std::vector<std::uint8_t> read_emphasis(std::u16string_view text) {
     while (i < n && flags[i] == kMark);
     return i;
   };
+  auto left_star_from = [&](std::size_t from) {
+    std::size_t i = star_from(from);
+    while (i < n && flags[i] == kMark) i = star_from(i + 1);
+    return i;
+  };
   auto previous_is_star = [&](std::size_t i) {
     while (i-- > 0) {
       if (flags[i] != kMark) return text[i] == u'*';
     }
     return false;
   };
-  std::size_t i = 0;
-  while (i < n && flags[i] == kMark) ++i;
-  while (i < n) {
-    if (text[i] == u'*' && !previous_is_star(i)) {
-      const std::size_t first = next(i);
-      std::size_t j = first;
-      while (j < n && text[j] != u'*') j = next(j);
-      if (j != first && j < n && (next(j) >= n || text[next(j)] != u'*')) {
+  for (std::size_t i = left_star_from(0); i < n;) {
+    if (!previous_is_star(i)) {
+      const std::size_t j = left_star_from(i + 1);
+      if (j < n && next(i) != j && (next(j) >= n || text[next(j)] != u'*')) {
         flags[i] = flags[j] = kItalicMark;
-        for (std::size_t k = first; k < j; k = next(k)) flags[k] |= kItalic;
-        i = next(j);
+        for (std::size_t k = next(i); k < j; k = next(k)) flags[k] |= kItalic;
+        i = left_star_from(j + 1);
         continue;
       }
     }
-    i = next(i);
+    i = left_star_from(i + 1);
   }
   return flags;
 }
@@ -159,8 +164,7 @@ InlineText read_inline(std::u16string_view text) {
     Finder<is_bracket> next_bracket(text);
     Finder<ends_target> target_end(text);
     std::size_t copied = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != u'[') continue;
+    for (std::size_t i = text.find(u'['); i < text.size(); i = text.find(u'[', i + 1)) {
       const std::size_t close = next_bracket(i + 1);
       if (close >= text.size() || text[close] != u']' || close == i + 1 || close + 1 >= text.size() ||
           text[close + 1] != u'(') {
@@ -180,6 +184,19 @@ InlineText read_inline(std::u16string_view text) {
     visible.append(text.substr(copied));
   }
   const std::u16string_view units = has_bracket ? std::u16string_view(visible) : text;
+  if (units.find(u'*') == std::u16string_view::npos) {
+    // No marks: the runs are the links and the text between them.
+    std::size_t from = 0;
+    for (std::size_t link = 0; link < spans.size(); ++link) {
+      if (spans[link].begin > from)
+        out.runs.push_back({std::u16string(units.substr(from, spans[link].begin - from)), false, false, kNoLink});
+      out.runs.push_back(
+          {std::u16string(units.substr(spans[link].begin, spans[link].end - spans[link].begin)), false, false, link});
+      from = spans[link].end;
+    }
+    if (from < units.size()) out.runs.push_back({std::u16string(units.substr(from)), false, false, kNoLink});
+    return out;
+  }
   const std::vector<std::uint8_t> flags = read_emphasis(units);
   std::size_t span = 0;
   for (std::size_t i = 0; i < units.size();) {

@@ -36,7 +36,22 @@ std::u16string separate_headings(std::u16string_view text) {
   out.reserve(text.size() + 16);
   const std::size_t n = text.size();
   std::size_t p = 0;
+  std::size_t next_hash = text.find(u'#');
   while (p < n) {
+    // Only the text right before a "#" can change: what comes before the white space
+    // in front of the next one is copied as it is (the walk below visits every unit
+    // that is not white space, so it would reach that unit too).
+    if (next_hash != npos && next_hash < p) next_hash = text.find(u'#', p);
+    if (next_hash == npos) {
+      out.append(text.substr(p));
+      break;
+    }
+    std::size_t before = next_hash;
+    while (before > p && is_space(text[before - 1])) --before;
+    if (before > p + 1) {
+      out.append(text.substr(p, before - 1 - p));
+      p = before - 1;
+    }
     const char16_t c = text[p];
     if (c == u'\n' || c == u'#') {
       out += c;
@@ -250,7 +265,7 @@ class InlineWriter {
 // A block's inline Markdown as HTML, appended to `html`; text without a mark or a
 // bracket, the most of an article, is only escaped.
 void append_inline(std::u16string& html, std::u16string_view text) {
-  if (text.find_first_of(u"*[") == std::u16string_view::npos) {
+  if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'*' || c == u'['; })) {
     append_escaped_html(html, text);
     return;
   }
@@ -450,10 +465,12 @@ std::u16string render_inline_markdown(std::u16string_view line) {
 std::u16string markdown_to_html(std::u16string_view markdown) {
   std::u16string text;
   text.reserve(markdown.size());
-  for (std::size_t i = 0; i < markdown.size(); ++i) {
-    if (markdown[i] == u'\r' && i + 1 < markdown.size() && markdown[i + 1] == u'\n') continue;
-    text += markdown[i];
+  std::size_t copied = 0;
+  for (std::size_t i = markdown.find(u"\r\n"); i != npos; i = markdown.find(u"\r\n", i + 2)) {
+    text.append(markdown.substr(copied, i - copied));
+    copied = i + 1;
   }
+  text.append(markdown.substr(copied));
   std::u16string html = Renderer().run(break_after_headings(separate_headings(text)));
   return html.empty() ? u"<p></p>" : html;
 }
