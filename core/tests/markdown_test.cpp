@@ -385,6 +385,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"[a [b](/x) c]", "[][a [0]b[] c] -> /x"}, Case{"[a](/x", "[][a](/x"}),
     quillora::testing_support::NamedBy<&Case::input>{});
 
+// The links as written, "open-close-end:target", that the score counts without runs.
+std::string describe_links(std::u16string_view text) {
+  std::string out;
+  LinkScanner scanner(text);
+  for (LinkSyntax link; scanner.next(link);) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(link.open) + "-" + std::to_string(link.close) + "-" + std::to_string(link.end) + ":" +
+           S(link.target) + (link.new_tab ? "+" : "");
+  }
+  return out;
+}
+
+class LinkScan : public testing::TestWithParam<Case> {};
+TEST_P(LinkScan, FindsTheLinksTheInlineReaderReads) {
+  EXPECT_EQ(describe_links(U(GetParam().input)), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkScan,
+    testing::Values(Case{"không có liên kết", ""}, Case{"[a](/x)", "0-2-7:/x"},
+                    Case{"x [a](/y){target=\"_blank\"} [b](https://z.vn)", "2-4-26:/y+ 27-29-44:https://z.vn"},
+                    // Refused targets and bracket runs are stepped over.
+                    Case{"[a](javascript:x) [b](/ok)", "18-20-26:/ok"}, Case{"[[[[a](/x)", "3-5-10:/x"},
+                    Case{"[a [b](/x) c]", "3-5-10:/x"}, Case{"[](/x) [a](/x y) [a] (/x) [a](/x", ""}),
+    quillora::testing_support::NamedBy<&Case::input>{});
+
 TEST(InlineReader, AllowsOnlyTheHouseTargetsAndSources) {
   for (const char* target : {"https://x.vn", "HTTP://x.vn/a?b=c#d", "mailto:a@b.vn", "/", "/gioi-thieu/"}) {
     EXPECT_TRUE(is_allowed_link_target(U(target))) << target;

@@ -272,7 +272,7 @@ TEST(ContentScan, AgreesWithTheSeparateSteps) {
 }
 
 // The same on generated bodies of link, image and mark syntax, where the one pass
-// reads links and image lines itself.
+// reads links and image lines as stripMarkdown does.
 TEST(ContentScan, AgreesWithTheSeparateStepsOnGeneratedLinks) {
   std::mt19937 random(5);
   const std::u16string pieces[] = {u"seo",
@@ -314,7 +314,7 @@ TEST(ContentScan, AgreesWithTheSeparateStepsOnGeneratedLinks) {
       ASSERT_EQ(analysis.occurrences, quillora::text::Searcher(keyword).count_non_overlapping(lower))
           << S(keyword) << " in " << S(text);
     }
-    // The links and images the pass read on the way are those the readers read.
+    // The score's advice, which the pass lets skip bodies without a bracket, is link_advice's.
     const auto scored = quillora::seo::score_article({u"", u"", u"seo", {}, text, u"a.vn"}).advice;
     ASSERT_EQ(scored, quillora::seo::link_advice(text, u"seo", u"a.vn")) << S(text);
   }

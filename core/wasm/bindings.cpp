@@ -16,6 +16,7 @@
 #include "quillora/json/json.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/escape.hpp"
+#include "quillora/markdown/inline.hpp"
 #include "quillora/prompts/prompts.hpp"
 #include "quillora/secrets/redact.hpp"
 #include "quillora/seo/links.hpp"
@@ -179,6 +180,8 @@ val insert_internal_link(double start, double length, const Text& address, std::
 val analyze_keyword(const Text& content, const Text& keyword, const Text& lsi) {
   return give(edge::analysis_to_json(seo::analyze_keyword(content, keyword, string_list(lsi))));
 }
+// The link targets the Markdown reader turns into links, for the editor's link form.
+bool is_allowed_link_target(const Text& target) { return markdown::is_allowed_link_target(target); }
 std::string score_band(int total) {
   switch (seo::score_band(total)) {
     case seo::ScoreBand::kExcellent: return "excellent";
@@ -237,6 +240,7 @@ EMSCRIPTEN_BINDINGS(quillora_engine) {
   function("suggestInternalLinks", &suggest_internal_links);
   function("insertInternalLink", &insert_internal_link);
   function("normalizeOutline", &normalize_outline);
+  function("isAllowedLinkTarget", &is_allowed_link_target);
 
   function("buildOutlinePrompt", &build_outline_prompt);
   function("buildSectionPrompt", &build_section_prompt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::markdown {
@@ -34,27 +35,18 @@ bool clean(std::u16string_view target) {
 
 bool is_lower_hex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }
 
-// The first position at or after `from` holding one of the units `stop` accepts (or the
-// end). The last search is remembered: a later search that starts inside the span it
-// crossed ends where it ended, so runs of "[" or "(" cost one scan, not one each.
+// The first position at or after `from` holding one of the units `Stop` accepts (or the
+// end), reusing the last search where `from` lies inside the span it crossed.
 template <bool (*Stop)(char16_t)>
-class Finder {
- public:
-  explicit Finder(std::u16string_view text) : text_(text) {}
-  std::size_t operator()(std::size_t from) {
-    if (from >= searched_from_ && from <= found_) return found_;
-    std::size_t at = from;
-    while (at < text_.size() && !Stop(text_[at])) ++at;
-    searched_from_ = from;
-    found_ = at;
-    return at;
-  }
-
- private:
-  std::u16string_view text_;
-  std::size_t searched_from_ = 1;
-  std::size_t found_ = 0;
-};
+std::size_t find_remembered(std::u16string_view text, std::size_t from, std::size_t& searched_from,
+                            std::size_t& found) {
+  if (from >= searched_from && from <= found) return found;
+  std::size_t at = from;
+  while (at < text.size() && !Stop(text[at])) ++at;
+  searched_from = from;
+  found = at;
+  return at;
+}
 
 bool is_bracket(char16_t c) { return c == u'[' || c == u']'; }
 bool ends_target(char16_t c) { return c == u')' || breaks_target(c); }
@@ -149,6 +141,26 @@ bool is_allowed_image_source(std::u16string_view source) {
   return extension == u"png" || extension == u"jpg" || extension == u"gif" || extension == u"webp";
 }
 
+bool LinkScanner::next(LinkSyntax& link) {
+  const std::size_t n = text_.size();
+  for (std::size_t i = text::find_unit(text_, u'[', from_); i < n; i = text::find_unit(text_, u'[', i + 1)) {
+    const std::size_t close = find_remembered<is_bracket>(text_, i + 1, bracket_searched_, bracket_found_);
+    if (close >= n || text_[close] != u']' || close == i + 1 || close + 1 >= n || text_[close + 1] != u'(') continue;
+    const std::size_t end = find_remembered<ends_target>(text_, close + 2, target_searched_, target_found_);
+    const std::u16string_view target = text_.substr(close + 2, end - close - 2);
+    if (end >= n || text_[end] != u')' || !is_allowed_link_target(target)) continue;
+    link.open = i;
+    link.close = close;
+    link.target = target;
+    link.new_tab = text_.substr(end + 1).starts_with(kNewTabMark);
+    link.end = end + 1 + (link.new_tab ? kNewTabMark.size() : 0);
+    from_ = link.end;
+    return true;
+  }
+  from_ = n;
+  return false;
+}
+
 InlineText read_inline(std::u16string_view text) {
   InlineText out;
   const bool has_bracket = text.find(u'[') != std::u16string_view::npos;
@@ -161,25 +173,14 @@ InlineText read_inline(std::u16string_view text) {
   std::vector<LinkSpan> spans;
   if (has_bracket) {
     visible.reserve(text.size());
-    Finder<is_bracket> next_bracket(text);
-    Finder<ends_target> target_end(text);
+    LinkScanner scanner(text);
     std::size_t copied = 0;
-    for (std::size_t i = text.find(u'['); i < text.size(); i = text.find(u'[', i + 1)) {
-      const std::size_t close = next_bracket(i + 1);
-      if (close >= text.size() || text[close] != u']' || close == i + 1 || close + 1 >= text.size() ||
-          text[close + 1] != u'(') {
-        continue;
-      }
-      const std::size_t end = target_end(close + 2);
-      const std::u16string_view target = text.substr(close + 2, end - close - 2);
-      if (end >= text.size() || text[end] != u')' || !is_allowed_link_target(target)) continue;
-      const bool new_tab = text.substr(end + 1).starts_with(kNewTabMark);
-      out.links.push_back({std::u16string(target), new_tab});
-      visible.append(text.substr(copied, i - copied));
-      spans.push_back({visible.size(), visible.size() + close - i - 1});
-      visible.append(text.substr(i + 1, close - i - 1));
-      copied = end + 1 + (new_tab ? kNewTabMark.size() : 0);
-      i = copied - 1;
+    for (LinkSyntax link; scanner.next(link);) {
+      out.links.push_back({std::u16string(link.target), link.new_tab});
+      visible.append(text.substr(copied, link.open - copied));
+      spans.push_back({visible.size(), visible.size() + link.close - link.open - 1});
+      visible.append(text.substr(link.open + 1, link.close - link.open - 1));
+      copied = link.end;
     }
     visible.append(text.substr(copied));
   }

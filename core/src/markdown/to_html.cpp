@@ -168,6 +168,10 @@ Split long_title_split(std::u16string_view text) {
   return {};
 }
 
+// The end of a link's opening tag, after its href.
+constexpr std::u16string_view kLinkEnd = u"\">";
+constexpr std::u16string_view kNewTabEnd = u"\" target=\"_blank\" rel=\"noopener noreferrer\">";
+
 // Runs of one block's text as HTML, every element properly nested: at each run, the
 // elements it no longer has are closed (with those opened inside them), and the ones it
 // gains are opened, the one reaching furthest outermost (a link wraps marks on a tie),
@@ -242,7 +246,7 @@ class InlineWriter {
         const InlineLink& target = read_.links[link];
         html_ += u"<a href=\"";
         append_escaped_html(html_, target.target);
-        html_ += target.new_tab ? u"\" target=\"_blank\" rel=\"noopener noreferrer\">" : u"\">";
+        html_ += target.new_tab ? kNewTabEnd : kLinkEnd;
         break;
       }
       case kItalic: html_ += u"<em>"; break;
@@ -265,11 +269,30 @@ class InlineWriter {
 // A block's inline Markdown as HTML, appended to `html`; text without a mark or a
 // bracket, the most of an article, is only escaped.
 void append_inline(std::u16string& html, std::u16string_view text) {
-  if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'*' || c == u'['; })) {
-    append_escaped_html(html, text);
+  bool star = false, bracket = false;
+  for (const char16_t c : text) {
+    star = star || c == u'*';
+    bracket = bracket || c == u'[';
+  }
+  if (star) {
+    InlineWriter(read_inline(text), html).run();
     return;
   }
-  InlineWriter(read_inline(text), html).run();
+  // Links without marks, as the writer writes their runs, straight from the link reader.
+  std::size_t written = 0;
+  if (bracket) {
+    LinkScanner links(text);
+    for (LinkSyntax link; links.next(link);) {
+      append_escaped_html(html, text.substr(written, link.open - written));
+      html += u"<a href=\"";
+      append_escaped_html(html, link.target);
+      html += link.new_tab ? kNewTabEnd : kLinkEnd;
+      append_escaped_html(html, text.substr(link.open + 1, link.close - link.open - 1));
+      html += u"</a>";
+      written = link.end;
+    }
+  }
+  append_escaped_html(html, text.substr(written));
 }
 
 std::u16string decimal(std::size_t number) {

@@ -78,46 +78,6 @@ bool alt_mentions_keyword(u16string_view alt, u16string_view keyword) {
   return text::contains(text::to_lower(alt), keyword);
 }
 
-bool breaks_target(char16_t c) { return c <= 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || text::is_space(c); }
-
-// Calls `visit(target)` for each link of a line, read as read_inline reads them (its
-// text up to the next bracket, which must be "]", then "(", a target with no white space
-// up to ")", allowed). Counting needs no runs, and the score counts on every keystroke.
-// The target's end is remembered while it lies ahead, so that runs of "[" stay linear.
-template <typename Visit>
-void for_each_link_target(u16string_view line, Visit&& visit) {
-  const std::size_t n = line.size();
-  std::size_t searched_from = 1, found = 0;
-  auto target_end = [&](std::size_t from) {
-    if (from >= searched_from && from <= found) return found;
-    std::size_t at = from;
-    while (at < n && line[at] != u')' && !breaks_target(line[at])) ++at;
-    searched_from = from;
-    found = at;
-    return at;
-  };
-  std::size_t open = text::find_unit(line, u'[');
-  while (open < n) {
-    std::size_t close = open + 1;
-    while (close < n && line[close] != u'[' && line[close] != u']') ++close;
-    if (close >= n) return;
-    if (line[close] == u'[') {
-      open = close;
-      continue;
-    }
-    if (close > open + 1 && close + 1 < n && line[close + 1] == u'(') {
-      const std::size_t end = target_end(close + 2);
-      const u16string_view target = line.substr(close + 2, end - close - 2);
-      if (end < n && line[end] == u')' && markdown::is_allowed_link_target(target)) {
-        visit(target);
-        open = text::find_unit(line, u'[', end + 1);
-        continue;
-      }
-    }
-    open = text::find_unit(line, u'[', close + 1);
-  }
-}
-
 struct Census {
   std::size_t internal = 0, external = 0;
   std::size_t images = 0, images_without_alt = 0, images_with_keyword = 0;
@@ -141,7 +101,8 @@ struct Census {
 u16string_view image_alt(u16string_view line) { return line.substr(2, line.find(u"](") - 2); }
 
 // Only the lines that hold a "[": an image line is an image (its alternative text
-// between "![" and "]("); any other line's links count, whatever block holds them.
+// between "![" and "]("); any other line's links, as read_inline reads them, count
+// whatever block holds them.
 Census take_census(u16string_view content, u16string_view keyword, u16string_view site_host) {
   Census census;
   for (std::size_t at = text::find_unit(content, u'['); at != npos;) {
@@ -152,9 +113,31 @@ Census take_census(u16string_view content, u16string_view keyword, u16string_vie
     if (markdown::classify_line(line).kind == markdown::LineKind::kImage) {
       census.count_image(image_alt(line), keyword);
     } else {
-      for_each_link_target(line, [&](u16string_view target) { census.count_link(target, site_host); });
+      markdown::LinkScanner links(line);
+      for (markdown::LinkSyntax link; links.next(link);) census.count_link(link.target, site_host);
     }
     at = end < content.size() ? text::find_unit(content, u'[', end) : npos;
+  }
+  return census;
+}
+
+// The same census from the scan's image lines and one walk of the links over the whole
+// body: a link read across a line break is none, since the lines are read one by one,
+// and the reading goes on at the next line.
+Census take_census(u16string_view content, const ContentScan& scan, u16string_view keyword, u16string_view site_host) {
+  Census census;
+  for (const auto& image : scan.images) census.count_image(image.alt, keyword);
+  markdown::LinkScanner links(content);
+  std::size_t image = 0;
+  for (markdown::LinkSyntax link; links.next(link);) {
+    const std::size_t line_break = text::find_unit(content.substr(0, link.close), u'\n', link.open);
+    if (line_break != npos) {
+      links.resume_at(line_break + 1);
+      continue;
+    }
+    while (image < scan.images.size() && scan.images[image].end <= link.open) ++image;
+    if (image < scan.images.size() && scan.images[image].start <= link.open) continue;
+    census.count_link(link.target, site_host);
   }
   return census;
 }
@@ -329,9 +312,8 @@ std::vector<SeoAdvice> link_advice_of(u16string_view content, const ContentScan*
   Census census;
   // Links and images both begin with "[": most bodies typed today have none.
   const bool brackets = scan ? !scan->without_brackets : text::find_unit(content, u'[') != npos;
-  if (brackets && scan && scan->links_read) {
-    for (const auto target : scan->link_targets) census.count_link(target, site_host);
-    for (const auto alt : scan->image_alts) census.count_image(alt, keyword);
+  if (brackets && scan && scan->images_read) {
+    census = take_census(content, *scan, keyword, site_host);
   } else if (brackets) {
     census = take_census(content, keyword, site_host);
   }

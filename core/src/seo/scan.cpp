@@ -6,7 +6,6 @@
 #include "../text/forward_cache.hpp"
 #include "../text/lower_table.hpp"
 #include "quillora/markdown/blocks.hpp"
-#include "quillora/markdown/inline.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
@@ -60,18 +59,16 @@ std::size_t skip_emphasis(std::u16string_view text, std::size_t from) {
 }
 
 // What a link's text or target holds, in one look: a unit other than an emphasis mark,
-// a line terminator, a "[" or a "|".
+// a line terminator.
 struct PartLook {
   bool visible = false;
   bool line = false;
-  bool bracket_or_pipe = false;
 };
 PartLook look_at(std::u16string_view text) {
   PartLook look;
   for (const char16_t c : text) {
     look.visible = look.visible || !is_emphasis(c);
     look.line = look.line || text::is_line_terminator(c);
-    look.bracket_or_pipe = look.bracket_or_pipe || c == u'[' || c == u'|';
   }
   return look;
 }
@@ -110,8 +107,8 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   // the marks are gone: "[text](target)", both parts holding more than marks.
   std::size_t link_close = std::u16string_view::npos, link_resume = 0;
   // Kept apart from `scan` until the end, so that the plain loop keeps its registers.
-  bool saw_bracket = false, links_read = true;
-  std::vector<std::u16string_view> link_targets, image_alts;
+  bool saw_bracket = false;
+  std::vector<ContentScan::ImageLine> images;
   text::ForwardCache next_close, next_paren;
   std::size_t i = 0;
   while (i < n) {
@@ -145,7 +142,7 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
             markdown::LineKind::kImage) {
           saw_bracket = true;
           const std::u16string_view line = text::trim(content.substr(start, end - start));
-          image_alts.push_back(line.substr(2, line.find(u"](") - 2));
+          images.push_back({start, end, line.substr(2, line.find(u"](") - 2)});
           i = end;
           continue;
         }
@@ -172,8 +169,7 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
       ++i;
       saw_bracket = true;
       if (link_close != std::u16string_view::npos) {
-        // Inside a link's text, as stripMarkdown copies it; the inline reader starts there.
-        links_read = false;
+        // Inside a link's text, as stripMarkdown copies it.
         lower[w++] = u'[';
         words += previous & kSpace;
         previous = 0;
@@ -191,20 +187,11 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
         // A line break inside, where a heading mark may go first: the separate steps.
         if (text_look.line || target_look.line) return std::nullopt;
         if (text_look.visible && target_look.visible) {
-          // The inline reader reads the same link where "(" follows "]" and the target is
-          // one it links, and none where either fails; a "[" in the target may start
-          // one of its own, and a table's reader would split a link holding a "|".
-          if (text_look.bracket_or_pipe || target_look.bracket_or_pipe) {
-            links_read = false;
-          } else if (open_paren == close + 1 && markdown::is_allowed_link_target(target)) {
-            link_targets.push_back(target);
-          }
           link_close = close;
           link_resume = after_new_tab_mark(content, paren + 1);
           continue;
         }
       }
-      links_read = false;  // a bracket that makes no link here may make one for the inline reader
       lower[w++] = u'[';
       words += previous & kSpace;
       previous = 0;
@@ -252,9 +239,8 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   // Each unit's own lower case is the lower case of the whole here (no "Σ", no "İ").
   scan.opening_lower = first_words(scan.lower);
   scan.without_brackets = !saw_bracket;
-  scan.links_read = links_read;
-  scan.link_targets = std::move(link_targets);
-  scan.image_alts = std::move(image_alts);
+  scan.images = std::move(images);
+  scan.images_read = true;
   return scan;
 }
 

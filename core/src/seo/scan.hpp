@@ -19,13 +19,14 @@ struct ContentScan {
   std::size_t words = 0;
   std::u16string opening_lower;
   bool without_brackets = false;  // no "[" at all, so no link and no image
-  // What the one pass read on the way: each link's target and each image line's
-  // alternative text, as the inline reader and the line reader read them. Only when
-  // `links_read`: a bracket that makes no link, or a link the readers might read
-  // otherwise, leaves it false.
-  bool links_read = false;
-  std::vector<std::u16string_view> link_targets;
-  std::vector<std::u16string_view> image_alts;
+  // The image lines, as the block reader reads them: [start, end) up to the line feed.
+  // Only when `images_read` (the one pass; the separate steps read none).
+  bool images_read = false;
+  struct ImageLine {
+    std::size_t start = 0, end = 0;
+    std::u16string_view alt;
+  };
+  std::vector<ImageLine> images;
 };
 ContentScan scan_content(std::u16string_view content);
 

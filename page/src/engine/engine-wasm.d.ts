@@ -33,6 +33,7 @@ export interface QuilloraEngineModule {
   analyzeKeyword(content: string, focusKeyword: string, lsiJson: string): Uint8Array;
   scoreBand(totalScore: number): string;
   normalizeOutline(valueJson: string): Uint8Array;
+  isAllowedLinkTarget(target: string): boolean;
 
   buildOutlinePrompt(focusKeyword: string, targetKeywordsJson: string, tone: string, targetAudience: string): Uint8Array;
   buildSectionPrompt(inputJson: string, wordCount: number): Uint8Array;

@@ -143,6 +143,8 @@ export function blockHtmlToMarkdown(html: string): string | null {
   const bytes = module.blockHtmlToMarkdown(send(module, html));
   return bytes === null ? null : receive(module, bytes);
 }
+// Whether the Markdown reader makes a link of this target (the others stay text).
+export const isAllowedLinkTarget = (target: string): boolean => loaded().module.isAllowedLinkTarget(target);
 export const inlineHtmlToMarkdown = (fragment: string): string => runText('inlineHtmlToMarkdown', fragment);
 
 // --- SEO score --------------------------------------------------------------------------

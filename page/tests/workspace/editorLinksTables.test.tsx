@@ -78,6 +78,11 @@ describe('link addresses', () => {
     ['gioi-thieu', null],
     ['#muc-1', null],
     ['   ', null],
+    // The engine's own rule: "/\\host" leaves the site, a bare scheme is no address,
+    // and C1 control characters hide a scheme as the others do.
+    ['/\\evil.example', null],
+    ['https://', null],
+    ['https://exa\u0085mple.com', null],
   ])('%j becomes the target %j', (typed, target) => {
     expect(linkTargetOf(typed)).toBe(target);
   });

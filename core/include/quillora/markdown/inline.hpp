@@ -43,6 +43,35 @@ struct InlineText {
   std::vector<InlineLink> links;
 };
 
+// One link as written: "[" at `open`, its text up to `close` (its "]"), its target
+// between "(" and ")", and `end` just past the ")" or the new-tab mark after it.
+struct LinkSyntax {
+  std::size_t open = 0, close = 0, end = 0;
+  std::u16string_view target;  // a view into the scanned text
+  bool new_tab = false;
+};
+
+// The links read_inline reads, in order, without building runs: the one reader of the
+// link syntax, cheap enough for the score to count links on every keystroke.
+class LinkScanner {
+ public:
+  explicit LinkScanner(std::u16string_view text) : text_(text) {}
+  // The next link after the last one found; false when there is none.
+  bool next(LinkSyntax& link);
+  // Reads on from `from` (at or after the last link's end): a caller reading lines one by
+  // one skips the rest of a link read across a line break.
+  void resume_at(std::size_t from) { from_ = from; }
+
+ private:
+  std::u16string_view text_;
+  std::size_t from_ = 0;
+  // The last searches for a bracket and for a target's end, remembered so that a later
+  // search starting inside the span one crossed ends where it ended: a run of "[" or
+  // "(" costs one scan, not one each.
+  std::size_t bracket_searched_ = 1, bracket_found_ = 0;
+  std::size_t target_searched_ = 1, target_found_ = 0;
+};
+
 // `**bold**` and `*italic*` as render_inline_markdown has always read them, and
 // links `[text](target)` (bold and italic inside their text, or around them) whose
 // target is allowed; `[`, `]`, `(` and `)` that make no allowed link stay text.

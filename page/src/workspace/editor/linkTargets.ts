@@ -1,15 +1,9 @@
-// The addresses a link of the article may point at, as the engine's Markdown
-// reader accepts them: a link the reader would refuse would show in the editor
-// and be plain text once the article is opened again.
-const allowedStart = /^(?:https?:\/\/|mailto:)/i;
-// White space and control characters end a target or hide a scheme.
-// eslint-disable-next-line no-control-regex
-const blankOrControl = /[\s\u0000-\u001f\u007f]/u;
+// The addresses a link of the article may point at are the engine's Markdown
+// reader's to decide: a link it would refuse would show in the editor and be
+// plain text once the article is opened again.
+import { isAllowedLinkTarget } from '../../engine';
 
-export function isAllowedLinkTarget(target: string): boolean {
-  if (blankOrControl.test(target)) return false;
-  return allowedStart.test(target) || (target.startsWith('/') && !target.startsWith('//'));
-}
+export { isAllowedLinkTarget };
 
 // The target to store for an address typed into the link form, or null when it
 // may not be a link. Spaces and parentheses are encoded as the Markdown writer
