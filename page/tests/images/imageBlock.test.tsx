@@ -5,18 +5,13 @@ import { act } from 'react';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { Editor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
-import type { Editor as CanvasEditor } from '@tiptap/react';
 import { loadEngine } from '../../src/engine';
 import { LocalImageStore, readLocalImage, saveLocalImage } from '../../src/images/localImages';
-import { LanguageProvider } from '../../src/i18n/language';
-import { updateActiveArticle } from '../../src/model/library';
-import type { Article, Language } from '../../src/model/types';
-import { ProjectSession } from '../../src/persistence/projectSession';
-import { useProjectSession } from '../../src/persistence/useProjectSession';
-import { EditorCanvas } from '../../src/workspace/editor/EditorCanvas';
+import type { Language } from '../../src/model/types';
 import { ImageBlock } from '../../src/workspace/editor/imageBlock';
-import { twoKeySettings } from '../fixtures';
-import { chooseFile, click, render, settle, type } from '../pages/render';
+import { openCanvas } from '../canvasFixture';
+import { makeArticle } from '../fixtures';
+import { chooseFile, click, settle, type } from '../pages/render';
 import { blobOf, png, text } from './fixtures';
 
 beforeAll(async () => {
@@ -53,39 +48,7 @@ describe('the image node', () => {
 });
 
 function open(language: Language = 'vi', content = '') {
-  const start: Article = {
-    id: 'art-image',
-    title: 'Cây cảnh',
-    metaDescription: '',
-    focusKeyword: '',
-    lsiKeywords: [],
-    contentType: 'blog',
-    tone: '',
-    targetAudience: '',
-    searchIntent: '',
-    content,
-    createdAt: 1,
-    updatedAt: 1,
-  };
-  const session = new ProjectSession({
-    store: { save: async (data) => ({ schemaVersion: 1, revision: 2, savedAt: 0, checkpoint: false, data }) },
-    data: { articles: [start], settings: twoKeySettings(language) },
-    revision: 1,
-    saveGeminiKeys: async () => undefined,
-  });
-  const stored = () => session.data.articles[0]!;
-  const write = (patch: Partial<Article>) =>
-    session.setData((data) => updateActiveArticle(data, start.id, patch, stored().updatedAt + 1));
-  function Workspace() {
-    const { data } = useProjectSession(session);
-    return (
-      <LanguageProvider language={language}>
-        <EditorCanvas article={data.articles[0]!} session={session} patch={write} aiWriting={false} />
-      </LanguageProvider>
-    );
-  }
-  const shown = render(<Workspace />);
-  const editor = (shown.get('editor-content') as HTMLElement & { editor: CanvasEditor }).editor;
+  const { shown, editor, stored } = openCanvas(makeArticle({ id: 'art-image', title: 'Cây cảnh', content }), { language });
   const dialogField = <T extends HTMLElement = HTMLInputElement>(testId: string) =>
     document.querySelector<T>(`[data-testid="image-dialog"] [data-testid="${testId}"]`);
   const images = () => {

@@ -4,6 +4,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadEngine, scoreArticle, type LinkSuggestion } from '../../src/engine';
 import type { Article } from '../../src/model/types';
+import { makeArticle } from '../fixtures';
 import { linkSuggested, stillBodyDelayMs, suggestionsFor, useLinkSuggestions } from '../../src/seo/linkSuggestions';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -11,21 +12,15 @@ import { linkSuggested, stillBodyDelayMs, suggestionsFor, useLinkSuggestions } f
 beforeAll(() => loadEngine());
 
 function article(id: string, focusKeyword: string, content = '', publishedUrl?: string): Article {
-  return {
+  return makeArticle({
     id,
     title: `Bài ${id}`,
-    metaDescription: '',
     focusKeyword,
-    lsiKeywords: [],
-    contentType: 'blog',
-    tone: '',
-    targetAudience: '',
-    searchIntent: '',
     content,
     createdAt: 0,
     updatedAt: 0,
     ...(publishedUrl === undefined ? {} : { publishedUrl }),
-  };
+  });
 }
 
 const body = 'Pha cà phê phin mỗi sáng, thêm sữa đặc.';

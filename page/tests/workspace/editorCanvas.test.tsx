@@ -6,27 +6,18 @@ import type { Editor } from '@tiptap/react';
 import { TextSelection } from '@tiptap/pm/state';
 import { undoDepth } from '@tiptap/pm/history';
 import { loadEngine } from '../../src/engine';
-import { updateActiveArticle } from '../../src/model/library';
 import type { Article } from '../../src/model/types';
-import { ProjectSession } from '../../src/persistence/projectSession';
-import { useProjectSession } from '../../src/persistence/useProjectSession';
-import { EditorCanvas } from '../../src/workspace/editor/EditorCanvas';
-import { twoKeySettings } from '../fixtures';
-import { buttonByText, click, render, type, type Rendered } from '../pages/render';
+import { openCanvas } from '../canvasFixture';
+import { makeArticle } from '../fixtures';
+import { buttonByText, click, type, type Rendered } from '../pages/render';
 
 beforeAll(() => loadEngine());
 
 function article(content: string, withOutline = false): Article {
-  return {
+  return makeArticle({
     id: 'art-canvas',
     title: 'Cây cảnh',
-    metaDescription: '',
     focusKeyword: 'cây cảnh',
-    lsiKeywords: [],
-    contentType: 'blog',
-    tone: '',
-    targetAudience: '',
-    searchIntent: '',
     ...(withOutline && {
       outline: {
         searchIntent: '',
@@ -37,29 +28,12 @@ function article(content: string, withOutline = false): Article {
       },
     }),
     content,
-    createdAt: 1,
-    updatedAt: 1,
-  };
+  });
 }
 
-// The canvas in a session that stores its patches, as the workspace has it;
-// `replace` writes a body from outside (auto-write, a restored version).
+// The canvas with its auto-write banner; `replace` writes a body from outside.
 function open(start: Article) {
-  const session = new ProjectSession({
-    store: { save: async (data) => ({ schemaVersion: 1, revision: 2, savedAt: 0, checkpoint: false, data }) },
-    data: { articles: [start], settings: twoKeySettings('vi') },
-    revision: 1,
-    saveGeminiKeys: async () => undefined,
-  });
-  const stored = () => session.data.articles[0]!;
-  const write = (patch: Partial<Article>) =>
-    session.setData((data) => updateActiveArticle(data, start.id, patch, stored().updatedAt + 1));
-  function Workspace() {
-    const { data } = useProjectSession(session);
-    return <EditorCanvas article={data.articles[0]!} session={session} patch={write} onAutoWrite={() => undefined} aiWriting={false} />;
-  }
-  const shown = render(<Workspace />);
-  const editor = (shown.get('editor-content') as HTMLElement & { editor: Editor }).editor;
+  const { shown, editor, stored, write } = openCanvas(start, { onAutoWrite: () => undefined });
   return { shown, editor, stored, replace: (content: string) => act(() => write({ content })) };
 }
 

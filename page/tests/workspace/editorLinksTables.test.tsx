@@ -5,14 +5,10 @@ import { act } from 'react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Editor } from '@tiptap/react';
 import { loadEngine, markdownToHtml } from '../../src/engine';
-import { updateActiveArticle } from '../../src/model/library';
-import type { Article } from '../../src/model/types';
-import { ProjectSession } from '../../src/persistence/projectSession';
-import { useProjectSession } from '../../src/persistence/useProjectSession';
-import { EditorCanvas } from '../../src/workspace/editor/EditorCanvas';
 import { linkTargetOf } from '../../src/workspace/editor/linkTargets';
-import { twoKeySettings } from '../fixtures';
-import { click, render, type } from '../pages/render';
+import { openCanvas } from '../canvasFixture';
+import { makeArticle } from '../fixtures';
+import { click, type } from '../pages/render';
 
 beforeAll(() => loadEngine());
 // jsdom lays nothing out: scrolling a new table into view measures empty boxes.
@@ -22,35 +18,8 @@ Range.prototype.getBoundingClientRect ??= () => new DOMRect();
 Element.prototype.getClientRects ??= emptyRects;
 
 function open(content: string) {
-  const start: Article = {
-    id: 'art-links',
-    title: 'Cây cảnh',
-    metaDescription: '',
-    focusKeyword: '',
-    lsiKeywords: [],
-    contentType: 'blog',
-    tone: '',
-    targetAudience: '',
-    searchIntent: '',
-    content,
-    createdAt: 1,
-    updatedAt: 1,
-  };
-  const session = new ProjectSession({
-    store: { save: async (data) => ({ schemaVersion: 1, revision: 2, savedAt: 0, checkpoint: false, data }) },
-    data: { articles: [start], settings: twoKeySettings('vi') },
-    revision: 1,
-    saveGeminiKeys: async () => undefined,
-  });
-  const stored = () => session.data.articles[0]!.content;
-  const write = (patch: Partial<Article>) =>
-    session.setData((data) => updateActiveArticle(data, start.id, patch, session.data.articles[0]!.updatedAt + 1));
-  function Workspace() {
-    const { data } = useProjectSession(session);
-    return <EditorCanvas article={data.articles[0]!} session={session} patch={write} aiWriting={false} />;
-  }
-  const shown = render(<Workspace />);
-  const editor = (shown.get('editor-content') as HTMLElement & { editor: Editor }).editor;
+  const { shown, editor, stored: article } = openCanvas(makeArticle({ id: 'art-links', title: 'Cây cảnh', content }));
+  const stored = () => article().content;
   const run = (step: (editor: Editor) => unknown) => act(() => void step(editor));
   return { shown, editor, stored, run };
 }
