@@ -29,13 +29,20 @@ const char* const kWords[] = {"cà",    "phê",  "phin", "Việt", "Nam",  "hư�
 
 // A deterministic article: an H1, sections of about 150 words with H2 headings, a
 // list in every third section, bold words, and a closing FAQ. With `links_and_tables`,
-// the same words with a link in every paragraph and ten tables spread over the sections.
+// the article the *LinksTables benchmarks compare with the plain one: the same prose,
+// word for word, with one word of every paragraph made a link (half of them internal)
+// and ten tables of a header and four rows added over the sections, whose cells bring
+// about 20 words, bold and a link each. The richer text is longer by that markup and
+// those tables; each pair reports bytes per second, so the cost per unit shows too.
 std::string article(std::size_t words, bool links_and_tables = false) {
-  std::uint32_t seed = 12345;
-  auto next = [&] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % (sizeof kWords / sizeof *kWords);
+  // The tables draw their words apart, so that the prose stays the same word for word.
+  std::uint32_t seed = 12345, cell_seed = 54321;
+  auto draw = [](std::uint32_t& state) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % (sizeof kWords / sizeof *kWords);
   };
+  auto next = [&] { return draw(seed); };
+  auto next_cell = [&] { return draw(cell_seed); };
   std::string out = "# Hướng dẫn pha cà phê phin ngon tại nhà\n\n";
   std::size_t written = 0, section = 0, tables = 0;
   const std::size_t sections = words / 150 + 1;
@@ -55,8 +62,8 @@ std::string article(std::size_t words, bool links_and_tables = false) {
       ++tables;
       out += "| Loại | Giá | Ghi chú |\n| --- | ---: | --- |\n";
       for (int row = 0; row < 4; ++row) {
-        out += "| " + std::string(kWords[next()]) + " | " + std::to_string(20 + row) + ".000đ | **" + kWords[next()] +
-               "** [xem](/gia) |\n";
+        out += "| " + std::string(kWords[next_cell()]) + " | " + std::to_string(20 + row) + ".000đ | **" +
+               kWords[next_cell()] + "** [xem](/gia) |\n";
       }
       out += "\n";
     }
@@ -110,6 +117,7 @@ void BM_ScoreArticleKeystroke(benchmark::State& state) {
     change_token(input.content, iteration++);
     benchmark::DoNotOptimize(seo::score_article(input));
   }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.content.size() * 2));
 }
 
 // The editor's Markdown shown again after a change, as on opening or an edit from outside.
@@ -137,6 +145,7 @@ void BM_PerKeystrokeWork(benchmark::State& state) {
                                                  {u"hạt rang"},
                                                  markdown}));
   }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size() * 2));
 }
 
 // What the page receives of a prose answer: the record as JSON.

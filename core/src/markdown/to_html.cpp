@@ -6,6 +6,7 @@
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/escape.hpp"
 #include "quillora/markdown/inline.hpp"
+#include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::markdown {
@@ -269,18 +270,13 @@ class InlineWriter {
 // A block's inline Markdown as HTML, appended to `html`; text without a mark or a
 // bracket, the most of an article, is only escaped.
 void append_inline(std::u16string& html, std::u16string_view text) {
-  bool star = false, bracket = false;
-  for (const char16_t c : text) {
-    star = star || c == u'*';
-    bracket = bracket || c == u'[';
-  }
-  if (star) {
+  if (text::find_unit(text, u'*') != std::u16string_view::npos) {
     InlineWriter(read_inline(text), html).run();
     return;
   }
   // Links without marks, as the writer writes their runs, straight from the link reader.
   std::size_t written = 0;
-  if (bracket) {
+  if (text::find_unit(text, u'[') != std::u16string_view::npos) {
     LinkScanner links(text);
     for (LinkSyntax link; links.next(link);) {
       append_escaped_html(html, text.substr(written, link.open - written));
