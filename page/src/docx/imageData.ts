@@ -1,5 +1,7 @@
 // A picture's format and size in pixels, read from its own bytes: the Word file
 // needs both, and neither a Content-Type header nor a file name can be trusted.
+import { sniffImageType } from '../images/localImages';
+
 export type ImageFormat = 'png' | 'jpg' | 'gif' | 'bmp' | 'webp';
 
 export interface ImageData {
@@ -50,27 +52,22 @@ function webpSize(bytes: Uint8Array, view: DataView): [number, number] | undefin
   return undefined;
 }
 
+// Each format's size in pixels, where its header has it.
+const sizeReaders: Record<ImageFormat, (bytes: Uint8Array, view: DataView) => [number, number] | undefined> = {
+  png: (bytes, view) => (bytes.length >= 24 && startsWith(bytes, 'IHDR', 12) ? [view.getUint32(16), view.getUint32(20)] : undefined),
+  jpg: jpegSize,
+  gif: (bytes, view) => (bytes.length >= 10 ? [view.getUint16(6, true), view.getUint16(8, true)] : undefined),
+  bmp: (bytes, view) => (bytes.length >= 26 ? [Math.abs(view.getInt32(18, true)), Math.abs(view.getInt32(22, true))] : undefined),
+  webp: webpSize,
+};
+
 // Undefined for anything that is not a picture of a known format with a size.
+// The kinds an article's images may be are told apart as the stored images are;
+// Word takes BMP besides.
 export function readImageData(bytes: Uint8Array): ImageData | undefined {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  let format: ImageFormat | undefined;
-  let size: [number, number] | undefined;
-  if (startsWith(bytes, '\x89PNG\r\n\x1a\n') && bytes.length >= 24 && startsWith(bytes, 'IHDR', 12)) {
-    format = 'png';
-    size = [view.getUint32(16), view.getUint32(20)];
-  } else if (bytes.length >= 4 && bytes[0] === 0xff && bytes[1] === 0xd8 && bytes[2] === 0xff) {
-    format = 'jpg';
-    size = jpegSize(bytes, view);
-  } else if ((startsWith(bytes, 'GIF87a') || startsWith(bytes, 'GIF89a')) && bytes.length >= 10) {
-    format = 'gif';
-    size = [view.getUint16(6, true), view.getUint16(8, true)];
-  } else if (startsWith(bytes, 'BM') && bytes.length >= 26) {
-    format = 'bmp';
-    size = [Math.abs(view.getInt32(18, true)), Math.abs(view.getInt32(22, true))];
-  } else if (startsWith(bytes, 'RIFF') && startsWith(bytes, 'WEBP', 8)) {
-    format = 'webp';
-    size = webpSize(bytes, view);
-  }
+  const format = sniffImageType(bytes)?.extension ?? (startsWith(bytes, 'BM') ? 'bmp' : undefined);
+  const size = format && sizeReaders[format](bytes, view);
   if (!format || !size || size[0] <= 0 || size[1] <= 0) return undefined;
   return { format, width: size[0], height: size[1] };
 }

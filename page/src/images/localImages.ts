@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { MessageError } from '../i18n/messages';
 import type { Article } from '../model/types';
-import { openProjectDatabase, projectDatabase, requestResult, transactionDone, writeOptions } from './projectDatabase';
+import { projectConnection, projectDatabase, requestResult, transactionDone, writeOptions } from './projectDatabase';
 
 export const localImagePrefix = 'local-image:';
 export const maxImageBytes = 10 * 1024 * 1024;
@@ -63,7 +63,7 @@ function ascii(bytes: Uint8Array, offset: number, text: string): boolean {
 }
 
 // The image's kind from its first bytes: a file's name and stated type can lie.
-export function sniffImageType(bytes: Uint8Array): { extension: string; type: string } | undefined {
+export function sniffImageType(bytes: Uint8Array): { extension: (typeof imageTypes)[number]['extension']; type: string } | undefined {
   const found = imageTypes.find((kind) => kind.matches(bytes));
   return found && { extension: found.extension, type: found.type };
 }
@@ -82,18 +82,10 @@ export async function imageSourceOf(bytes: Uint8Array<ArrayBuffer>): Promise<{ s
 }
 
 export class LocalImageStore {
-  private connection: Promise<IDBDatabase> | null = null;
+  private readonly open: () => Promise<IDBDatabase>;
 
-  constructor(private readonly factory: IDBFactory) {}
-
-  private open(): Promise<IDBDatabase> {
-    this.connection ??= openProjectDatabase(this.factory, () => {
-      this.connection = null;
-    }).catch((error: unknown) => {
-      this.connection = null;
-      throw error;
-    });
-    return this.connection;
+  constructor(factory: IDBFactory) {
+    this.open = projectConnection(factory);
   }
 
   // One read-write transaction on the images: `change` queues its requests.

@@ -46,6 +46,21 @@ export function openProjectDatabase(factory: IDBFactory, onGone: () => void): Pr
   });
 }
 
+// The connection the stores share the use of: opened on first use, and opened
+// again once it went or failed to open.
+export function projectConnection(factory: IDBFactory): () => Promise<IDBDatabase> {
+  let connection: Promise<IDBDatabase> | null = null;
+  return () => {
+    connection ??= openProjectDatabase(factory, () => {
+      connection = null;
+    }).catch((error: unknown) => {
+      connection = null;
+      throw error;
+    });
+    return connection;
+  };
+}
+
 // Every read-write transaction asks for strict durability: a completed write is on disk.
 export const writeOptions: IDBTransactionOptions = { durability: 'strict' };
 

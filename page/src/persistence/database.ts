@@ -1,6 +1,6 @@
 import { projectDatabase } from '../images/projectDatabase';
 
-export { openProjectDatabase, requestResult, transactionDone, writeOptions } from '../images/projectDatabase';
+export { projectConnection, requestResult, transactionDone, writeOptions } from '../images/projectDatabase';
 
 // Where the library's snapshots live, in the project's database.
 export const snapshotDatabase = {

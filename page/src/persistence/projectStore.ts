@@ -7,7 +7,7 @@ import type { AppSettings, ProjectData } from '../model/types';
 import { LocalImageStore, usedImageSources } from '../images/localImages';
 import { isPlainObject, validateProjectData } from '../model/validateProjectData';
 import { afterPaint } from './afterPaint';
-import { openProjectDatabase, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
+import { projectConnection, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
 import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';
 
 // A save that lost the race: another window stored a newer revision first.
@@ -89,25 +89,18 @@ function migratedSettings(stored: Record<string, unknown>): AppSettings {
 }
 
 export class ProjectStore {
-  private connection: Promise<IDBDatabase> | null = null;
   // Each stored record validated once: its mark, or null when it is damaged.
   // A save reads only the keys and the records not seen yet.
   private readonly marks = new Map<number, SnapshotMark | null>();
 
   private readonly images: LocalImageStore;
 
-  constructor(private readonly factory: IDBFactory = indexedDB) {
-    this.images = new LocalImageStore(factory);
-  }
+  // The project database, opened on first use (tests read it directly).
+  readonly open: () => Promise<IDBDatabase>;
 
-  open(): Promise<IDBDatabase> {
-    this.connection ??= openProjectDatabase(this.factory, () => {
-      this.connection = null;
-    }).catch((error: unknown) => {
-      this.connection = null;
-      throw error;
-    });
-    return this.connection;
+  constructor(factory: IDBFactory = indexedDB) {
+    this.images = new LocalImageStore(factory);
+    this.open = projectConnection(factory);
   }
 
   async records(): Promise<unknown[]> {
