@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
-import { backupOf, makeArticle } from './fixtures';
+import { importBackup, makeArticle, storedSnapshot } from './fixtures';
 import type { Article } from '../src/model/types';
 import { answerDialogs } from './dialogs';
 
@@ -61,26 +61,6 @@ const articles = [
   ...Object.entries(bodies).map(([id, content], index) => makeArticle({ id, title: id, content, updatedAt: index + 1 })),
 ];
 
-// The library's latest snapshot as stored: its revision and its articles.
-function stored(page: Page): Promise<{ revision: number; articles: Article[] }> {
-  return page.evaluate(
-    () =>
-      new Promise((resolve, reject) => {
-        const request = indexedDB.open('quillora-project');
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
-          all.onsuccess = () => {
-            const records = all.result as { revision: number; data: { articles: Article[] } }[];
-            const latest = records.reduce((a, b) => (a.revision > b.revision ? a : b));
-            request.result.close();
-            resolve({ revision: latest.revision, articles: latest.data.articles });
-          };
-        };
-      }),
-  );
-}
-
 // The stored body and time of each of the given articles.
 const bodiesOf = (all: Article[], ids: string[]) =>
   Object.fromEntries(
@@ -91,15 +71,10 @@ async function openLibrary(): Promise<Page> {
   const page = await openPage(built.browser);
   await answerDialogs(page);
   await page.goto(`${built.server.origin}/index.html`);
-  await page.getByTestId('btn-my-articles').click();
-  const chooser = page.waitForEvent('filechooser');
-  await page.getByTestId('btn-articles-import-json').click();
-  await (
-    await chooser
-  ).setFiles({ name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(backupOf(articles))) });
+  await importBackup(page, articles);
   await expect.poll(() => page.getByTestId(`article-row-${typed.id}`).count()).toBe(1);
   // The sample article and the imported ones.
-  await expect.poll(async () => (await stored(page)).articles.length).toBe(articles.length + 1);
+  await expect.poll(async () => (await storedSnapshot(page)).articles.length).toBe(articles.length + 1);
   return page;
 }
 
@@ -187,7 +162,7 @@ const article = (all: Article[], id: string) => all.find((entry) => entry.id ===
 describe('the editor canvas in Chromium', () => {
   it('writes nothing when an article is opened and its body clicked, whatever form its Markdown is in', async () => {
     const page = await openLibrary();
-    const before = await stored(page);
+    const before = await storedSnapshot(page);
     for (const id of Object.keys(bodies)) {
       await openArticle(page, id);
       const body = page.getByTestId('editor-content');
@@ -196,7 +171,7 @@ describe('the editor canvas in Chromium', () => {
       await page.keyboard.press('End');
       await settled(page);
     }
-    const after = await stored(page);
+    const after = await storedSnapshot(page);
     expect(bodiesOf(after.articles, Object.keys(bodies))).toEqual(bodiesOf(articles, Object.keys(bodies)));
     expect(after.revision).toBe(before.revision);
     await page.close();
@@ -208,7 +183,7 @@ describe('the editor canvas in Chromium', () => {
     await page.getByTestId('editor-content').click();
     await page.keyboard.press('End');
     await page.keyboard.type(' Thêm chữ.');
-    await expect.poll(async () => article((await stored(page)).articles, typed.id).content).toBe('Một đoạn. Thêm chữ.');
+    await expect.poll(async () => article((await storedSnapshot(page)).articles, typed.id).content).toBe('Một đoạn. Thêm chữ.');
 
     for (const id of Object.keys(bodies)) {
       await openArticle(page, id);
@@ -217,14 +192,16 @@ describe('the editor canvas in Chromium', () => {
       expect(await page.getByTestId('btn-scribe-undo').isDisabled()).toBe(true);
       await page.keyboard.press('Control+z');
       await settled(page);
-      expect(article((await stored(page)).articles, id)).toEqual(article(articles, id));
+      expect(article((await storedSnapshot(page)).articles, id)).toEqual(article(articles, id));
       // A real edit undone leaves the body as it was stored, in its own form.
       await page.keyboard.type('x');
-      await expect.poll(async () => article((await stored(page)).articles, id).content).not.toBe(bodies[id as keyof typeof bodies]);
+      await expect
+        .poll(async () => article((await storedSnapshot(page)).articles, id).content)
+        .not.toBe(bodies[id as keyof typeof bodies]);
       await page.keyboard.press('Control+z');
-      await expect.poll(async () => article((await stored(page)).articles, id).content).toBe(bodies[id as keyof typeof bodies]);
+      await expect.poll(async () => article((await storedSnapshot(page)).articles, id).content).toBe(bodies[id as keyof typeof bodies]);
     }
-    expect(article((await stored(page)).articles, typed.id).content).toBe('Một đoạn. Thêm chữ.');
+    expect(article((await storedSnapshot(page)).articles, typed.id).content).toBe('Một đoạn. Thêm chữ.');
     await page.close();
   });
 
@@ -292,7 +269,7 @@ describe('the editor canvas in Chromium', () => {
   it('adds, changes and removes a link with Ctrl+K, and refuses an address that may not be a link', async () => {
     const page = await openLibrary();
     await openArticle(page, linked.id);
-    const body = async () => article((await stored(page)).articles, linked.id).content;
+    const body = async () => article((await storedSnapshot(page)).articles, linked.id).content;
     // "Đọc bài" selected, as a drag over it does.
     await page.locator('.quillora-editor p').first().click();
     await page
@@ -372,7 +349,7 @@ describe('the editor canvas in Chromium', () => {
       '- Tưới *vừa phải*\n- Bón phân',
       '> Cây cần ánh sáng.',
     ].join('\n\n');
-    await expect.poll(async () => article((await stored(page)).articles, pasted.id).content).toBe(expected);
+    await expect.poll(async () => article((await storedSnapshot(page)).articles, pasted.id).content).toBe(expected);
     const ran = await page.evaluate(() => (window as { __pasted?: string[] }).__pasted ?? []);
     expect(ran).toEqual([]);
     const shown = await shownBody(page);
@@ -407,7 +384,7 @@ describe('the editor canvas in Chromium', () => {
     await page.getByTestId('btn-table-add-column').click();
     await page.keyboard.type('mới');
     await expect
-      .poll(async () => article((await stored(page)).articles, tabled.id).content)
+      .poll(async () => article((await storedSnapshot(page)).articles, tabled.id).content)
       .toBe(
         [
           'Bảng giá:',

@@ -1,3 +1,4 @@
+import type { Page } from 'playwright-core';
 import type { Article } from '../src/model/types';
 
 export { makeArticle, plantArticle, plantMeta, webhookArticleMembers, webhookMembers } from '../tests/fixtures';
@@ -10,3 +11,32 @@ export const backupOf = (articles: Article[]) => ({
   articleCount: articles.length,
   articles,
 });
+
+// Imports a backup (its text, or a backup of these articles) through My Articles' own file chooser.
+export async function importBackup(page: Page, backup: string | Article[]): Promise<void> {
+  await page.getByTestId('btn-my-articles').click();
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByTestId('btn-articles-import-json').click();
+  const text = typeof backup === 'string' ? backup : JSON.stringify(backupOf(backup));
+  await (await chooser).setFiles({ name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(text) });
+}
+
+// The library's newest snapshot as stored: its revision and its articles.
+export function storedSnapshot(page: Page): Promise<{ revision: number; articles: Article[] }> {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('quillora-project');
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
+          all.onsuccess = () => {
+            const records = all.result as { revision: number; data: { articles: Article[] } }[];
+            const latest = records.reduce((a, b) => (a.revision > b.revision ? a : b));
+            request.result.close();
+            resolve({ revision: latest.revision, articles: latest.data.articles });
+          };
+        };
+      }),
+  );
+}

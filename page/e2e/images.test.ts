@@ -8,7 +8,7 @@ import type { Page } from 'playwright-core';
 import type { Article } from '../src/model/types';
 import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
 import { answerDialogs } from './dialogs';
-import { backupOf, makeArticle } from './fixtures';
+import { importBackup, makeArticle, storedSnapshot } from './fixtures';
 
 const built = shareBuiltPage();
 
@@ -17,31 +17,11 @@ const pictureSource = `local-image:${createHash('sha256').update(readFileSync(pi
 const illustrated = makeArticle({ id: 'art-illustrated', title: 'Bài có ảnh', content: 'Mở đầu bài viết.', updatedAt: 20 });
 
 // The newest snapshot's copy of the article.
-function storedArticle(page: Page, id: string): Promise<Article | undefined> {
-  return page.evaluate(
-    (wanted) =>
-      new Promise((resolve, reject) => {
-        const request = indexedDB.open('quillora-project');
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
-          all.onsuccess = () => {
-            const records = all.result as { revision: number; data: { articles: Article[] } }[];
-            const latest = records.reduce((a, b) => (a.revision > b.revision ? a : b));
-            request.result.close();
-            resolve(latest.data.articles.find((article) => article.id === wanted));
-          };
-        };
-      }),
-    id,
-  );
-}
+const storedArticle = async (page: Page, id: string): Promise<Article | undefined> =>
+  (await storedSnapshot(page)).articles.find((article) => article.id === id);
 
-async function importBackup(page: Page, text: string): Promise<void> {
-  await page.getByTestId('btn-my-articles').click();
-  const chooser = page.waitForEvent('filechooser');
-  await page.getByTestId('btn-articles-import-json').click();
-  await (await chooser).setFiles({ name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(text) });
+async function importIllustrated(page: Page, backup: string | Article[]): Promise<void> {
+  await importBackup(page, backup);
   await page.getByTestId(`article-row-${illustrated.id}`).waitFor();
 }
 
@@ -67,7 +47,7 @@ describe('local images in Chromium', () => {
     const page = await openPage(built.browser);
     await answerDialogs(page);
     await page.goto(`${built.server.origin}/index.html`);
-    await importBackup(page, JSON.stringify(backupOf([illustrated])));
+    await importIllustrated(page, [illustrated]);
     await openIllustrated(page);
 
     await page.getByTestId('editor-content').click();
@@ -108,7 +88,7 @@ describe('local images in Chromium', () => {
     const fresh = await openPage(built.browser);
     const told = await answerDialogs(fresh);
     await fresh.goto(`${built.server.origin}/index.html`);
-    await importBackup(fresh, backupText);
+    await importIllustrated(fresh, backupText);
     // The sample article and the illustrated one.
     expect(told.map((shown) => shown.message)).toEqual([
       'Tìm thấy 2 bài viết trong file sao lưu. Bạn có muốn khôi phục không?',

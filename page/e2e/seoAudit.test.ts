@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { chooseLanguage, openPage, screenshotPath, shareBuiltPage } from './browser';
 import { answerDialogs } from './dialogs';
-import { backupOf, makeArticle } from './fixtures';
+import { importBackup, makeArticle } from './fixtures';
 
 const built = shareBuiltPage();
 
@@ -53,16 +53,7 @@ describe('the SEO screens', () => {
     await page.setViewportSize({ width: 1440, height: 900 });
     await answerDialogs(page);
     await page.goto(`${built.server.origin}/index.html`);
-    await page.getByTestId('btn-my-articles').click();
-    const chooser = page.waitForEvent('filechooser');
-    await page.getByTestId('btn-articles-import-json').click();
-    await (
-      await chooser
-    ).setFiles({
-      name: 'backup.json',
-      mimeType: 'application/json',
-      buffer: Buffer.from(JSON.stringify(backupOf(library))),
-    });
+    await importBackup(page, library);
     await page.getByTestId('btn-edit-article-art-me').click();
     return page;
   }
