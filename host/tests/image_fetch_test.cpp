@@ -13,6 +13,7 @@
 #include "bridge/protocol.hpp"
 #include "main_loop_post.hpp"
 #include "relay_stand_in.hpp"
+#include "stand_in_certificates.hpp"
 
 using namespace quillora::host;
 using nlohmann::json;
@@ -23,22 +24,7 @@ namespace {
 
 namespace messages = codes::image;
 
-// Fresh throw-away certificates for this test process, removed at the end. The
-// fetch trusts only their authority, as the relay's tests make the relay do.
-class Certificates : public testing::Environment {
- public:
-  static inline std::filesystem::path folder;
-  void SetUp() override {
-    std::string pattern = std::string(QUILLORA_TEST_BUILD_DIR) + "/image-certificates.XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder = pattern;
-    const std::string command = std::string(QUILLORA_TESTS_DIR) + "/make-relay-certificates.sh '" + pattern + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  static std::string file(const char* name) { return (folder / name).string(); }
-};
+using Certificates = StandInCertificates;
 const auto* const kCertificates = testing::AddGlobalTestEnvironment(new Certificates);
 
 const Caller kMain{"main", "quillora://localhost/index.html"};
@@ -71,13 +57,7 @@ std::string call(const json& args, const Caller& caller = kMain) {
   CommandDispatcher dispatcher;
   WorkerQueue workers(1);
   register_image_command(dispatcher, trusting_the_stand_ins(), Background{workers, post_to_main_loop});
-  std::optional<std::string> answer;
-  dispatcher.dispatch(caller, "fetch_image", args, [&](std::string text) {
-    EXPECT_FALSE(answer) << "replied twice";
-    answer = std::move(text);
-  });
-  while (!answer) g_main_context_iteration(nullptr, TRUE);
-  return *answer;
+  return dispatch_and_wait(dispatcher, caller, "fetch_image", args);
 }
 
 std::string refused(std::string_view code, std::vector<Param> params = {}) {

@@ -15,6 +15,7 @@
 #include "main_loop_post.hpp"
 #include "relay/validate_ai_body.hpp"
 #include "relay_stand_in.hpp"
+#include "stand_in_certificates.hpp"
 
 using namespace quillora::host;
 using nlohmann::json;
@@ -24,22 +25,7 @@ namespace {
 
 namespace messages = codes::relay;
 
-// Fresh throw-away certificates for this test process, removed at the end.
-class Certificates : public testing::Environment {
- public:
-  static inline std::filesystem::path folder;
-  void SetUp() override {
-    std::string pattern = std::string(QUILLORA_TEST_BUILD_DIR) + "/relay-certificates.XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder = pattern;
-    const std::string command = std::string(QUILLORA_TESTS_DIR) + "/make-relay-certificates.sh '" + pattern + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    // Loopback only: no proxy from the environment may step in.
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  static std::string file(const char* name) { return (folder / name).string(); }
-};
+using Certificates = StandInCertificates;
 const auto* const kCertificates = testing::AddGlobalTestEnvironment(new Certificates);
 
 const Caller kMain{"main", "quillora://localhost/index.html"};
@@ -54,17 +40,8 @@ class RelayCommand : public testing::Test {
     WorkerQueue workers(1);
     register_relay_command(dispatcher, RelayEndpoint{base_url, ca_file, timeout},
                            Background{workers, post_to_main_loop});
-    std::optional<std::string> answer;
-    dispatcher.dispatch(caller, "request_talvera_relay", args, [&](std::string text) {
-      EXPECT_FALSE(answer) << "replied twice";
-      EXPECT_EQ(std::this_thread::get_id(), main_thread);
-      answer = std::move(text);
-    });
-    while (!answer) g_main_context_iteration(nullptr, TRUE);
-    return *answer;
+    return dispatch_and_wait(dispatcher, caller, "request_talvera_relay", args);
   }
-
-  std::thread::id main_thread = std::this_thread::get_id();
 };
 
 json request(json body, json token = "session-token") {

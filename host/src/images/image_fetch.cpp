@@ -3,12 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 #include "app/diagnostics.hpp"
 #include "app/origin_check.hpp"
 #include "bridge/protocol.hpp"
+#include "relay/https_transfer.hpp"
 #include "relay/relay_request.hpp"
 
 namespace quillora::host {
@@ -18,26 +18,6 @@ namespace {
 using curl_ptr = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using url_ptr = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 using header_list = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
-
-struct Received {
-  std::string bytes;
-  bool too_large = false;
-};
-
-std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& received = *static_cast<Received*>(user);
-  const std::size_t length = size * count;
-  if (length > kMaxImageBytes - received.bytes.size()) {
-    received.too_large = true;
-    return 0;  // short of `length`: libcurl ends the transfer
-  }
-  received.bytes.append(data, length);
-  return length;
-}
-
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
-}
 
 std::string url_part(CURLU* url, CURLUPart part) {
   char* text = nullptr;
@@ -72,25 +52,6 @@ std::string base64(std::string_view bytes) {
   }
   return text;
 }
-
-// A place among the fetches in flight, given back when the fetch's task goes.
-class InFlightSlot {
- public:
-  static std::shared_ptr<InFlightSlot> take(const std::shared_ptr<std::atomic<std::size_t>>& count) {
-    std::size_t now = count->load();
-    do {
-      if (now >= kMaxImageFetchesInFlight) return nullptr;
-    } while (!count->compare_exchange_weak(now, now + 1));
-    return std::shared_ptr<InFlightSlot>(new InFlightSlot(count));
-  }
-  ~InFlightSlot() { --*count_; }
-  InFlightSlot(const InFlightSlot&) = delete;
-  InFlightSlot& operator=(const InFlightSlot&) = delete;
-
- private:
-  explicit InFlightSlot(std::shared_ptr<std::atomic<std::size_t>> count) : count_(std::move(count)) {}
-  std::shared_ptr<std::atomic<std::size_t>> count_;
-};
 
 }  // namespace
 
@@ -133,26 +94,8 @@ std::variant<FetchedImage, Message> fetch_image(const ImageFetchSettings& settin
                       curl_slist_free_all);
   if (!handle || !headers) return connection();
   CURL* easy = handle.get();
-  Received received;
-  bool configured =
-      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
-      // Redirects are followed below, each target checked as the first address was.
-      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED)) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxImageBytes)) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_data) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &stop) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
-  if (configured && !settings.ca_file.empty()) {
-    configured = curl_easy_setopt(easy, CURLOPT_CAINFO, settings.ca_file.c_str()) == CURLE_OK;
-  }
+  CappedBody received(kMaxImageBytes);
+  const bool configured = set_https_options(easy, headers.get(), received, stop, settings.ca_file);
   if (!configured) {
     log_failure("image", "cannot configure the request", host_of(address));
     return connection();
@@ -168,7 +111,8 @@ std::variant<FetchedImage, Message> fetch_image(const ImageFetchSettings& settin
       log_failure("image", "out of time", host_of(address));
       return connection();
     }
-    received = {};
+    received.bytes.clear();
+    received.too_large = false;
     const CURLcode result = curl_easy_perform(easy);
     if (received.too_large || result == CURLE_FILESIZE_EXCEEDED) {
       return message(codes::image::kTooLarge, {{"limit", mebibytes(kMaxImageBytes)}});
@@ -203,13 +147,13 @@ std::variant<FetchedImage, Message> fetch_image(const ImageFetchSettings& settin
 
 void register_image_command(CommandDispatcher& dispatcher, ImageFetchSettings settings, Background background) {
   initialise_relay_transport();
-  auto in_flight = std::make_shared<std::atomic<std::size_t>>(0);
+  const InFlightLimit in_flight(kMaxImageFetchesInFlight);
   dispatcher.set_handler("fetch_image", [settings = std::move(settings), background, in_flight](
                                             const Caller& caller, const nlohmann::json& args, Reply reply) {
     if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
     const auto& url = args.at("url").get_ref<const std::string&>();
     if (auto refused = check_image_address(url)) return reply(failure_reply(*refused));
-    auto slot = InFlightSlot::take(in_flight);
+    auto slot = in_flight.take();
     if (!slot) return reply(failure_reply(message(codes::image::kTooManyInFlight)));
     reply_from_background(
         background,

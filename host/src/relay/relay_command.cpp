@@ -1,12 +1,11 @@
 #include "relay/relay_command.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
 
 #include "app/origin_check.hpp"
 #include "app/shared_constants.hpp"
 #include "bridge/protocol.hpp"
+#include "relay/https_transfer.hpp"
 #include "relay/validate_ai_body.hpp"
 
 namespace quillora::host {
@@ -19,25 +18,6 @@ constexpr std::size_t kMaxSessionTokenBytes = shared::kMaxSessionTokenBytes;
 std::string compact(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-// A place among the calls in flight, given back when the call's task goes.
-class InFlightSlot {
- public:
-  static std::shared_ptr<InFlightSlot> take(const std::shared_ptr<std::atomic<std::size_t>>& count) {
-    std::size_t now = count->load();
-    do {
-      if (now >= kMaxRelayCallsInFlight) return nullptr;
-    } while (!count->compare_exchange_weak(now, now + 1));
-    return std::shared_ptr<InFlightSlot>(new InFlightSlot(count));
-  }
-  ~InFlightSlot() { --*count_; }
-  InFlightSlot(const InFlightSlot&) = delete;
-  InFlightSlot& operator=(const InFlightSlot&) = delete;
-
- private:
-  explicit InFlightSlot(std::shared_ptr<std::atomic<std::size_t>> count) : count_(std::move(count)) {}
-  std::shared_ptr<std::atomic<std::size_t>> count_;
-};
 
 }  // namespace
 
@@ -63,12 +43,12 @@ std::optional<Message> check_relay_request(const nlohmann::json& args) {
 
 void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoint, Background background) {
   initialise_relay_transport();
-  auto in_flight = std::make_shared<std::atomic<std::size_t>>(0);
+  const InFlightLimit in_flight(kMaxRelayCallsInFlight);
   dispatcher.set_handler("request_talvera_relay", [endpoint = std::move(endpoint), background, in_flight](
                                                       const Caller& caller, const nlohmann::json& args, Reply reply) {
     if (auto refused = check_origin(caller)) return reply(failure_reply(*refused));
     if (auto invalid = check_relay_request(args)) return reply(failure_reply(*invalid));
-    auto slot = InFlightSlot::take(in_flight);
+    auto slot = in_flight.take();
     if (!slot) return reply(failure_reply(message(codes::relay::kTooManyInFlight)));
     reply_from_background(
         background,

@@ -8,6 +8,7 @@
 
 #include "app/diagnostics.hpp"
 #include "bridge/json_nesting.hpp"
+#include "relay/https_transfer.hpp"
 
 namespace quillora::host {
 
@@ -15,27 +16,6 @@ namespace {
 
 using curl_ptr = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using header_list = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
-
-struct ReplyBuffer {
-  std::string bytes;
-  bool too_large = false;
-};
-
-std::size_t on_reply_data(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& reply = *static_cast<ReplyBuffer*>(user);
-  const std::size_t length = size * count;
-  if (length > kMaxRelayReplyBytes - reply.bytes.size()) {
-    reply.too_large = true;
-    return 0;  // anything short of `length` makes libcurl stop the transfer
-  }
-  reply.bytes.append(data, length);
-  return length;
-}
-
-// Ends the transfer early once the application asks its workers to stop.
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
-}
 
 // The reason is libcurl's fixed text for the code, which never holds the token or the body.
 void log_curl_failure(std::string_view what, CURLcode code) { log_failure("relay", what, curl_easy_strerror(code)); }
@@ -76,32 +56,17 @@ std::variant<RelayHttpResponse, Message> send_relay_request(const RelayEndpoint&
   }
 
   const std::string url = endpoint.base_url + std::string(kRelayChatPath);
-  ReplyBuffer reply;
+  CappedBody reply(kMaxRelayReplyBytes);
   CURL* easy = handle.get();
   bool configured =
       curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      set_https_options(easy, headers.get(), reply, stop, endpoint.ca_file) &&
       // One total bound for resolving, connecting, sending and reading; the
       // threaded resolver lets it cover name resolution too.
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(endpoint.timeout.count())) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data()) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxRelayReplyBytes)) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_reply_data) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &stop) == CURLE_OK &&
-      curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
-  if (configured && !endpoint.ca_file.empty()) {
-    configured = curl_easy_setopt(easy, CURLOPT_CAINFO, endpoint.ca_file.c_str()) == CURLE_OK;
-  }
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())) == CURLE_OK;
   if (!configured) {
     log_failure("relay", "cannot configure the request", "");
     return connection;
