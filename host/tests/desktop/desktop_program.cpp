@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 extern char** environ;
@@ -186,6 +187,18 @@ ToolResult run_tool(const std::vector<std::string>& argv, std::chrono::milliseco
   }
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+StandInCertificates::StandInCertificates()
+    : folder_(fs::temp_directory_path() / ("quillora-stand-in-certificates-" + std::to_string(getpid()))) {
+  fs::create_directories(folder_);
+  const auto made = run_tool({"bash", QUILLORA_CERTIFICATES_SCRIPT, folder_.string()}, 30s);
+  if (made.code != 0) throw std::runtime_error("cannot make the test certificates");
+}
+
+StandInCertificates::~StandInCertificates() {
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
 }
 
 bool wait_for_session_name(const std::string& name) {

@@ -74,6 +74,20 @@ struct ToolResult {
 };
 ToolResult run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds timeout = 20s);
 
+// Throw-away certificates for the HTTPS stand-ins (ca.pem, server.pem,
+// server.key, rogue.*), made for this test process and removed at the end.
+class StandInCertificates {
+ public:
+  StandInCertificates();
+  ~StandInCertificates();
+  StandInCertificates(const StandInCertificates&) = delete;
+  StandInCertificates& operator=(const StandInCertificates&) = delete;
+  std::string file(const char* name) const { return (folder_ / name).string(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 // Polls the session bus until `name` has an owner, as a service started by a
 // test takes it once it is up; false if none takes it within some 10 s.
 bool wait_for_session_name(const std::string& name);

@@ -12,9 +12,6 @@
 namespace quillora::desktop {
 namespace {
 
-constexpr const char* kWorkspaceOpen =
-    "document.querySelector('[data-testid=\"editor-content\"]')?.editor !== undefined";
-
 // Chooses a PNG drawn by the page itself as the dialog's file, as the file chooser would.
 constexpr const char* kChoosePicture = R"(
   const done = arguments[0];
@@ -38,20 +35,6 @@ constexpr const char* kShownPicture = R"(
   const image = document.querySelector('[data-testid="image-block"] img');
   return image && image.complete ? { scheme: image.src.split(':')[0], width: image.naturalWidth } : null;)";
 
-// The active article's body in the newest snapshot.
-constexpr const char* kStoredBody = R"(
-  const done = arguments[0];
-  const request = indexedDB.open('quillora-project');
-  request.onerror = () => done(String(request.error));
-  request.onsuccess = () => {
-    const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
-    all.onsuccess = () => {
-      const latest = all.result.reduce((a, b) => (a.revision > b.revision ? a : b));
-      request.result.close();
-      done(latest.data.articles[0].content);
-    };
-  };)";
-
 TEST(EditorImages, ALocalImageInsertedWithItsAlternativeTextIsShownAgainAfterARestart) {
   KeyringDaemon keyring;
   Profile profile;
@@ -60,7 +43,7 @@ TEST(EditorImages, ALocalImageInsertedWithItsAlternativeTextIsShownAgainAfterARe
   {
     DesktopProgram first(profile);
     ASSERT_TRUE(first.wait_for_page());
-    ASSERT_TRUE(first.wait_until(kWorkspaceOpen));
+    ASSERT_TRUE(first.wait_until(kEditorReady));
     first.run("document.querySelector('[data-testid=\"editor-content\"]').editor.commands.focus('end'); return true;");
     first.click("btn-scribe-image");
     ASSERT_TRUE(first.wait_until(selector("image-dialog") + " !== null"));
@@ -77,7 +60,7 @@ TEST(EditorImages, ALocalImageInsertedWithItsAlternativeTextIsShownAgainAfterARe
   }
   DesktopProgram second(profile);
   ASSERT_TRUE(second.wait_for_page());
-  ASSERT_TRUE(second.wait_until(kWorkspaceOpen));
+  ASSERT_TRUE(second.wait_until(kEditorReady));
   ASSERT_TRUE(second.wait_until("(() => { " + std::string(kShownPicture) + " })()?.width === 120"));
   EXPECT_EQ(second.run(kShownPicture), picture);
   EXPECT_EQ(second.run("return " + selector("input-image-alt") + ".value"), "Ô vuông màu chàm");

@@ -14,9 +14,6 @@
 namespace quillora::desktop {
 namespace {
 
-constexpr const char* kWorkspaceOpen =
-    "document.querySelector('[data-testid=\"editor-content\"]')?.editor !== undefined";
-
 // The body replaced by one paragraph, as typed, with the focus in the editor and
 // the characters from `from` to `to` selected (the same position: the caret).
 constexpr const char* kWriteAndSelect = R"(
@@ -29,20 +26,6 @@ constexpr const char* kSelect = R"(
   const [from, to] = arguments;
   document.querySelector('[data-testid="editor-content"]').editor.chain().focus().setTextSelection({ from, to }).run();
   return true;)";
-
-// The active article's body in the newest snapshot.
-constexpr const char* kStoredBody = R"(
-  const done = arguments[0];
-  const request = indexedDB.open('quillora-project');
-  request.onerror = () => done(String(request.error));
-  request.onsuccess = () => {
-    const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
-    all.onsuccess = () => {
-      const latest = all.result.reduce((a, b) => (a.revision > b.revision ? a : b));
-      request.result.close();
-      done(latest.data.articles[0].content);
-    };
-  };)";
 
 // A web page's HTML pasted into the emptied body, as the clipboard hands it over.
 constexpr const char* kPaste = R"(
@@ -94,7 +77,7 @@ class EditorLinks : public ::testing::Test {
 
 TEST_F(EditorLinks, CtrlKAddsChangesAndRemovesTheLinkOfTheSelection) {
   ASSERT_TRUE(program.wait_for_page());
-  ASSERT_TRUE(program.wait_until(kWorkspaceOpen));
+  ASSERT_TRUE(program.wait_until(kEditorReady));
   // "Đọc bài" selected.
   program.run(kWriteAndSelect, {"Đọc bài hướng dẫn.", 1, 8});
   open_form();
@@ -126,7 +109,7 @@ TEST_F(EditorLinks, CtrlKAddsChangesAndRemovesTheLinkOfTheSelection) {
 
 TEST_F(EditorLinks, APastedWebPageKeepsWhatTheArticleHoldsAndRunsNothing) {
   ASSERT_TRUE(program.wait_for_page());
-  ASSERT_TRUE(program.wait_until(kWorkspaceOpen));
+  ASSERT_TRUE(program.wait_until(kEditorReady));
   program.run(kPaste, {kWebPage});
   EXPECT_TRUE(
       stored_body_is("# Hướng dẫn\n\nXem [cách chọn đất](https://example.com/dat){target=\"_blank\"} và mẹo này.\n\n"

@@ -28,23 +28,6 @@ const std::string kPicture(
     "\x7D\x6B\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
     70);
 
-class Certificates {
- public:
-  Certificates() : folder_(fs::temp_directory_path() / ("quillora-image-export-" + std::to_string(getpid()))) {
-    fs::create_directories(folder_);
-    const auto made = run_tool({"bash", QUILLORA_CERTIFICATES_SCRIPT, folder_.string()}, 30s);
-    if (made.code != 0) throw std::runtime_error("cannot make the test certificates");
-  }
-  ~Certificates() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string file(const char* name) const { return (folder_ / name).string(); }
-
- private:
-  fs::path folder_;
-};
-
 // The bytes, in hexadecimal, of each entry under word/media/ of a Word file.
 json media_of(const fs::path& path) {
   const auto read = run_tool({"/usr/bin/python3", "-c",
@@ -81,7 +64,7 @@ std::string hex_of(const std::string& bytes) {
 }
 
 TEST(ImageExport, EmbedsAPictureOfASiteNoConnectionNames) {
-  Certificates certificates;
+  StandInCertificates certificates;
   RelayStandIn pictures(
       certificates.file("server.pem"), certificates.file("server.key"),
       [](const RelayStandIn::Request&) { return RelayStandIn::json_answer(200, kPicture, "image/png"); });

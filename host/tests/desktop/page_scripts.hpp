@@ -56,6 +56,23 @@ constexpr const char* kRestore = R"(
   chooser.dispatchEvent(new Event('change', { bubbles: true }));
   return true;)";
 
+// True once the workspace's editor is mounted and can take commands.
+constexpr const char* kEditorReady = "document.querySelector('[data-testid=\"editor-content\"]')?.editor !== undefined";
+
+// The active article's body in the newest snapshot.
+constexpr const char* kStoredBody = R"(
+  const done = arguments[0];
+  const request = indexedDB.open('quillora-project');
+  request.onerror = () => done(String(request.error));
+  request.onsuccess = () => {
+    const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
+    all.onsuccess = () => {
+      const latest = all.result.reduce((a, b) => (a.revision > b.revision ? a : b));
+      request.result.close();
+      done(latest.data.articles[0].content);
+    };
+  };)";
+
 // The element with that test id, as a JavaScript expression.
 inline std::string selector(const std::string& test_id) {
   return "document.querySelector('[data-testid=\"" + test_id + "\"]')";

@@ -69,25 +69,6 @@ int port_of(const RelayStandIn& server) {
   return std::stoi(server.base_url().substr(server.base_url().rfind(':') + 1));
 }
 
-// A throw-away certificate for the HTTPS stand-ins (the session takes any).
-class Certificates {
- public:
-  Certificates() : folder_(fs::temp_directory_path() / ("quillora-web-view-" + std::to_string(getpid()))) {
-    fs::create_directories(folder_);
-    const auto made = run_tool({"bash", QUILLORA_CERTIFICATES_SCRIPT, folder_.string()}, 30s);
-    if (made.code != 0) throw std::runtime_error("cannot make the test certificates");
-  }
-  ~Certificates() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string certificate() const { return (folder_ / "server.pem").string(); }
-  std::string key() const { return (folder_ / "server.key").string(); }
-
- private:
-  fs::path folder_;
-};
-
 // One program that accepts the stand-ins' certificate, with a keyring for its vault.
 class WebView : public ::testing::Test {
  protected:
@@ -120,7 +101,7 @@ class WebView : public ::testing::Test {
                         {address});
   }
 
-  Certificates certificates;
+  StandInCertificates certificates;
   KeyringDaemon keyring;
   Profile profile;
   std::unique_ptr<DesktopProgram> program;
@@ -133,7 +114,7 @@ RelayStandIn::Answer sign_in_challenge(const RelayStandIn::Request&) {
 }
 
 TEST_F(WebView, RefusesEverySignInRequestWithoutADialog) {
-  RelayStandIn image_server(certificates.certificate(), certificates.key(), sign_in_challenge);
+  RelayStandIn image_server(certificates.file("server.pem"), certificates.file("server.key"), sign_in_challenge);
   RelayStandIn api_server("", "", sign_in_challenge);
   // Configured targets: their answers are the page's to read, challenges included.
   store_connections(
@@ -183,8 +164,8 @@ RelayStandIn::Answer receiver(const RelayStandIn::Request& request) {
 TEST_F(WebView, LetsPageScriptReadOnlyTheConfiguredTargets) {
   RelayStandIn webhook("", "", receiver);
   RelayStandIn other_port("", "", receiver);
-  RelayStandIn site(certificates.certificate(), certificates.key(), receiver);
-  RelayStandIn other_site(certificates.certificate(), certificates.key(), receiver);
+  RelayStandIn site(certificates.file("server.pem"), certificates.file("server.key"), receiver);
+  RelayStandIn other_site(certificates.file("server.pem"), certificates.file("server.key"), receiver);
   const std::string webhook_address = webhook.base_url() + "/hook";
   const std::string site_address = "https://localhost:" + std::to_string(port_of(site)) + "/wp-json/wp/v2/posts";
   store_connections({{"webhook", {{"webhookUrl", webhook_address}}},
