@@ -58,8 +58,8 @@ class LinkScanner {
   explicit LinkScanner(std::u16string_view text) : text_(text) {}
   // The next link after the last one found; false when there is none.
   bool next(LinkSyntax& link);
-  // Reads on from `from` (at or after the last link's end): a caller reading lines one by
-  // one skips the rest of a link read across a line break.
+  // Reads on from `from`, even inside the last link found: a caller reading lines one
+  // by one drops a link read across a line break and goes on at the next line.
   void resume_at(std::size_t from) { from_ = from; }
 
  private:
