@@ -13,6 +13,7 @@
 #include "app/host_messages.hpp"
 #include "bridge/protocol.hpp"
 #include "main_loop_post.hpp"
+#include "relay/https_transfer.hpp"
 #include "relay/validate_ai_body.hpp"
 #include "relay_stand_in.hpp"
 #include "stand_in_certificates.hpp"
@@ -66,6 +67,24 @@ struct CheckCase {
 void PrintTo(const CheckCase& test_case, std::ostream* out) { *out << test_case.label; }
 
 class RelayChecks : public RelayCommand, public testing::WithParamInterface<CheckCase> {};
+
+// The relay and the image fetch bound their calls with it.
+TEST(InFlightLimit, RefusesBeyondItsPlacesAndFreesOneWhenItsLastCopyGoes) {
+  const InFlightLimit limit(2);
+  auto first = limit.take();
+  auto second = limit.take();
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(limit.take());
+  const auto copy = first;
+  first.reset();
+  EXPECT_FALSE(limit.take()) << "a copy still holds the place";
+  const auto copies = [limit] { return limit.take(); };  // a copied limit counts the same places
+  EXPECT_FALSE(copies());
+  second.reset();
+  auto third = copies();
+  EXPECT_TRUE(third);
+  EXPECT_FALSE(limit.take());
+}
 
 TEST_P(RelayChecks, RefuseBeforeAnyConnectionInTheirOrder) {
   RelayStandIn relay(Certificates::file("server.pem"), Certificates::file("server.key"),
