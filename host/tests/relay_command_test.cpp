@@ -86,6 +86,20 @@ TEST(InFlightLimit, RefusesBeyondItsPlacesAndFreesOneWhenItsLastCopyGoes) {
   EXPECT_FALSE(limit.take());
 }
 
+TEST(EitherStop, IsStoppedByEitherTokenEvenOneStoppedBeforeIt) {
+  for (const int stopped : {0, 1}) {
+    std::stop_source application;
+    std::stop_source page;
+    const EitherStop either(application.get_token(), page.get_token());
+    EXPECT_FALSE(either.token().stop_requested());
+    (stopped == 0 ? application : page).request_stop();
+    EXPECT_TRUE(either.token().stop_requested()) << stopped;
+  }
+  std::stop_source gone;
+  gone.request_stop();
+  EXPECT_TRUE(EitherStop(std::stop_token(), gone.get_token()).token().stop_requested());
+}
+
 TEST_P(RelayChecks, RefuseBeforeAnyConnectionInTheirOrder) {
   RelayStandIn relay(Certificates::file("server.pem"), Certificates::file("server.key"),
                      [](const RelayStandIn::Request&) { return RelayStandIn::json_answer(200, R"({"text":"ok"})"); });

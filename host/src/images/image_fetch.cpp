@@ -158,10 +158,8 @@ void register_image_command(CommandDispatcher& dispatcher, ImageFetchSettings se
     reply_from_background(
         background,
         [settings, url, cancelled = caller.cancelled, slot = std::move(slot)](std::stop_token stop) mutable {
-          std::stop_source either;
-          const std::stop_callback on_exit(stop, [&either] { either.request_stop(); });
-          const std::stop_callback on_cancel(cancelled, [&either] { either.request_stop(); });
-          auto outcome = fetch_image(settings, url, either.get_token());
+          const EitherStop either(stop, cancelled);
+          auto outcome = fetch_image(settings, url, either.token());
           slot.reset();
           if (cancelled.stop_requested()) return failure_reply(message(codes::bridge::kCancelled));
           if (auto* failed = std::get_if<Message>(&outcome)) return failure_reply(*failed);

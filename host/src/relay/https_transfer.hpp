@@ -25,6 +25,24 @@ struct CappedBody {
 bool set_https_options(CURL* easy, curl_slist* headers, CappedBody& body, const std::stop_token& stop,
                        const std::string& ca_file);
 
+// Stopped once either token is: a call's transfer ends when the application
+// ends or the page gives up on the call.
+class EitherStop {
+ public:
+  EitherStop(const std::stop_token& first, const std::stop_token& second)
+      : on_first_(first, Stop{&source_}), on_second_(second, Stop{&source_}) {}
+  std::stop_token token() const { return source_.get_token(); }
+
+ private:
+  struct Stop {
+    std::stop_source* source;
+    void operator()() const { source->request_stop(); }
+  };
+  std::stop_source source_;
+  std::stop_callback<Stop> on_first_;
+  std::stop_callback<Stop> on_second_;
+};
+
 // At most `most` calls in flight; more are refused at once so the page cannot
 // fill the worker queue.
 class InFlightLimit {

@@ -54,11 +54,8 @@ void register_relay_command(CommandDispatcher& dispatcher, RelayEndpoint endpoin
         background,
         [endpoint, body = compact(args.at("body")), token = args.at("sessionToken").get<std::string>(),
          cancelled = caller.cancelled, slot = std::move(slot)](std::stop_token stop) mutable {
-          // The transfer ends when the application ends or the page gives up on the call.
-          std::stop_source either;
-          const std::stop_callback on_exit(stop, [&either] { either.request_stop(); });
-          const std::stop_callback on_cancel(cancelled, [&either] { either.request_stop(); });
-          auto outcome = send_relay_request(endpoint, body, token, either.get_token());
+          const EitherStop either(stop, cancelled);
+          auto outcome = send_relay_request(endpoint, body, token, either.token());
           slot.reset();  // the place is free before the page hears the answer and may ask again
           if (cancelled.stop_requested()) return failure_reply(message(codes::bridge::kCancelled));
           if (auto* failed = std::get_if<Message>(&outcome)) return failure_reply(*failed);
