@@ -164,7 +164,7 @@ class Subset {
       }
     }
     if (visible) {
-      append_link_end(out_, link_target_, link_new_tab_);
+      link_target_.append_end(out_, link_new_tab_);
     } else {
       out_.erase(link_start_, 1);
     }
@@ -187,7 +187,7 @@ class Subset {
       end_link();
       if (closing) return;
       const LinkAttributes link = link_attributes(original);
-      if (!link.href || !link_target(*link.href, link_target_)) return;
+      if (!link.href || !link_target_.read(*link.href)) return;
       link_open_ = true;
       link_start_ = out_.size();
       link_new_tab_ = opens_new_tab(link.target);
@@ -395,7 +395,7 @@ class Subset {
   bool table_flat_ = false, row_open_ = false, cell_open_ = false;
   bool link_open_ = false, link_new_tab_ = false;
   std::size_t link_start_ = 0;
-  std::u16string link_target_;
+  LinkTarget link_target_;
   std::vector<std::u16string> pending_;  // image lines waiting for their block's end
 };
 

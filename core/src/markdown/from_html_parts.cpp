@@ -113,23 +113,37 @@ LinkAttributes link_attributes(std::u16string_view tag) {
   return link;
 }
 
-bool link_target(std::u16string_view raw_href, std::u16string& target) {
-  // Most addresses hold no entity: they are read in place, into the caller's buffer.
+namespace {
+
+// A unit that the target's decoding, trimming, encoding or escaping changes, or that
+// the check refuses: with none of them the raw value is the target.
+bool needs_work(char16_t c) {
+  if (c <= 0x20 || c >= 0x7F) return true;
+  return c == u'&' || c == u'(' || c == u')' || c == u'<' || c == u'>' || c == u'"';
+}
+
+}  // namespace
+
+bool LinkTarget::read(std::u16string_view raw_href) {
+  is_raw_ = std::none_of(raw_href.begin(), raw_href.end(), needs_work);
+  if (is_raw_) {
+    raw_ = raw_href;
+    return is_allowed_link_target(raw_);
+  }
   std::u16string decoded;
   std::u16string_view value = raw_href;
   if (text::find_unit(raw_href, u'&') != npos) value = decoded = decode_html_entities(raw_href);
-  target.clear();
-  append_encoded_target(target, text::trim(value));
-  return is_allowed_link_target(target);
+  built_.clear();
+  append_encoded_target(built_, text::trim(value));
+  return is_allowed_link_target(built_);
 }
 
-void append_link_end(std::u16string& out, std::u16string_view target, bool new_tab) {
+void LinkTarget::append_end(std::u16string& out, bool new_tab) const {
   out += u"](";
-  const auto special = [](char16_t c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
-  if (std::none_of(target.begin(), target.end(), special)) {
-    out += target;
+  if (is_raw_) {
+    out += raw_;
   } else {
-    for (const char16_t c : target) {
+    for (const char16_t c : built_) {
       switch (c) {
         case u'&': out += u"&amp;"; break;
         case u'<': out += u"&lt;"; break;
@@ -145,8 +159,11 @@ void append_link_end(std::u16string& out, std::u16string_view target, bool new_t
 
 bool opens_new_tab(std::optional<std::u16string_view> raw_target) {
   if (!raw_target) return false;
-  const std::u16string value = decoded_value(*raw_target);
-  return value.size() == 6 && equals_ignoring_case(value, 0, u"_blank");
+  const auto is_blank = [](std::u16string_view value) {
+    return value.size() == 6 && equals_ignoring_case(value, 0, u"_blank");
+  };
+  if (text::find_unit(*raw_target, u'&') == npos) return is_blank(text::trim(*raw_target));
+  return is_blank(decoded_value(*raw_target));
 }
 
 std::optional<std::u16string> image_line(std::u16string_view tag) {

@@ -35,6 +35,8 @@ constexpr InlineTag kInlineTags[] = {{u"strong", Mark::kBold}, {u"b", Mark::kBol
                                      {u"s", Mark::kPlain},     {u"u", Mark::kPlain},    {u"code", Mark::kPlain},
                                      {u"a", Mark::kLink},      {u"sub", Mark::kPlain},  {u"sup", Mark::kPlain}};
 constexpr std::size_t kNoTag = std::size(kInlineTags);
+// "<" (0x3C) and ">" (0x3E), which differ in one bit.
+constexpr text::UnitClass kAngles[] = {{0xFFFD, u'<'}};
 
 void trim_from(std::u16string& out, std::size_t start) {
   std::size_t end = out.size();
@@ -73,7 +75,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
   // The link open, if any: where its "[" is, its target, and whether it has text yet.
   bool link_open = false, link_new_tab = false, link_visible = false;
   std::size_t link_start = 0;
-  std::u16string link_address;
+  LinkTarget link_target;
   std::vector<std::vector<std::u16string>> rows;
   const std::size_t n = html.size();
   std::size_t i = 0;
@@ -100,10 +102,13 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
     const std::u16string_view name(buffer.data(), k - name_start);
     const bool bare = html[k] == u'>';
     if (!bare && (closing || !text::is_space(html[k])) && !(name == u"br"sv && html[k] == u'/')) return std::nullopt;
-    const std::size_t gt = text::find_unit(html, u'>', k);
-    if (gt == npos) return std::nullopt;
-    // A "<" among the attributes (a "<br>" there is a line break to the general way).
-    if (text::find_unit(html.substr(0, gt), u'<', k) != npos) return std::nullopt;
+    std::size_t gt = k;
+    if (!bare) {
+      // The first "<" or ">": a "<" among the attributes (a "<br>" there is a line break
+      // to the general way) or no end is left to the general way.
+      gt = text::find_in_classes(html, kAngles, k);
+      if (gt == npos || html[gt] == u'<') return std::nullopt;
+    }
     const std::u16string_view whole_tag = html.substr(lt, gt + 1 - lt);
     i = gt + 1;
 
@@ -302,7 +307,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       open[depth++] = tag;
       if (mark == Mark::kLink) {
         const LinkAttributes link = link_attributes(whole_tag);
-        if (link.href && link_target(*link.href, link_address)) {
+        if (link.href && link_target.read(*link.href)) {
           link_open = true;
           link_visible = false;
           link_start = out.size();
@@ -316,7 +321,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       if (mark == Mark::kLink && link_open) {
         link_open = false;
         if (link_visible) {
-          append_link_end(out, link_address, link_new_tab);
+          link_target.append_end(out, link_new_tab);
         } else {
           out.erase(link_start, 1);
         }

@@ -143,12 +143,22 @@ struct LinkAttributes {
 };
 LinkAttributes link_attributes(std::u16string_view tag);
 
-// A link's target as written in Markdown, into `target`: entities decoded, trimmed,
-// " ", "(" and ")" percent-encoded; false when it is not an allowed target.
-bool link_target(std::u16string_view raw_href, std::u16string& target);
-// What follows a link's text: "](target)" and, for a new tab, the mark; escaped so
-// that the last stage's entity decoding gives it back.
-void append_link_end(std::u16string& out, std::u16string_view target, bool new_tab);
+// A link's target as written in Markdown: entities decoded, trimmed, " ", "(" and ")"
+// percent-encoded. Most targets have nothing to decode, encode or escape: those are
+// checked in one look and kept as a view of the page's text, with no copy.
+class LinkTarget {
+ public:
+  // False when the target is not an allowed one.
+  bool read(std::u16string_view raw_href);
+  // What follows the link's text: "](target)" and, for a new tab, the mark; escaped so
+  // that the last stage's entity decoding gives it back.
+  void append_end(std::u16string& out, bool new_tab) const;
+
+ private:
+  std::u16string_view raw_;  // the target, when it is the raw value
+  bool is_raw_ = false;
+  std::u16string built_;  // the target otherwise
+};
 // Whether a link's target attribute opens a new tab.
 bool opens_new_tab(std::optional<std::u16string_view> raw_target);
 
