@@ -117,10 +117,17 @@ namespace {
 
 // A unit that the target's decoding, trimming, encoding or escaping changes, or that
 // the check refuses: with none of them the raw value is the target.
-bool needs_work(char16_t c) {
-  if (c <= 0x20 || c >= 0x7F) return true;
-  return c == u'&' || c == u'(' || c == u')' || c == u'<' || c == u'>' || c == u'"';
-}
+// A table of the ASCII ones, so that the look is one load a unit.
+struct WorkTable {
+  bool ascii[0x80];
+  constexpr WorkTable() : ascii() {
+    for (char16_t c = 0; c < 0x80; ++c) {
+      ascii[c] = c <= 0x20 || c == 0x7F || c == u'&' || c == u'(' || c == u')' || c == u'<' || c == u'>' || c == u'"';
+    }
+  }
+};
+constexpr WorkTable kWork{};
+bool needs_work(char16_t c) { return c >= 0x80 || kWork.ascii[c]; }
 
 }  // namespace
 
