@@ -44,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a new tab with spaces, not with more",
              "<p><a href=\"/a\" target=\" _blank \">a</a> <a href=\"/c\" target=\"_blanket\">c</a></p>",
              "[a](/a){target=\"_blank\"} [c](/c)"},
+        Case{"the editor's link tag and forms near it",
+             "<p><a href=\"/a\">x</a> <a href=\"/a&amp;b\">y</a> <a href=\"/a\" >z</a> <a href=\"/a\"/>w</a> "
+             "<a href=\"/a b\">v</a></p>",
+             "[x](/a) [y](/a&b) [z](/a) [w](/a) [v](/a%20b)"},
         Case{"a target with quotes and ampersands", "<p><a href=\"/a?q='x'&amp;y=1\">a</a> <a href='/b\"c'>b</a></p>",
              "[a](/a?q='x'&y=1) [b](/b\"c)"},
         Case{"any order and case", "<p><A TARGET=_Blank class=x HREF='/gioi-thieu/'>giới thiệu</A></p>",
@@ -230,6 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("<p>Xem <a href=\"https://x.vn/a?b=1&amp;c=2\" target=\"_blank\" rel=\"noopener noreferrer\">bài "
                     "<strong>gốc</strong></a> và <strong><a href=\"/gioi-thieu/\">giới thiệu</a></strong></p>",
                     "<h2><a href=\"/a\">A</a> b</h2>", "<p><a href=\"javascript:x\">chữ</a><a href=\"/a\"> </a></p>",
+                    "<p><a href=\"/a\">x</a> <a href=\"/a&amp;b\">y</a> <a href=\"/a\" >z</a> <a href=\"/a\"/>w</a> "
+                    "<a href=\"/a b\">v</a></p>",
                     "<img src=\"https://x.vn/a.png\" alt=\"Ảnh\" title=\"Tiêu đề\">",
                     "<img src=\"http://x.vn/a.png\" alt=\"bỏ\">",
                     "<table style=\"min-width: 50px\"><colgroup><col style=\"min-width: 25px\"><col style=\"min-width: "

@@ -131,12 +131,21 @@ bool needs_work(char16_t c) { return c >= 0x80 || kWork.ascii[c]; }
 
 }  // namespace
 
+std::size_t LinkTarget::raw_length(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && !needs_work(text[i])) ++i;
+  return i;
+}
+
+bool LinkTarget::read_raw(std::u16string_view raw_href) {
+  is_raw_ = true;
+  raw_ = raw_href;
+  return is_allowed_link_target(raw_);
+}
+
 bool LinkTarget::read(std::u16string_view raw_href) {
-  is_raw_ = std::none_of(raw_href.begin(), raw_href.end(), needs_work);
-  if (is_raw_) {
-    raw_ = raw_href;
-    return is_allowed_link_target(raw_);
-  }
+  if (raw_length(raw_href) == raw_href.size()) return read_raw(raw_href);
+  is_raw_ = false;
   std::u16string decoded;
   std::u16string_view value = raw_href;
   if (text::find_unit(raw_href, u'&') != npos) value = decoded = decode_html_entities(raw_href);

@@ -30,10 +30,11 @@ struct InlineTag {
   std::u16string_view name;
   Mark mark;
 };
-constexpr InlineTag kInlineTags[] = {{u"strong", Mark::kBold}, {u"b", Mark::kBold},     {u"em", Mark::kItalic},
-                                     {u"i", Mark::kItalic},    {u"span", Mark::kPlain}, {u"mark", Mark::kPlain},
-                                     {u"s", Mark::kPlain},     {u"u", Mark::kPlain},    {u"code", Mark::kPlain},
-                                     {u"a", Mark::kLink},      {u"sub", Mark::kPlain},  {u"sup", Mark::kPlain}};
+// Links first: an article has more of them than of any other mark.
+constexpr InlineTag kInlineTags[] = {{u"a", Mark::kLink},     {u"strong", Mark::kBold}, {u"b", Mark::kBold},
+                                     {u"em", Mark::kItalic},  {u"i", Mark::kItalic},    {u"span", Mark::kPlain},
+                                     {u"mark", Mark::kPlain}, {u"s", Mark::kPlain},     {u"u", Mark::kPlain},
+                                     {u"code", Mark::kPlain}, {u"sub", Mark::kPlain},   {u"sup", Mark::kPlain}};
 constexpr std::size_t kNoTag = std::size(kInlineTags);
 // "<" (0x3C) and ">" (0x3E), which differ in one bit.
 constexpr text::UnitClass kAngles[] = {{0xFFFD, u'<'}};
@@ -57,6 +58,17 @@ bool has_visible(std::u16string_view text) {
 // A table or an image block is kept apart from the text before it, as the passes do.
 void separate_block(std::u16string& out) {
   if (!out.empty() && !out.ends_with(u"\n\n")) out += u"\n\n";
+}
+
+// The editor's own link tag, '<a href="' + a raw target + '">', read in one look: the
+// position of its ">" after the name ending at `at`, with the target; npos otherwise.
+std::size_t raw_link_tag_end(std::u16string_view html, std::size_t at, std::u16string_view& href) {
+  if (html.substr(at, 7) != u" href=\""sv) return npos;
+  const std::size_t value = at + 7;
+  const std::size_t value_end = value + LinkTarget::raw_length(html.substr(value));
+  if (value_end + 1 >= html.size() || html[value_end] != u'"' || html[value_end + 1] != u'>') return npos;
+  href = html.substr(value, value_end - value);
+  return value_end + 1;
 }
 
 }  // namespace
@@ -103,11 +115,19 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
     const bool bare = html[k] == u'>';
     if (!bare && (closing || !text::is_space(html[k])) && !(name == u"br"sv && html[k] == u'/')) return std::nullopt;
     std::size_t gt = k;
+    std::u16string_view raw_href;
+    bool has_raw_href = false;
     if (!bare) {
-      // The first "<" or ">": a "<" among the attributes (a "<br>" there is a line break
-      // to the general way) or no end is left to the general way.
-      gt = text::find_in_classes(html, kAngles, k);
-      if (gt == npos || html[gt] == u'<') return std::nullopt;
+      if (!closing && name == u"a"sv) {
+        gt = raw_link_tag_end(html, k, raw_href);
+        has_raw_href = gt != npos;
+      }
+      if (!has_raw_href) {
+        // The first "<" or ">": a "<" among the attributes (a "<br>" there is a line
+        // break to the general way) or no end is left to the general way.
+        gt = text::find_in_classes(html, kAngles, k);
+        if (gt == npos || html[gt] == u'<') return std::nullopt;
+      }
     }
     const std::u16string_view whole_tag = html.substr(lt, gt + 1 - lt);
     i = gt + 1;
@@ -306,8 +326,8 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       if (depth == open.size()) return std::nullopt;
       open[depth++] = tag;
       if (mark == Mark::kLink) {
-        const LinkAttributes link = link_attributes(whole_tag);
-        if (link.href && link_target.read(*link.href)) {
+        const LinkAttributes link = has_raw_href ? LinkAttributes{raw_href, std::nullopt} : link_attributes(whole_tag);
+        if (has_raw_href ? link_target.read_raw(raw_href) : link.href && link_target.read(*link.href)) {
           link_open = true;
           link_visible = false;
           link_start = out.size();

@@ -150,6 +150,11 @@ class LinkTarget {
  public:
   // False when the target is not an allowed one.
   bool read(std::u16string_view raw_href);
+  // The same for a value that raw_length found whole.
+  bool read_raw(std::u16string_view raw_href);
+  // How many units at the start of `text` a raw target may hold: nothing to decode,
+  // encode or escape, so a quote or a ">" ends them.
+  static std::size_t raw_length(std::u16string_view text);
   // What follows the link's text: "](target)" and, for a new tab, the mark; escaped so
   // that the last stage's entity decoding gives it back.
   void append_end(std::u16string& out, bool new_tab) const;
