@@ -13,6 +13,8 @@
 
 namespace quillora::markdown::tags {
 
+using namespace std::string_view_literals;  // literals appended with their length known
+
 namespace {
 
 bool ends_attribute_name(char16_t c) { return text::is_space(c) || c == u'=' || c == u'>' || c == u'/'; }
@@ -83,9 +85,9 @@ void append_encoded_target(std::u16string& out, std::u16string_view target) {
   }
   for (const char16_t c : target) {
     switch (c) {
-      case u' ': out += u"%20"; break;
-      case u'(': out += u"%28"; break;
-      case u')': out += u"%29"; break;
+      case u' ': out += u"%20"sv; break;
+      case u'(': out += u"%28"sv; break;
+      case u')': out += u"%29"sv; break;
       default: out += c;
     }
   }
@@ -155,16 +157,16 @@ bool LinkTarget::read(std::u16string_view raw_href) {
 }
 
 void LinkTarget::append_end(std::u16string& out, bool new_tab) const {
-  out += u"](";
+  out += u"]("sv;
   if (is_raw_) {
     out += raw_;
   } else {
     for (const char16_t c : built_) {
       switch (c) {
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'"': out += u"&quot;"; break;
+        case u'&': out += u"&amp;"sv; break;
+        case u'<': out += u"&lt;"sv; break;
+        case u'>': out += u"&gt;"sv; break;
+        case u'"': out += u"&quot;"sv; break;
         default: out += c;
       }
     }
@@ -231,12 +233,12 @@ void append_table(const std::vector<std::vector<std::u16string>>& rows, std::u16
     for (std::size_t c = 0; c < width; ++c) {
       out += u' ';
       if (c < rows[r].size()) out += rows[r][c];
-      out += u" |";
+      out += u" |"sv;
     }
     out += u'\n';
     if (r == 0) {
       out += u'|';
-      for (std::size_t c = 0; c < width; ++c) out += u" --- |";
+      for (std::size_t c = 0; c < width; ++c) out += u" --- |"sv;
       out += u'\n';
     }
   }

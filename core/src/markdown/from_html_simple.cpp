@@ -2,6 +2,7 @@
 // giving up (nullopt) wherever the general way could answer otherwise.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ constexpr std::size_t kNoTag = std::size(kInlineTags);
 // "<" (0x3C) and ">" (0x3E), which differ in one bit.
 constexpr text::UnitClass kAngles[] = {{0xFFFD, u'<'}};
 
+// Name equality as one comparison of the units in place: std::u16string_view's "=="
+// goes through an ordering compare a unit at a time.
+bool is(std::u16string_view name, std::u16string_view lower_name) {
+  return name.size() == lower_name.size() &&
+         std::memcmp(name.data(), lower_name.data(), name.size() * sizeof(char16_t)) == 0;
+}
+
 void trim_from(std::u16string& out, std::size_t start) {
   std::size_t end = out.size();
   while (end > start && text::is_space(out[end - 1])) --end;
@@ -57,7 +65,7 @@ bool has_visible(std::u16string_view text) {
 
 // A table or an image block is kept apart from the text before it, as the passes do.
 void separate_block(std::u16string& out) {
-  if (!out.empty() && !out.ends_with(u"\n\n")) out += u"\n\n";
+  if (!out.empty() && !out.ends_with(u"\n\n")) out += u"\n\n"sv;
 }
 
 // The editor's own link tag, '<a href="' + a raw target + '">', read in one look: the
@@ -113,12 +121,12 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
     for (std::size_t c = name_start; c < k; ++c) buffer[c - name_start] = ascii_lower(html[c]);
     const std::u16string_view name(buffer.data(), k - name_start);
     const bool bare = html[k] == u'>';
-    if (!bare && (closing || !text::is_space(html[k])) && !(name == u"br"sv && html[k] == u'/')) return std::nullopt;
+    if (!bare && (closing || !text::is_space(html[k])) && !(is(name, u"br"sv) && html[k] == u'/')) return std::nullopt;
     std::size_t gt = k;
     std::u16string_view raw_href;
     bool has_raw_href = false;
     if (!bare) {
-      if (!closing && name == u"a"sv) {
+      if (!closing && is(name, u"a"sv)) {
         gt = raw_link_tag_end(html, k, raw_href);
         has_raw_href = gt != npos;
       }
@@ -132,7 +140,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
     const std::u16string_view whole_tag = html.substr(lt, gt + 1 - lt);
     i = gt + 1;
 
-    if (name == u"br"sv) {
+    if (is(name, u"br"sv)) {
       // Only the forms the general way turns into a line feed: "<br>", "<br/>", "<br />".
       std::size_t j = k;
       while (j < gt && text::is_space(html[j])) ++j;
@@ -154,12 +162,12 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
         level = name[1];
       } else {
         if (block != Block::kHeading || level != name[1] || depth != 0) return std::nullopt;
-        out += u"\n\n";
+        out += u"\n\n"sv;
         block = Block::kNone;
       }
       continue;
     }
-    if (name == u"p"sv) {
+    if (is(name, u"p"sv)) {
       if (block == Block::kCell) {
         if (link_open) return std::nullopt;  // the general way ends the link there
         out += u' ';                         // a cell's paragraphs are its words
@@ -182,7 +190,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
         if (depth != 0) return std::nullopt;
         if (block == Block::kParagraph) {
           trim_from(out, start);
-          if (out.size() > start) out += u"\n\n";
+          if (out.size() > start) out += u"\n\n"sv;
           block = Block::kNone;
         } else if ((block == Block::kItem || block == Block::kQuote) && in_paragraph) {
           if (block == Block::kItem) ++paragraphs;
@@ -193,8 +201,8 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       }
       continue;
     }
-    if (name == u"ul"sv || name == u"ol"sv) {
-      const bool ordered = name == u"ol"sv;
+    if (is(name, u"ul"sv) || is(name, u"ol"sv)) {
+      const bool ordered = is(name, u"ol"sv);
       if (!closing) {
         if (block == Block::kNone) {
           numbered = ordered;
@@ -221,16 +229,16 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       }
       continue;
     }
-    if (name == u"li"sv) {
+    if (is(name, u"li"sv)) {
       if (!closing) {
         if (block != Block::kList) return std::nullopt;
         const std::size_t marker_start = out.size();
         if (nested) out.append(parent_width, u' ');
         if (nested ? nested_numbered : numbered) {
           text::append_decimal(out, nested ? nested_next++ : next++);
-          out += u". ";
+          out += u". "sv;
         } else {
-          out += u"- ";
+          out += u"- "sv;
         }
         if (!nested) parent_width = out.size() - marker_start;
         block = Block::kItem;
@@ -244,33 +252,33 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       }
       continue;
     }
-    if (name == u"blockquote"sv) {
+    if (is(name, u"blockquote"sv)) {
       if (!closing) {
         if (block != Block::kNone) return std::nullopt;
-        out += u"> ";
+        out += u"> "sv;
         start = out.size();
         block = Block::kQuote;
         paragraphs = 0;
       } else {
         if (block != Block::kQuote || depth != 0 || in_paragraph) return std::nullopt;
         trim_from(out, start);
-        out += u"\n\n";
+        out += u"\n\n"sv;
         block = Block::kNone;
       }
       continue;
     }
     // Images and tables, behind one test on the way to the marks.
-    if (name == u"img"sv || name[0] == u't' || name[0] == u'c') {
-      if (name == u"img"sv) {
+    if (is(name, u"img"sv) || name[0] == u't' || name[0] == u'c') {
+      if (is(name, u"img"sv)) {
         if (closing || block != Block::kNone) return std::nullopt;
         if (auto line = image_line(whole_tag)) {
           separate_block(out);
           out += *line;
-          out += u"\n\n";
+          out += u"\n\n"sv;
         }
         continue;
       }
-      if (name == u"table"sv) {
+      if (is(name, u"table"sv)) {
         if (!closing) {
           if (block != Block::kNone) return std::nullopt;
           rows.clear();
@@ -285,11 +293,11 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
         }
         continue;
       }
-      if (name == u"colgroup"sv || name == u"col"sv || name == u"tbody"sv || name == u"thead"sv) {
+      if (is(name, u"colgroup"sv) || is(name, u"col"sv) || is(name, u"tbody"sv) || is(name, u"thead"sv)) {
         if (block != Block::kTable) return std::nullopt;
         continue;
       }
-      if (name == u"tr"sv) {
+      if (is(name, u"tr"sv)) {
         if (block != (closing ? Block::kRow : Block::kTable)) return std::nullopt;
         if (!closing) {
           rows.emplace_back();
@@ -299,7 +307,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
         block = closing ? Block::kTable : Block::kRow;
         continue;
       }
-      if (name == u"td"sv || name == u"th"sv) {
+      if (is(name, u"td"sv) || is(name, u"th"sv)) {
         if (!closing) {
           if (block != Block::kRow) return std::nullopt;
           start = out.size();
@@ -314,7 +322,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
       }
     }
     std::size_t tag = 0;
-    while (tag < kNoTag && kInlineTags[tag].name != name) ++tag;
+    while (tag < kNoTag && !is(name, kInlineTags[tag].name)) ++tag;
     if (tag == kNoTag || !in_text_block()) return std::nullopt;
     const Mark mark = kInlineTags[tag].mark;
     if (!closing) {
@@ -347,7 +355,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
         }
       }
     }
-    if (mark == Mark::kBold) out += u"**";
+    if (mark == Mark::kBold) out += u"**"sv;
     if (mark == Mark::kItalic) out += u'*';
   }
   if (block != Block::kNone || depth != 0) return std::nullopt;
