@@ -66,9 +66,11 @@ describe('the image dialog', () => {
     await chooseFile(dialogField('input-image-file')!, new File([png()], 'chau.png', { type: 'image/png' }));
     type(dialogField('input-image-dialog-alt')!, 'Chậu cây xanh');
     await click(dialogField('btn-image-insert')!);
-    await settle();
-
-    expect(document.querySelector('[data-testid="image-dialog"]')).toBeNull();
+    // Hashing and storing the file take a varying number of turns on a busy machine.
+    await vi.waitFor(async () => {
+      await settle();
+      expect(document.querySelector('[data-testid="image-dialog"]')).toBeNull();
+    });
     const [image] = images();
     expect(image).toMatchObject({ src: expect.stringMatching(/^local-image:[0-9a-f]{64}\.png$/), alt: 'Chậu cây xanh' });
     expect(await readLocalImage(String(image!.src))).toBeDefined();
@@ -118,8 +120,10 @@ describe('the image dialog', () => {
     await click(shown.get('btn-scribe-image'));
     await fill(dialogField);
     await click(dialogField('btn-image-insert')!);
-    await settle();
-    expect(dialogField('image-dialog-error')?.textContent).toBe(message);
+    await vi.waitFor(async () => {
+      await settle();
+      expect(dialogField('image-dialog-error')?.textContent).toBe(message);
+    });
     expect(images()).toEqual([]);
     expect(stored().content).toBe('');
   });
