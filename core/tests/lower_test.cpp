@@ -67,11 +67,19 @@ TEST(LowerCase, KeepsUnpairedSurrogates) {
   EXPECT_EQ(to_lower(input), (std::u16string{u'a', 0xD800, u'b', 0xDC00}));
 }
 
-// The checked-in table is the generator's output for the Unicode data pinned in core/data,
-// so it changes only when that data is replaced.
-TEST(LowerCaseTable, IsTheGeneratorsOutput) {
-  const std::string fresh = testing::TempDir() + "lower_table.fresh";
-  const std::string command = std::string(QUILLORA_LOWER_TABLE_GENERATOR) + " " + QUILLORA_UNICODE_DATA + " > " + fresh;
+// The checked-in tables are the generators' output for the Unicode data pinned in
+// core/data, so they change only when that data is replaced.
+struct GeneratedTable {
+  const char* name;
+  const char* generator;
+  const char* table;
+};
+
+class GeneratedTables : public testing::TestWithParam<GeneratedTable> {};
+
+TEST_P(GeneratedTables, AreTheGeneratorsOutput) {
+  const std::string fresh = testing::TempDir() + GetParam().name + ".fresh";
+  const std::string command = std::string(GetParam().generator) + " " + QUILLORA_UNICODE_DATA + " > " + fresh;
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto read = [](const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -79,8 +87,14 @@ TEST(LowerCaseTable, IsTheGeneratorsOutput) {
     buffer << file.rdbuf();
     return buffer.str();
   };
-  EXPECT_TRUE(read(fresh) == read(QUILLORA_LOWER_TABLE)) << "regenerate core/src/text/lower_table.inc";
+  EXPECT_TRUE(read(fresh) == read(GetParam().table)) << "regenerate " << GetParam().table;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Unicode, GeneratedTables,
+    testing::Values(GeneratedTable{"lower", QUILLORA_LOWER_TABLE_GENERATOR, QUILLORA_LOWER_TABLE},
+                    GeneratedTable{"normalize", QUILLORA_NORM_TABLE_GENERATOR, QUILLORA_NORM_TABLE}),
+    [](const testing::TestParamInfo<GeneratedTable>& param) { return std::string(param.param.name); });
 
 TEST(WhiteSpace, IsExactlyTheScorersSet) {
   const std::u16string expected =
