@@ -163,4 +163,16 @@ TEST(Cli, ConvertsStandardInputAndFiles) {
   EXPECT_NE(run("wp-blocks " + kData + "plain.md").out.find("<!-- wp:heading {\"level\":1} -->"), std::string::npos);
 }
 
+TEST(Cli, SlugsATitle) {
+  EXPECT_EQ(run("slug 'Máy lọc nước tốt nhất 2026'").out, "may-loc-nuoc-tot-nhat-2026\n");
+  EXPECT_EQ(run("slug Đà Nẵng").out, "da-nang\n");  // the words of several arguments
+  EXPECT_EQ(run("slug 'Vie\xcc\x82\xcc\xa3"
+                "t Nam'")
+                .out,
+            "viet-nam\n");  // decomposed
+  const CliRun missing = run("slug");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.out.find("quillora-cli slug"), std::string::npos) << missing.out;
+}
+
 }  // namespace

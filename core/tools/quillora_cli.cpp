@@ -3,6 +3,7 @@
 //   quillora-cli seo FILE.md... [--keyword K] [--title T] [--meta M] [--lsi "a, b"] [--site URL] [--json]
 //                   [--min-score N]
 //   quillora-cli md2html [FILE]     quillora-cli html2md [FILE]     quillora-cli wp-blocks [FILE]
+//   quillora-cli slug TEXT
 //   --lang en anywhere: every text in English (default Vietnamese).
 //
 // Exit status: 0 done; 1 a file scored below --min-score; 2 bad usage or an unreadable file.
@@ -20,6 +21,8 @@
 #include "quillora/markdown/convert.hpp"
 #include "quillora/messages/catalogue.hpp"
 #include "quillora/seo/score.hpp"
+#include "quillora/text/normalize.hpp"
+#include "quillora/text/slug.hpp"
 #include "quillora/text/space.hpp"
 #include "quillora/text/utf.hpp"
 #include "quillora/wordpress/blocks.hpp"
@@ -263,12 +266,22 @@ int run_conversion(const std::string& command, const std::vector<std::string>& a
     print_unreadable(path, language);
     return kUsage;
   }
-  const std::u16string input = text::u16(*text);
+  // Files pasted from some systems come decomposed; the converters read composed text.
+  const std::u16string input = text::to_nfc(text::u16(*text));
   std::u16string output;
   if (command == "md2html") output = markdown::markdown_to_html(input);
   if (command == "html2md") output = markdown::html_to_markdown(input);
   if (command == "wp-blocks") output = wordpress::to_wordpress_blocks(input);
   std::cout << text::u8(output) << "\n";
+  return 0;
+}
+
+// The words of the arguments as one title's address slug.
+int run_slug(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError{{"cli.slugNeedsText", {}}};
+  std::string title;
+  for (const auto& arg : args) title += (title.empty() ? "" : " ") + arg;
+  std::cout << text::u8(text::vietnamese_slug(text::u16(title))) << "\n";
   return 0;
 }
 
@@ -303,6 +316,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (command == "seo") return run_seo(args, language);
+    if (command == "slug") return run_slug(args);
     if (command == "md2html" || command == "html2md" || command == "wp-blocks") {
       return run_conversion(command, args, language);
     }
