@@ -1,10 +1,12 @@
-#include "quillora/seo/score.hpp"
+#include <algorithm>
 
 #include "../text/lower_table.hpp"
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/seo/links.hpp"
+#include "quillora/seo/score.hpp"
 #include "quillora/text/decimal.hpp"
 #include "quillora/text/lower.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 #include "quillora/text/utf.hpp"
@@ -116,7 +118,11 @@ ScoreBand score_band(int total_score) {
 
 KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view focus_keyword,
                                 const std::vector<std::u16string>& lsi_keywords) {
-  return analyze_scan(scan_content(content), focus_keyword, lsi_keywords);
+  // Decomposed text (pasted from some systems) is analysed as the composed text it shows.
+  std::vector<std::u16string> lsi;
+  lsi.reserve(lsi_keywords.size());
+  for (const auto& keyword : lsi_keywords) lsi.push_back(text::to_nfc(keyword));
+  return analyze_scan(scan_content(text::to_nfc(content)), text::to_nfc(focus_keyword), lsi);
 }
 
 KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_keyword,
@@ -156,7 +162,21 @@ KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_
   return result;
 }
 
-SeoScoreResult score_article(const SeoScoreInput& input) {
+SeoScoreResult score_article(const SeoScoreInput& given) {
+  // Decomposed text is scored as the composed text it shows, lengths included; composed
+  // text, the usual case, is not copied.
+  const auto quick = [](const std::u16string& value) { return text::is_nfc_quick(value); };
+  const bool composed = quick(given.title) && quick(given.meta_description) && quick(given.focus_keyword) &&
+                        quick(given.content) &&
+                        std::all_of(given.lsi_keywords.begin(), given.lsi_keywords.end(), quick);
+  SeoScoreInput copy;
+  if (!composed) {
+    copy = given;
+    for (auto* field : {&copy.title, &copy.meta_description, &copy.focus_keyword, &copy.content})
+      *field = text::to_nfc(*field);
+    for (auto& keyword : copy.lsi_keywords) keyword = text::to_nfc(keyword);
+  }
+  const SeoScoreInput& input = composed ? given : copy;
   const ContentScan scan = scan_content(input.content);
   const KeywordAnalysis analysis = analyze_scan(scan, input.focus_keyword, input.lsi_keywords);
   const std::u16string keyword = to_lower(trim(input.focus_keyword));
