@@ -22,6 +22,7 @@
 #include "quillora/seo/links.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
+#include "quillora/text/slug.hpp"
 #include "quillora/text/utf.hpp"
 #include "quillora/wordpress/blocks.hpp"
 #include "wasm/buffers.hpp"
@@ -90,6 +91,7 @@ constexpr NamedText kTextFunctions[] = {
     {"renderWpInline", wordpress::render_wp_inline},
     {"stripMarkdown", seo::strip_markdown},
     {"lowerCase", text::to_lower},
+    {"vietnameseSlug", text::vietnamese_slug},
     {"stripLeadingHeading", prompts::strip_leading_heading},
     {"repairTruncatedJson", answers::repair_truncated_json},
     {"extractJsonBlock", answers::extract_json_block},

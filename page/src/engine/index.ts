@@ -173,6 +173,8 @@ export const countWords = (value: string): number => countText('countWords', val
 export const scoreBand = (totalScore: number): ScoreBand => loaded().module.scoreBand(totalScore) as ScoreBand;
 // The Unicode default lower-case mapping the scorer uses (as toLowerCase, from the engine's table).
 export const lowerCase = (value: string): string => runText('lowerCase', value);
+// A title's address slug: no diacritics, "đ" as "d", words joined by "-", at most 75 characters.
+export const vietnameseSlug = (title: string): string => runText('vietnameseSlug', title);
 
 // --- WordPress blocks -------------------------------------------------------------------
 export const toWordPressBlocks = (markdown: string): string => runText('toWordPressBlocks', markdown);
