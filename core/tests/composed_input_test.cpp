@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "quillora/markdown/convert.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/normalize.hpp"
 #include "support.hpp"
@@ -63,6 +64,15 @@ TEST(ComposedInput, KeywordAnalysisOfDecomposedTextIsTheComposedOnes) {
     EXPECT_EQ(got.recommendation, expected.recommendation);
   }
   EXPECT_GT(expected.occurrences, 40u);
+}
+
+TEST(ComposedInput, ConvertedMarkdownIsComposed) {
+  const std::u16string html = to_nfd(U("<h2>Việt Nam</h2><p><strong>Đà Nẵng</strong> và Huế</p>"));
+  EXPECT_EQ(testing_support::S(markdown::html_to_markdown(html)), "## Việt Nam\n\n**Đà Nẵng** và Huế");
+  EXPECT_EQ(testing_support::S(markdown::html_to_markdown(to_nfd(U("<p>x</p><script>ồ</script><p>ệ</p>")))), "x\n\nệ");
+  const auto block = markdown::block_html_to_markdown(to_nfd(U("<p>Tiếng Việt</p>")));
+  ASSERT_TRUE(block.has_value());
+  EXPECT_EQ(testing_support::S(*block), "Tiếng Việt\n\n");
 }
 
 }  // namespace

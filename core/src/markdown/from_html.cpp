@@ -5,6 +5,7 @@
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/detail.hpp"
 #include "quillora/markdown/escape.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 #include "tag_scanner.hpp"
@@ -45,10 +46,18 @@ void finish_markdown(std::u16string& text) {
 
 }  // namespace tags
 
+// What goes back into the article is composed: letters pasted decomposed come back as
+// the one code point each that the rest of the engine compares.
+namespace {
+std::u16string composed(std::u16string markdown) {
+  return text::is_nfc_quick(markdown) ? markdown : text::to_nfc(markdown);
+}
+}  // namespace
+
 std::u16string html_to_markdown(std::u16string_view html) {
   if (text::trim(html).empty()) return u"";
-  if (auto simple = detail::html_to_markdown_simple(html)) return std::move(*simple);
-  return detail::html_to_markdown_general(html);
+  if (auto simple = detail::html_to_markdown_simple(html)) return composed(std::move(*simple));
+  return composed(detail::html_to_markdown_general(html));
 }
 
 // A block's walk that is empty or ends in two line feeds lets no entity run on into
@@ -62,7 +71,7 @@ std::optional<std::u16string> block_html_to_markdown(std::u16string_view html) {
   decode_html_entities_in_place(*walked);
   tags::collapse_line_feeds(*walked, false);
   if (!walked->empty() && walked->front() == u'\n') return std::nullopt;
-  return walked;
+  return composed(std::move(*walked));
 }
 
 }  // namespace quillora::markdown
