@@ -4,6 +4,25 @@
 
 namespace quillora::edge {
 
+namespace {
+
+// Only when the body mixes spellings, so that results without them stay as they were.
+void write_spellings(JsonWriter& out, const std::vector<seo::KeywordSpelling>& spellings) {
+  if (spellings.empty()) return;
+  out.key(u"keywordSpellings").begin_array();
+  for (const auto& spelling : spellings) {
+    out.begin_object()
+        .key(u"form")
+        .string(spelling.form)
+        .key(u"count")
+        .number(static_cast<double>(spelling.count))
+        .end_object();
+  }
+  out.end_array();
+}
+
+}  // namespace
+
 void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result,
                          std::optional<messages::Language> as_text) {
   auto write = [&](const messages::Message& message) {
@@ -36,6 +55,7 @@ void write_score_members(JsonWriter& out, const seo::SeoScoreResult& result,
     out.end_object();
   }
   out.end_array();
+  write_spellings(out, result.keyword_spellings);
 }
 
 std::u16string score_to_json(const seo::SeoScoreResult& result) {
@@ -72,7 +92,7 @@ std::u16string analysis_to_json(const seo::KeywordAnalysis& analysis) {
                                                   : static_cast<double>(analysis.lsi_found) * 100.0 /
                                                         static_cast<double>(analysis.lsi_total);
   JsonWriter out;
-  return out.begin_object()
+  out.begin_object()
       .key(u"totalWords")
       .number(static_cast<double>(analysis.total_words))
       .key(u"occurrences")
@@ -86,9 +106,9 @@ std::u16string analysis_to_json(const seo::KeywordAnalysis& analysis) {
       .key(u"recommendation")
       .message(analysis.recommendation)
       .key(u"lsiCoverage")
-      .number(coverage)
-      .end_object()
-      .take();
+      .number(coverage);
+  write_spellings(out, analysis.spellings);
+  return out.end_object().take();
 }
 
 }  // namespace quillora::edge

@@ -197,6 +197,16 @@ void print_checklist(const std::string& file, const seo::SeoScoreResult& result,
     std::printf("  [%s] %2d/%-2d %s\n", item.passed ? "x" : " ", item.points, item.weight,
                 say(item.title, language).c_str());
     std::printf("          %s\n", say(item.feedback, language).c_str());
+    if (item.id == u"KEYWORD_DENSITY" && !result.keyword_spellings.empty()) {
+      std::string forms;
+      for (const auto& spelling : result.keyword_spellings) {
+        if (!forms.empty()) forms += ", ";
+        forms +=
+            say({"seo.keywordSpelling", {{"form", text::u8(spelling.form)}, {"count", std::to_string(spelling.count)}}},
+                language);
+      }
+      std::printf("          %s\n", say({"seo.keywordSpellings", {{"forms", forms}}}, language).c_str());
+    }
   }
   // The advice gives no points: "-" marks one that does not apply.
   std::cout << "  " << say({"seo.linksGroup", {}}, language) << "\n";

@@ -8,6 +8,7 @@
 #include "quillora/text/lower.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
+#include "quillora/text/spelling.hpp"
 #include "scan.hpp"
 
 namespace quillora::seo {
@@ -75,7 +76,7 @@ TargetKind kind_of(u16string_view target, u16string_view site_host) {
 // Whether an image's alternative text names the focus keyword (lower case, trimmed).
 // The one place that decides it, so that accepted spellings can come in here.
 bool alt_mentions_keyword(u16string_view alt, u16string_view keyword) {
-  return text::contains(text::to_lower(alt), keyword);
+  return text::SpellingSearcher(keyword).contains(text::to_lower(alt));
 }
 
 struct Census {

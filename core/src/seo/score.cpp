@@ -1,14 +1,16 @@
+#include "quillora/seo/score.hpp"
+
 #include <algorithm>
 
 #include "../text/lower_table.hpp"
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/seo/links.hpp"
-#include "quillora/seo/score.hpp"
 #include "quillora/text/decimal.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/normalize.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
+#include "quillora/text/spelling.hpp"
 #include "quillora/text/utf.hpp"
 #include "scan.hpp"
 
@@ -38,7 +40,7 @@ Headings scan_headings(std::u16string_view content, std::u16string_view keyword)
     if (line.kind != markdown::LineKind::kHeading) return;
     if (line.level == 1) ++result.h1;
     if (line.level == 2 && !result.h2_with_keyword) {
-      result.h2_with_keyword = keyword.empty() || contains(to_lower(line.line), keyword);
+      result.h2_with_keyword = keyword.empty() || text::SpellingSearcher(keyword).contains(to_lower(line.line));
     }
   });
   return result;
@@ -131,12 +133,20 @@ KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_
   const std::u16string& lower = scan.lower;
   const std::u16string keyword = to_lower(trim(focus_keyword));
   result.total_words = scan.words;
-  result.occurrences = keyword.empty() ? 1 : text::Searcher(keyword).count_non_overlapping(lower);
+  const text::SpellingSearcher searcher(keyword);
+  const std::u16string key = text::spelling_key(lower);
+  result.occurrences = keyword.empty() ? 1 : searcher.count_non_overlapping(lower, key);
+  if (!keyword.empty() && result.occurrences > 1) {
+    auto forms = text::keyword_spellings(lower, keyword, key);
+    if (forms.size() > 1) {
+      for (auto& [form, n] : forms) result.spellings.push_back({std::move(form), n});
+    }
+  }
   result.keyword_words = text::count_words(keyword);
   const std::uint64_t divisor = result.total_words > 0 ? result.total_words : 1;
   result.density_hundredths =
       round_half_up(static_cast<std::uint64_t>(result.occurrences) * result.keyword_words * 10000, divisor);
-  result.in_first_100_words = keyword.empty() || contains(scan.opening_lower, keyword);
+  result.in_first_100_words = keyword.empty() || searcher.contains(scan.opening_lower);
 
   // The note on the opening has its own sentence with each verdict, so that no message nests another.
   const bool note_opening = !result.in_first_100_words && result.total_words >= 50;
@@ -157,7 +167,7 @@ KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_
   result.lsi_total = lsi_keywords.size();
   for (const auto& entry : lsi_keywords) {
     const std::u16string wanted = to_lower(trim(entry));
-    if (wanted.empty() || contains(lower, wanted)) ++result.lsi_found;
+    if (wanted.empty() || text::SpellingSearcher(wanted).contains(lower, key)) ++result.lsi_found;
   }
   return result;
 }
@@ -186,7 +196,7 @@ SeoScoreResult score_article(const SeoScoreInput& given) {
 
   {
     const std::size_t length = input.title.size();
-    const bool has_keyword = !keyword.empty() && contains(to_lower(trim(input.title)), keyword);
+    const bool has_keyword = !keyword.empty() && text::SpellingSearcher(keyword).contains(to_lower(trim(input.title)));
     // Wider than the advised 40-65: the label gives the aim, a title a word off it still scores in full.
     const bool in_band = length >= 35 && length <= 70;
     Message feedback = has_keyword && in_band ? Message{"seo.titleGood", {count("length", length)}}
@@ -197,7 +207,8 @@ SeoScoreResult score_article(const SeoScoreInput& given) {
   }
   {
     const std::size_t length = input.meta_description.size();
-    const bool has_keyword = !keyword.empty() && contains(to_lower(trim(input.meta_description)), keyword);
+    const bool has_keyword =
+        !keyword.empty() && text::SpellingSearcher(keyword).contains(to_lower(trim(input.meta_description)));
     // Wider than the advised 130-160: the label gives the aim, a description a word off it still scores in full.
     const bool in_band = length >= 120 && length <= 165;
     Message feedback = has_keyword && in_band           ? Message{"seo.metaGood", {count("length", length)}}
@@ -244,6 +255,7 @@ SeoScoreResult score_article(const SeoScoreInput& given) {
                       {covered ? "seo.lsiGood" : "seo.lsiLow", {count("percent", coverage)}}));
 
   for (const auto& check : list) result.total_score += check.points;
+  result.keyword_spellings = analysis.spellings;
   result.advice = link_advice_of(input.content, &scan, input.focus_keyword, input.site_address);
   return result;
 }

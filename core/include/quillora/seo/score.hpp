@@ -48,11 +48,19 @@ struct SeoAdvice {
   bool operator==(const SeoAdvice&) const = default;
 };
 
+// One accepted spelling of the focus keyword as the body writes it (lower case), with its count.
+struct KeywordSpelling {
+  std::u16string form;
+  std::size_t count = 0;
+};
+
 struct SeoScoreResult {
   int total_score = 0;
   std::vector<SeoCheckItem> checklist;
   // The links and images group, in the order of link_advice (links.hpp).
   std::vector<SeoAdvice> advice;
+  // The body's spellings of the focus keyword, when it uses more than one.
+  std::vector<KeywordSpelling> keyword_spellings;
 };
 
 enum class DensityStatus { kOptimal, kWarningLow, kWarningStuffing };
@@ -69,6 +77,8 @@ struct KeywordAnalysis {
   messages::Message recommendation;
   std::size_t lsi_found = 0;
   std::size_t lsi_total = 0;  // coverage is lsi_found / lsi_total, 100% when lsi_total is 0
+  // Filled only when the body writes the keyword in more than one accepted spelling.
+  std::vector<KeywordSpelling> spellings;
 };
 
 std::u16string strip_markdown(std::u16string_view content);

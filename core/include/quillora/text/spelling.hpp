@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quillora::text {
+
+// Accepted Vietnamese spellings of one word: the tone on either vowel of a syllable ending in
+// "oa", "oe" or "uy" (hòa = hoà), and "i" or "y" as a syllable's whole vowel after h, k, l, m,
+// s, t or qu (kĩ = kỹ). For lower-case NFC text, one unit per unit: where a unit belongs to such
+// a syllable, its unit in one canonical spelling; zero elsewhere (such units only match as they
+// are). Same length as the text, so positions carry over.
+std::u16string spelling_key(std::u16string_view lower);
+
+// Finds a lower-case keyword in lower-case text, each unit equal as written or, inside a syllable
+// with accepted spellings on both sides, equal in the canonical spelling. A keyword or a text with
+// no such syllable is searched exactly as written.
+class SpellingSearcher {
+ public:
+  explicit SpellingSearcher(std::u16string_view keyword);
+  // `key` is spelling_key(text), or empty to have it made here.
+  bool contains(std::u16string_view text, std::u16string_view key = {}) const;
+  // Matches scanned from the left, each resuming after the end of the last.
+  std::size_t count_non_overlapping(std::u16string_view text, std::u16string_view key) const;
+  // The start of every match counted by count_non_overlapping.
+  std::vector<std::size_t> matches(std::u16string_view text, std::u16string_view key) const;
+  std::size_t size() const { return keyword_.size(); }
+
+ private:
+  friend std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16string_view, std::u16string_view,
+                                                                               std::u16string_view);
+  bool matches_at(std::u16string_view text, std::u16string_view key, std::size_t at) const;
+
+  std::u16string keyword_;
+  std::u16string key_;
+  bool has_spellings_ = false;
+};
+
+// The spellings of the keyword the text uses, each with its count, in order of first use; only
+// the keyword's own when neither side has a syllable with two spellings.
+std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16string_view lower,
+                                                                      std::u16string_view keyword,
+                                                                      std::u16string_view key = {});
+
+// Every occurrence of the keyword written in the keyword's own spelling, each unit keeping the
+// occurrence's capitalisation. `keyword` may be in any case; the body is searched unit by unit
+// in lower case.
+std::u16string unify_keyword_spelling(std::u16string_view body, std::u16string_view keyword);
+
+}  // namespace quillora::text
