@@ -9,8 +9,6 @@ namespace quillora::text {
 
 namespace {
 
-constexpr auto npos = std::u16string_view::npos;
-
 // The lower-case vowels a syllable with two spellings is made of, each with no tone and the
 // five tones (huyền, sắc, hỏi, ngã, nặng).
 constexpr char16_t kA[6] = {u'a', 0x00E0, 0x00E1, 0x1EA3, 0x00E3, 0x1EA1};
