@@ -18,6 +18,7 @@
 #include "quillora/secrets/redact.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
+#include "quillora/text/spelling.hpp"
 #include "quillora/wordpress/blocks.hpp"
 #include "support.hpp"
 
@@ -129,6 +130,8 @@ const std::map<std::string, Function>& functions() {
        [](Value a) { return edge::social_post_to_json(answers::parse_social_post(a.element(0).string())); }},
       {"parseEmailNewsletter",
        [](Value a) { return edge::email_newsletter_to_json(answers::parse_email_newsletter(a.element(0).string())); }},
+      {"unifyKeywordSpelling",
+       [](Value a) { return json_string(text::unify_keyword_spelling(a.element(0).string(), a.element(1).string())); }},
       {"analyzeKeyword",
        [](Value a) {
          return edge::analysis_to_json(

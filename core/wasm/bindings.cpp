@@ -23,6 +23,7 @@
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
 #include "quillora/text/slug.hpp"
+#include "quillora/text/spelling.hpp"
 #include "quillora/text/utf.hpp"
 #include "quillora/wordpress/blocks.hpp"
 #include "wasm/buffers.hpp"
@@ -179,6 +180,10 @@ val insert_internal_link(double start, double length, const Text& address, std::
   const auto offset = [](double value) { return value > 0 ? static_cast<std::size_t>(value) : std::size_t{0}; };
   return give(seo::insert_internal_link(take(used), {offset(start), offset(length)}, address));
 }
+// The body with every occurrence of the keyword in the keyword's own spelling.
+val unify_keyword_spelling(const Text& keyword, std::size_t used) {
+  return give(text::unify_keyword_spelling(take(used), keyword));
+}
 val analyze_keyword(const Text& content, const Text& keyword, const Text& lsi) {
   return give(edge::analysis_to_json(seo::analyze_keyword(content, keyword, string_list(lsi))));
 }
@@ -241,6 +246,7 @@ EMSCRIPTEN_BINDINGS(quillora_engine) {
   function("scoreBand", &score_band);
   function("suggestInternalLinks", &suggest_internal_links);
   function("insertInternalLink", &insert_internal_link);
+  function("unifyKeywordSpelling", &unify_keyword_spelling);
   function("normalizeOutline", &normalize_outline);
   function("isAllowedLinkTarget", &is_allowed_link_target);
 

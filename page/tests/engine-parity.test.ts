@@ -39,6 +39,7 @@ const functions: Record<string, (...args: never[]) => unknown> = {
   parseVideoScript: engine.parseVideoScript,
   parseSocialPost: engine.parseSocialPost,
   parseEmailNewsletter: engine.parseEmailNewsletter,
+  unifyKeywordSpelling: engine.unifyKeywordSpelling,
   analyzeKeyword: engine.analyzeKeyword,
   scoreArticle: engine.scoreArticle,
 };

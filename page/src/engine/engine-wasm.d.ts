@@ -30,6 +30,7 @@ export interface QuilloraEngineModule {
   ): Uint8Array;
   suggestInternalLinks(siteAddress: string, othersJson: string, bodyUnits: number): Uint8Array;
   insertInternalLink(start: number, length: number, address: string, bodyUnits: number): Uint8Array;
+  unifyKeywordSpelling(keyword: string, bodyUnits: number): Uint8Array;
   analyzeKeyword(content: string, focusKeyword: string, lsiJson: string): Uint8Array;
   scoreBand(totalScore: number): string;
   normalizeOutline(valueJson: string): Uint8Array;

@@ -166,6 +166,9 @@ export function suggestInternalLinks(body: string, siteAddress: string, others: 
 // The body with that occurrence linked to the address; unchanged when either is unusable.
 export const insertInternalLink = (body: string, occurrence: { start: number; length: number }, address: string): string =>
   text((m) => m.insertInternalLink(occurrence.start, occurrence.length, address, send(m, body)));
+// The body with every occurrence of the keyword in the keyword's own spelling, each keeping its capitals.
+export const unifyKeywordSpelling = (body: string, focusKeyword: string): string =>
+  text((m) => m.unifyKeywordSpelling(focusKeyword, send(m, body)));
 export const analyzeKeyword = (content: string, focusKeyword: string, lsiKeywords: readonly string[]): KeywordAnalysis =>
   record((m) => m.analyzeKeyword(content, focusKeyword, JSON.stringify(lsiKeywords)));
 export const stripMarkdown = (content: string): string => runText('stripMarkdown', content);

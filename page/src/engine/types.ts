@@ -58,6 +58,14 @@ export interface SeoScoreResult {
   checklist: SeoCheckItem[];
   // The links and images group.
   advice: SeoAdvice[];
+  // Only when the body writes the focus keyword in more than one accepted spelling.
+  keywordSpellings?: KeywordSpelling[];
+}
+
+// One spelling of the focus keyword as the body writes it (lower case), with its count.
+export interface KeywordSpelling {
+  form: string;
+  count: number;
 }
 
 // Another article of the library, for the internal link suggestions.
@@ -93,6 +101,7 @@ export interface KeywordAnalysis {
   recommendation: SeoMessage;
   // Percent, unrounded; 100 for an empty list.
   lsiCoverage: number;
+  keywordSpellings?: KeywordSpelling[];
 }
 
 export type ScoreBand = 'excellent' | 'good' | 'needs-work';
