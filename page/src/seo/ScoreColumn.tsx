@@ -1,5 +1,5 @@
 import { useCallback, useMemo } from 'react';
-import { scoreArticle } from '../engine';
+import { scoreArticle, unifyKeywordSpelling } from '../engine';
 import { useLanguage } from '../i18n/language';
 import { updateActiveArticle } from '../model/library';
 import type { Article } from '../model/types';
@@ -53,6 +53,13 @@ export function ScoreColumn({
     },
     [session, article.id, siteAddress, refresh],
   );
+  // Destructive, so a checkpoint first; then the whole body in one change.
+  const unifySpelling = useCallback(async () => {
+    await session.checkpoint();
+    const body = liveArticle(session, article.id)?.content ?? '';
+    const unified = unifyKeywordSpelling(body, focusKeyword);
+    if (unified !== body) session.setData((data) => updateActiveArticle(data, article.id, { content: unified }));
+  }, [session, article.id, focusKeyword]);
   return (
     <>
       <SeoAuditorPanel
@@ -63,6 +70,7 @@ export function ScoreColumn({
         onPublish={onPublish}
         suggestions={suggestions}
         onInsertLink={insertLink}
+        onUnifySpelling={() => void unifySpelling()}
       />
       {detailsOpen && (
         <ErrorBoundary language={language} onClose={onCloseDetails}>

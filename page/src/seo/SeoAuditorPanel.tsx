@@ -7,6 +7,7 @@ import type { Dictionary } from '../i18n/dictionary';
 import { useLanguage, useText } from '../i18n/language';
 import { formatMessage } from '../i18n/messages';
 import { adviceStatusClass, adviceStatusLabel, LinkSuggestionList } from './LinkSuggestionList';
+import { KeywordSpellings, spellingsLine } from './KeywordSpellings';
 import { LiveDot } from './LiveDot';
 import { ScoreDonut } from './ScoreDonut';
 import { bandColours, bandLines, criterionGroups, groupItems, scoreBand } from './scorePresentation';
@@ -22,6 +23,8 @@ interface SeoAuditorPanelProps {
   // Internal links suggested from the library, and what links one of them.
   suggestions?: readonly LinkSuggestion[];
   onInsertLink?: (id: string) => void;
+  // Writes every occurrence of the keyword as the focus keyword is written.
+  onUnifySpelling?: () => void;
 }
 
 const noSuggestions: readonly LinkSuggestion[] = [];
@@ -35,6 +38,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
     onPublish,
     suggestions = noSuggestions,
     onInsertLink,
+    onUnifySpelling,
   }: SeoAuditorPanelProps) {
     const dictionary = useText();
     const language = useLanguage();
@@ -68,6 +72,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
     const onPage = groupItems(checklist, criterionGroups.onPage);
     const content = groupItems(checklist, criterionGroups.content);
     const density = groupItems(checklist, criterionGroups.density);
+    const spellings = score?.keywordSpellings ?? [];
     const advice = score?.advice ?? [];
     const applicable = advice.filter((entry) => entry.status !== 'notApplicable');
     const advicePassed = applicable.filter((entry) => entry.status === 'passed').length;
@@ -162,7 +167,10 @@ export const SeoAuditorPanel = withLatestCallbacks(
               open={openSection === 'density'}
               name="density"
               onToggle={toggle}
-              shown={shownLines('density', density, true)}
+              shown={
+                shownLines('density', density, true) +
+                (openSection === 'density' && spellings.length > 0 ? `\n${spellingsLine(spellings, language)}` : '')
+              }
               language={language}
             >
               <ItemLines
@@ -173,6 +181,7 @@ export const SeoAuditorPanel = withLatestCallbacks(
                 failClass="text-amber-600"
                 withFeedback
               />
+              {spellings.length > 0 && <KeywordSpellings spellings={spellings} language={language} onUnify={onUnifySpelling} />}
             </Section>
           </div>
 

@@ -51,13 +51,20 @@ function result(
   return { totalScore, checklist, advice };
 }
 
-function render(score: SeoScoreResult | null, collapsed = false) {
+function render(score: SeoScoreResult | null, collapsed = false, onUnifySpelling?: () => void) {
   host = document.createElement('div');
   document.body.append(host);
   root = createRoot(host);
   act(() =>
     root!.render(
-      <SeoAuditorPanel score={score} collapsed={collapsed} onToggle={() => {}} onOpenDetails={() => {}} onPublish={() => {}} />,
+      <SeoAuditorPanel
+        score={score}
+        collapsed={collapsed}
+        onToggle={() => {}}
+        onOpenDetails={() => {}}
+        onPublish={() => {}}
+        onUnifySpelling={onUnifySpelling}
+      />,
     ),
   );
 }
@@ -94,6 +101,28 @@ describe('SeoAuditorPanel', () => {
       (id) => byTestId(id).textContent?.match(/\d+\/\d+/)?.[0],
     );
     expect(counts).toEqual(['2/4', '1/3', '0/1', '1/2']);
+  });
+
+  it("shows the body's spellings of the keyword under density, and the action that unifies them", () => {
+    const unify = vi.fn();
+    const spellings = [
+      { form: 'hòa bình', count: 3 },
+      { form: 'hoà bình', count: 1 },
+    ];
+    render({ ...result(40, []), keywordSpellings: spellings }, false, unify);
+    act(() => byTestId('btn-toggle-seo-density').click());
+    expect(byTestId('keyword-spellings').textContent).toContain(
+      'Từ khóa được viết theo nhiều cách: “hòa bình” (3 lần), “hoà bình” (1 lần).',
+    );
+    act(() => byTestId('btn-unify-spelling').click());
+    expect(unify).toHaveBeenCalledTimes(1);
+    expect(byTestId('btn-unify-spelling').textContent).toBe('Thống nhất cách viết');
+  });
+
+  it('shows no spellings when the body writes the keyword one way', () => {
+    render(result(40, []), false, () => {});
+    act(() => byTestId('btn-toggle-seo-density').click());
+    expect(byTestId('keyword-spellings')).toBeNull();
   });
 
   it('opens one section at a time; density items show their feedback', () => {
