@@ -16,6 +16,7 @@
 #include "quillora/seo/links.hpp"
 #include "quillora/seo/score.hpp"
 #include "quillora/text/lower.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/utf.hpp"
 #include "quillora/wordpress/blocks.hpp"
 
@@ -112,6 +113,21 @@ void BM_ScoreArticleKeystroke(benchmark::State& state) {
                            u"cà phê phin",
                            {u"hạt rang", u"sữa đặc", u"đá"},
                            article16(static_cast<std::size_t>(state.range(0)), LinksAndTables)};
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    change_token(input.content, iteration++);
+    benchmark::DoNotOptimize(seo::score_article(input));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.content.size() * 2));
+}
+
+// The same score on an article pasted decomposed (NFD), which is composed first.
+void BM_ScoreArticleDecomposedKeystroke(benchmark::State& state) {
+  seo::SeoScoreInput input{text::to_nfd(u"Hướng dẫn pha cà phê phin ngon tại nhà cho người mới"),
+                           text::to_nfd(u"Mô tả cà phê phin"),
+                           text::to_nfd(u"cà phê phin"),
+                           {text::to_nfd(u"hạt rang"), text::to_nfd(u"sữa đặc"), text::to_nfd(u"đá")},
+                           text::to_nfd(article16(static_cast<std::size_t>(state.range(0)), false))};
   std::size_t iteration = 0;
   for (auto _ : state) {
     change_token(input.content, iteration++);
@@ -240,6 +256,7 @@ void BM_PathologicalOpenTags(benchmark::State& state) {
 BENCHMARK(BM_HtmlToMarkdownKeystroke) ARTICLE_SIZES;
 BENCHMARK(BM_ScoreArticleKeystroke<false>)->Name("BM_ScoreArticleKeystroke") ARTICLE_SIZES;
 BENCHMARK(BM_PerKeystrokeWork<false>)->Name("BM_PerKeystrokeWork") ARTICLE_SIZES;
+BENCHMARK(BM_ScoreArticleDecomposedKeystroke) ARTICLE_SIZES;
 // The same articles with a link in every paragraph and ten tables: within 10 % of the above.
 #define RICH_SIZES ->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_MarkdownToHtmlKeystroke<false>)->Name("BM_MarkdownToHtmlKeystroke") RICH_SIZES;

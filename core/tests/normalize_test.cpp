@@ -122,6 +122,9 @@ TEST(Normalize, HandlesMixedTextAndEdges) {
       {std::u16string{u'a', 0xD800, 0x0301, u'b', 0xDC00}, std::u16string{u'a', 0xD800, 0x0301, u'b', 0xDC00}},
       {U("𝅗𝅥"), U("𝅗𝅥")},  // excluded supplementary composite stays decomposed
       {U(""), U("")},
+      // Segments between composed stretches, one after a supplementary letter.
+      {U("Đà Nẵng vie\u0302\u0323t, ngo\u031B\u0300i 😀\u0301 e\u0301\u0323."),
+       U("Đà Nẵng việt, ngời 😀\u0301 ẹ\u0301.")},
   };
   for (const auto& c : cases) EXPECT_EQ(to_nfc(c.input), c.expected) << S(c.input);
 }

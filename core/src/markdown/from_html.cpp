@@ -50,7 +50,8 @@ void finish_markdown(std::u16string& text) {
 // the one code point each that the rest of the engine compares.
 namespace {
 std::u16string composed(std::u16string markdown) {
-  return text::is_nfc_quick(markdown) ? markdown : text::to_nfc(markdown);
+  if (text::is_nfc_quick(markdown)) return markdown;
+  return text::to_nfc(markdown);
 }
 }  // namespace
 

@@ -89,8 +89,8 @@ void push_decomposed(std::uint32_t cp, std::vector<Mark>& out) {
 // Decomposes and puts each run of marks in canonical order (a stable sort by class).
 // `always` looks every code point up, as NFD needs; otherwise units outside the
 // attention set are known starters without a decomposition.
-std::vector<Mark> decompose(std::u16string_view text, bool always) {
-  std::vector<Mark> marks;
+void decompose(std::u16string_view text, bool always, std::vector<Mark>& marks) {
+  marks.clear();
   marks.reserve(text.size() + text.size() / 4);
   std::size_t i = 0;
   std::uint32_t cp = 0;
@@ -121,7 +121,6 @@ std::vector<Mark> decompose(std::u16string_view text, bool always) {
                        [](const Mark& a, const Mark& b) { return a.ccc < b.ccc; });
     start = end;
   }
-  return marks;
 }
 
 std::uint32_t compose_pair(std::uint32_t first, std::uint32_t second) {
@@ -148,34 +147,15 @@ void append(std::u16string& out, std::uint32_t cp) {
   }
 }
 
-std::u16string encode(const std::vector<Mark>& marks, std::size_t count) {
-  std::u16string out;
-  out.reserve(count);
+void append_all(std::u16string& out, const std::vector<Mark>& marks, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) append(out, marks[i].cp);
-  return out;
 }
 
-}  // namespace
-
-bool is_nfc_quick(std::u16string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (is_high(unit) && i + 1 < text.size() && is_low(text[i + 1])) {
-      std::uint32_t cp = 0;
-      i += read(text, i, cp) - 1;
-      if (supplementary_needs_look(cp)) return false;
-    } else if (bmp_needs_look(unit)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::u16string to_nfc(std::u16string_view text) {
-  if (is_nfc_quick(text)) return std::u16string(text);
-  std::vector<Mark> marks = decompose(text, false);
-  // Canonical composition: each mark joins the last starter unless a mark of the same
-  // or a higher class (or a starter) stands between them.
+// Canonical composition of one segment that starts with a starter (or at the text's
+// start): each mark joins the last starter unless a mark of the same or a higher class
+// (or a starter) stands between them.
+void compose_into(std::u16string_view segment, std::vector<Mark>& marks, std::u16string& out) {
+  decompose(segment, true, marks);
   std::size_t written = 0;
   std::size_t starter = SIZE_MAX;
   std::uint8_t last_class = 0;
@@ -196,12 +176,93 @@ std::u16string to_nfc(std::u16string_view text) {
     }
     marks[written++] = mark;
   }
-  return encode(marks, written);
+  append_all(out, marks, written);
+}
+
+}  // namespace
+
+bool is_nfc_quick(std::u16string_view text) {
+  // Blocks of units without a branch per unit (accented letters would mispredict one);
+  // a block holding a surrogate is looked at code point by code point. The generator's
+  // test checks that nothing in the ranges passed first needs a look.
+  constexpr std::size_t kBlock = 256;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t end = std::min(text.size(), i + kBlock);
+    // Latin, Vietnamese included, lies below the marks or in the precomposed block
+    // U+1E00-U+1EFF, where nothing needs a look: a block of those alone is passed by a
+    // comparison that vectorises, before any table look.
+    unsigned other = 0;
+    for (std::size_t k = i; k < end; ++k) {
+      const unsigned unit = text[k];
+      other |= static_cast<unsigned>(unit >= 0x0300u) & static_cast<unsigned>(((unit - 0x1E00u) & 0xFFFFu) >= 0x100u);
+    }
+    if (other == 0) {
+      i = end;
+      continue;
+    }
+    std::uint64_t flagged = 0;
+    bool surrogate = false;
+    for (std::size_t k = i; k < end; ++k) {
+      const char16_t unit = text[k];
+      flagged |= (kBmpAttention[unit >> 6] >> (unit & 63)) & 1;
+      surrogate |= (unit & 0xF800) == 0xD800;
+    }
+    if (flagged != 0) return false;
+    if (!surrogate) {
+      i = end;
+      continue;
+    }
+    for (; i < end; ++i) {
+      if (is_high(text[i]) && i + 1 < text.size() && is_low(text[i + 1])) {
+        std::uint32_t cp = 0;
+        i += read(text, i, cp) - 1;
+        if (supplementary_needs_look(cp)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::u16string to_nfc(std::u16string_view text) {
+  if (is_nfc_quick(text)) return std::u16string(text);
+  // Only the segments around units that may need work are decomposed and composed: each
+  // runs from the starter before such a unit to the next unit outside the attention set,
+  // which no mark can reach across. The rest is copied as it stands.
+  std::u16string out;
+  out.reserve(text.size());
+  std::vector<Mark> marks;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::uint32_t cp = 0;
+    const std::size_t length = read(text, i, cp);
+    if (!needs_look(cp)) {
+      i += length;
+      continue;
+    }
+    std::size_t start = i;
+    if (start > copied) start -= start >= 2 && is_low(text[start - 1]) && is_high(text[start - 2]) ? 2 : 1;
+    std::size_t end = i + length;
+    while (end < text.size()) {
+      std::uint32_t next = 0;
+      const std::size_t next_length = read(text, end, next);
+      if (!needs_look(next)) break;
+      end += next_length;
+    }
+    out.append(text.substr(copied, start - copied));
+    compose_into(text.substr(start, end - start), marks, out);
+    copied = i = end;
+  }
+  out.append(text.substr(copied));
+  return out;
 }
 
 std::u16string to_nfd(std::u16string_view text) {
-  const std::vector<Mark> marks = decompose(text, true);
-  return encode(marks, marks.size());
+  std::vector<Mark> marks;
+  decompose(text, true, marks);
+  std::u16string out;
+  out.reserve(marks.size());
+  append_all(out, marks, marks.size());
+  return out;
 }
 
 }  // namespace quillora::text
