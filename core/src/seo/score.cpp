@@ -134,10 +134,16 @@ KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_
   const std::u16string keyword = to_lower(trim(focus_keyword));
   result.total_words = scan.words;
   const text::SpellingSearcher searcher(keyword);
-  const std::u16string key = text::spelling_key(lower);
-  result.occurrences = keyword.empty() ? 1 : searcher.count_non_overlapping(lower, key);
-  if (!keyword.empty() && result.occurrences > 1) {
-    auto forms = text::keyword_spellings(lower, keyword, key);
+  // The text's spelling key only when a keyword has a syllable with two spellings: most need none.
+  std::u16string key;
+  auto key_for = [&](const text::SpellingSearcher& wanted) -> std::u16string_view {
+    if (!wanted.has_spellings()) return {};
+    if (key.size() != lower.size()) key = text::spelling_key(lower);
+    return key;
+  };
+  result.occurrences = keyword.empty() ? 1 : searcher.count_non_overlapping(lower, key_for(searcher));
+  if (!keyword.empty() && result.occurrences > 1 && searcher.has_spellings()) {
+    auto forms = text::keyword_spellings(lower, keyword, key_for(searcher));
     if (forms.size() > 1) {
       for (auto& [form, n] : forms) result.spellings.push_back({std::move(form), n});
     }
@@ -167,7 +173,8 @@ KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_
   result.lsi_total = lsi_keywords.size();
   for (const auto& entry : lsi_keywords) {
     const std::u16string wanted = to_lower(trim(entry));
-    if (wanted.empty() || text::SpellingSearcher(wanted).contains(lower, key)) ++result.lsi_found;
+    const text::SpellingSearcher lsi(wanted);
+    if (wanted.empty() || lsi.contains(lower, key_for(lsi))) ++result.lsi_found;
   }
   return result;
 }

@@ -23,12 +23,29 @@ struct Vowel {
   int tone = 0;
 };
 
-Vowel vowel_of(char16_t c) {
+Vowel find_vowel(char16_t c) {
   for (const auto* row : {kA, kE, kI, kO, kU, kY}) {
     for (int tone = 0; tone < 6; ++tone) {
       if (row[tone] == c) return {row[0], tone};
     }
   }
+  return {};
+}
+
+// Every such vowel lies below U+0200 or in U+1EA0-U+1EFF: one look in a table made once.
+struct VowelTable {
+  Vowel low[0x200];
+  Vowel high[0x60];
+  VowelTable() {
+    for (char16_t c = 0; c < 0x200; ++c) low[c] = find_vowel(c);
+    for (char16_t c = 0; c < 0x60; ++c) high[c] = find_vowel(static_cast<char16_t>(0x1EA0 + c));
+  }
+};
+
+Vowel vowel_of(char16_t c) {
+  static const VowelTable table;
+  if (c < 0x200) return table.low[c];
+  if (c >= 0x1EA0 && c < 0x1F00) return table.high[c - 0x1EA0];
   return {};
 }
 
@@ -195,7 +212,7 @@ std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16st
   std::vector<std::pair<std::u16string, std::size_t>> forms;
   const SpellingSearcher searcher(keyword);
   std::u16string own;
-  if (key.size() != lower.size()) {
+  if (searcher.has_spellings_ && key.size() != lower.size()) {
     own = spelling_key(lower);
     key = own;
   }

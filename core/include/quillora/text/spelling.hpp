@@ -28,6 +28,8 @@ class SpellingSearcher {
   // The start of every match counted by count_non_overlapping.
   std::vector<std::size_t> matches(std::u16string_view text, std::u16string_view key) const;
   std::size_t size() const { return keyword_.size(); }
+  // Whether the keyword has a syllable with two spellings; if not, no text needs a key.
+  bool has_spellings() const { return has_spellings_; }
 
  private:
   friend std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16string_view, std::u16string_view,
