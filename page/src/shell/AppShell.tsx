@@ -290,6 +290,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
                   onSelect={setActiveId}
                   onBack={() => open('workspace')}
                   onChangeContent={(id, content) => session.setData((current) => updateActiveArticle(current, id, { content }))}
+                  onCheckpoint={() => session.checkpoint()}
                 />
               )}
               {page === 'settings' && (

@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { ArrowLeft, Check, FileSearch, Minus, X } from 'lucide-react';
-import { scoreArticle, type SeoAdvice, type SeoCheckItem } from '../../engine';
+import { scoreArticle, unifyKeywordSpelling, type SeoAdvice, type SeoCheckItem } from '../../engine';
+import { KeywordSpellings } from '../../seo/KeywordSpellings';
 import { formatText } from '../../i18n/formatText';
 import type { Dictionary } from '../../i18n/dictionary';
 import { useLanguage, useText } from '../../i18n/language';
@@ -20,9 +21,11 @@ interface SeoAuditPageProps {
   onBack: () => void;
   // Writes an article's body: an inserted internal link.
   onChangeContent?: (id: string, content: string) => void;
+  // Saves a checkpoint, before a change to the whole body.
+  onCheckpoint?: () => Promise<void>;
 }
 
-export function SeoAuditPage({ articles, activeId, onSelect, onBack, onChangeContent }: SeoAuditPageProps) {
+export function SeoAuditPage({ articles, activeId, onSelect, onBack, onChangeContent, onCheckpoint }: SeoAuditPageProps) {
   const text = useText();
   const language = useLanguage();
   const siteAddress = useSiteAddress();
@@ -37,6 +40,12 @@ export function SeoAuditPage({ articles, activeId, onSelect, onBack, onChangeCon
     if (!shown || !onChangeContent) return;
     const linked = linkSuggested(articles, shown.id, shown.content, siteAddress, otherId);
     if (linked !== null) onChangeContent(shown.id, linked);
+  };
+  const unifySpelling = async () => {
+    if (!shown || !onChangeContent || !onCheckpoint) return;
+    await onCheckpoint();
+    const unified = unifyKeywordSpelling(shown.content, shown.focusKeyword);
+    if (unified !== shown.content) onChangeContent(shown.id, unified);
   };
   const scores = useMemo(() => articles.map((article) => scoreArticle(scoreInputOf(article)).totalScore), [articles]);
   const mean = scores.length === 0 ? 0 : Math.round(scores.reduce((sum, value) => sum + value, 0) / scores.length);
@@ -152,6 +161,15 @@ export function SeoAuditPage({ articles, activeId, onSelect, onBack, onChangeCon
                       <CheckCard key={item.id} item={item} language={language} />
                     ))}
                   </div>
+                  {group.ids === criterionGroups.density && score.keywordSpellings && (
+                    <div className="mt-2">
+                      <KeywordSpellings
+                        spellings={score.keywordSpellings}
+                        language={language}
+                        onUnify={onChangeContent && onCheckpoint ? () => void unifySpelling() : undefined}
+                      />
+                    </div>
+                  )}
                 </div>
               ))}
               {/* Advice outside the total, under the nine rules. */}
