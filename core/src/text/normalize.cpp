@@ -1,6 +1,7 @@
 #include "quillora/text/normalize.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -38,7 +39,17 @@ bool supplementary_needs_look(std::uint32_t cp) {
   return std::binary_search(std::begin(kSupplementaryAttention), std::end(kSupplementaryAttention), cp);
 }
 
+// The combining diacritical marks, U+0300-U+036F, looked up directly: decomposed
+// Vietnamese is made of them.
+constexpr auto kCommonMarkClasses = [] {
+  std::array<std::uint8_t, 0x70> classes{};
+  for (const auto& entry : kCombiningClasses)
+    if (entry.code_point >= 0x0300 && entry.code_point < 0x0370) classes[entry.code_point - 0x0300] = entry.value;
+  return classes;
+}();
+
 std::uint8_t combining_class(std::uint32_t cp) {
+  if (cp - 0x0300 < 0x70) return kCommonMarkClasses[cp - 0x0300];
   const auto found =
       std::lower_bound(std::begin(kCombiningClasses), std::end(kCombiningClasses), cp,
                        [](const CombiningClass& entry, std::uint32_t key) { return entry.code_point < key; });
@@ -66,6 +77,10 @@ struct Mark {
 };
 
 void push_decomposed(std::uint32_t cp, std::vector<Mark>& out) {
+  if (cp < 0xC0) {  // nothing below À decomposes or combines
+    out.push_back({cp, 0});
+    return;
+  }
   if (cp >= kHangulBase && cp < kHangulBase + kSyllableCount) {
     const std::uint32_t index = cp - kHangulBase;
     out.push_back({kLeadBase + index / (kVowelCount * kTrailCount), 0});
