@@ -19,12 +19,7 @@ using quillora::testing_support::U;
 
 std::u16string encode(char32_t cp) {
   std::u16string out;
-  if (cp >= 0x10000) {
-    out += high_surrogate_of(cp);
-    out += low_surrogate_of(cp);
-  } else {
-    out += static_cast<char16_t>(cp);
-  }
+  append_code_point(out, cp);
   return out;
 }
 

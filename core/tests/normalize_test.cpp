@@ -21,13 +21,7 @@ std::u16string from_hex(const std::string& field) {
   std::u16string out;
   std::istringstream stream(field);
   for (std::string hex; stream >> hex;) {
-    const auto cp = static_cast<char32_t>(std::stoul(hex, nullptr, 16));
-    if (cp >= 0x10000) {
-      out += high_surrogate_of(cp);
-      out += low_surrogate_of(cp);
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
+    append_code_point(out, static_cast<char32_t>(std::stoul(hex, nullptr, 16)));
   }
   return out;
 }

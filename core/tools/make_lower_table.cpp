@@ -19,24 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "ucd_file.hpp"
+
 namespace {
+
+constexpr std::string_view kGenerator = "make_lower_table";
+[[noreturn]] void fail(const std::string& message) { quillora::ucd::fail(kGenerator, message); }
+std::ifstream open(const std::string& path) { return quillora::ucd::open(kGenerator, path); }
+std::string first_line(const std::string& path) { return quillora::ucd::first_line(kGenerator, path); }
+using quillora::ucd::split;
 
 constexpr std::uint32_t kMaxCodePoint = 0x10FFFF;
 // Marks a BMP entry whose lower case is longer than one code unit.
 constexpr std::int32_t kSpecialMarker = 0x7FFFFFFF;
-
-[[noreturn]] void fail(const std::string& message) {
-  std::cerr << "make_lower_table: " << message << "\n";
-  std::exit(1);
-}
-
-std::vector<std::string> split(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream stream(line);
-  while (std::getline(stream, field, separator)) fields.push_back(field);
-  return fields;
-}
 
 std::string strip(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
@@ -51,19 +46,6 @@ std::vector<std::uint32_t> code_points(const std::string& field) {
   std::string hex;
   while (stream >> hex) result.push_back(static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)));
   return result;
-}
-
-std::ifstream open(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) fail("cannot read " + path);
-  return file;
-}
-
-std::string first_line(const std::string& path) {
-  auto file = open(path);
-  std::string line;
-  std::getline(file, line);
-  return line;
 }
 
 std::u16string encode(const std::vector<std::uint32_t>& cps) {

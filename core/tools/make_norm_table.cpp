@@ -17,33 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "ucd_file.hpp"
+
 namespace {
 
-[[noreturn]] void fail(const std::string& message) {
-  std::cerr << "make_norm_table: " << message << "\n";
-  std::exit(1);
-}
-
-std::vector<std::string> split(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream stream(line);
-  while (std::getline(stream, field, separator)) fields.push_back(field);
-  return fields;
-}
-
-std::ifstream open(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) fail("cannot read " + path);
-  return file;
-}
-
-std::string first_line(const std::string& path) {
-  auto file = open(path);
-  std::string line;
-  std::getline(file, line);
-  return line;
-}
+constexpr std::string_view kGenerator = "make_norm_table";
+[[noreturn]] void fail(const std::string& message) { quillora::ucd::fail(kGenerator, message); }
+std::ifstream open(const std::string& path) { return quillora::ucd::open(kGenerator, path); }
+std::string first_line(const std::string& path) { return quillora::ucd::first_line(kGenerator, path); }
+using quillora::ucd::split;
 
 std::map<std::uint32_t, int> classes;
 std::map<std::uint32_t, std::vector<std::uint32_t>> canonical;

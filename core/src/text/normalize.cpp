@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "quillora/text/utf.hpp"
+
 namespace quillora::text {
 namespace {
 
@@ -152,18 +154,8 @@ std::uint32_t compose_pair(std::uint32_t first, std::uint32_t second) {
   return found != std::end(kCompositions) && found->first == first && found->second == second ? found->composite : 0;
 }
 
-void append(std::u16string& out, std::uint32_t cp) {
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  } else {
-    out += static_cast<char16_t>(cp);
-  }
-}
-
 void append_all(std::u16string& out, const std::vector<Mark>& marks, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) append(out, marks[i].cp);
+  for (std::size_t i = 0; i < count; ++i) append_code_point(out, marks[i].cp);
 }
 
 // Canonical composition of one segment that starts with a starter (or at the text's

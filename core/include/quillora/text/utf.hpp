@@ -30,6 +30,15 @@ constexpr char32_t combine_surrogates(char16_t high, char16_t low) {
 // The two units of a supplementary code point (U+10000 to U+10FFFF).
 constexpr char16_t high_surrogate_of(char32_t cp) { return static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)); }
 constexpr char16_t low_surrogate_of(char32_t cp) { return static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)); }
+// A code point's one unit, or its two surrogates, at the end of `out`.
+inline void append_code_point(std::u16string& out, char32_t cp) {
+  if (cp >= 0x10000) {
+    out += high_surrogate_of(cp);
+    out += low_surrogate_of(cp);
+  } else {
+    out += static_cast<char16_t>(cp);
+  }
+}
 
 // Whether every surrogate is one of a pair: what encodeURIComponent accepts and what
 // TextDecoder gives back unchanged.
