@@ -7,9 +7,11 @@ import type { Transaction } from '@tiptap/pm/state';
 import { ExternalLink, Pencil, Unlink } from 'lucide-react';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { useLanguage } from '../../i18n/language';
+import { Button } from '../../ui/Button';
 import { useDismiss } from '../../ui/useDismiss';
 import { markLinkEditing } from './editorLink';
 import { linkTargetOf } from './linkTargets';
+import { ToolButton } from './ToolButton';
 
 // The text a link command works on, and the link it already has.
 interface LinkSpot {
@@ -121,26 +123,12 @@ function LinkBubble({
       <span data-testid="link-bubble-address" className="min-w-0 flex-1 truncate font-medium text-indigo-700" title={spot.href ?? ''}>
         {spot.href}
       </span>
-      <button
-        type="button"
-        data-testid="btn-link-bubble-edit"
-        title={text.edit}
-        aria-label={text.edit}
-        onClick={edit}
-        className="rounded-lg p-1.5 text-slate-600 hover:bg-slate-100"
-      >
+      <ToolButton testId="btn-link-bubble-edit" title={text.edit} onClick={edit}>
         <Pencil size={13} />
-      </button>
-      <button
-        type="button"
-        data-testid="btn-link-bubble-remove"
-        title={text.remove}
-        aria-label={text.remove}
-        onClick={remove}
-        className="rounded-lg p-1.5 text-slate-600 hover:bg-slate-100"
-      >
+      </ToolButton>
+      <ToolButton testId="btn-link-bubble-remove" title={text.remove} onClick={remove}>
         <Unlink size={13} />
-      </button>
+      </ToolButton>
     </div>
   );
 }
@@ -240,13 +228,9 @@ function LinkForm({ editor, origin, close }: { editor: Editor; origin: RefObject
             {text.remove}
           </button>
         )}
-        <button
-          type="submit"
-          data-testid="btn-link-apply"
-          className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-indigo-700"
-        >
+        <Button tone="primary" type="submit" testId="btn-link-apply" className="rounded-lg px-3 py-1.5 text-xs font-bold">
           {text.apply}
-        </button>
+        </Button>
       </div>
     </form>
   );

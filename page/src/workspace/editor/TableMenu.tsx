@@ -5,6 +5,7 @@ import type { ChainedCommands, Editor } from '@tiptap/react';
 import { Table } from 'lucide-react';
 import { dictionaryFor } from '../../i18n/dictionary';
 import { useLanguage } from '../../i18n/language';
+import { MenuItem } from '../../ui/MenuItem';
 import { useDismiss } from '../../ui/useDismiss';
 import { insertTable } from './editorTable';
 import { ToolButton } from './ToolButton';
@@ -47,20 +48,17 @@ export function TableMenu({ editor, inTable }: { editor: Editor | null; inTable:
           className="absolute left-0 top-9 z-30 w-52 rounded-xl border border-slate-200 bg-white p-1.5 shadow-xl"
         >
           {actions.map((action) => (
-            <button
+            <MenuItem
               key={action.testId}
-              type="button"
-              role="menuitem"
-              data-testid={action.testId}
+              testId={action.testId}
               onMouseDown={(event) => event.preventDefault()}
               onClick={() => {
                 if (editor) action.run(editor.chain().focus()).run();
                 setOpen(false);
               }}
-              className="block w-full rounded-lg px-3 py-2 text-left text-sm text-slate-700 hover:bg-slate-100"
             >
               {action.label}
-            </button>
+            </MenuItem>
           ))}
         </div>
       )}
