@@ -67,6 +67,11 @@ async function listen(handler: RequestListener): Promise<StaticServer> {
   if (!address || typeof address === 'string') throw new Error('no server address');
   return {
     origin: `http://127.0.0.1:${address.port}`,
-    close: () => new Promise((resolve) => server.close(() => resolve())),
+    // A browser keeps its connections open after a page closes; closing waits for none of them.
+    close: () =>
+      new Promise((resolve) => {
+        server.close(() => resolve());
+        server.closeAllConnections();
+      }),
   };
 }
