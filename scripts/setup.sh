@@ -22,6 +22,8 @@ packages=(
   openssl libssl-dev fonts-dejavu-core fonts-noto-color-emoji
   # tests: an independent reader of the exported Word files
   python3-docx
+  # spell checking in the editor: Debian's Vietnamese and English Hunspell dictionaries
+  hunspell-vi hunspell-en-us
   # tests: a real WordPress (scripts/wordpress/start.sh)
   wordpress mariadb-server php-cli php-mysql curl
 )
