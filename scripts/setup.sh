@@ -24,6 +24,8 @@ packages=(
   python3-docx
   # spell checking in the editor: Debian's Vietnamese and English Hunspell dictionaries
   hunspell-vi hunspell-en-us
+  # tests: Vietnamese input methods (IBus and Fcitx 5 with Unikey) typing into the program
+  ibus ibus-unikey ibus-gtk3 fcitx5 fcitx5-unikey fcitx5-frontend-gtk3
   # tests: a real WordPress (scripts/wordpress/start.sh)
   wordpress mariadb-server php-cli php-mysql curl
 )
