@@ -139,15 +139,24 @@ describe('My Articles', () => {
     expect(rowIds()).toEqual(['art-none', 'art-meta', 'art-title']);
   });
 
-  it('scores the articles when the list changes, not on a search keystroke', () => {
+  it('scores only the article that changed, and nothing on a search keystroke or on a second visit', () => {
     const scoring = vi.mocked(engine.scoreArticle);
-    const articles = [article('art-1'), article('art-2')];
+    const articles = [article('art-1'), article('art-2'), article('art-3', { metaDescription: '' })];
     const { page, rerender } = renderPage(articles);
     const afterRender = scoring.mock.calls.length;
     for (const text of ['c', 'ch', 'chă', '']) type(page.get('input-articles-search'), text);
     expect(scoring.mock.calls.length).toBe(afterRender);
-    rerender([...articles]);
-    expect(scoring.mock.calls.length).toBe(afterRender + 2);
+    // An edit replaces one article object; the others are the same objects.
+    const edited = { ...articles[2]!, metaDescription: meta, content: `${body} ${filler(40)}` };
+    rerender([articles[0]!, articles[1]!, edited]);
+    expect(scoring.mock.calls.map(([input]) => input.metaDescription).slice(afterRender)).toEqual([meta]);
+    expect(page.get('figure-total-words').textContent).toBe(
+      new Intl.NumberFormat().format(3 * engine.countListWords(body) + engine.countListWords(filler(40))),
+    );
+    // The page drawn again, as when My Articles is opened anew, scores nothing again.
+    const before = scoring.mock.calls.length;
+    renderPage([articles[0]!, articles[1]!, edited]);
+    expect(scoring.mock.calls.length).toBe(before);
   });
 
   it.each<[string, string[]]>([

@@ -1,12 +1,18 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
-import { loadEngine } from '../../src/engine';
+import * as engine from '../../src/engine';
 import { SeoAuditPage } from '../../src/pages/seo/SeoAuditPage';
 import { makeArticle } from '../fixtures';
 import { render } from '../pages/render';
 
-beforeAll(() => loadEngine());
+// Counted, so the test can show which articles the figures score.
+vi.mock('../../src/engine', async (original) => {
+  const real = await original<typeof import('../../src/engine')>();
+  return { ...real, scoreArticle: vi.fn(real.scoreArticle) };
+});
+
+beforeAll(() => engine.loadEngine());
 
 const mixed = makeArticle({ id: 'a', focusKeyword: 'hòa bình', content: '# Hoà bình\n\nhoà bình và hòa bình, HOÀ BÌNH.' });
 
@@ -38,5 +44,28 @@ describe('the audit page and the keyword spellings', () => {
     const single = makeArticle({ id: 'b', focusKeyword: 'hòa bình', content: 'hòa bình và hòa bình' });
     page.rerender(<SeoAuditPage articles={[single]} activeId="b" onSelect={() => {}} onBack={() => {}} />);
     expect(page.query('keyword-spellings')).toBeNull();
+  });
+});
+
+describe('the audit page figures', () => {
+  it('score again only the article that changed, and nothing when the page is drawn anew', () => {
+    const scoring = vi.mocked(engine.scoreArticle);
+    const articles = ['a', 'b', 'c'].map((id) =>
+      makeArticle({ id, focusKeyword: 'hòa bình', content: `# Hòa bình ${id}\n\nhòa bình` }),
+    );
+    const page = (list: typeof articles) => <SeoAuditPage articles={list} activeId="a" onSelect={() => {}} onBack={() => {}} />;
+    const shown = render(page(articles));
+    const figures = () => [...shown.get('audit-figures').querySelectorAll('p:nth-child(2)')].map((figure) => figure.textContent);
+    const first = figures();
+    expect(first[0]).toBe('3');
+    const before = scoring.mock.calls.length;
+    const edited = { ...articles[2]!, content: '' };
+    shown.rerender(page([articles[0]!, articles[1]!, edited]));
+    expect(scoring.mock.calls.slice(before).map(([input]) => input.content)).toEqual(['']);
+    expect(figures()).not.toEqual(first);
+    const again = scoring.mock.calls.length;
+    render(page([articles[0]!, articles[1]!, edited]));
+    // The shown article's own full score, with its advice, is the one call.
+    expect(scoring.mock.calls.length).toBe(again + 1);
   });
 });

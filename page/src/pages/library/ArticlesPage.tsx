@@ -15,18 +15,17 @@ import {
   Trash2,
   Upload,
 } from 'lucide-react';
-import { countListWords, scoreArticle } from '../../engine';
 import type { Dictionary } from '../../i18n/dictionary';
 import { useLanguage, useText } from '../../i18n/language';
 import { useLocalizedDialogue } from '../../i18n/localizedDialogue';
 import { noticeText, type Notice } from '../../i18n/messages';
 import type { Article } from '../../model/types';
-import { scoreInputOf } from '../../seo/scoreInputOf';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
 import { wordExportSources } from './wordExportSources';
 import { Button } from '../../ui/Button';
 import { useRowWindow } from './useRowWindow';
-import { matchingRows, searchTextOf, sortedRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
+import { figuresOf } from './articleFigures';
+import { matchingRows, sortedRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
 
 const toastMs = 5000;
 
@@ -72,17 +71,9 @@ export function ArticlesPage(props: ArticlesPageProps) {
   // A new object per export, so that the same file exported again shows its toast for 5 seconds anew.
   const [toast, setToast] = useState<{ text: Notice } | null>(null);
 
-  // Scores and word counts follow the article list only, never the search text.
-  const scored = useMemo<ScoredArticle[]>(
-    () =>
-      articles.map((article) => ({
-        article,
-        score: scoreArticle(scoreInputOf(article)).totalScore,
-        words: countListWords(article.content ?? ''),
-        searchText: searchTextOf(article),
-      })),
-    [articles],
-  );
+  // Scores and word counts follow the article list only, never the search text;
+  // only an article that changed is scored again.
+  const scored = useMemo<ScoredArticle[]>(() => articles.map((article) => ({ article, ...figuresOf(article) })), [articles]);
   const figures = useMemo(() => {
     const total = scored.reduce((sum, row) => sum + row.score, 0);
     return {

@@ -1,19 +1,11 @@
 import type { Article } from '../../model/types';
+import type { ArticleFigures } from './articleFigures';
 
 export type ScoreFilter = 'all' | 'high' | 'med' | 'low';
 export type SortKey = 'updated' | 'score' | 'words' | 'title';
 
-export interface ScoredArticle {
+export interface ScoredArticle extends ArticleFigures {
   article: Article;
-  score: number;
-  words: number;
-  // Title, keyword and meta description in lower case, apart so that a query
-  // never matches across two of them; made with the scores, not per keystroke.
-  searchText: string;
-}
-
-export function searchTextOf(article: Article): string {
-  return [article.title, article.focusKeyword, article.metaDescription].map((field) => (field ?? '').toLowerCase()).join('\u0000');
 }
 
 const inBand: Record<ScoreFilter, (score: number) => boolean> = {

@@ -13,6 +13,7 @@ import { bandColours, criterionGroups, groupItems, pointsBadge, scoreBand } from
 import { adviceStatusLabel, LinkSuggestionList } from '../../seo/LinkSuggestionList';
 import { linkSuggested, suggestionsFor, useSiteAddress } from '../../seo/linkSuggestions';
 import { scoreInputOf } from '../../seo/scoreInputOf';
+import { figuresOf } from '../library/articleFigures';
 
 interface SeoAuditPageProps {
   articles: Article[];
@@ -47,7 +48,8 @@ export function SeoAuditPage({ articles, activeId, onSelect, onBack, onChangeCon
     const unified = unifyKeywordSpelling(shown.content, shown.focusKeyword);
     if (unified !== shown.content) onChangeContent(shown.id, unified);
   };
-  const scores = useMemo(() => articles.map((article) => scoreArticle(scoreInputOf(article)).totalScore), [articles]);
+  // Kept per article: only an article that changed is scored again.
+  const scores = useMemo(() => articles.map((article) => figuresOf(article).score), [articles]);
   const mean = scores.length === 0 ? 0 : Math.round(scores.reduce((sum, value) => sum + value, 0) / scores.length);
   const labels = text.auditPage;
   const figures = [
@@ -106,7 +108,7 @@ export function SeoAuditPage({ articles, activeId, onSelect, onBack, onChangeCon
         </div>
       </header>
 
-      <section className="mt-6 grid grid-cols-2 gap-4 xl:grid-cols-4">
+      <section data-testid="audit-figures" className="mt-6 grid grid-cols-2 gap-4 xl:grid-cols-4">
         {figures.map((figure) => (
           <div key={figure.caption} className="rounded-2xl border border-slate-200 bg-white p-4">
             <p className="text-xs font-bold uppercase tracking-wide text-slate-400">{figure.label}</p>
