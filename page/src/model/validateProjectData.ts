@@ -1,7 +1,7 @@
 // Checks of stored and imported data. They never repair: a failing value is
 // refused whole with the message of the first rule that fails.
 import { MessageError } from '../i18n/messages';
-import { contentTypes, type ProjectData } from './types';
+import { contentTypes, type AppSettings, type Article, type ProjectData } from './types';
 
 type Fields = Record<string, unknown>;
 
@@ -39,17 +39,26 @@ function isValidOutline(outline: unknown): boolean {
   );
 }
 
+const hasArticleId = (article: unknown): article is Fields & { id: string } =>
+  isPlainObject(article) && isString(article.id) && article.id !== '';
+
+// One article on its own, as the list checks each element: everything but the
+// uniqueness of its id, which only the list can tell.
+export function validateArticle(article: unknown): asserts article is Article {
+  if (!hasArticleId(article) || !hasValidArticleFields(article)) throw new MessageError('page.articleInvalid');
+  if ('outline' in article && !isValidOutline(article.outline)) throw new MessageError('page.outlineInvalid');
+}
+
 // Throws a MessageError with the message of the first failing rule, element by element.
-export function validateArticleList(list: unknown): void {
+// `checked` names the elements known to pass on their own (a save's unchanged
+// articles), whose ids alone are then looked at.
+export function validateArticleList(list: unknown, checked: (article: object) => boolean = () => false): void {
   if (!Array.isArray(list)) throw new MessageError('page.articleListInvalid');
   const seen = new Set<string>();
   for (const article of list) {
-    if (!isPlainObject(article) || !isString(article.id) || article.id === '' || seen.has(article.id)) {
-      throw new MessageError('page.articleInvalid');
-    }
+    if (!hasArticleId(article) || seen.has(article.id)) throw new MessageError('page.articleInvalid');
     seen.add(article.id);
-    if (!hasValidArticleFields(article)) throw new MessageError('page.articleInvalid');
-    if ('outline' in article && !isValidOutline(article.outline)) throw new MessageError('page.outlineInvalid');
+    if (!checked(article)) validateArticle(article);
   }
 }
 
@@ -65,8 +74,12 @@ function isValidSettings(settings: unknown): boolean {
   );
 }
 
+export function validateSettings(settings: unknown): asserts settings is AppSettings {
+  if (!isValidSettings(settings)) throw new MessageError('page.settingsInvalid');
+}
+
 export function validateProjectData(value: unknown): asserts value is ProjectData {
   if (!isPlainObject(value)) throw new MessageError('page.unreadableData');
   validateArticleList(value.articles);
-  if (!isValidSettings(value.settings)) throw new MessageError('page.settingsInvalid');
+  validateSettings(value.settings);
 }

@@ -1,14 +1,30 @@
-// The library's snapshot store: every change is a new, complete, numbered
-// record; older records are thinned to a short history inside the same write.
+// The library's snapshot store: every change is a new numbered snapshot, kept
+// as a manifest over shared article records (storedSnapshots.ts), and read back
+// as a complete one; older snapshots are thinned to a short history inside the
+// same write, and with them the article records no kept snapshot refers to.
 import { MessageError } from '../i18n/messages';
 import { blankGeminiKeys } from '../settings/blankGeminiKeys';
 import { defaultSettings } from '../model/defaults';
-import type { AppSettings, ProjectData } from '../model/types';
+import type { AppSettings, Article, ProjectData } from '../model/types';
 import { LocalImageStore, usedImageSources } from '../images/localImages';
-import { isPlainObject, validateProjectData } from '../model/validateProjectData';
+import { isPlainObject, validateArticleList, validateProjectData, validateSettings } from '../model/validateProjectData';
 import { afterPaint } from './afterPaint';
 import { projectConnection, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
 import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';
+import {
+  articleOf,
+  completeSnapshot,
+  newArticleKey,
+  readStored,
+  recoveryRecord,
+  referencedKeys,
+  splitSnapshots,
+  storedSchemaVersion,
+  type ArticleRecord,
+  type SnapshotManifest,
+  type StoredEntry,
+  type StoredRevision,
+} from './storedSnapshots';
 
 // A save that lost the race: another window stored a newer revision first.
 export class RevisionConflictError extends MessageError {
@@ -34,12 +50,6 @@ export interface LoadResult {
   data: ProjectData;
   revision: number;
   recovered: boolean;
-}
-
-type StoredRecord = Record<string, unknown> & { revision: number };
-
-function byRevisionDescending(left: StoredRecord, right: StoredRecord): number {
-  return right.revision - left.revision;
 }
 
 // What thinning needs of a valid record.
@@ -71,7 +81,7 @@ function thinnedRevisions(marks: readonly SnapshotMark[]): number[] {
   return valid.filter((record) => !kept.has(record.revision)).map((record) => record.revision);
 }
 
-const markOf = ({ revision, savedAt, checkpoint }: ProjectSnapshot): SnapshotMark => ({ revision, savedAt, checkpoint });
+const markOf = ({ revision, savedAt, checkpoint }: SnapshotMark): SnapshotMark => ({ revision, savedAt, checkpoint });
 
 function migratedSettings(stored: Record<string, unknown>): AppSettings {
   const settings = { ...defaultSettings, ...stored } as AppSettings;
@@ -88,10 +98,40 @@ function migratedSettings(stored: Record<string, unknown>): AppSettings {
   return settings;
 }
 
+// What the store knows of a stored revision: its mark (null when it is damaged)
+// and the article records it refers to, which stay as long as it does.
+interface KnownRevision {
+  mark: SnapshotMark | null;
+  keys: readonly string[];
+}
+
+type Guard = (step: () => void) => () => void;
+
+// Visits the numbered records in ascending order; they sort before every article
+// record, so the walk ends at the first key that is not a number.
+function eachRevision<C extends IDBCursor>(request: IDBRequest<C | null>, guard: Guard, visit: (cursor: C) => void, end: () => void) {
+  request.onsuccess = guard(() => {
+    const cursor = request.result;
+    if (!cursor || typeof cursor.key !== 'number') return end();
+    visit(cursor);
+    cursor.continue();
+  });
+}
+
+const blankKeys = (settings: Record<string, unknown>) => ({ ...settings, geminiApiKey: '', geminiApiKeys: [] });
+
 export class ProjectStore {
-  // Each stored record validated once: its mark, or null when it is damaged.
-  // A save reads only the keys and the records not seen yet.
-  private readonly marks = new Map<number, SnapshotMark | null>();
+  private readonly revisions = new Map<number, KnownRevision>();
+
+  // Every article record checked once: its article, or null when it is damaged.
+  private articles = new Map<string, Article | null>();
+
+  // The record that holds each article object. The page's state is immutable, so
+  // the same object is the same content: a save writes only articles not in here.
+  private readonly keyOf = new WeakMap<Article, string>();
+
+  // How many known revisions refer to each article record.
+  private readonly references = new Map<string, number>();
 
   private readonly images: LocalImageStore;
 
@@ -103,7 +143,23 @@ export class ProjectStore {
     this.open = projectConnection(factory);
   }
 
+  // Every stored snapshot record, valid or not, a manifest with the articles it
+  // refers to as they are stored (damaged ones too), ascending by revision.
   async records(): Promise<unknown[]> {
+    const records = (await this.readAll()).filter(isPlainObject);
+    const articles = new Map<string, unknown>();
+    for (const record of records) if (typeof record.revision === 'string') articles.set(record.revision, record);
+    return records.flatMap((record) =>
+      typeof record.revision === 'string'
+        ? []
+        : typeof record.revision === 'number'
+          ? [recoveryRecord(record as StoredRevision, articles)]
+          : [record],
+    );
+  }
+
+  // The store as it is: manifests, article records and complete snapshots of the earlier form.
+  private async readAll(): Promise<unknown[]> {
     const database = await this.open();
     const transaction = database.transaction(snapshotDatabase.store, 'readonly');
     return requestResult(transaction.objectStore(snapshotDatabase.store).getAll());
@@ -114,7 +170,15 @@ export class ProjectStore {
     storage: Pick<Storage, 'getItem'>,
     onMigrate: (data: ProjectData) => Promise<void>,
   ): Promise<LoadResult> {
-    const records = await this.records();
+    let records = await this.readAll();
+    if (records.some(isValidSnapshot)) {
+      // A failed conversion leaves the complete snapshots as they were, readable
+      // as such; the next start tries again.
+      records = await this.splitCompleteSnapshots().then(
+        () => this.readAll(),
+        () => records,
+      );
+    }
     const stored = this.loadStored(records);
     if (stored) {
       await this.removeUnusedImages(records);
@@ -138,24 +202,73 @@ export class ProjectStore {
     } catch (error) {
       // Another window's first start wrote revision 1 meanwhile: open what it wrote.
       if (!(error instanceof RevisionConflictError)) throw error;
-      const theirs = this.loadStored(await this.records());
+      const theirs = this.loadStored(await this.readAll());
       if (!theirs) throw error;
       return theirs;
     }
   }
 
   // The newest readable snapshot, or null when nothing is stored yet.
-  private loadStored(stored: unknown[]): LoadResult | null {
-    const records = (stored as StoredRecord[]).sort(byRevisionDescending);
-    const highest = records[0];
+  private loadStored(records: unknown[]): LoadResult | null {
+    const entries = this.adopt(records);
+    const highest = entries[0];
     if (!highest) return null;
-    if (highest.schemaVersion !== undefined && highest.schemaVersion !== 1) throw new MessageError('page.newerSchema');
-    let usable: ProjectSnapshot | undefined;
-    for (const record of records) {
-      if (this.remember(record) && !usable) usable = record as unknown as ProjectSnapshot;
-    }
+    const version = highest.record.schemaVersion;
+    if (version !== undefined && version !== 1 && version !== storedSchemaVersion) throw new MessageError('page.newerSchema');
+    const usable = entries.find((entry) => entry.snapshot)?.snapshot;
     if (!usable) throw new MessageError('page.unreadableData');
-    return { data: usable.data, revision: highest.revision, recovered: usable.revision !== highest.revision };
+    return { data: usable.data, revision: highest.record.revision, recovered: usable.revision !== highest.record.revision };
+  }
+
+  // Takes what a full read found as all the store knows.
+  private adopt(records: readonly unknown[]): StoredEntry[] {
+    const { entries, articles } = readStored(records, this.articles);
+    this.articles = new Map();
+    this.revisions.clear();
+    this.references.clear();
+    for (const [key, article] of articles) this.knowArticle(key, article);
+    for (const { record, snapshot } of entries) {
+      this.know(record.revision, { mark: snapshot && markOf(snapshot), keys: referencedKeys(record) });
+    }
+    return entries;
+  }
+
+  private knowArticle(key: string, article: Article | null): void {
+    this.articles.set(key, article);
+    if (article) this.keyOf.set(article, key);
+  }
+
+  private know(revision: number, known: KnownRevision): void {
+    this.revisions.set(revision, known);
+    for (const key of known.keys) this.references.set(key, (this.references.get(key) ?? 0) + 1);
+  }
+
+  // Forgets a deleted revision, and the article records nothing refers to any more.
+  private forget(revision: number): void {
+    for (const key of this.revisions.get(revision)?.keys ?? []) {
+      const left = (this.references.get(key) ?? 0) - 1;
+      if (left > 0) this.references.set(key, left);
+      else {
+        this.references.delete(key);
+        this.articles.delete(key);
+      }
+    }
+    this.revisions.delete(revision);
+  }
+
+  // The article records that no revision refers to once `added` is stored and `removed` deleted.
+  private freedBy(added: readonly string[], removed: readonly number[]): string[] {
+    const counts = new Map<string, number>();
+    const count = (key: string) => counts.get(key) ?? this.references.get(key) ?? 0;
+    for (const key of added) counts.set(key, count(key) + 1);
+    const freed: string[] = [];
+    for (const revision of removed) {
+      for (const key of this.revisions.get(revision)?.keys ?? []) {
+        counts.set(key, count(key) - 1);
+        if (count(key) === 0) freed.push(key);
+      }
+    }
+    return freed;
   }
 
   // At start, before anything is edited, so no undo history of this window can
@@ -165,7 +278,9 @@ export class ProjectStore {
   // undo history. A failure only leaves them for the next start.
   private async removeUnusedImages(records: readonly unknown[]): Promise<void> {
     const articles = records.flatMap((record) => {
-      const data = isPlainObject(record) ? record.data : undefined;
+      if (!isPlainObject(record)) return [];
+      if (isPlainObject(record.article)) return [record.article];
+      const data = record.data;
       const list = isPlainObject(data) ? data.articles : undefined;
       return Array.isArray(list) ? list.filter(isPlainObject) : [];
     });
@@ -175,89 +290,129 @@ export class ProjectStore {
   async save(data: ProjectData, expectedRevision: number, checkpoint: boolean): Promise<ProjectSnapshot> {
     // Queued by the session, so the revision it expects stays its own meanwhile.
     await afterPaint();
-    validateProjectData(data);
-    // The write clones the record itself.
-    const record: ProjectSnapshot = {
-      schemaVersion: 1,
+    // The checks of validateProjectData, of the changed articles only: an article
+    // object already stored was checked when it was written or read.
+    if (!isPlainObject(data)) throw new MessageError('page.unreadableData');
+    validateArticleList(data.articles, (article) => this.keyOf.has(article as Article));
+    validateSettings(data.settings);
+    const stored = blankGeminiKeys(data);
+    // The write clones the records itself.
+    const manifest: SnapshotManifest = {
+      schemaVersion: storedSchemaVersion,
       revision: expectedRevision + 1,
       savedAt: Date.now(),
       checkpoint,
-      data: blankGeminiKeys(data),
+      settings: stored.settings,
+      articles: [],
     };
+    const written: ArticleRecord[] = [];
+    let thinned: number[] = [];
+    await this.transact((store, guard) => {
+      const revisions: number[] = [];
+      eachRevision(
+        store.openKeyCursor(),
+        guard,
+        (cursor) => revisions.push(cursor.key as number),
+        () => {
+          if ((revisions.at(-1) ?? 0) !== expectedRevision) throw new RevisionConflictError();
+          this.readUnseen(store, guard, revisions, () => {
+            const previous = revisions.map((revision) => this.revisions.get(revision)?.mark).filter((mark) => mark != null);
+            manifest.articles = data.articles.map((article) => {
+              const key = this.keyOf.get(article);
+              if (key !== undefined && this.references.has(key)) return key;
+              const record: ArticleRecord = { schemaVersion: storedSchemaVersion, revision: newArticleKey(article.id), article };
+              store.put(record);
+              written.push(record);
+              return record.revision;
+            });
+            store.put(manifest);
+            thinned = thinnedRevisions(previous);
+            for (const key of this.freedBy(manifest.articles, thinned)) store.delete(key);
+            for (const revision of thinned) store.delete(revision);
+          });
+        },
+      );
+    });
+    // Known once it is on disk: an aborted write leaves the store as it was.
+    for (const record of written) this.knowArticle(record.revision, record.article);
+    this.know(manifest.revision, { mark: markOf(manifest), keys: manifest.articles });
+    for (const revision of thinned) this.forget(revision);
+    const { revision, savedAt } = manifest;
+    return { schemaVersion: 1, revision, savedAt, checkpoint, data: stored };
+  }
+
+  // Reads the numbered records this store has not seen (written by another
+  // version, or before any load) and the article records they refer to, once.
+  private readUnseen(store: IDBObjectStore, guard: Guard, revisions: readonly number[], then: () => void): void {
+    let pending = 0;
+    const request = <T>(key: IDBValidKey, onResult: (result: T) => void) => {
+      pending += 1;
+      const read = store.get(key);
+      read.onsuccess = guard(() => {
+        onResult(read.result as T);
+        pending -= 1;
+        if (pending === 0) then();
+      });
+    };
+    for (const revision of revisions.filter((revision) => !this.revisions.has(revision))) {
+      request<unknown>(revision, (record) => {
+        if (!isPlainObject(record)) return this.know(revision, { mark: null, keys: [] });
+        const keys = referencedKeys(record);
+        const known = () => {
+          const snapshot = completeSnapshot(record as StoredRevision, (key) => this.articles.get(key));
+          this.know(revision, { mark: snapshot && markOf(snapshot), keys });
+        };
+        const missing = keys.filter((key) => !this.articles.has(key));
+        let left = missing.length;
+        if (left === 0) return known();
+        for (const key of missing) {
+          request<unknown>(key, (article) => {
+            this.knowArticle(key, articleOf(article));
+            left -= 1;
+            if (left === 0) known();
+          });
+        }
+      });
+    }
+    if (pending === 0) then();
+  }
+
+  // One read-write transaction with strict durability: `body` queues its requests
+  // through `guard`, so that anything a step throws aborts it.
+  private async transact(body: (store: IDBObjectStore, guard: Guard) => void): Promise<void> {
     const database = await this.open();
     const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
     const { done, fail } = transactionDone(transaction, 'page.saveFailed');
-    const store = transaction.objectStore(snapshotDatabase.store);
-    const guarded = (step: () => void) => {
+    const guard: Guard = (step) => () => {
       try {
         step();
       } catch (error) {
         fail(error);
       }
     };
-    const keys = store.getAllKeys();
-    keys.onsuccess = () =>
-      guarded(() => {
-        const revisions = keys.result as number[];
-        const highestRevision = revisions.reduce((highest, revision) => Math.max(highest, revision), 0);
-        if (highestRevision !== expectedRevision) throw new RevisionConflictError();
-        const write = () =>
-          guarded(() => {
-            const previous = revisions.map((revision) => this.marks.get(revision)).filter((mark) => mark != null);
-            store.put(record);
-            this.marks.set(record.revision, markOf(record));
-            for (const revision of thinnedRevisions(previous)) {
-              store.delete(revision);
-              this.marks.delete(revision);
-            }
-          });
-        const unseen = revisions.filter((revision) => !this.marks.has(revision));
-        if (unseen.length === 0) return write();
-        let left = unseen.length;
-        for (const revision of unseen) {
-          const read = store.get(revision);
-          read.onsuccess = () =>
-            guarded(() => {
-              this.remember(read.result);
-              left -= 1;
-              if (left === 0) write();
-            });
-        }
+    guard(() => body(transaction.objectStore(snapshotDatabase.store), guard))();
+    await done;
+  }
+
+  // The first start of this version: every complete snapshot of the earlier form
+  // becomes a manifest over shared article records, in one transaction that reads
+  // them itself, so a second window starting at once finds nothing left to do.
+  private splitCompleteSnapshots(): Promise<void> {
+    return this.transact((store, guard) => {
+      const all = store.getAll();
+      all.onsuccess = guard(() => {
+        const { manifests, records } = splitSnapshots(all.result.filter(isValidSnapshot));
+        for (const record of records) store.put(record);
+        for (const manifest of manifests) store.put(manifest);
       });
-    await done;
-    return record;
-  }
-
-  // Validates a stored record once and notes what thinning needs of it.
-  private remember(record: unknown): boolean {
-    const valid = isValidSnapshot(record);
-    if (isPlainObject(record) && typeof record.revision === 'number') {
-      this.marks.set(record.revision, valid ? markOf(record) : null);
-    }
-    return valid;
-  }
-
-  // One read-write transaction with strict durability over all stored records:
-  // `change` reads them and queues its puts and deletes; anything it throws aborts it.
-  private async rewrite(change: (records: StoredRecord[], store: IDBObjectStore) => void): Promise<void> {
-    const database = await this.open();
-    const transaction = database.transaction(snapshotDatabase.store, 'readwrite', writeOptions);
-    const { done, fail } = transactionDone(transaction, 'page.saveFailed');
-    const store = transaction.objectStore(snapshotDatabase.store);
-    const all = store.getAll();
-    all.onsuccess = () => {
-      try {
-        change(all.result as StoredRecord[], store);
-      } catch (error) {
-        fail(error);
-      }
-    };
-    await done;
+    });
   }
 
   async history(): Promise<ProjectSnapshot[]> {
-    const records = await this.records();
-    return records.filter(isValidSnapshot).sort((left, right) => right.revision - left.revision);
+    const { entries, articles } = readStored(await this.readAll(), this.articles);
+    // Restoring a version then writes only the articles that differ from a stored one.
+    for (const [key, article] of articles) if (article && this.references.has(key)) this.keyOf.set(article, key);
+    return entries.flatMap((entry) => (entry.snapshot ? [entry.snapshot] : []));
   }
 
   recoveryData(): Promise<unknown[]> {
@@ -265,12 +420,20 @@ export class ProjectStore {
   }
 
   scrubSecrets(): Promise<void> {
-    return this.rewrite((records, store) => {
-      for (const stored of records) {
-        const data = stored.data;
-        if (!isPlainObject(data) || !isPlainObject(data.settings)) continue;
-        store.put({ ...stored, data: { ...data, settings: { ...data.settings, geminiApiKey: '', geminiApiKeys: [] } } });
-      }
+    return this.transact((store, guard) => {
+      eachRevision(
+        store.openCursor(),
+        guard,
+        (cursor) => {
+          const stored = cursor.value as StoredRevision;
+          if (isPlainObject(stored.settings)) cursor.update({ ...stored, settings: blankKeys(stored.settings) });
+          const data = stored.data;
+          if (isPlainObject(data) && isPlainObject(data.settings)) {
+            cursor.update({ ...stored, data: { ...data, settings: blankKeys(data.settings) } });
+          }
+        },
+        () => undefined,
+      );
     });
   }
 }

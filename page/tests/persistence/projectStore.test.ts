@@ -53,7 +53,7 @@ describe('first start', () => {
     const result = await store.load(defaults, noStorage, noMigration);
     expect(result).toEqual({ data: defaults, revision: 1, recovered: false });
     const [record] = (await store.records()) as Array<ReturnType<typeof snapshot>>;
-    expect(record).toMatchObject({ schemaVersion: 1, revision: 1, checkpoint: false, data: defaults });
+    expect(record).toMatchObject({ schemaVersion: 2, revision: 1, checkpoint: false, data: defaults });
   });
 
   it('takes over an earlier version, moving its single key out of the snapshot', async () => {
@@ -100,7 +100,7 @@ describe('loading stored snapshots', () => {
   });
 
   it.each<[string, unknown[], string]>([
-    ['a newer schema on top', [snapshot(1), snapshot(2, { schemaVersion: 2 })], newerSchemaMessage],
+    ['a newer schema on top', [snapshot(1), snapshot(2, { schemaVersion: 3 })], newerSchemaMessage],
     ['no valid record at all', [snapshot(1, { savedAt: 'x' }), snapshot(2, { data: null })], unreadableDataMessage],
   ])('fails on %s', async (_label, records, message) => {
     await putRaw(records);
