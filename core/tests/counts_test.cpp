@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
              R"([{"text":"a ","bold":false,"italic":false},{"text":"đậm","bold":true,"italic":false},)"
              R"({"text":" \"b\"","bold":false,"italic":false}])"},
         Case{"nothing", "", "[]"},
+        Case{"decomposed letters come out composed", "a **đa\xcc\xa3\xcc\x82m** \"b\"",
+             R"([{"text":"a ","bold":false,"italic":false},{"text":"đậm","bold":true,"italic":false},)"
+             R"({"text":" \"b\"","bold":false,"italic":false}])"},
         Case{"italic and a link opening in a new tab, bold inside it",
              "*nghiêng* [**đậm** chữ](https://a.test/x){target=\"_blank\"}",
              R"([{"text":"nghiêng","bold":false,"italic":true},{"text":" ","bold":false,"italic":false},)"
@@ -63,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
              R"({"kind":"bullet","text":"mục"},{"kind":"bullet","text":"sao"},{"kind":"normal","text":"thân\\bài"},)"
              R"j({"kind":"quote","text":"trích [đây](https://a.test)"}])j"},
         Case{"blank lines only", "  \n ", "[]"},
+        Case{"decomposed letters come out composed", "# Vie\xcc\xa3\xcc\x82t\n- ca\xcc\x80 phe\xcc\x82",
+             R"([{"kind":"heading1","text":"Việt"},{"kind":"bullet","text":"cà phê"}])"},
         // A blank line or any other line ends a list; each is numbered from its own first number.
         Case{"numbered lists end at any other line", "1. a\n2. b\n\n1. c\nchữ\n3. d\n- e\n4. f\n> g\n5. h\n6. i",
              R"([{"kind":"numbered","text":"a","list":1},{"kind":"numbered","text":"b","list":1},)"

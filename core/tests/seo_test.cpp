@@ -563,7 +563,16 @@ INSTANTIATE_TEST_SUITE_P(
                     SuggestionCase{"[cà phê](https://khac.vn) [cà phê](javascript:x) cà phê", "cà phê", "cà phê", 49},
                     SuggestionCase{"![cà phê](https://anh.vn/a.png)", "cà phê", "", 0},
                     SuggestionCase{"**cà phê** ngon", "cà phê", "cà phê", 2},
-                    SuggestionCase{"“cà phê”, trà…", "cà phê", "cà phê", 1}, SuggestionCase{"cà phê", "  ", "", 0}),
+                    SuggestionCase{"“cà phê”, trà…", "cà phê", "cà phê", 1}, SuggestionCase{"cà phê", "  ", "", 0},
+                    // Every accepted spelling of the keyword, and only those.
+                    SuggestionCase{"Nước hoà tan nhanh", "hòa tan", "hoà tan", 5},
+                    SuggestionCase{"Kỹ thuật pha", "kĩ thuật", "Kỹ thuật", 0},
+                    SuggestionCase{"Thuỷ tinh và thủy tinh", "thủy tinh", "Thuỷ tinh", 0},
+                    SuggestionCase{"hóa tan, hoa tan", "hòa tan", "", 0},
+                    SuggestionCase{"[hoà tan](/a) rồi hoà tan", "hòa tan", "hoà tan", 18},
+                    // A decomposed body or keyword is read composed; the offsets are the composed body's.
+                    SuggestionCase{"Pha ca\xcc\x80 phe\xcc\x82 nga\xcc\x80y", "cà phê", "cà phê", 4},
+                    SuggestionCase{"Sa\xcc\x81ng ca\xcc\x80 phê", "ca\xcc\x80 phe\xcc\x82", "cà phê", 5}),
     quillora::testing_support::NamedBy<&SuggestionCase::body>{});
 
 TEST(Suggestions, SkipsArticlesAlreadyLinkedAndStopsAtFive) {

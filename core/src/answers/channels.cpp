@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "quillora/json/json.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::answers {
@@ -12,9 +13,10 @@ namespace {
 using json::Value;
 constexpr auto npos = std::u16string_view::npos;
 
-// A string as written, a number as JavaScript writes it; nothing for any other kind.
+// A string as written, composed (repurposed text goes out as the article's letters do),
+// a number as JavaScript writes it; nothing for any other kind.
 std::optional<std::u16string> text_of(Value value) {
-  if (value.is_string()) return std::u16string(value.string());
+  if (value.is_string()) return text::to_nfc(value.string());
   if (value.is_number()) return json::number_to_string(value.number());
   return std::nullopt;
 }
@@ -91,7 +93,9 @@ std::u16string extract_json_block(std::u16string_view answer) {
   return std::u16string(text);
 }
 
-VideoScript parse_video_script(std::u16string_view answer) {
+VideoScript parse_video_script(std::u16string_view given) {
+  std::u16string storage;
+  const std::u16string_view answer = text::composed(given, storage);
   if (const auto document = parse_answer(answer)) {
     const Value root = document->root();
     return {text_or(root.member(u"title"), u"Kịch bản Video Ngắn"),
@@ -115,7 +119,9 @@ VideoScript parse_video_script(std::u16string_view answer) {
           std::vector<std::u16string>{u"#AIContent", u"#Quillora", u"#SEO"}};
 }
 
-SocialPost parse_social_post(std::u16string_view answer) {
+SocialPost parse_social_post(std::u16string_view given) {
+  std::u16string storage;
+  const std::u16string_view answer = text::composed(given, storage);
   if (const auto document = parse_answer(answer)) {
     const Value root = document->root();
     return {text_or(root.member(u"platform"), u"facebook"), text_or(root.member(u"hook"), u""),
@@ -127,7 +133,9 @@ SocialPost parse_social_post(std::u16string_view answer) {
           std::vector<std::u16string>{u"#Quillora", u"#AIWriting", u"#SEO"}};
 }
 
-EmailNewsletter parse_email_newsletter(std::u16string_view answer) {
+EmailNewsletter parse_email_newsletter(std::u16string_view given) {
+  std::u16string storage;
+  const std::u16string_view answer = text::composed(given, storage);
   if (const auto document = parse_answer(answer)) {
     const Value root = document->root();
     return {texts_or(root.member(u"subjectLines"), {u"Bản tin đặc biệt từ Quillora"}),

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::answers {
@@ -49,6 +50,23 @@ std::u16string_view clean(std::u16string_view answer) {
   if (text.starts_with(u"```")) text = text::trim_start(text.substr(3));
   if (text.ends_with(u"```")) text = text::trim(text.substr(0, text.rfind(u"```")));
   return text;
+}
+
+// The outline's texts go into the article as they are: composed, whether the answer wrote
+// letters decomposed or as \u escapes of marks.
+ArticleOutline composed(ArticleOutline outline) {
+  text::compose(outline.search_intent);
+  for (auto& title : outline.titles) text::compose(title);
+  text::compose(outline.meta_description);
+  for (auto& section : outline.outline) {
+    text::compose(section.heading);
+    for (auto& point : section.key_points) text::compose(point);
+  }
+  for (auto& item : outline.faq) {
+    text::compose(item.question);
+    text::compose(item.answer);
+  }
+  return outline;
 }
 
 std::optional<ArticleOutline> parse_and_normalize(std::u16string_view text) {
@@ -215,7 +233,7 @@ std::optional<ArticleOutline> normalize_outline(Value root) {
       outline.faq.push_back({text_or(element.member(u"question"), u""), text_or(element.member(u"answer"), u"")});
     }
   }
-  return outline;
+  return composed(std::move(outline));
 }
 
 ArticleOutline salvage_outline_fields(std::u16string_view text) {
@@ -279,7 +297,7 @@ ArticleOutline salvage_outline_fields(std::u16string_view text) {
     outline.faq.push_back({std::move(*question), std::move(*answer)});
     from = answer_end;
   }
-  return outline;
+  return composed(std::move(outline));
 }
 
 ArticleOutline parse_outline_response(std::u16string_view answer) {

@@ -2,14 +2,19 @@
 
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/inline.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::counts {
 
 namespace {
 
+// Every count and line reads the text composed, as the reader sees it: a decomposed
+// letter is one letter, and the export names and runs hold the composed letters.
 template <typename IsMark>
-std::size_t count_with_marks_as_space(std::u16string_view body, IsMark&& is_mark) {
+std::size_t count_with_marks_as_space(std::u16string_view given, IsMark&& is_mark) {
+  std::u16string storage;
+  const std::u16string_view body = text::composed(given, storage);
   std::size_t count = 0;
   bool in_word = false;
   for (char16_t c : body) {
@@ -37,8 +42,14 @@ std::size_t count_editor_words(std::u16string_view body) {
 
 std::size_t reading_time_minutes(std::size_t words) { return words <= 200 ? 1 : (words + 199) / 200; }
 
-std::size_t count_publish_words(std::u16string_view body) { return text::count_words(body); }
-std::size_t count_rewrite_words(std::u16string_view text) { return text::count_words(text); }
+std::size_t count_publish_words(std::u16string_view body) {
+  std::u16string storage;
+  return text::count_words(text::composed(body, storage));
+}
+std::size_t count_rewrite_words(std::u16string_view given) {
+  std::u16string storage;
+  return text::count_words(text::composed(given, storage));
+}
 
 namespace {
 
@@ -53,7 +64,9 @@ bool is_reserved_device_name(std::u16string_view stem) {
 
 }  // namespace
 
-std::u16string word_export_file_name(std::u16string_view title) {
+std::u16string word_export_file_name(std::u16string_view given) {
+  std::u16string storage;
+  const std::u16string_view title = text::composed(given, storage);
   const std::u16string_view name = title.empty() ? std::u16string_view(u"Bai_Viet_SEO") : title;
   // A file name holds 255 bytes of UTF-8; the extension always stays, so the
   // stem is cut at a whole character (every kept one is 1 to 3 bytes).
@@ -74,8 +87,9 @@ std::u16string word_export_file_name(std::u16string_view title) {
   return out + u".docx";
 }
 
-std::vector<DocxRun> docx_inline_runs(std::u16string_view text) {
-  markdown::InlineText read = markdown::read_inline(text);
+std::vector<DocxRun> docx_inline_runs(std::u16string_view given) {
+  std::u16string storage;
+  markdown::InlineText read = markdown::read_inline(text::composed(given, storage));
   std::vector<DocxRun> runs;
   runs.reserve(read.runs.size());
   for (auto& run : read.runs) {
@@ -86,7 +100,9 @@ std::vector<DocxRun> docx_inline_runs(std::u16string_view text) {
   return runs;
 }
 
-std::vector<DocxLine> docx_body_lines(std::u16string_view body) {
+std::vector<DocxLine> docx_body_lines(std::u16string_view given) {
+  std::u16string storage;
+  const std::u16string_view body = text::composed(given, storage);
   // Word keeps every text line a paragraph of its own, as the article shows it.
   const std::vector<markdown::MarkdownBlock> blocks = markdown::read_blocks(body, {.paragraph_per_line = true});
   std::vector<DocxLine> lines;

@@ -6,6 +6,7 @@
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/inline.hpp"
 #include "quillora/text/lower.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 #include "quillora/text/spelling.hpp"
@@ -303,7 +304,9 @@ std::u16string_view advice_status_name(AdviceStatus status) {
 }
 
 std::vector<SeoAdvice> link_advice(u16string_view content, u16string_view focus_keyword, u16string_view site_address) {
-  return link_advice_of(content, nullptr, focus_keyword, site_address);
+  std::u16string composed_content, composed_keyword;
+  return link_advice_of(text::composed(content, composed_content), nullptr,
+                        text::composed(focus_keyword, composed_keyword), site_address);
 }
 
 std::vector<SeoAdvice> link_advice_of(u16string_view content, const ContentScan* scan, u16string_view focus_keyword,
@@ -355,8 +358,10 @@ std::vector<SeoAdvice> link_advice_of(u16string_view content, const ContentScan*
   return out;
 }
 
-std::vector<LinkSuggestion> suggest_internal_links(u16string_view body, u16string_view site_address,
+std::vector<LinkSuggestion> suggest_internal_links(u16string_view given, u16string_view site_address,
                                                    const std::vector<LibraryArticle>& others) {
+  std::u16string composed_body;
+  const u16string_view body = text::composed(given, composed_body);
   std::vector<LinkSuggestion> out;
   if (others.empty() || body.empty()) return out;
   const std::u16string site_host = site_address.empty() ? std::u16string() : address_of(site_address).host;
@@ -374,10 +379,15 @@ std::vector<LinkSuggestion> suggest_internal_links(u16string_view body, u16strin
   const std::vector<Range> ranges = linkable_ranges(body, spans);
   if (ranges.empty()) return out;
   const std::u16string lower = lower_units(body);
+  // The body's spelling key, made for the first keyword with two spellings of a syllable;
+  // empty when the body has none, so the search is exact.
+  std::u16string key;
+  bool keyed = false;
 
   for (const auto& other : others) {
     if (out.size() >= kMostSuggestions) break;
-    const std::u16string keyword = lower_units(text::trim(other.focus_keyword));
+    std::u16string composed_keyword;
+    const std::u16string keyword = lower_units(text::trim(text::composed(other.focus_keyword, composed_keyword)));
     if (keyword.empty()) continue;
     if (!other.published_url.empty()) {
       const Address published = address_of(other.published_url);
@@ -387,8 +397,13 @@ std::vector<LinkSuggestion> suggest_internal_links(u16string_view body, u16strin
         continue;
       }
     }
-    const text::Searcher searcher(keyword);
-    for (std::size_t at = searcher.find(lower); at != npos; at = searcher.find(lower, at + 1)) {
+    const text::SpellingSearcher searcher(keyword);
+    if (searcher.has_spellings() && !keyed) {
+      key = text::spelling_key(lower);
+      if (std::all_of(key.begin(), key.end(), [](char16_t c) { return c == 0; })) key.clear();
+      keyed = true;
+    }
+    for (std::size_t at = searcher.find(lower, key); at != npos; at = searcher.find(lower, key, at + 1)) {
       const std::size_t end = at + keyword.size();
       const bool whole = (at == 0 || !is_word_unit(body[at - 1])) && (end == body.size() || !is_word_unit(body[end]));
       if (whole && inside(ranges, at, end)) {
@@ -404,7 +419,9 @@ std::vector<LinkSuggestion> suggest_internal_links(u16string_view body, u16strin
   return out;
 }
 
-std::u16string insert_internal_link(u16string_view body, BodySpan occurrence, u16string_view address) {
+std::u16string insert_internal_link(u16string_view given, BodySpan occurrence, u16string_view address) {
+  std::u16string composed_body;
+  const u16string_view body = text::composed(given, composed_body);
   const std::u16string target = encode_target(address);
   if (occurrence.length == 0 || occurrence.start > body.size() || occurrence.length > body.size() - occurrence.start ||
       !markdown::is_allowed_link_target(target)) {

@@ -1,6 +1,7 @@
 #include "../text/forward_cache.hpp"
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/seo/score.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::seo {
@@ -96,12 +97,17 @@ std::u16string without_images(std::u16string_view content) {
 
 }  // namespace
 
-std::u16string strip_markdown(std::u16string_view content) {
+std::u16string strip_markdown(std::u16string_view given) {
+  std::u16string storage;
+  const std::u16string_view content = text::composed(given, storage);
   const bool images = content.find(u"![") != std::u16string_view::npos;
   const std::u16string linked = replace_links(strip_marks(images ? without_images(content) : content));
   return std::u16string(text::trim(linked));
 }
 
-std::size_t count_words(std::u16string_view text) { return text::count_words(text); }
+std::size_t count_words(std::u16string_view given) {
+  std::u16string storage;
+  return text::count_words(text::composed(given, storage));
+}
 
 }  // namespace quillora::seo

@@ -263,6 +263,16 @@ std::u16string to_nfc(std::u16string_view text) {
   return out;
 }
 
+void compose(std::u16string& text) {
+  if (!is_nfc_quick(text)) text = to_nfc(text);
+}
+
+std::u16string_view composed(std::u16string_view text, std::u16string& storage) {
+  if (is_nfc_quick(text)) return text;
+  storage = to_nfc(text);
+  return storage;
+}
+
 std::u16string to_nfd(std::u16string_view text) {
   std::vector<Mark> marks;
   decompose(text, true, marks);

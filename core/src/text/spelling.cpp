@@ -2,6 +2,7 @@
 
 #include "lower_table.hpp"
 #include "quillora/text/lower.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 
@@ -136,8 +137,13 @@ std::u16string spelling_key(std::u16string_view s) {
   return key;
 }
 
-SpellingSearcher::SpellingSearcher(std::u16string_view keyword) : keyword_(keyword), key_(spelling_key(keyword)) {
-  for (char16_t c : key_) has_spellings_ |= c != 0;
+SpellingSearcher::SpellingSearcher(std::u16string_view keyword)
+    : keyword_(keyword), key_(spelling_key(keyword)), exact_(keyword_) {
+  for (std::size_t k = 0; k < key_.size(); ++k) {
+    has_spellings_ |= key_[k] != 0;
+    if (key_[k] != 0) continue;
+    if (anchor_ == std::u16string_view::npos || (keyword_[k] >= 0x80 && keyword_[anchor_] < 0x80)) anchor_ = k;
+  }
 }
 
 bool SpellingSearcher::matches_at(std::u16string_view text, std::u16string_view key, std::size_t at) const {
@@ -149,24 +155,25 @@ bool SpellingSearcher::matches_at(std::u16string_view text, std::u16string_view 
   return true;
 }
 
-std::vector<std::size_t> SpellingSearcher::matches(std::u16string_view text, std::u16string_view key) const {
-  std::vector<std::size_t> out;
+std::size_t SpellingSearcher::find(std::u16string_view text, std::u16string_view key, std::size_t from) const {
+  constexpr std::size_t npos = std::u16string_view::npos;
+  if (!has_spellings_ || key.empty()) return exact_.find(text, from);
   const std::size_t m = keyword_.size();
-  if (m == 0 || text.size() < m) return out;
-  std::u16string own;
-  if (key.size() != text.size()) {
-    own = spelling_key(text);
-    key = own;
-  }
-  for (std::size_t i = 0; i + m <= text.size();) {
-    if (matches_at(text, key, i)) {
-      out.push_back(i);
-      i += m;
-    } else {
-      ++i;
+  if (from > text.size() || text.size() - from < m) return npos;
+  const std::size_t last = text.size() - m;
+  if (anchor_ == npos) {
+    for (std::size_t i = from; i <= last; ++i) {
+      if (matches_at(text, key, i)) return i;
     }
+    return npos;
   }
-  return out;
+  const char16_t anchor = keyword_[anchor_];
+  for (std::size_t at = find_unit(text, anchor, from + anchor_); at != npos; at = find_unit(text, anchor, at + 1)) {
+    const std::size_t i = at - anchor_;
+    if (i > last) return npos;
+    if (matches_at(text, key, i)) return i;
+  }
+  return npos;
 }
 
 namespace {
@@ -180,30 +187,44 @@ bool any_unit(std::u16string_view key) {
 
 }  // namespace
 
+std::vector<std::size_t> SpellingSearcher::matches(std::u16string_view text, std::u16string_view key) const {
+  std::vector<std::size_t> out;
+  const std::size_t m = keyword_.size();
+  if (m == 0 || text.size() < m) return out;
+  std::u16string own;
+  if (has_spellings_ && key.size() != text.size()) {
+    own = spelling_key(text);
+    key = own;
+  }
+  if (!has_spellings_ || !any_unit(key)) key = {};
+  for (std::size_t at = find(text, key); at != std::u16string_view::npos; at = find(text, key, at + m))
+    out.push_back(at);
+  return out;
+}
+
 bool SpellingSearcher::contains(std::u16string_view text, std::u16string_view key) const {
-  if (!has_spellings_) return text::contains(text, keyword_);
+  if (!has_spellings_) return exact_.find(text) != std::u16string_view::npos;
   std::u16string own;
   if (key.size() != text.size()) {
     own = spelling_key(text);
     key = own;
   }
-  if (!any_unit(key)) return text::contains(text, keyword_);
-  const std::size_t m = keyword_.size();
-  for (std::size_t i = 0; m > 0 && i + m <= text.size(); ++i) {
-    if (matches_at(text, key, i)) return true;
-  }
-  return m == 0;
+  return find(text, any_unit(key) ? key : std::u16string_view(), 0) != std::u16string_view::npos;
 }
 
 std::size_t SpellingSearcher::count_non_overlapping(std::u16string_view text, std::u16string_view key) const {
-  if (!has_spellings_) return Searcher(keyword_).count_non_overlapping(text);
+  if (!has_spellings_) return exact_.count_non_overlapping(text);
   std::u16string own;
   if (key.size() != text.size()) {
     own = spelling_key(text);
     key = own;
   }
-  if (!any_unit(key)) return Searcher(keyword_).count_non_overlapping(text);
-  return matches(text, key).size();
+  if (!any_unit(key)) return exact_.count_non_overlapping(text);
+  std::size_t count = 0;
+  const std::size_t m = keyword_.size();
+  for (std::size_t at = find(text, key); m > 0 && at != std::u16string_view::npos; at = find(text, key, at + m))
+    ++count;
+  return count;
 }
 
 std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16string_view lower,
@@ -236,8 +257,11 @@ std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16st
   return forms;
 }
 
-std::u16string unify_keyword_spelling(std::u16string_view body, std::u16string_view keyword) {
-  const std::u16string wanted = to_lower(trim(keyword));
+std::u16string unify_keyword_spelling(std::u16string_view given_body, std::u16string_view given_keyword) {
+  // The body goes back into the article, so composed; the keyword is matched composed.
+  std::u16string body_storage, keyword_storage;
+  const std::u16string_view body = composed(given_body, body_storage);
+  const std::u16string wanted = to_lower(trim(composed(given_keyword, keyword_storage)));
   std::u16string out(body);
   std::u16string lower(body);
   for (auto& c : lower) c = table::lower_bmp(c);

@@ -27,7 +27,8 @@ struct LibraryArticle {
   std::u16string published_url;  // empty when it has not been published
 };
 
-// Where a keyword stands in the body: UTF-16 offsets into it.
+// Where a keyword stands in the body: UTF-16 offsets into it, composed (NFC), as the
+// functions below read every body.
 struct BodySpan {
   std::size_t start = 0;
   std::size_t length = 0;
@@ -44,9 +45,9 @@ struct LinkSuggestion {
 constexpr std::size_t kMostSuggestions = 5;
 
 // Up to five of `others`, in their order, whose focus keyword occurs in the body as
-// whole words (case-insensitive) in a paragraph or a list item outside any link, and
-// whose published address the body does not link to yet (a site-relative target on
-// the site's host counts as that address).
+// whole words (case-insensitive, in any accepted spelling) in a paragraph or a list item
+// outside any link, and whose published address the body does not link to yet (a
+// site-relative target on the site's host counts as that address).
 std::vector<LinkSuggestion> suggest_internal_links(std::u16string_view body, std::u16string_view site_address,
                                                    const std::vector<LibraryArticle>& others);
 

@@ -15,6 +15,13 @@ bool is_nfc_quick(std::u16string_view text);
 // tools/make_norm_table.cpp.
 std::u16string to_nfc(std::u16string_view text);
 
+// The text composed, in place; composed text is not copied.
+void compose(std::u16string& text);
+
+// The text composed: `text` itself when it passes the quick check, else its NFC form
+// kept in `storage`, which must outlive the view.
+std::u16string_view composed(std::u16string_view text, std::u16string& storage);
+
 // Canonical decomposition (NFD), for tests and fuzzing: every precomposed letter as its
 // base and combining marks in canonical order.
 std::u16string to_nfd(std::u16string_view text);
