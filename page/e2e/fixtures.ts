@@ -31,10 +31,14 @@ export function storedSnapshot(page: Page): Promise<{ revision: number; articles
         request.onsuccess = () => {
           const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
           all.onsuccess = () => {
-            const records = all.result as { revision: number; data: { articles: Article[] } }[];
-            const latest = records.reduce((a, b) => (a.revision > b.revision ? a : b));
+            // Snapshots are numbered manifests; the articles they refer to are stored under strings.
+            const records = all.result as Array<{ revision: number | string; articles?: string[]; article?: Article }>;
+            const stored = new Map(records.map((record) => [record.revision, record]));
+            const latest = records
+              .filter((record) => typeof record.revision === 'number')
+              .reduce((a, b) => (a.revision > b.revision ? a : b));
             request.result.close();
-            resolve({ revision: latest.revision, articles: latest.data.articles });
+            resolve({ revision: latest.revision as number, articles: (latest.articles ?? []).map((key) => stored.get(key)!.article!) });
           };
         };
       }),

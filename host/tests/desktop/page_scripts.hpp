@@ -67,9 +67,13 @@ constexpr const char* kStoredBody = R"(
   request.onsuccess = () => {
     const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
     all.onsuccess = () => {
-      const latest = all.result.reduce((a, b) => (a.revision > b.revision ? a : b));
+      // Snapshots are numbered; the articles they refer to are stored under strings.
+      const latest = all.result.filter((record) => typeof record.revision === 'number')
+                         .reduce((a, b) => (a.revision > b.revision ? a : b));
+      const first = latest.data ? latest.data.articles[0]
+                                : all.result.find((record) => record.revision === latest.articles[0]).article;
       request.result.close();
-      done(latest.data.articles[0].content);
+      done(first.content);
     };
   };)";
 
