@@ -57,6 +57,7 @@ constexpr Sentence kSentences[] = {
     {codes::bridge::kArgumentNotOptionalString,
      "Tham số \"{argument}\" của lệnh {command} phải là một chuỗi hoặc null."},
     {codes::bridge::kArgumentNotLanguage, "Tham số \"{argument}\" của lệnh {command} phải là \"vi\" hoặc \"en\"."},
+    {codes::bridge::kArgumentNotBoolean, "Tham số \"{argument}\" của lệnh {command} phải là true hoặc false."},
     {codes::document::kNotFound, "Không tìm thấy tài liệu."},
     {codes::document::kDamaged, "Tài liệu nhúng bị hỏng."},
 };

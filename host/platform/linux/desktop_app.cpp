@@ -20,6 +20,7 @@
 #include "menu_bar.hpp"
 #include "native_commands.hpp"
 #include "software_rendering.hpp"
+#include "spell/spell_checking.hpp"
 
 namespace quillora::host {
 
@@ -60,6 +61,10 @@ gobject_ptr<WebKitWebContext> make_web_context([[maybe_unused]] DesktopApp& app)
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_document_scheme(context.get());
   save_downloads_to_user_folder(context.get(), std::filesystem::path(cache) / "downloads");
+  // On until the page says the user switched it off.
+  const char* languages[] = {spell::kLanguages[0], spell::kLanguages[1], nullptr};
+  webkit_web_context_set_spell_checking_languages(context.get(), languages);
+  webkit_web_context_set_spell_checking_enabled(context.get(), TRUE);
 
 #ifdef QUILLORA_AUTOMATION
   if (app.options.automation) {
@@ -143,6 +148,7 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   // the test build, driven for automation, keeps them.
   if (!options.automation) remove_inspector_variables();
   prefer_cpu_painting_on_software_renderer();
+  spell::use_own_dictionaries();
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   DesktopApp app;
   app.options = options;
@@ -156,6 +162,9 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   register_interface_language_command(app.dispatcher, [&app](messages::Language language) {
     app.language = language;
     if (app.window) app.window->set_interface_language(language);
+  });
+  spell::register_spell_checking_command(app.dispatcher, [&app](bool enabled) {
+    if (app.context) webkit_web_context_set_spell_checking_enabled(app.context.get(), enabled);
   });
   // Tests start several instances side by side; users get one instance.
   const auto flags = options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;

@@ -59,6 +59,7 @@ inline constexpr std::string_view kArgumentNotUnsignedInteger = "bridge.argument
 inline constexpr std::string_view kArgumentNotString = "bridge.argumentNotString";
 inline constexpr std::string_view kArgumentNotOptionalString = "bridge.argumentNotOptionalString";
 inline constexpr std::string_view kArgumentNotLanguage = "bridge.argumentNotLanguage";
+inline constexpr std::string_view kArgumentNotBoolean = "bridge.argumentNotBoolean";
 }  // namespace codes::bridge
 
 namespace codes::document {

@@ -27,13 +27,17 @@ constexpr std::array<ArgumentSpec, 1> kConnectionTestArguments{{
 constexpr std::array<ArgumentSpec, 1> kImageArguments{{
     {"url", ArgumentType::String},
 }};
-constexpr std::array<CommandSpec, 6> kCommands{{
+constexpr std::array<ArgumentSpec, 1> kSwitchArguments{{
+    {"enabled", ArgumentType::Boolean},
+}};
+constexpr std::array<CommandSpec, 7> kCommands{{
     {"read_secret_vault", {}},
     {"write_secret_vault", kWriteVaultArguments},
     {"request_talvera_relay", kRelayArguments},
     {"set_interface_language", kLanguageArguments},
     {"allow_connection_test", kConnectionTestArguments},
     {"fetch_image", kImageArguments},
+    {"set_spell_checking", kSwitchArguments},
 }};
 
 // Names echoed back in messages are cut short; the page chose them.
@@ -51,6 +55,7 @@ std::string_view mistyped(ArgumentType type) {
     case ArgumentType::AnyValue: return codes::bridge::kMissingArgument;
     case ArgumentType::OptionalString: return codes::bridge::kArgumentNotOptionalString;
     case ArgumentType::Language: return codes::bridge::kArgumentNotLanguage;
+    case ArgumentType::Boolean: return codes::bridge::kArgumentNotBoolean;
   }
   return codes::bridge::kMissingArgument;
 }
@@ -65,6 +70,7 @@ bool has_type(const nlohmann::json& value, ArgumentType type) {
     case ArgumentType::AnyValue: return true;
     case ArgumentType::OptionalString: return value.is_string() || value.is_null();
     case ArgumentType::Language: return value == "vi" || value == "en";
+    case ArgumentType::Boolean: return value.is_boolean();
   }
   return false;
 }

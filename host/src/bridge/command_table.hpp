@@ -20,6 +20,7 @@ enum class ArgumentType {
   AnyValue,         // any JSON value, null included, but the key must be present
   OptionalString,   // a string, null, or absent
   Language,         // "vi" or "en": an interface language
+  Boolean,          // true or false
 };
 
 struct ArgumentSpec {
