@@ -7,4 +7,5 @@ declare const __QUILLORA_MESSAGES__: typeof import('../../assets/messages/answer
   typeof import('../../assets/messages/host.json') &
   typeof import('../../assets/messages/page.json') &
   typeof import('../../assets/messages/publish.json') &
-  typeof import('../../assets/messages/seo.json');
+  typeof import('../../assets/messages/seo.json') &
+  typeof import('../../assets/messages/settings.json');

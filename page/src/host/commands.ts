@@ -43,6 +43,13 @@ export function setInterfaceLanguage(language: Language): Promise<void> {
   return invoke('set_interface_language', { language }).then(() => undefined);
 }
 
+// The editor's spell checking follows the setting: the page says it at start and
+// on every change. In browser preview mode the browser's own checker does as it likes.
+export function setSpellChecking(enabled: boolean): Promise<void> {
+  if (!isRunningInHost()) return Promise.resolve();
+  return invoke('set_spell_checking', { enabled }).then(() => undefined);
+}
+
 // The host lets page script read the publishing targets the vault holds; a
 // connection tested before it is stored names its address first. Only the
 // address goes: the host needs no secret for it.

@@ -39,6 +39,8 @@ export interface AppSettings {
   customModelId?: string;
   autoSave: boolean;
   language: Language;
+  // Whether the desktop program's editor marks misspelt words; absent means on.
+  spellCheck?: boolean;
 }
 
 export interface ProjectData {

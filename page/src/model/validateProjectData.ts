@@ -70,7 +70,8 @@ function isValidSettings(settings: unknown): boolean {
     Number.isInteger(settings.activeKeyIndex) &&
     isString(settings.geminiModel) &&
     typeof settings.autoSave === 'boolean' &&
-    (settings.language === 'vi' || settings.language === 'en')
+    (settings.language === 'vi' || settings.language === 'en') &&
+    (settings.spellCheck === undefined || typeof settings.spellCheck === 'boolean')
   );
 }
 

@@ -6,7 +6,7 @@ import { dialogLabels } from '../i18n/dialogLabels';
 import { LanguageProvider } from '../i18n/language';
 import { localizedDialogue } from '../i18n/localizedDialogue';
 import { rememberLanguage } from '../i18n/rememberedLanguage';
-import { setInterfaceLanguage } from '../host/commands';
+import { setInterfaceLanguage, setSpellChecking } from '../host/commands';
 import { AboutPage } from '../pages/about/AboutPage';
 import { ArticlesPage } from '../pages/library/ArticlesPage';
 import { RepurposeDialog } from '../repurpose/RepurposeDialog';
@@ -235,6 +235,12 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     // The host's menu bar follows at once; a refusal leaves it as it was.
     setInterfaceLanguage(language).catch(() => undefined);
   }, [language]);
+
+  const spellCheck = data.settings.spellCheck !== false;
+  useEffect(() => {
+    // A refusal leaves the editor's marks as they were.
+    setSpellChecking(spellCheck).catch(() => undefined);
+  }, [spellCheck]);
 
   return (
     <LanguageProvider language={language}>

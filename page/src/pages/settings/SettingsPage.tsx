@@ -105,7 +105,12 @@ export function SettingsPage(props: SettingsPageProps) {
             {relayIsBackend ? <TalveraSection relay={relay} /> : <GeminiTab choices={choices} onCommit={commit} onSelect={select} />}
           </div>
           <div hidden={tab !== 'language'}>
-            <LanguageTab chosen={choices.language} onChoose={(chosen: Language) => commit({ language: chosen })} />
+            <LanguageTab
+              chosen={choices.language}
+              onChoose={(chosen: Language) => commit({ language: chosen })}
+              spellCheck={settings.spellCheck !== false}
+              onSpellCheck={(enabled) => onSaveSettings({ ...settings, spellCheck: enabled })}
+            />
           </div>
           <div hidden={tab !== 'wordpress'}>
             <WordPressTab />
