@@ -149,6 +149,9 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   if (!options.automation) remove_inspector_variables();
   prefer_cpu_painting_on_software_renderer();
   spell::use_own_dictionaries();
+  // The window's class on X11 is the application id, which the desktop entry's
+  // StartupWMClass names, whatever the file the program was started from.
+  g_set_prgname(std::string(kIdentifier).c_str());
   if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   DesktopApp app;
   app.options = options;

@@ -14,7 +14,7 @@ namespace quillora::host {
 namespace {
 
 // The web process module (web_process/loopback_guard.cpp), in a folder of its
-// own next to the program: WebKit loads every module it finds there.
+// own under the data folder fixed at build time: WebKit loads every module it finds there.
 constexpr const char* kGuardFolder = "web-process";
 constexpr const char* kGuardModule = "libquillora_loopback_guard.so";
 constexpr const char* kLoopbackOriginsMessage = "loopback-origins";
@@ -35,11 +35,9 @@ GVariant* string_list(const std::vector<std::string>& texts) {
 // loopback pattern would open every port of its host, so they stay off.
 bool install_loopback_guard(WebKitWebContext* context) {
   static const bool installed = [context] {
-    gchar_ptr program(g_file_read_link("/proc/self/exe", nullptr));
-    gchar_ptr folder(program ? g_path_get_dirname(program.get()) : nullptr);
-    gchar_ptr guard_folder(folder ? g_build_filename(folder.get(), kGuardFolder, nullptr) : nullptr);
-    gchar_ptr module(guard_folder ? g_build_filename(guard_folder.get(), kGuardModule, nullptr) : nullptr);
-    if (!module || !g_file_test(module.get(), G_FILE_TEST_IS_REGULAR)) {
+    gchar_ptr guard_folder(g_build_filename(QUILLORA_DATA_DIR, kGuardFolder, nullptr));
+    gchar_ptr module(g_build_filename(guard_folder.get(), kGuardModule, nullptr));
+    if (!g_file_test(module.get(), G_FILE_TEST_IS_REGULAR)) {
       log_failure("web view", "no loopback guard", "local publishing targets stay closed");
       return false;
     }
@@ -101,7 +99,13 @@ MainWindow::MainWindow(GtkApplication* application, WebKitWebContext* context, c
   gtk_window_set_resizable(window_, TRUE);
   gtk_window_set_decorated(window_, TRUE);
   gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
-  if (auto logo = embedded_logo()) gtk_window_set_icon(window_, logo.get());
+  // The installed icon, named after the application as the desktop entry names it;
+  // run from the build tree, where no theme has it, the page's logo.
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kIdentifier.data())) {
+    gtk_window_set_icon_name(window_, kIdentifier.data());
+  } else if (auto logo = embedded_logo()) {
+    gtk_window_set_icon(window_, logo.get());
+  }
 
   GtkWidget* menu_bar = menu_bar_.widget();
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
