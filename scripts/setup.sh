@@ -26,6 +26,8 @@ packages=(
   hunspell-vi hunspell-en-us
   # tests: Vietnamese input methods (IBus and Fcitx 5 with Unikey) typing into the program
   ibus ibus-unikey ibus-gtk3 fcitx5 fcitx5-unikey fcitx5-frontend-gtk3
+  # the Debian package and its checks on a clean system (make package, make test-package)
+  lintian desktop-file-utils appstream man-db librsvg2-bin debootstrap x11-apps x11-utils
   # tests: a real WordPress (scripts/wordpress/start.sh)
   wordpress mariadb-server php-cli php-mysql curl
 )
