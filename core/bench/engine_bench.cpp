@@ -136,6 +136,29 @@ void BM_ScoreArticleDecomposedKeystroke(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.content.size() * 2));
 }
 
+// The same score with a keyword that has two accepted spellings, which the article
+// mixes ("hòa" and "hoà" where the others have "phin"): the text's spelling key and the
+// search in every spelling.
+void BM_ScoreArticleSpellingsKeystroke(benchmark::State& state) {
+  std::u16string content = article16(static_cast<std::size_t>(state.range(0)));
+  bool old_placement = false;
+  for (std::size_t at = content.find(u"phin"); at != std::u16string::npos; at = content.find(u"phin", at)) {
+    content.replace(at, 4, (old_placement = !old_placement) ? u"hòa" : u"hoà");
+  }
+  seo::SeoScoreInput input{u"Hướng dẫn pha cà phê hòa ngon tại nhà cho người mới",
+                           u"Mô tả cà phê hoà",
+                           u"cà phê hòa",
+                           {u"hạt rang", u"sữa đặc", u"đá"},
+                           content};
+  if (seo::score_article(input).keyword_spellings.size() != 2) state.SkipWithError("the article mixes no spellings");
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    change_token(input.content, iteration++);
+    benchmark::DoNotOptimize(seo::score_article(input));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.content.size() * 2));
+}
+
 // The editor's Markdown shown again after a change, as on opening or an edit from outside.
 template <bool LinksAndTables>
 void BM_MarkdownToHtmlKeystroke(benchmark::State& state) {
@@ -257,6 +280,7 @@ BENCHMARK(BM_HtmlToMarkdownKeystroke) ARTICLE_SIZES;
 BENCHMARK(BM_ScoreArticleKeystroke<false>)->Name("BM_ScoreArticleKeystroke") ARTICLE_SIZES;
 BENCHMARK(BM_PerKeystrokeWork<false>)->Name("BM_PerKeystrokeWork") ARTICLE_SIZES;
 BENCHMARK(BM_ScoreArticleDecomposedKeystroke) ARTICLE_SIZES;
+BENCHMARK(BM_ScoreArticleSpellingsKeystroke) ARTICLE_SIZES;
 // The same articles with a link in every paragraph and ten tables: within 10 % of the above.
 #define RICH_SIZES ->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_MarkdownToHtmlKeystroke<false>)->Name("BM_MarkdownToHtmlKeystroke") RICH_SIZES;

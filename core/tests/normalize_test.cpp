@@ -116,6 +116,13 @@ TEST(Normalize, HandlesMixedTextAndEdges) {
       {std::u16string{u'a', 0xD800, 0x0301, u'b', 0xDC00}, std::u16string{u'a', 0xD800, 0x0301, u'b', 0xDC00}},
       {U("𝅗𝅥"), U("𝅗𝅥")},  // excluded supplementary composite stays decomposed
       {U(""), U("")},
+      // An ASCII letter and its marks compose on the way; anything else they hold takes
+      // the general path, with the same result.
+      {U("a\u0301\u0301"), U("á\u0301")},                                  // one class twice: the second stays
+      {U("a\u0323\u0301 O\u031B\u0300 e\u0302\u0301"), U("ạ\u0301 Ờ ế")},  // no ạ with an acute
+      {U("ê\u0301 Ư\u0323"), U("ế Ự")},                                    // a precomposed letter takes a mark
+      {U("a\u0301\u0340 a\u0301\u1DC0 1\u0301"), U("á\u0300 á\u1DC0 1\u0301")},
+      {U("a") + std::u16string(10, 0x0301), U("á") + std::u16string(9, 0x0301)},
       // Segments between composed stretches, one after a supplementary letter.
       {U("Đà Nẵng vie\u0302\u0323t, ngo\u031B\u0300i 😀\u0301 e\u0301\u0323."),
        U("Đà Nẵng việt, ngời 😀\u0301 ẹ\u0301.")},

@@ -186,6 +186,106 @@ void compose_into(std::u16string_view segment, std::vector<Mark>& marks, std::u1
   append_all(out, marks, written);
 }
 
+// An ASCII letter with one mark of U+0300-U+036F, and a precomposed Latin letter with
+// one of the marks Vietnamese stacks (a tone on a vowel with a circumflex, breve or
+// horn, or on one with a dot below): one look each, not a search of the pairs.
+constexpr char16_t kFirstLetter = u'A', kLastLetter = u'z';
+constexpr std::size_t kLetters = kLastLetter - kFirstLetter + 1, kMarks = 0x70;
+constexpr char16_t kStackedMarks[] = {0x0300, 0x0301, 0x0302, 0x0303, 0x0306, 0x0309, 0x031B, 0x0323};
+constexpr std::size_t kStacked = std::size(kStackedMarks);
+constexpr std::size_t kPrecomposed = (0x0200 - 0x00C0) + (0x1F00 - 0x1EA0);
+
+constexpr std::size_t stacked_index(char16_t mark) {
+  for (std::size_t k = 0; k < kStacked; ++k)
+    if (kStackedMarks[k] == mark) return k;
+  return kStacked;
+}
+constexpr std::size_t precomposed_index(std::uint32_t letter) {
+  if (letter >= 0x00C0 && letter < 0x0200) return letter - 0x00C0;
+  if (letter >= 0x1EA0 && letter < 0x1F00) return (0x0200 - 0x00C0) + (letter - 0x1EA0);
+  return kPrecomposed;
+}
+
+constexpr auto kLetterWithMark = [] {
+  std::array<char16_t, kLetters * kMarks> composites{};
+  for (const auto& entry : kCompositions) {
+    if (entry.first >= kFirstLetter && entry.first <= kLastLetter && entry.second - 0x0300 < kMarks)
+      composites[(entry.first - kFirstLetter) * kMarks + (entry.second - 0x0300)] =
+          static_cast<char16_t>(entry.composite);
+  }
+  return composites;
+}();
+
+constexpr auto kPrecomposedWithMark = [] {
+  std::array<char16_t, kPrecomposed * kStacked> composites{};
+  for (const auto& entry : kCompositions) {
+    const std::size_t letter = precomposed_index(entry.first);
+    const std::size_t mark = entry.second < 0x0400 ? stacked_index(static_cast<char16_t>(entry.second)) : kStacked;
+    if (letter < kPrecomposed && mark < kStacked)
+      composites[letter * kStacked + mark] = static_cast<char16_t>(entry.composite);
+  }
+  return composites;
+}();
+
+constexpr auto kStackedIndex = [] {
+  std::array<std::uint8_t, kMarks> index{};
+  for (std::size_t k = 0; k < kMarks; ++k)
+    index[k] = static_cast<std::uint8_t>(stacked_index(static_cast<char16_t>(0x0300 + k)));
+  return index;
+}();
+
+// `mark` is in U+0300-U+036F.
+std::uint32_t compose_with_mark(std::uint32_t first, char16_t mark) {
+  if (first >= kFirstLetter && first <= kLastLetter)
+    return kLetterWithMark[(first - kFirstLetter) * kMarks + (mark - 0x0300)];
+  const std::size_t letter = precomposed_index(first), stacked = kStackedIndex[mark - 0x0300];
+  if (letter < kPrecomposed && stacked < kStacked) return kPrecomposedWithMark[letter * kStacked + stacked];
+  return compose_pair(first, mark);
+}
+
+// The class of each mark of U+0300-U+036F that has no decomposition of its own and does
+// combine; 0 for the others, which the general path takes.
+constexpr auto kPlainMarkClasses = [] {
+  std::array<std::uint8_t, kMarks> classes = kCommonMarkClasses;
+  for (const unsigned unit : {0x0340u, 0x0341u, 0x0343u, 0x0344u}) classes[unit - 0x0300] = 0;
+  return classes;
+}();
+
+std::uint8_t plain_mark_class(char16_t unit) { return unit - 0x0300u < kMarks ? kPlainMarkClasses[unit - 0x0300] : 0; }
+bool is_plain_mark(char16_t unit) { return plain_mark_class(unit) != 0; }
+
+bool is_latin(char16_t unit) { return unit < 0x0300 || (unit >= 0x1E00 && unit <= 0x1EFF); }
+
+// Decomposed Latin, Vietnamese included, without the general path: an ASCII letter at
+// `at` followed by plain marks in canonical order, and then by nothing a mark could
+// join, composes mark by mark onto its letter, written at `out[written]` (never more
+// units than it reads). Returns the end of the marks, or `at` with nothing written when
+// the general path must take it.
+std::size_t compose_letter(std::u16string_view text, std::size_t at, std::u16string& out, std::size_t& written) {
+  char16_t left[8];
+  std::size_t lefts = 0;
+  std::uint32_t composite = text[at];
+  std::uint8_t last_class = 0, previous_class = 0;
+  std::size_t i = at + 1;
+  for (std::uint8_t ccc = 0; i < text.size() && (ccc = plain_mark_class(text[i])) != 0; ++i) {
+    const char16_t mark = text[i];
+    if (ccc < previous_class || lefts == std::size(left)) return at;
+    previous_class = ccc;
+    if (lefts == 0 || last_class < ccc) {
+      if (const std::uint32_t joined = compose_with_mark(composite, mark); joined != 0) {
+        composite = joined;
+        continue;
+      }
+    }
+    left[lefts++] = mark;
+    last_class = ccc;
+  }
+  if (i < text.size() && !is_latin(text[i]) && needs_look(text[i])) return at;
+  out[written++] = static_cast<char16_t>(composite);
+  for (std::size_t k = 0; k < lefts; ++k) out[written++] = left[k];
+  return i;
+}
+
 }  // namespace
 
 bool is_nfc_quick(std::u16string_view text) {
@@ -197,11 +297,12 @@ bool is_nfc_quick(std::u16string_view text) {
     const std::size_t end = std::min(text.size(), i + kBlock);
     // Latin, Vietnamese included, lies below the marks or in the precomposed block
     // U+1E00-U+1EFF, where nothing needs a look: a block of those alone is passed by a
-    // comparison that vectorises, before any table look.
-    unsigned other = 0;
+    // comparison that vectorises, before any table look. Units below U+0300 are those
+    // whose high byte is 0 to 2, so the high byte alone decides.
+    std::uint16_t other = 0;
     for (std::size_t k = i; k < end; ++k) {
-      const unsigned unit = text[k];
-      other |= static_cast<unsigned>(unit >= 0x0300u) & static_cast<unsigned>(((unit - 0x1E00u) & 0xFFFFu) >= 0x100u);
+      const std::uint16_t high = static_cast<std::uint16_t>(text[k] >> 8);
+      other |= static_cast<std::uint16_t>((high > 2) & (high != 0x1E));
     }
     if (other == 0) {
       i = end;
@@ -234,32 +335,59 @@ std::u16string to_nfc(std::u16string_view text) {
   if (is_nfc_quick(text)) return std::u16string(text);
   // Only the segments around units that may need work are decomposed and composed: each
   // runs from the starter before such a unit to the next unit outside the attention set,
-  // which no mark can reach across. The rest is copied as it stands.
-  std::u16string out;
-  out.reserve(text.size());
+  // which no mark can reach across. The rest is written as it stands. A Latin letter
+  // that no mark follows is passed with two comparisons, and an ASCII letter with its
+  // marks, as decomposed Vietnamese is written, composes on the way. The output is
+  // written in place: only the general path can make it longer than what it read.
+  const std::size_t n = text.size();
+  std::u16string out(n, u'\0');
+  std::u16string piece;
   std::vector<Mark> marks;
-  std::size_t copied = 0;
-  for (std::size_t i = 0; i < text.size();) {
+  std::size_t written = 0;
+  std::size_t verbatim = 0;  // units from here on were written as they stand
+  for (std::size_t i = 0; i < n;) {
+    const char16_t unit = text[i];
+    const char16_t next = i + 1 < n ? text[i + 1] : 0;
+    if (next < 0x0300 && is_latin(unit)) {
+      out[written++] = unit;
+      ++i;
+      continue;
+    }
+    if (unit < 0x80 && is_plain_mark(next)) {
+      if (const std::size_t end = compose_letter(text, i, out, written); end != i) {
+        verbatim = i = end;
+        continue;
+      }
+    }
     std::uint32_t cp = 0;
     const std::size_t length = read(text, i, cp);
     if (!needs_look(cp)) {
+      for (std::size_t k = 0; k < length; ++k) out[written++] = text[i + k];
       i += length;
       continue;
     }
+    // The starter before, written as it stood, is taken back into the segment.
     std::size_t start = i;
-    if (start > copied) start -= start >= 2 && is_low(text[start - 1]) && is_high(text[start - 2]) ? 2 : 1;
-    std::size_t end = i + length;
-    while (end < text.size()) {
-      std::uint32_t next = 0;
-      const std::size_t next_length = read(text, end, next);
-      if (!needs_look(next)) break;
-      end += next_length;
+    if (start > verbatim) {
+      const std::size_t back = start >= 2 && is_low(text[start - 1]) && is_high(text[start - 2]) ? 2 : 1;
+      start -= back;
+      written -= back;
     }
-    out.append(text.substr(copied, start - copied));
-    compose_into(text.substr(start, end - start), marks, out);
-    copied = i = end;
+    std::size_t end = i + length;
+    while (end < n) {
+      std::uint32_t following = 0;
+      const std::size_t following_length = read(text, end, following);
+      if (!needs_look(following)) break;
+      end += following_length;
+    }
+    piece.clear();
+    compose_into(text.substr(start, end - start), marks, piece);
+    if (written + piece.size() + (n - end) > out.size()) out.resize(written + piece.size() + (n - end));
+    std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(written));
+    written += piece.size();
+    verbatim = i = end;
   }
-  out.append(text.substr(copied));
+  out.resize(written);
   return out;
 }
 
