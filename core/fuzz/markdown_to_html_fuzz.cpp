@@ -31,6 +31,12 @@ bool allowed_attribute(std::u16string_view element, std::u16string_view name, st
     if (name == u"src") return is_allowed_image_source(decoded);
     return name == u"alt" || name == u"title";
   }
+  if (element == u"div") {
+    // An opaque block's element: its name and Base64 payload, never editable.
+    if (name == u"contenteditable") return value == u"false";
+    return (name == u"data-wp-block" || name == u"data-wp-markup") && !value.empty() &&
+           value.find_first_of(u"&<>\" ") == std::u16string_view::npos;
+  }
   if (element == u"ol" && name == u"start") {
     return !value.empty() && value.find_first_not_of(u"0123456789") == std::u16string_view::npos;
   }
@@ -48,12 +54,12 @@ bool only_allowed_markup(std::u16string_view html) {
     while (i < html.size() && ((html[i] >= u'a' && html[i] <= u'z') || (html[i] >= u'1' && html[i] <= u'3'))) ++i;
     const std::u16string_view element = html.substr(name_start, i - name_start);
     if (!is_one_of(element, {u"p", u"h1", u"h2", u"h3", u"ul", u"ol", u"li", u"blockquote", u"strong", u"em", u"a",
-                             u"img", u"table", u"tbody", u"tr", u"th", u"td"})) {
+                             u"img", u"table", u"tbody", u"tr", u"th", u"td", u"div"})) {
       return false;
     }
     while (i < html.size() && html[i] == u' ') {
       const std::size_t attribute = ++i;
-      while (i < html.size() && html[i] >= u'a' && html[i] <= u'z') ++i;
+      while (i < html.size() && ((html[i] >= u'a' && html[i] <= u'z') || html[i] == u'-')) ++i;
       const std::u16string_view name = html.substr(attribute, i - attribute);
       if (html.substr(i, 2) != u"=\"") return false;
       const std::size_t value_start = i + 2;

@@ -353,6 +353,12 @@ std::string describe(const std::vector<MarkdownBlock>& blocks) {
           for (const std::u16string& cell : block.rows[r]) out += "[" + S(cell) + "]";
         }
         break;
+      case BlockKind::kOpaque:
+        out += "opaque:";
+        out += S(block.opaque.name);
+        out += '|';
+        out += S(block.opaque.payload);
+        break;
     }
   }
   return out;
@@ -462,7 +468,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "table:[A][B]/[1 | 2][**x**]/[3][] + p:sau"},
         BlocksCase{"văn bản\n|A|\n|:---|\n| 1 | 2 | 3 |\n|  |", "p:văn bản + table:[A][][]/[1][2][3]/[][][]"},
         // A header-looking row with no separator row after it is text.
-        BlocksCase{"| A | B |\n| 1 | 2 |\n\n| A |\n| - x |", "p:| A | B |\n| 1 | 2 | + p:| A |\n| - x |"}),
+        BlocksCase{"| A | B |\n| 1 | 2 |\n\n| A |\n| - x |", "p:| A | B |\n| 1 | 2 | + p:| A |\n| - x |"},
+        // A WordPress block kept whole is a line of its own; a malformed one is text.
+        BlocksCase{"a\n{{wp-block core/table PGI+}}\n- b", "p:a + opaque:core/table|PGI+ + ul:b"},
+        BlocksCase{"{{wp-block core/table PGI}}\n{{wp-block Core PGI+}}\n{{wp-block a/b/c PGI+}}\n{{wp-block x PG=I}}",
+                   "p:{{wp-block core/table PGI}}\n{{wp-block Core PGI+}}\n{{wp-block a/b/c PGI+}}\n{{wp-block x PG=I}}"}),
     quillora::testing_support::NamedBy<&BlocksCase::expected>{});
 
 TEST(BlockReader, KeepsListsFlatInLinesAndParagraphsPerLineOnRequest) {

@@ -88,6 +88,7 @@ constexpr NamedText kTextFunctions[] = {
     {"htmlToMarkdown", markdown::html_to_markdown},
     {"inlineHtmlToMarkdown", markdown::inline_html_to_markdown},
     {"toWordPressBlocks", wordpress::to_wordpress_blocks},
+    {"wordPressToMarkdown", wordpress::wordpress_to_markdown},
     {"escapeWpText", wordpress::escape_wp_text},
     {"renderWpInline", wordpress::render_wp_inline},
     {"stripMarkdown", seo::strip_markdown},

@@ -11,6 +11,7 @@
 #include "quillora/publish/publish.hpp"
 #include "quillora/publish/webhook.hpp"
 #include "quillora/publish/wordpress.hpp"
+#include "quillora/wordpress/blocks.hpp"
 #include "wasm/buffers.hpp"
 
 namespace {
@@ -50,6 +51,11 @@ val basic_credentials(const Text& username, const Text& application_password) {
   return wasm::give(out.take());
 }
 
+// The Markdown in the input buffer (`used` units) written over the post's markup as read.
+val wordpress_blocks_over(std::size_t used, const Text& original) {
+  return wasm::give(wordpress::to_wordpress_blocks(wasm::take(used), {}, original));
+}
+
 val normalize_shop_domain(const Text& value) { return wasm::give(publish::normalize_shop_domain(value)); }
 val haravan_api_base(const Text& value) { return wasm::give(publish::haravan_api_base(value)); }
 val wordpress_base_address(const Text& value) { return wasm::give(publish::wordpress_base_address(value)); }
@@ -64,4 +70,5 @@ EMSCRIPTEN_BINDINGS(quillora_publish) {
   function("normalizeShopDomain", &normalize_shop_domain);
   function("haravanApiBase", &haravan_api_base);
   function("wordPressBaseAddress", &wordpress_base_address);
+  function("toWordPressBlocksOver", &wordpress_blocks_over);
 }

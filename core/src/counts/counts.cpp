@@ -156,6 +156,8 @@ std::vector<DocxLine> docx_body_lines(std::u16string_view given) {
         lines.push_back(std::move(line));
         break;
       }
+      // A WordPress block the article keeps whole has no form in Word.
+      case markdown::BlockKind::kOpaque: break;
       case markdown::BlockKind::kTable: {
         DocxLine line;
         line.kind = DocxLineKind::kTable;

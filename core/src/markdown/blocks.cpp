@@ -128,6 +128,8 @@ MarkdownLine classify_line(std::u16string_view line) {
     if (read_image(line)) return {LineKind::kImage, 0, line, line};
   } else if (line[0] == u'|') {
     return {LineKind::kTableRow, 0, line, line};
+  } else if (line[0] == u'{') {
+    if (read_opaque_line(line)) return {LineKind::kOpaque, 0, line, line};
   }
   return {LineKind::kText, 0, line, line};
 }
@@ -154,6 +156,11 @@ std::vector<MarkdownBlock> read_blocks(std::u16string_view markdown, BlockRules 
       case LineKind::kImage:
         blocks.push_back(block_of(BlockKind::kImage, line.line));
         blocks.back().image = *read_image(line.line);
+        open = false;
+        continue;
+      case LineKind::kOpaque:
+        blocks.push_back(block_of(BlockKind::kOpaque, line.line));
+        blocks.back().opaque = *read_opaque_line(line.line);
         open = false;
         continue;
       case LineKind::kBullet:

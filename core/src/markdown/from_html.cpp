@@ -8,6 +8,7 @@
 #include "quillora/text/normalize.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
+#include "opaque.hpp"
 #include "tag_scanner.hpp"
 
 namespace quillora::markdown {
@@ -57,6 +58,7 @@ std::u16string composed(std::u16string markdown) {
 
 std::u16string html_to_markdown(std::u16string_view html) {
   if (text::trim(html).empty()) return u"";
+  if (auto with_opaque = opaque::html_to_markdown(html)) return std::move(*with_opaque);
   if (auto simple = detail::html_to_markdown_simple(html)) return composed(std::move(*simple));
   return composed(detail::html_to_markdown_general(html));
 }
@@ -67,6 +69,7 @@ std::u16string html_to_markdown(std::u16string_view html) {
 // no run crosses into the next block either. What is left of the whole conversion is
 // the trim, which the caller makes of the joined blocks.
 std::optional<std::u16string> block_html_to_markdown(std::u16string_view html) {
+  if (auto with_opaque = opaque::html_to_markdown(html)) return *with_opaque + u"\n\n";
   auto walked = detail::walk_editor_html(html);
   if (!walked || (!walked->empty() && !walked->ends_with(u"\n\n"))) return std::nullopt;
   decode_html_entities_in_place(*walked);

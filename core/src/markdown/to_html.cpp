@@ -8,6 +8,7 @@
 #include "quillora/markdown/inline.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
+#include "opaque.hpp"
 
 namespace quillora::markdown {
 
@@ -348,6 +349,7 @@ class Renderer {
         break;
       case BlockKind::kImage: image(block.image); break;
       case BlockKind::kTable: table(block.rows); break;
+      case BlockKind::kOpaque: opaque::append_element(html_, block.opaque.name, block.opaque.payload); break;
     }
   }
 

@@ -1,11 +1,13 @@
 #include "quillora/wordpress/blocks.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/escape.hpp"
 #include "quillora/markdown/inline.hpp"
+#include "quillora/text/space.hpp"
 
 namespace quillora::wordpress {
 
@@ -222,8 +224,65 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown, std::span<const
         block(u"<!-- wp:paragraph -->", u"<p>" + render_wp_inline(b.lines.front()) + u"</p>",
               u"<!-- /wp:paragraph -->");
         break;
+      case BlockKind::kOpaque:
+        if (const auto markup = markdown::opaque_markup(b.opaque.payload)) {
+          separate();
+          out += *markup;
+        }
+        break;
     }
   }
+  return out;
+}
+
+std::u16string to_wordpress_blocks(std::u16string_view markdown, std::span<const UploadedImage> uploads,
+                                   std::u16string_view original) {
+  if (original.empty()) return to_wordpress_blocks(markdown, uploads);
+  const SourcePost post = read_wordpress_post(original);
+  // The original blocks of each Markdown, in order: a repeated paragraph takes them in turn.
+  std::unordered_map<std::u16string_view, std::deque<std::size_t>> by_markdown;
+  for (std::size_t i = 0; i < post.blocks.size(); ++i) by_markdown[post.blocks[i].markdown].push_back(i);
+  std::u16string out;
+  out.reserve(original.size() + markdown.size());
+  std::size_t last = static_cast<std::size_t>(-1);  // the original block written last, if the last was one
+  auto piece = [&](std::u16string_view chunk) {
+    const auto found = by_markdown.find(chunk);
+    if (found != by_markdown.end() && !found->second.empty()) {
+      const std::size_t index = found->second.front();
+      found->second.pop_front();
+      const SourceBlock& source = post.blocks[index];
+      if (out.empty() ? index == 0 : last + 1 == index) {
+        out += source.gap;
+      } else if (!out.empty()) {
+        out += u"\n\n";
+      }
+      out += source.markup;
+      last = index;
+      return;
+    }
+    const std::u16string written = to_wordpress_blocks(chunk, uploads);
+    if (written.empty()) return;
+    if (!out.empty()) out += u"\n\n";
+    out += written;
+    last = static_cast<std::size_t>(-1);
+  };
+  // The Markdown's pieces between empty lines, each trimmed: the blocks as read.
+  std::size_t chunk_start = std::u16string_view::npos, chunk_end = 0;
+  std::size_t start = 0;
+  while (start <= markdown.size()) {
+    std::size_t end = markdown.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = markdown.size();
+    if (text::trim(markdown.substr(start, end - start)).empty()) {
+      if (chunk_start != std::u16string_view::npos) piece(text::trim(markdown.substr(chunk_start, chunk_end - chunk_start)));
+      chunk_start = std::u16string_view::npos;
+    } else {
+      if (chunk_start == std::u16string_view::npos) chunk_start = start;
+      chunk_end = end;
+    }
+    start = end + 1;
+  }
+  if (chunk_start != std::u16string_view::npos) piece(text::trim(markdown.substr(chunk_start, chunk_end - chunk_start)));
+  if (!post.blocks.empty() && last + 1 == post.blocks.size()) out += post.tail;
   return out;
 }
 

@@ -54,6 +54,8 @@ export interface QuilloraEngineModule {
   normalizeShopDomain(shopDomain: string): Uint8Array;
   haravanApiBase(shopDomain: string): Uint8Array;
   wordPressBaseAddress(siteUrl: string): Uint8Array;
+  // The Markdown in the input buffer written over the post's markup as it was read.
+  toWordPressBlocksOver(markdownUnits: number, original: string): Uint8Array;
 }
 
 declare const createQuilloraEngine: () => Promise<QuilloraEngineModule> | QuilloraEngineModule;

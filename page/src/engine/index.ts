@@ -183,6 +183,12 @@ export const vietnameseSlug = (title: string): string => runText('vietnameseSlug
 export const toWordPressBlocks = (markdown: string): string => runText('toWordPressBlocks', markdown);
 export const escapeWpText = (value: string): string => runText('escapeWpText', value);
 export const renderWpInline = (value: string): string => runText('renderWpInline', value);
+// A post's markup (blocks or classic HTML) as the article's Markdown: what the Markdown
+// cannot hold is kept whole as an opaque block's line ("{{wp-block NAME PAYLOAD}}").
+export const wordPressToMarkdown = (content: string): string => runText('wordPressToMarkdown', content);
+// The Markdown written over the post's markup as it was read: untouched blocks keep their markup byte for byte.
+export const toWordPressBlocksOver = (markdown: string, original: string): string =>
+  text((m) => m.toWordPressBlocksOver(send(m, markdown), original));
 
 // --- article prompts -------------------------------------------------------------------
 export const sectionSystemInstruction: string = __QUILLORA_SHARED__.sectionSystemInstruction;

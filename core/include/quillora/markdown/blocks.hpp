@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,32 @@
 // links) is read by read_inline (inline.hpp).
 namespace quillora::markdown {
 
-enum class LineKind { kBlank, kHeading, kBullet, kNumbered, kQuote, kImage, kTableRow, kText };
+enum class LineKind { kBlank, kHeading, kBullet, kNumbered, kQuote, kImage, kTableRow, kOpaque, kText };
+
+// A block of a WordPress post that the article does not edit (a table, an embed, a
+// gallery, a shortcode, an HTML block, a custom block) is one line of its own:
+//
+//   {{wp-block NAME PAYLOAD}}
+//
+// NAME is the block's name ("core/table", "core/freeform" for classic HTML,
+// "core/shortcode"), of a-z, 0-9, "-", "_" and one "/"; PAYLOAD is the Base64 (with
+// "+", "/" and "=") of the UTF-8 of the block's whole markup, comments included, so the
+// WordPress writer puts it back byte for byte. The HTML writer gives it as
+// <div data-wp-block="NAME" data-wp-markup="PAYLOAD" contenteditable="false">NAME</div>,
+// which the HTML reader turns back into the line; the score and the counts skip it.
+inline constexpr std::u16string_view kOpaqueOpen = u"{{wp-block ";
+inline constexpr std::u16string_view kOpaqueClose = u"}}";
+
+struct OpaqueBlock {
+  std::u16string_view name, payload;
+};
+
+// The line's name and payload; nullopt for any other line.
+std::optional<OpaqueBlock> read_opaque_line(std::u16string_view trimmed);
+// The line of a block's markup under its name.
+std::u16string opaque_line(std::u16string_view name, std::u16string_view markup);
+// The markup a payload holds; nullopt for a payload that is not Base64 of UTF-8.
+std::optional<std::u16string> opaque_markup(std::u16string_view payload);
 
 struct MarkdownLine {
   LineKind kind = LineKind::kBlank;
@@ -28,7 +54,8 @@ struct MarkdownLine {
 // One trimmed line: "# ", "## ", "### " headings (four or more "#" are text), "- " and
 // "* " bullets, digits, "." and white space before text as a numbered item, "> " quotes,
 // `![alt](source)` alone with an allowed source as an image, a line starting with "|"
-// as a table row (a table only with its separator row after the header).
+// as a table row (a table only with its separator row after the header), an opaque
+// block's line as opaque.
 MarkdownLine classify_line(std::u16string_view trimmed);
 
 // Calls `visit(const MarkdownLine&)` for each line between line feeds, in order.
@@ -47,7 +74,7 @@ void for_each_line(std::u16string_view markdown, Visit&& visit) {
   }
 }
 
-enum class BlockKind { kHeading, kParagraph, kBulletList, kNumberedList, kQuote, kImage, kTable };
+enum class BlockKind { kHeading, kParagraph, kBulletList, kNumberedList, kQuote, kImage, kTable, kOpaque };
 
 // One item of a list, with the items of a list nested one level inside it.
 struct ListItem {
@@ -73,6 +100,7 @@ struct MarkdownBlock {
   std::vector<std::u16string_view> lines;
   std::vector<ListItem> items;  // a list's items, with their nested items
   ImageBlock image;
+  OpaqueBlock opaque;  // an opaque block's name and payload
   // A table's rows, header first, every row as wide as the widest; each cell's
   // Markdown trimmed, with "\|" read as "|".
   std::vector<std::vector<std::u16string>> rows;
@@ -85,7 +113,7 @@ struct BlockRules {
 
 // Blank lines end every block; consecutive items of one kind form one list, an indented
 // item after an item is nested in it (one level); a quote is one line; an image is one
-// line; a table is its header row, its separator row and the rows after them that start
+// line; an opaque block is one line; a table is its header row, its separator row and the rows after them that start
 // with "|". Headings are as written (the editor's repairs of model answers are its own).
 std::vector<MarkdownBlock> read_blocks(std::u16string_view markdown, BlockRules rules = {});
 
