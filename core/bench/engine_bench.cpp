@@ -96,6 +96,41 @@ void change_token(std::u16string& text, std::size_t iteration) {
   text[at] = text[at] == u'x' ? u'y' : u'x';
 }
 
+// A post of the article's blocks with an embed, a group of images and an HTML block
+// after every tenth block, as a site's editor stores it.
+std::u16string wordpress_post(std::size_t words) {
+  const std::u16string blocks = wordpress::to_wordpress_blocks(article16(words, true));
+  std::u16string out;
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < blocks.size();) {
+    std::size_t end = blocks.find(u"\n\n<!-- wp:", at + 1);
+    if (end == std::u16string::npos) end = blocks.size();
+    out.append(blocks, at, end - at);
+    if (++count % 10 == 0) {
+      out +=
+          u"\n\n<!-- wp:embed {\"url\":\"https://www.youtube.com/watch?v=abc\",\"type\":\"video\"} -->\n"
+          u"<figure class=\"wp-block-embed\"><div class=\"wp-block-embed__wrapper\">\n"
+          u"https://www.youtube.com/watch?v=abc\n</div></figure>\n<!-- /wp:embed -->\n\n"
+          u"<!-- wp:group -->\n<div class=\"wp-block-group\"><!-- wp:image {\"id\":5} -->\n"
+          u"<figure class=\"wp-block-image\"><img src=\"https://example.com/a.jpg\" alt=\"\"/></figure>\n"
+          u"<!-- /wp:image --></div>\n<!-- /wp:group -->\n\n"
+          u"<!-- wp:html -->\n<div class=\"hộp\">Khung <b>quảng cáo</b></div>\n<!-- /wp:html -->";
+    }
+    at = end;
+  }
+  return out;
+}
+
+// Opening a post and updating it unchanged: its markup read into Markdown, then written
+// back over the markup as read.
+void BM_WordPressPostReadAndWriteBack(benchmark::State& state) {
+  const std::u16string post = wordpress_post(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    const std::u16string markdown = wordpress::wordpress_to_markdown(post);
+    benchmark::DoNotOptimize(wordpress::to_wordpress_blocks(markdown, {}, post));
+  }
+}
+
 void BM_HtmlToMarkdownKeystroke(benchmark::State& state) {
   std::u16string html = markdown::markdown_to_html(article16(static_cast<std::size_t>(state.range(0))));
   std::size_t iteration = 0;
@@ -294,6 +329,7 @@ BENCHMARK(BM_Text<text::to_lower>)->Name("BM_ToLower") ARTICLE_SIZES;
 BENCHMARK(BM_Text<video_script_json>)->Name("BM_ParseVideoScriptProse") ARTICLE_SIZES;
 BENCHMARK(BM_ParseOutlineTruncated) ARTICLE_SIZES;
 BENCHMARK(BM_RedactSecrets) ARTICLE_SIZES;
+BENCHMARK(BM_WordPressPostReadAndWriteBack)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestInternalLinks)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathologicalBrackets)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathologicalAngles)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
