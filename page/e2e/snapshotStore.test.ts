@@ -1,11 +1,10 @@
 // The snapshot store on Chromium's own IndexedDB: its scenarios, bundled with
 // the store, in a page of the served origin; then the program itself opening a
 // library the earlier version stored, and a damaged article record of it.
-import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { build, type Rolldown } from 'vite';
-import base from '../vite.config';
+import driverConfig from './snapshotStoreDriver.config';
 import { defaultSettings } from '../src/model/defaults';
 import { openPage, shareBuiltPage } from './browser';
 import { makeArticle, storedSnapshot } from './fixtures';
@@ -14,18 +13,8 @@ const built = shareBuiltPage();
 let driver = '';
 
 beforeAll(async () => {
-  const output = (await build({
-    configFile: false,
-    logLevel: 'silent',
-    // A library build replaces no `process.env` of the dependencies by itself.
-    define: { ...base.define, 'process.env.NODE_ENV': JSON.stringify('production') },
-    build: {
-      write: false,
-      target: 'es2022',
-      minify: false,
-      lib: { entry: fileURLToPath(new URL('./snapshotStoreDriver.ts', import.meta.url)), formats: ['iife'], name: 'snapshotStore' },
-    },
-  })) as Rolldown.RolldownOutput | Rolldown.RolldownOutput[];
+  const output = (await build({ ...driverConfig, configFile: false, build: { ...driverConfig.build, write: false } })) as
+    Rolldown.RolldownOutput | Rolldown.RolldownOutput[];
   driver = (Array.isArray(output) ? output[0]! : output).output[0].code;
 }, 60_000);
 
