@@ -50,11 +50,17 @@ TEST(KeywordSpellings, MatchesEveryAcceptedSpellingAndNothingElse) {
       {"ý", "í", 0},     // no consonant before it
       {"quỳ", "qùy", 0},
       {"thuỷ", "thuỷ thuỷthuỷ", 3},
+      // the syllable read from a word's last letters, however long the word
+      {"thủy", "abcdefthuỷ, nghoà", 1},
+      {"hòa", "abcdefthuỷ, nghoà", 1},
+      {"kĩ", "xkỹ", 0},
   };
   for (const auto& c : cases) {
     const text::SpellingSearcher searcher(U(c.keyword));
     const std::u16string body = U(c.text);
     EXPECT_EQ(searcher.count_non_overlapping(body, text::spelling_key(body)), c.count) << c.keyword << " in " << c.text;
+    // Without the text's key, its spelling is read around each candidate, with the same count.
+    EXPECT_EQ(searcher.count_non_overlapping(body, {}), c.count) << c.keyword << " in " << c.text;
     EXPECT_EQ(searcher.contains(body), c.count > 0) << c.keyword << " in " << c.text;
   }
 }

@@ -379,10 +379,6 @@ std::vector<LinkSuggestion> suggest_internal_links(u16string_view given, u16stri
   const std::vector<Range> ranges = linkable_ranges(body, spans);
   if (ranges.empty()) return out;
   const std::u16string lower = lower_units(body);
-  // The body's spelling key, made for the first keyword with two spellings of a syllable;
-  // empty when the body has none, so the search is exact.
-  std::u16string key;
-  bool keyed = false;
 
   for (const auto& other : others) {
     if (out.size() >= kMostSuggestions) break;
@@ -398,12 +394,7 @@ std::vector<LinkSuggestion> suggest_internal_links(u16string_view given, u16stri
       }
     }
     const text::SpellingSearcher searcher(keyword);
-    if (searcher.has_spellings() && !keyed) {
-      key = text::spelling_key(lower);
-      if (std::all_of(key.begin(), key.end(), [](char16_t c) { return c == 0; })) key.clear();
-      keyed = true;
-    }
-    for (std::size_t at = searcher.find(lower, key); at != npos; at = searcher.find(lower, key, at + 1)) {
+    for (std::size_t at = searcher.find(lower, {}); at != npos; at = searcher.find(lower, {}, at + 1)) {
       const std::size_t end = at + keyword.size();
       const bool whole = (at == 0 || !is_word_unit(body[at - 1])) && (end == body.size() || !is_word_unit(body[end]));
       if (whole && inside(ranges, at, end)) {

@@ -133,17 +133,11 @@ KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_
   const std::u16string& lower = scan.lower;
   const std::u16string keyword = to_lower(trim(focus_keyword));
   result.total_words = scan.words;
+  // The searchers read the text's spelling only around their candidates: no key of the whole text.
   const text::SpellingSearcher searcher(keyword);
-  // The text's spelling key only when a keyword has a syllable with two spellings: most need none.
-  std::u16string key;
-  auto key_for = [&](const text::SpellingSearcher& wanted) -> std::u16string_view {
-    if (!wanted.has_spellings()) return {};
-    if (key.size() != lower.size()) key = text::spelling_key(lower);
-    return key;
-  };
-  result.occurrences = keyword.empty() ? 1 : searcher.count_non_overlapping(lower, key_for(searcher));
+  result.occurrences = keyword.empty() ? 1 : searcher.count_non_overlapping(lower, {});
   if (!keyword.empty() && result.occurrences > 1 && searcher.has_spellings()) {
-    auto forms = text::keyword_spellings(lower, keyword, key_for(searcher));
+    auto forms = text::keyword_spellings(lower, keyword);
     if (forms.size() > 1) {
       for (auto& [form, n] : forms) result.spellings.push_back({std::move(form), n});
     }
@@ -174,7 +168,7 @@ KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_
   for (const auto& entry : lsi_keywords) {
     const std::u16string wanted = to_lower(trim(entry));
     const text::SpellingSearcher lsi(wanted);
-    if (wanted.empty() || lsi.contains(lower, key_for(lsi))) ++result.lsi_found;
+    if (wanted.empty() || lsi.contains(lower)) ++result.lsi_found;
   }
   return result;
 }

@@ -137,6 +137,27 @@ std::u16string spelling_key(std::u16string_view s) {
   return key;
 }
 
+namespace {
+
+// spelling_key(s)[at], from the units around `at` alone: a key stands only on a word's
+// last two units, and a syllable's key reads at most its last four letters and whether it
+// has more, so the look stays short however long the word.
+char16_t key_at(std::u16string_view s, std::size_t at) {
+  std::size_t last = at;
+  if (last + 1 < s.size() && is_letter(s[last + 1])) {
+    ++last;
+    if (last + 1 < s.size() && is_letter(s[last + 1])) return 0;
+  }
+  if (vowel_of(s[last]).base == 0) return 0;
+  std::size_t start = last;
+  while (last - start < 4 && before_is(s, 0, start)) --start;
+  std::u16string word_key(last + 1 - start, u'\0');
+  key_syllable(s.substr(start, last + 1 - start), 0, last - start, word_key);
+  return word_key[at - start];
+}
+
+}  // namespace
+
 SpellingSearcher::SpellingSearcher(std::u16string_view keyword)
     : keyword_(keyword), key_(spelling_key(keyword)), exact_(keyword_) {
   for (std::size_t k = 0; k < key_.size(); ++k) {
@@ -150,14 +171,15 @@ bool SpellingSearcher::matches_at(std::u16string_view text, std::u16string_view 
   for (std::size_t k = 0; k < keyword_.size(); ++k) {
     const char16_t t = text[at + k];
     if (t == keyword_[k]) continue;
-    if (key_[k] == 0 || key[at + k] != key_[k]) return false;
+    if (key_[k] == 0 || (key.empty() ? key_at(text, at + k) : key[at + k]) != key_[k]) return false;
   }
   return true;
 }
 
 std::size_t SpellingSearcher::find(std::u16string_view text, std::u16string_view key, std::size_t from) const {
   constexpr std::size_t npos = std::u16string_view::npos;
-  if (!has_spellings_ || key.empty()) return exact_.find(text, from);
+  if (!has_spellings_) return exact_.find(text, from);
+  if (key.size() != text.size()) key = {};
   const std::size_t m = keyword_.size();
   if (from > text.size() || text.size() - from < m) return npos;
   const std::size_t last = text.size() - m;
@@ -176,55 +198,22 @@ std::size_t SpellingSearcher::find(std::u16string_view text, std::u16string_view
   return npos;
 }
 
-namespace {
-
-bool any_unit(std::u16string_view key) {
-  for (char16_t c : key) {
-    if (c != 0) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::vector<std::size_t> SpellingSearcher::matches(std::u16string_view text, std::u16string_view key) const {
   std::vector<std::size_t> out;
   const std::size_t m = keyword_.size();
-  if (m == 0 || text.size() < m) return out;
-  std::u16string own;
-  if (has_spellings_ && key.size() != text.size()) {
-    own = spelling_key(text);
-    key = own;
-  }
-  if (!has_spellings_ || !any_unit(key)) key = {};
+  if (m == 0) return out;
   for (std::size_t at = find(text, key); at != std::u16string_view::npos; at = find(text, key, at + m))
     out.push_back(at);
   return out;
 }
 
 bool SpellingSearcher::contains(std::u16string_view text, std::u16string_view key) const {
-  if (!has_spellings_) return exact_.find(text) != std::u16string_view::npos;
-  std::u16string own;
-  if (key.size() != text.size()) {
-    own = spelling_key(text);
-    key = own;
-  }
-  return find(text, any_unit(key) ? key : std::u16string_view(), 0) != std::u16string_view::npos;
+  return find(text, key) != std::u16string_view::npos;
 }
 
 std::size_t SpellingSearcher::count_non_overlapping(std::u16string_view text, std::u16string_view key) const {
   if (!has_spellings_) return exact_.count_non_overlapping(text);
-  std::u16string own;
-  if (key.size() != text.size()) {
-    own = spelling_key(text);
-    key = own;
-  }
-  if (!any_unit(key)) return exact_.count_non_overlapping(text);
-  std::size_t count = 0;
-  const std::size_t m = keyword_.size();
-  for (std::size_t at = find(text, key); m > 0 && at != std::u16string_view::npos; at = find(text, key, at + m))
-    ++count;
-  return count;
+  return matches(text, key).size();
 }
 
 std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16string_view lower,
@@ -232,16 +221,6 @@ std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16st
                                                                       std::u16string_view key) {
   std::vector<std::pair<std::u16string, std::size_t>> forms;
   const SpellingSearcher searcher(keyword);
-  std::u16string own;
-  if (searcher.has_spellings_ && key.size() != lower.size()) {
-    own = spelling_key(lower);
-    key = own;
-  }
-  if (!searcher.has_spellings_ || !any_unit(key)) {
-    const std::size_t n = searcher.count_non_overlapping(lower, key);
-    if (n > 0) forms.emplace_back(std::u16string(keyword), n);
-    return forms;
-  }
   for (std::size_t at : searcher.matches(lower, key)) {
     const std::u16string_view form = lower.substr(at, keyword.size());
     bool found = false;

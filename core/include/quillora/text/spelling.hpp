@@ -20,29 +20,28 @@ std::u16string spelling_key(std::u16string_view lower);
 // Finds a lower-case keyword in lower-case text, each unit equal as written or, inside a syllable
 // with accepted spellings on both sides, equal in the canonical spelling. A keyword or a text with
 // no such syllable is searched exactly as written. Candidates are found by one unit of the keyword
-// that only matches as written, a block of units at a time, so the scan costs about what the exact
-// search does. Holds a view of its own keyword: neither copied nor moved.
+// that only matches as written, a block of units at a time, and the text's spelling is worked out
+// only where a candidate differs from the keyword, so the scan costs about what the exact search
+// does. Holds a view of its own keyword: neither copied nor moved.
 class SpellingSearcher {
  public:
   explicit SpellingSearcher(std::u16string_view keyword);
   SpellingSearcher(const SpellingSearcher&) = delete;
   SpellingSearcher& operator=(const SpellingSearcher&) = delete;
-  // `key` is spelling_key(text), or empty to have it made here.
+  // `key` is spelling_key(text) where the caller has it, or empty: the text's spelling is then
+  // read around each candidate, with the same result.
   bool contains(std::u16string_view text, std::u16string_view key = {}) const;
   // Matches scanned from the left, each resuming after the end of the last.
   std::size_t count_non_overlapping(std::u16string_view text, std::u16string_view key) const;
   // The start of every match counted by count_non_overlapping.
   std::vector<std::size_t> matches(std::u16string_view text, std::u16string_view key) const;
-  // The first match at or after `from`, or npos. `key` is spelling_key(text), or empty to
-  // search the text exactly as written (a text whose key holds no unit).
+  // The first match at or after `from`, or npos.
   std::size_t find(std::u16string_view text, std::u16string_view key, std::size_t from = 0) const;
   std::size_t size() const { return keyword_.size(); }
   // Whether the keyword has a syllable with two spellings; if not, no text needs a key.
   bool has_spellings() const { return has_spellings_; }
 
  private:
-  friend std::vector<std::pair<std::u16string, std::size_t>> keyword_spellings(std::u16string_view, std::u16string_view,
-                                                                               std::u16string_view);
   bool matches_at(std::u16string_view text, std::u16string_view key, std::size_t at) const;
 
   std::u16string keyword_;
