@@ -21,11 +21,23 @@ export interface Article {
   featuredImage?: string;
   // The address of the post or shop article it was last published as, for links to it.
   publishedUrl?: string;
+  // The WordPress post it was opened from, for an update in place.
+  wordpressPost?: WordPressPostLink;
   outline?: ArticleOutline;
   // Markdown in the engine's subset.
   content: string;
   createdAt: number;
   updatedAt: number;
+}
+
+// A post the article was opened from: where, which, the site's modified_gmt when it was
+// read (an update first checks the site did not change it since) and the markup as read,
+// so the writer gives untouched blocks back byte for byte.
+export interface WordPressPostLink {
+  siteUrl: string;
+  postId: number;
+  modifiedGmt: string;
+  markup: string;
 }
 
 export type Language = 'vi' | 'en';

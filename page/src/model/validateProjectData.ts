@@ -39,6 +39,15 @@ function isValidOutline(outline: unknown): boolean {
   );
 }
 
+// Optional; an older version reading it ignores it.
+const isValidPostLink = (link: unknown): boolean =>
+  isPlainObject(link) &&
+  isString(link.siteUrl) &&
+  Number.isSafeInteger(link.postId) &&
+  (link.postId as number) > 0 &&
+  isString(link.modifiedGmt) &&
+  isString(link.markup);
+
 const hasArticleId = (article: unknown): article is Fields & { id: string } =>
   isPlainObject(article) && isString(article.id) && article.id !== '';
 
@@ -47,6 +56,7 @@ const hasArticleId = (article: unknown): article is Fields & { id: string } =>
 export function validateArticle(article: unknown): asserts article is Article {
   if (!hasArticleId(article) || !hasValidArticleFields(article)) throw new MessageError('page.articleInvalid');
   if ('outline' in article && !isValidOutline(article.outline)) throw new MessageError('page.outlineInvalid');
+  if ('wordpressPost' in article && !isValidPostLink(article.wordpressPost)) throw new MessageError('page.articleInvalid');
 }
 
 // Throws a MessageError with the message of the first failing rule, element by element.

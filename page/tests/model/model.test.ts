@@ -26,6 +26,7 @@ const unreadableDataMessage: MessageCode = 'page.unreadableData';
 const article = (fields: Partial<Article> = {}): Article => makeArticle({ title: 'Tiêu đề', ...fields });
 
 const outline = { searchIntent: '', titles: [], metaDescription: '', outline: [], faq: [] };
+const postLink = { siteUrl: 'http://127.0.0.1:8080', postId: 7, modifiedGmt: '2027-01-01T05:00:00', markup: '<!-- wp:paragraph -->' };
 const project = (articles: Article[]): ProjectData => ({ articles, settings: { ...defaultSettings } });
 
 describe('validateArticleList', () => {
@@ -58,6 +59,14 @@ describe('validateArticleList', () => {
       [article({ outline: { ...outline, faq: [{ question: 'Q' } as unknown as { question: string; answer: string }] } })],
       outlineMessage,
     ],
+    ['a linked post', [article({ wordpressPost: postLink })], null],
+    [
+      'a post link without its markup',
+      [article({ wordpressPost: { ...postLink, markup: undefined as unknown as string } })],
+      articleMessage,
+    ],
+    ['a post id of zero', [article({ wordpressPost: { ...postLink, postId: 0 } })], articleMessage],
+    ['a post id given as text', [article({ wordpressPost: { ...postLink, postId: '7' as unknown as number } })], articleMessage],
     // Element by element: the first article's outline fails before the second article's id.
     ['first failure wins', [article({ outline: null as unknown as Article['outline'] }), article({ id: '' })], outlineMessage],
   ])('%s', (_label, list, message) => {
