@@ -102,6 +102,9 @@ TEST(SectionParts, SevenPointsSplitThreeThreeOne) {
 }
 
 TEST(SectionParts, JoinTrimsEachAnswer) { EXPECT_EQ(S(join_section_parts({u" a \n", u"b", u"\nc"})), "a\n\nb\n\nc"); }
+TEST(SectionParts, JoinComposesDecomposedLetters) {
+  EXPECT_EQ(S(join_section_parts({U("Vie\xcc\xa3\xcc\x82t"), u"Nam"})), "Việt\n\nNam");
+}
 
 struct StripCase {
   const char* input;
@@ -115,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StripLeadingHeading,
                          testing::Values(StripCase{"## Tiêu đề\n\nNội dung", "Nội dung"},
                                          StripCase{"Nội dung\n## Sau", "Nội dung\n## Sau"}, StripCase{"#Dính\nb", "b"},
                                          StripCase{"## Chỉ tiêu đề", ""},
-                                         StripCase{" ## có khoảng trắng", " ## có khoảng trắng"}),
+                                         StripCase{" ## có khoảng trắng", " ## có khoảng trắng"},
+                                         StripCase{"## Tie\xcc\x82u\nVie\xcc\xa3\xcc\x82t", "Việt"},
+                                         StripCase{"ca\xcc\x80 phe\xcc\x82", "cà phê"}),
                          quillora::testing_support::NamedBy<&StripCase::input>{});
 
 TEST(ChannelPrompts, MatchGolden) {

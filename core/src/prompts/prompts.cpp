@@ -5,6 +5,7 @@
 
 #include "quillora/json/json.hpp"
 #include "quillora/prompts/fill.hpp"
+#include "quillora/text/normalize.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::prompts {
@@ -123,10 +124,14 @@ std::u16string join_section_parts(const std::vector<std::u16string>& answers) {
     if (i > 0) out += u"\n\n";
     out += text::trim(answers[i]);
   }
+  text::compose(out);  // the answers go into the article: composed, as the editor stores it
   return out;
 }
 
-std::u16string strip_leading_heading(std::u16string_view text) {
+std::u16string strip_leading_heading(std::u16string_view given) {
+  // The answer goes into the article: composed, as the editor stores it.
+  std::u16string storage;
+  const std::u16string_view text = text::composed(given, storage);
   if (text.empty() || text[0] != u'#') return std::u16string(text);
   std::size_t i = 0;
   while (i < text.size() && text[i] == u'#') ++i;
