@@ -101,7 +101,7 @@ export function PublishModal({ open, onClose, article, onPublished }: PublishMod
       await saveConnection(target, typed);
       const published = await runTarget(target, typed, request);
       setResult(published);
-      if (published.success && published.postUrl && platform !== 'webhook') onPublished?.(article.id, published.postUrl);
+      if (published.success && published.postUrl && target.givesAddress) onPublished?.(article.id, published.postUrl);
     } catch (error) {
       setResult({ platform, success: false, message: { code: 'publish.failed', params: { detail: detailOf(error, language) } } });
     } finally {

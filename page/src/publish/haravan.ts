@@ -34,4 +34,5 @@ export const haravanTarget: PublishTarget = {
   missingForPublish: 'publish.missingHaravan',
   address: 'shopDomain',
   operations: { publish: 'publishToHaravan', test: 'testHaravanConnection' },
+  givesAddress: true,
 };

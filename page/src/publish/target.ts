@@ -37,6 +37,9 @@ export interface PublishTarget {
   // The field the HTTPS rule reads.
   address: string;
   operations: { publish: PublishOperation; test: PublishOperation };
+  // Whether a published result's address is where the article now lives (a post, a shop
+  // article), so other articles can link to it; a webhook's receiver is not a page.
+  givesAddress: boolean;
   // The request's local images this site already holds, for a target that uploads them.
   knownUploads?: (connection: ConnectionFields, request: PublishRequest) => Promise<UploadedImage[]>;
 }

@@ -27,4 +27,5 @@ export const webhookTarget: PublishTarget = {
   missingForPublish: 'publish.missingWebhook',
   address: 'webhookUrl',
   operations: { publish: 'publishToWebhook', test: 'testWebhookConnection' },
+  givesAddress: false,
 };

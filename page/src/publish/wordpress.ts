@@ -55,5 +55,6 @@ export const wordpressTarget: PublishTarget = {
   missingForPublish: 'publish.missingWordPress',
   address: 'siteUrl',
   operations: { publish: 'publishToWordPress', test: 'testWordPressConnection' },
+  givesAddress: true,
   knownUploads,
 };
