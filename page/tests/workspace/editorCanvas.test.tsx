@@ -131,6 +131,7 @@ describe('the editor canvas', () => {
         'tableHeader',
         'tableRow',
         'text',
+        'wordPressBlock',
       ],
       marks: ['bold', 'italic', 'link'],
     });

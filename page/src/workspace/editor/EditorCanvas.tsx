@@ -19,6 +19,7 @@ import { editorTable } from './editorTable';
 import { LinkTools } from './LinkTools';
 import { cleanPastedHtml, cleanPastedText } from './pastedHtml';
 import { ImageBlock } from './imageBlock';
+import { WordPressBlock } from './wordPressBlock';
 import { useImageAddress } from '../../images/localImages';
 
 const fallbackPicture = 'https://images.unsplash.com/photo-1455390582262-044cdead277a?auto=format&fit=crop&w=1200&q=80';
@@ -94,6 +95,7 @@ export function EditorCanvas({ article, session, patch, onAutoWrite, aiWriting }
       ...editorTable,
       Placeholder.configure({ placeholder: () => placeholderRef.current }),
       ImageBlock,
+      WordPressBlock,
     ],
     content: withClosingParagraph(markdownToHtml(article.content)),
     editorProps: {
