@@ -17,10 +17,10 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 configure() {
-  cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF "-DCMAKE_CXX_FLAGS=$cxxflags" \
+  cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$cxxflags" \
     "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" "-DCMAKE_MODULE_LINKER_FLAGS=$ldflags" "${@:3}" >/dev/null
 }
-configure host "$release/host" -DQUILLORA_DATA_DIR=/usr/lib/quillora
+configure host "$release/host" -DQUILLORA_DATA_DIR=/usr/lib/quillora -DBUILD_TESTING=OFF
 cmake --build "$release/host" -j"${JOBS:-$(nproc)}" >"$release/host.log" || { cat "$release/host.log"; exit 1; }
 configure core "$release/cli"
 cmake --build "$release/cli" -j"${JOBS:-$(nproc)}" --target quillora-cli >"$release/cli.log" ||

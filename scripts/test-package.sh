@@ -37,7 +37,7 @@ if [[ ${1:-} == --in-root ]]; then
 
   apt_get update
   cp "$deb" "$run/root/"
-  apt_get install "/root/${deb##*/}" >"$results/install.log" || { tail -30 "$results/install.log"; exit 1; }
+  apt_get install "/root/${deb##*/}" >"$results/install.log" 2>&1 || { tail -30 "$results/install.log"; exit 1; }
   step "installed with $(grep -c '^Setting up' "$results/install.log") packages"
   in_root dpkg-query -L quillora >"$results/files.txt"
   # The test's own tools: the session bus its keyring runs on.
@@ -134,7 +134,7 @@ fi
 rm -rf "$results"
 mkdir -p "$results"
 
-lintian --fail-on error,warning --pedantic --no-tag-display-limit "$deb" 2> >(grep -v 'root privileges' >&2) ||
+lintian --fail-on error,warning --pedantic --tag-display-limit 0 "$deb" 2> >(grep -v 'root privileges' >&2) ||
   fail "lintian"
 desktop-file-validate "$tree/usr/share/applications/com.quillora.desktop.desktop"
 appstreamcli validate --no-net --pedantic "$tree/usr/share/metainfo/com.quillora.desktop.metainfo.xml" >/dev/null ||
