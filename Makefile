@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup run test test-format bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop test-fuzz clean cli fuzz bench-engine
+.PHONY: setup run test test-format bench preview engine engine-wasm page host test-core test-page test-host test-e2e test-desktop test-fuzz clean cli fuzz bench-engine package test-package
 
 setup:
 	@scripts/setup.sh
@@ -31,7 +31,7 @@ host: page
 run: host
 	@$(BUILD)/host/quillora
 
-test: test-format test-core test-page test-host test-e2e test-desktop test-fuzz
+test: test-format test-core test-page test-host test-e2e test-desktop test-fuzz test-package
 
 # Formatting, changing nothing: clang-format for the C++, Prettier for the page.
 test-format: setup
@@ -58,6 +58,16 @@ test-fuzz:
 
 test-desktop: host
 	@scripts/with-display.sh ctest --test-dir $(BUILD)/host --output-on-failure -L desktop
+
+# The Debian package's files checked, then installed, run and purged on a clean Debian 12
+# (debootstrap, cached in build/pkg-root).
+test-package: package
+	@scripts/test-package.sh
+
+# --- the Debian package ------------------------------------------------------------
+# build/package/quillora_<version>_<arch>.deb from a release build in build/pkg-release.
+package: page
+	@scripts/build-package.sh
 
 # --- the rest --------------------------------------------------------------------
 bench: host
