@@ -19,7 +19,19 @@ export interface PublishHttpRequest {
 // in its own words: the browser's refusal of another site's answer, an answer past
 // the cap or one that did not come in time.
 export type PublishReply =
-  { status: number; statusText: string; body: string } | { failure: string; reason?: Message; missingImage?: boolean };
+  | { status: number; statusText: string; body: string; headers?: Record<string, string> }
+  | { failure: string; reason?: Message; missingImage?: boolean };
+
+// The answer's headers the engine reads: a listing's number of pages.
+const passedHeaders = ['x-wp-totalpages', 'x-wp-total'];
+
+function headersOf(response: Response): Record<string, string> | undefined {
+  const found = passedHeaders.flatMap((name) => {
+    const value = response.headers.get(name);
+    return value === null ? [] : [[name, value] as const];
+  });
+  return found.length > 0 ? Object.fromEntries(found) : undefined;
+}
 
 export const browserBlocked: Message = { code: 'publish.browserBlocked' };
 
@@ -44,7 +56,15 @@ export async function sendPublishRequest(request: PublishHttpRequest, fetcher: t
     return await limitedFetch(
       request.url,
       init,
-      async (response) => ({ status: response.status, statusText: response.statusText, body: await readBody(response) }),
+      async (response) => {
+        const headers = headersOf(response);
+        return {
+          status: response.status,
+          statusText: response.statusText,
+          body: await readBody(response),
+          ...(headers ? { headers } : {}),
+        };
+      },
       fetcher,
     );
   } catch (error) {

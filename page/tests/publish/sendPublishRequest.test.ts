@@ -30,6 +30,17 @@ describe('sendPublishRequest', () => {
     ]);
   });
 
+  it('passes on only the listing headers the engine reads', async () => {
+    const headers = { 'X-WP-TotalPages': '3', 'X-WP-Total': '41', 'Set-Cookie': 'a=b', Link: '<x>; rel="next"' };
+    const fetcher = vi.fn(async () => new Response('[]', { status: 200, statusText: 'OK', headers }));
+    expect(await sendPublishRequest(request, fetcher)).toEqual({
+      status: 200,
+      statusText: 'OK',
+      body: '[]',
+      headers: { 'x-wp-totalpages': '3', 'x-wp-total': '41' },
+    });
+  });
+
   it.each<[string, boolean, boolean, PublishReply]>([
     [
       'the preview, server reachable: the browser blocked it',
