@@ -2,6 +2,7 @@
 // survives a restart, and the files the page hands over as downloads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,8 @@
 #include <thread>
 
 #include "desktop_program.hpp"
+#include "keyring_daemon.hpp"
+#include "page_scripts.hpp"
 
 namespace quillora::desktop {
 namespace {
@@ -109,6 +112,155 @@ TEST_F(Downloads, SavesThePagesFilesIntoTheDownloadsFolderWithoutOverwriting) {
     EXPECT_EQ(program->run("return [location.href, window.__beforeDownload === true];"),
               json({"quillora://localhost/index.html", true}));
   }
+}
+
+// The snapshot store's scenarios of the page's tests (page/e2e/snapshotStoreDriver.ts),
+// built into one script in `folder`; empty when the build fails.
+std::string store_scenarios(const std::filesystem::path& folder) {
+  const auto page = std::filesystem::path(__FILE__).parent_path() / "../../../page";
+  const std::string build = "cd '" + page.string() +
+                            "' && npx vite build --config e2e/snapshotStoreDriver.config.ts --outDir '" +
+                            folder.string() + "' >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) return "";
+  std::ifstream file(folder / "snapshot-store.js");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs one scenario; answers what did not hold (nothing when it all held).
+constexpr const char* kRunScenario = R"(
+  const [name, argument, done] = arguments;
+  window.snapshotStore.run(name, argument).then(done, (error) => done([String(error)]));)";
+
+TEST(StoreScenarios, HoldOnTheWebViewsIndexedDb) {
+  KeyringDaemon keyring;
+  Profile profile;
+  const auto script = store_scenarios(profile.home() / "store-scenarios");
+  ASSERT_FALSE(script.empty());
+  auto program = std::make_unique<DesktopProgram>(profile);
+  ASSERT_TRUE(program->wait_for_page());
+  ASSERT_TRUE(program->wait_until(kEditorReady));
+  program->run(script + "\nwindow.snapshotStore = snapshotStore;");
+  const struct {
+    const char* name;
+    int argument;
+  } scenarios[] = {
+      {"editSequence", 3},
+      {"editSequence", 17},
+      {"damagedArticleRecord", 0},
+      {"damagedArticleRecord", 1},
+      {"twoWindows", 0},
+      {"firstStartAfterEarlierVersion", 0},
+      {"refusedByEarlierVersion", 3},
+  };
+  for (const auto& scenario : scenarios) {
+    SCOPED_TRACE(std::string(scenario.name) + " " + std::to_string(scenario.argument));
+    EXPECT_EQ(program->run_async(kRunScenario, {scenario.name, scenario.argument}), json::array());
+  }
+  EXPECT_EQ(program->close(), "exit 0");
+}
+
+// Replaces the stored snapshots by `records`, as an earlier version left them.
+constexpr const char* kReplaceSnapshots = R"(
+  const [records, done] = arguments;
+  const opening = indexedDB.open('quillora-project');
+  opening.onerror = () => done(String(opening.error));
+  opening.onsuccess = () => {
+    const transaction = opening.result.transaction('snapshots', 'readwrite');
+    const store = transaction.objectStore('snapshots');
+    store.clear();
+    for (const record of records) store.put(record);
+    transaction.oncomplete = () => { opening.result.close(); done(true); };
+    transaction.onabort = () => done(String(transaction.error));
+  };)";
+
+// What the store holds: [records of the earlier form, article records, newest revision];
+// with a true argument, damages the article record only the newest revision refers to.
+constexpr const char* kStoredForm = R"(
+  const [damage, done] = arguments;
+  const opening = indexedDB.open('quillora-project');
+  opening.onerror = () => done(String(opening.error));
+  opening.onsuccess = () => {
+    const transaction = opening.result.transaction('snapshots', 'readwrite');
+    const store = transaction.objectStore('snapshots');
+    const all = store.getAll();
+    all.onsuccess = () => {
+      const records = all.result;
+      const revisions = records.filter((record) => typeof record.revision === 'number');
+      const [older, newest] = revisions.slice(-2);
+      if (damage) {
+        const key = newest.articles.find((key) => !older.articles.includes(key));
+        store.put({schemaVersion: 2, revision: key, article: {title: 5}});
+      }
+      transaction.oncomplete = () => {
+        opening.result.close();
+        done([records.filter((record) => record.schemaVersion === 1).length,
+              records.filter((record) => typeof record.revision === 'string').length, newest.revision]);
+      };
+    };
+  };)";
+
+json stored_article(const std::string& id, const std::string& title, const std::string& content) {
+  return {{"id", id},
+          {"title", title},
+          {"metaDescription", ""},
+          {"focusKeyword", "chăm sóc cây"},
+          {"lsiKeywords", json::array()},
+          {"contentType", "blog"},
+          {"tone", ""},
+          {"targetAudience", ""},
+          {"searchIntent", ""},
+          {"content", content},
+          {"createdAt", 1},
+          {"updatedAt", 1}};
+}
+
+TEST(Storage, OpensALibraryTheEarlierVersionStoredAndFallsBackOnADamagedArticle) {
+  KeyringDaemon keyring;
+  Profile profile;
+  const json settings = {{"geminiApiKey", ""},  {"geminiApiKeys", json::array()},
+                         {"activeKeyIndex", 0}, {"geminiModel", "gemini-2.5-pro"},
+                         {"autoSave", true},    {"language", "vi"}};
+  const json one = stored_article("art-1", "Bài một", "Bản đầu của bài một");
+  const json two = stored_article("art-2", "Bài hai", "Bài hai");
+  json edited = one;
+  edited["content"] = "Bản sửa của bài một";
+  const json earlier = {
+      {{"schemaVersion", 1},
+       {"revision", 1},
+       {"savedAt", 1.7e12},
+       {"checkpoint", false},
+       {"data", {{"articles", {one, two}}, {"settings", settings}}}},
+      {{"schemaVersion", 1},
+       {"revision", 2},
+       {"savedAt", 1.7e12 + 100000},
+       {"checkpoint", true},
+       {"data", {{"articles", {edited, two}}, {"settings", settings}}}},
+  };
+  {
+    DesktopProgram first(profile);
+    ASSERT_TRUE(first.wait_for_page());
+    ASSERT_TRUE(first.wait_until(kEditorReady));
+    ASSERT_EQ(first.run_async(kReplaceSnapshots, json::array({earlier})), true);
+    EXPECT_EQ(first.close(), "exit 0");
+  }
+  {
+    DesktopProgram second(profile);
+    ASSERT_TRUE(second.wait_for_page());
+    ASSERT_TRUE(second.wait_until(kEditorReady));
+    EXPECT_EQ(second.run("return " + selector("input-article-title") + ".value"), "Bài một");
+    EXPECT_EQ(second.run_async(kStoredBody), "Bản sửa của bài một");
+    // Converted: two articles, one of them in two versions.
+    EXPECT_EQ(second.run_async(kStoredForm, json::array({true})), json({0, 3, 2}));
+    EXPECT_EQ(second.close(), "exit 0");
+  }
+  DesktopProgram third(profile);
+  ASSERT_TRUE(third.wait_for_page());
+  ASSERT_TRUE(
+      third.wait_until(selector("storage-notice") + "?.textContent.includes('Đã phục hồi từ bản lưu dự phòng')"));
+  EXPECT_EQ(third.run("return " + selector("input-article-title") + ".value"), "Bài một");
+  EXPECT_EQ(third.close(), "exit 0");
 }
 
 }  // namespace
