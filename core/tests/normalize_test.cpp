@@ -123,6 +123,7 @@ TEST(Normalize, HandlesMixedTextAndEdges) {
       {U("ê\u0301 Ư\u0323"), U("ế Ự")},                                    // a precomposed letter takes a mark
       {U("a\u0301\u0340 a\u0301\u1DC0 1\u0301"), U("á\u0300 á\u1DC0 1\u0301")},
       {U("a") + std::u16string(10, 0x0301), U("á") + std::u16string(9, 0x0301)},
+      {U("y\u0328𝅥\u0323"), U("ỵ\u0328𝅥")},  // a supplementary mark between: the dot still joins
       // Segments between composed stretches, one after a supplementary letter.
       {U("Đà Nẵng vie\u0302\u0323t, ngo\u031B\u0300i 😀\u0301 e\u0301\u0323."),
        U("Đà Nẵng việt, ngời 😀\u0301 ẹ\u0301.")},

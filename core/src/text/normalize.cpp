@@ -280,7 +280,11 @@ std::size_t compose_letter(std::u16string_view text, std::size_t at, std::u16str
     left[lefts++] = mark;
     last_class = ccc;
   }
-  if (i < text.size() && !is_latin(text[i]) && needs_look(text[i])) return at;
+  if (i < text.size() && !is_latin(text[i])) {
+    std::uint32_t following = 0;
+    read(text, i, following);  // a supplementary mark is a pair of units
+    if (needs_look(following)) return at;
+  }
   out[written++] = static_cast<char16_t>(composite);
   for (std::size_t k = 0; k < lefts; ++k) out[written++] = left[k];
   return i;
