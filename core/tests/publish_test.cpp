@@ -194,7 +194,12 @@ TEST(PublishResults, DeeplyNestedErrorsCostNoCallDepth) {
       uR"({"operation":"publishToHaravan","connection":{"shopDomain":"shop","accessToken":"token","blogId":"1"}})");
   ASSERT_TRUE(input.has_value());
   std::u16string body = u"{\"errors\":" + std::u16string(depth, u'[') + std::u16string(depth, u']') + u"}";
-  const auto step = publish::continue_operation(*input, u"article", {true, 422, u"Unprocessable Entity", body, u""});
+  publish::Reply reply;
+  reply.answered = true;
+  reply.status = 422;
+  reply.status_text = u"Unprocessable Entity";
+  reply.body = body;
+  const auto step = publish::continue_operation(*input, u"article", reply);
   ASSERT_EQ(step.result.message.params.size(), 1u);
   EXPECT_EQ(step.result.message.params[0].value.size(), 2 * depth);
 }

@@ -25,6 +25,17 @@ std::span<const Header> Connection::object(std::u16string_view name) const {
   return {};
 }
 
+std::u16string_view Reply::header(std::u16string_view name) const {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  for (const Header& entry : headers) {
+    if (entry.name.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < name.size(); ++i) same = lower(entry.name[i]) == lower(name[i]);
+    if (same) return entry.value;
+  }
+  return {};
+}
+
 namespace detail {
 
 messages::Message say(std::string_view code,
@@ -174,8 +185,14 @@ std::u16string redact(std::u16string_view text, const std::vector<std::u16string
 }
 
 std::u16string html_body(std::u16string_view content) {
-  std::u16string kept;
+  std::u16string kept, html;
   kept.reserve(content.size());
+  // A WordPress block the article keeps whole goes as the markup it holds: HTML already,
+  // which a shop or a receiver shows as the site did.
+  auto flush = [&] {
+    if (!text::trim(kept).empty()) html += markdown::markdown_to_html(kept);
+    kept.clear();
+  };
   std::size_t start = 0;
   while (start <= content.size()) {
     std::size_t end = content.find(u'\n', start);
@@ -183,16 +200,27 @@ std::u16string html_body(std::u16string_view content) {
     const std::u16string_view raw = content.substr(start, end - start);
     const std::u16string_view line = text::trim(raw);
     bool local = false;
-    if (markdown::classify_line(line).kind == markdown::LineKind::kImage) {
+    const markdown::LineKind kind = markdown::classify_line(line).kind;
+    if (kind == markdown::LineKind::kOpaque) {
+      if (const auto markup = markdown::opaque_markup(markdown::read_opaque_line(line)->payload)) {
+        flush();
+        html += *markup;
+        start = end + 1;
+        continue;
+      }
+    }
+    if (kind == markdown::LineKind::kImage) {
       const auto blocks = markdown::read_blocks(line);
       local = blocks.size() == 1 && blocks[0].kind == markdown::BlockKind::kImage &&
               blocks[0].image.source.starts_with(markdown::kLocalImagePrefix);
     }
-    if (start > 0) kept += u'\n';
+    if (!kept.empty() || (start > 0 && html.empty())) kept += u'\n';
     if (!local) kept += raw;
     start = end + 1;
   }
-  return markdown::markdown_to_html(kept);
+  if (html.empty()) return markdown::markdown_to_html(kept);
+  flush();
+  return html;
 }
 
 }  // namespace detail

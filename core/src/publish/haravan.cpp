@@ -59,6 +59,9 @@ HttpRequest blogs_request(const HaravanConnection& connection) {
           std::nullopt, std::nullopt};
 }
 
+// The article's members, after `id` for an update.
+std::u16string article_body(const PublishRequest& request, std::u16string_view id_json = {});
+
 // The blog id goes in as an encoded path segment (path_segment).
 HttpRequest article_request(const HaravanConnection& connection, std::u16string_view blog_segment,
                             const PublishRequest& request) {
@@ -69,6 +72,11 @@ HttpRequest article_request(const HaravanConnection& connection, std::u16string_
       std::nullopt,
       std::nullopt};
   for (auto& header : token_headers(connection)) out.headers.push_back(std::move(header));
+  out.body = article_body(request);
+  return out;
+}
+
+std::u16string article_body(const PublishRequest& request, std::u16string_view id_json) {
   std::u16string tags;
   if (request.tags && !request.tags->empty()) {
     for (std::size_t i = 0; i < request.tags->size(); ++i) tags += (i ? u", " : u"") + (*request.tags)[i];
@@ -79,9 +87,13 @@ HttpRequest article_request(const HaravanConnection& connection, std::u16string_
                                 : !request.focus_keyword.empty() ? request.focus_keyword
                                                                  : u"Bài viết từ Quillora";
   std::u16string body = u"{\"article\":{";
+  if (!id_json.empty()) {
+    append_key(body, u"id", true);
+    body += id_json;
+  }
   // The shop shows the title and the summary as HTML: escaped as the body's text, what
   // was written stays visible text.
-  append_key(body, u"title", true);
+  append_key(body, u"title", id_json.empty());
   json::append_string(body, markdown::escape_html(title));
   append_key(body, u"body_html");
   json::append_string(body, detail::html_body(request.content));
@@ -93,8 +105,7 @@ HttpRequest article_request(const HaravanConnection& connection, std::u16string_
   json::append_string(body, tags);
   append_key(body, u"published");
   body += request.status == u"publish" ? u"true" : u"false";
-  out.body = body + u"}}";
-  return out;
+  return body + u"}}";
 }
 
 // The publish's reading of an answer outside 2xx, for the blog list and the article.
@@ -107,6 +118,8 @@ Step failed_publish(const Reply& reply) {
   return detail::fail(say("publish.haravanPublishFailedHttp",
                           {{"status", detail::number_text(reply.status)}, {"statusText", reply.status_text}}));
 }
+
+PublishResult article_result(const OperationInput& input, json::Value root, bool update);
 
 Step start_publish(const OperationInput& input) {
   const HaravanConnection connection = connection_of(input.connection);
@@ -133,15 +146,23 @@ Step read_publish(const OperationInput& input, std::u16string_view stage, const 
     if (!segment) return detail::fail(say("publish.haravanNoBlog"));
     return detail::send(u"article", article_request(connection, *segment, input.request));
   }
-  json::Value article = body->root().member(u"article");
-  if (!article.truthy()) article = body->root();
+  return detail::finish(article_result(input, body->root(), false));
+}
+
+PublishResult article_result(const OperationInput& input, json::Value root, bool update) {
+  const HaravanConnection connection = connection_of(input.connection);
+  json::Value article = root.member(u"article");
+  if (!article.truthy()) article = root;
   const std::u16string domain = normalize_shop_domain(connection.shop_domain);
   const std::u16string scheme = is_local(domain) ? u"http" : u"https";
   const json::Value handle = article.member(u"handle");
   const json::Value id = article.member(u"id");
   PublishResult result;
   result.success = true;
-  result.message = say(input.request.status == u"publish" ? "publish.haravanPublished" : "publish.haravanDrafted");
+  result.message = say(update                               ? "publish.haravanUpdated"
+                       : input.request.status == u"publish" ? "publish.haravanPublished"
+                                                            : "publish.haravanDrafted");
+  if (update && article.member(u"updated_at").is_string()) result.modified = article.member(u"updated_at").string();
   result.post_id = detail::post_id_of(id);
   const auto handle_segment = handle.truthy() ? path_segment(detail::js_text(handle)) : std::nullopt;
   const auto id_segment = path_segment(detail::js_text(id));
@@ -150,7 +171,71 @@ Step read_publish(const OperationInput& input, std::u16string_view stage, const 
   } else if (id_segment) {
     result.post_url = scheme + u"://" + domain + u"/admin/blogs/articles/" + *id_segment;
   }
-  return detail::finish(std::move(result));
+  return result;
+}
+
+// The linked article's address: {base}/web/blogs/{blog}/articles/{id}.json.
+std::optional<std::u16string> linked_article_url(const OperationInput& input) {
+  const HaravanConnection connection = connection_of(input.connection);
+  if (!input.request.post_id) return std::nullopt;
+  const auto blog = path_segment(text::trim(connection.blog_id));
+  const std::u16string id = std::holds_alternative<double>(*input.request.post_id)
+                                ? json::number_to_string(std::get<double>(*input.request.post_id))
+                                : std::get<std::u16string>(*input.request.post_id);
+  const auto article = path_segment(id);
+  if (text::trim(connection.blog_id).empty() || !blog || id.empty() || !article) return std::nullopt;
+  return haravan_api_base(connection.shop_domain) + u"/web/blogs/" + *blog + u"/articles/" + *article + u".json";
+}
+
+HttpRequest update_request(const OperationInput& input, const std::u16string& url) {
+  const HaravanConnection connection = connection_of(input.connection);
+  HttpRequest out{u"PUT", url, {{u"Content-Type", u"application/json"}}, std::nullopt, std::nullopt};
+  for (auto& header : token_headers(connection)) out.headers.push_back(std::move(header));
+  std::u16string id;
+  if (const double* number = std::get_if<double>(&*input.request.post_id)) {
+    id = json::number_to_string(*number);
+  } else {
+    json::append_string(id, std::get<std::u16string>(*input.request.post_id));
+  }
+  out.body = article_body(input.request, id);
+  return out;
+}
+
+// Before writing, the article as the shop has it now: changed since it was read
+// (updated_at), it is not written over unless the user said so.
+Step start_update(const OperationInput& input) {
+  const HaravanConnection connection = connection_of(input.connection);
+  if (normalize_shop_domain(connection.shop_domain).empty()) return detail::fail(say("publish.haravanNeedShop"));
+  if (text::trim(connection.access_token).empty()) return detail::fail(say("publish.haravanNeedToken"));
+  const auto url = linked_article_url(input);
+  if (!url) return detail::fail(say("publish.haravanNoArticle"));
+  if (input.request.overwrite) return detail::send(u"update", update_request(input, *url));
+  return detail::send(u"check", {u"GET", *url, token_headers(connection), std::nullopt, std::nullopt});
+}
+
+Step read_update(const OperationInput& input, std::u16string_view stage, const Reply& reply) {
+  if (reply.answered && reply.status == 404) {
+    PublishResult result;
+    result.deleted = true;
+    result.message = say("publish.haravanArticleDeleted");
+    return detail::finish(std::move(result));
+  }
+  if (!reply.ok()) return failed_publish(reply);
+  const auto body = detail::parse_body(reply);
+  if (!body) return detail::fail(say("publish.haravanUnreadableAnswer"));
+  if (stage == u"check") {
+    json::Value article = body->root().member(u"article");
+    if (!article.truthy()) article = body->root();
+    const json::Value updated = article.member(u"updated_at");
+    if (!updated.is_string() || updated.string() != input.request.modified) {
+      PublishResult result;
+      result.conflict = true;
+      result.message = say("publish.haravanConflict");
+      return detail::finish(std::move(result));
+    }
+    return detail::send(u"update", update_request(input, *linked_article_url(input)));
+  }
+  return detail::finish(article_result(input, body->root(), true));
 }
 
 Step start_test(const OperationInput& input) {
@@ -179,6 +264,7 @@ Step read_test(const OperationInput& input, std::u16string_view, const Reply& re
 constexpr Operation kOperations[] = {
     {u"publishToHaravan", start_publish, read_publish},
     {u"testHaravanConnection", start_test, read_test},
+    {u"updateHaravanArticle", start_update, read_update},
 };
 
 }  // namespace

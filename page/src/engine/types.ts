@@ -243,8 +243,54 @@ export interface PublishRequest {
   content: string;
   metaDescription?: string;
   focusKeyword?: string;
-  status?: 'draft' | 'publish';
+  // WordPress also "future", with dateGmt ("2027-01-02T03:04:05").
+  status?: 'draft' | 'publish' | 'future' | 'private';
   tags?: string[];
+  // WordPress: sent only when set.
+  slug?: string;
+  dateGmt?: string;
+  featuredImage?: string;
+  seoPlugin?: SeoPlugin | '';
+  categories?: number[];
+  tagIds?: number[];
+  // Updating a linked post or article: its id, its last change when read (WordPress
+  // modifiedGmt, Haravan updated_at), the post as read, and whether to write over a later change.
+  postId?: number | string;
+  modified?: string;
+  opened?: RemotePost;
+  overwrite?: boolean;
+  // Listing posts and creating a tag.
+  listStatus?: string;
+  search?: string;
+  page?: number;
+  tagName?: string;
+}
+
+export type SeoPlugin = 'yoast' | 'rankmath';
+
+export interface Term {
+  id: number;
+  name: string;
+}
+
+// A post as the site gives it to its editors: the raw texts, `content` its block markup
+// and `markdown` that markup read as the article's Markdown.
+export interface RemotePost {
+  id?: number | string;
+  title: string;
+  content: string;
+  markdown: string;
+  excerpt: string;
+  status: string;
+  slug: string;
+  link: string;
+  dateGmt: string;
+  modifiedGmt: string;
+  categories: number[];
+  tags: number[];
+  tagTerms: Term[];
+  featuredMedia: number;
+  seo?: { title: string; description: string; focusKeyword: string };
 }
 
 export type PublishPlatform = 'wordpress' | 'haravan' | 'webhook';
@@ -257,6 +303,20 @@ export interface PublishResult {
   postUrl?: string;
   // The program's sentence by its code; what came from outside is a parameter, already redacted.
   message: EngineMessage;
+  // The reading operations' answers: a page of posts, one post, the site's terms, plugin and time zone.
+  posts?: RemotePost[];
+  totalPages?: number;
+  post?: RemotePost;
+  terms?: Term[];
+  seoPlugin?: SeoPlugin;
+  timeZone?: string;
+  gmtOffset?: number;
+  // An update: changed on the site since it was read (nothing written; `post` is the
+  // site's version), or gone; the new last change; the SEO fields the site could not keep.
+  conflict?: boolean;
+  deleted?: boolean;
+  modified?: string;
+  notWritten?: string[];
 }
 
 export type PublishOperation =
@@ -265,7 +325,14 @@ export type PublishOperation =
   | 'publishToHaravan'
   | 'testHaravanConnection'
   | 'publishToWebhook'
-  | 'testWebhookConnection';
+  | 'testWebhookConnection'
+  | 'readWordPressSite'
+  | 'listWordPressPosts'
+  | 'openWordPressPost'
+  | 'updateWordPressPost'
+  | 'listWordPressCategories'
+  | 'createWordPressTag'
+  | 'updateHaravanArticle';
 
 export interface PublishInput {
   operation: PublishOperation;
@@ -291,7 +358,7 @@ export interface UploadedImage {
 // One request to send, in order; the headers as name and value pairs.
 export interface PublishHttpRequest {
   stage: string;
-  method: 'GET' | 'POST';
+  method: 'GET' | 'POST' | 'PUT';
   url: string;
   headers: [string, string][];
   body?: string;
@@ -302,7 +369,9 @@ export interface PublishHttpRequest {
 // What the request came back with: the answer (body "" when unreadable), or the
 // network layer's failure text for none (a refused redirect included), with
 // missingImage when the request's bodyImage is not in the project.
-export type PublishReply = { status: number; statusText: string; body: string } | { failure: string; missingImage?: boolean };
+// The answer's headers that the steps read (X-WP-TotalPages) go along by name.
+export type PublishReply =
+  { status: number; statusText: string; body: string; headers?: Record<string, string> } | { failure: string; missingImage?: boolean };
 
 // The next request to send, the finished and already redacted result, or the
 // message the operation throws (a credential beyond Latin-1).

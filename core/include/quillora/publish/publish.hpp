@@ -33,14 +33,54 @@ struct Connection {
   std::span<const Header> object(std::u16string_view name) const;
 };
 
-struct PublishRequest {
-  std::u16string title, content, meta_description, focus_keyword;
-  std::u16string status = u"draft";  // "draft" or "publish"
-  std::optional<std::vector<std::u16string>> tags;
-};
-
 // A number or a string, as the answer gave it.
 using PostId = std::variant<double, std::u16string>;
+
+// A category or a tag of a site.
+struct Term {
+  double id = 0;
+  std::u16string name;
+  bool operator==(const Term&) const = default;
+};
+
+// The SEO plugin's fields of a post: its SEO title, meta description and focus keyword.
+struct SeoFields {
+  std::u16string title, description, focus_keyword;
+  bool operator==(const SeoFields&) const = default;
+};
+
+// A post as the site gives it to its editors (context=edit): the raw texts, its block
+// markup as `content`.
+struct RemotePost {
+  std::optional<PostId> id;
+  std::u16string title, content, excerpt, status, slug, link, date_gmt, modified_gmt;
+  std::vector<double> categories, tags;
+  std::vector<Term> tag_terms;  // the tags' names, when the answer embeds them
+  std::u16string markdown;      // `content` read as the article's Markdown
+  double featured_media = 0;
+  std::optional<SeoFields> seo;  // when the post carries the SEO plugin's fields
+};
+
+struct PublishRequest {
+  std::u16string title, content, meta_description, focus_keyword;
+  std::u16string status = u"draft";  // "draft", "publish", or for WordPress "future" with date_gmt
+  std::optional<std::vector<std::u16string>> tags;
+  // WordPress: the address slug, the terms by id, the schedule ("2027-01-02T03:04:05"),
+  // the featured image (a local image of the project) and the site's SEO plugin
+  // ("yoast", "rankmath" or "" for none), each sent only when set.
+  std::u16string slug, date_gmt, featured_image, seo_plugin;
+  std::optional<std::vector<double>> categories, tag_ids;
+  // Updating a linked post or article: its id, the time the site gave as its last change
+  // when it was read (WordPress modified_gmt, Haravan updated_at), the post as it was
+  // read, and whether to write over a later change on the site.
+  std::optional<PostId> post_id;
+  std::u16string modified;
+  std::optional<RemotePost> opened;
+  bool overwrite = false;
+  // Listing posts (a status filter, a search and a page from 1) and creating a tag.
+  std::u16string list_status, search, tag_name;
+  double page = 1;
+};
 
 struct PublishResult {
   std::u16string platform;  // "" for a target whose results leave it to the caller (WordPress)
@@ -50,6 +90,20 @@ struct PublishResult {
   // The program's sentence by its code; what came from outside (a server's text, an
   // address, a name) is a parameter, and only the parameters are redacted.
   messages::Message message;
+  // What the reading operations give: a page of posts and the number of pages, one
+  // post, the site's terms, the site's SEO plugin and time zone.
+  std::vector<RemotePost> posts;
+  std::optional<double> total_pages;
+  std::optional<RemotePost> post;
+  std::vector<Term> terms;
+  std::u16string seo_plugin, time_zone;
+  std::optional<double> gmt_offset;
+  // An update: the site changed the post since it was read (nothing was written, `post`
+  // is the site's version), or the post is gone (deleted or in the trash); after an
+  // update the post's new last-change time; the fields the site could not keep.
+  bool conflict = false, deleted = false;
+  std::u16string modified;
+  std::vector<std::u16string> not_written;
 };
 
 struct HttpRequest {
@@ -68,7 +122,10 @@ struct Reply {
   std::u16string status_text;
   std::u16string body;  // "" when it could not be read
   std::u16string failure;
-  bool missing_image = false;  // the body_image the request named is not in the project
+  bool missing_image = false;   // the body_image the request named is not in the project
+  std::vector<Header> headers;  // the answer's headers the page passes on (X-WP-TotalPages)
+  // A header's value by its name in any letter case; "" when the answer has none.
+  std::u16string_view header(std::u16string_view name) const;
   bool ok() const { return answered && status >= 200 && status <= 299; }
 };
 
