@@ -38,6 +38,11 @@ export interface WordPressPostLink {
   postId: number;
   modifiedGmt: string;
   markup: string;
+  // The post's other fields as read, so that an update sends only what changed.
+  title?: string;
+  excerpt?: string;
+  status?: string;
+  slug?: string;
 }
 
 export type Language = 'vi' | 'en';

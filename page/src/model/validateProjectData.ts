@@ -46,7 +46,8 @@ const isValidPostLink = (link: unknown): boolean =>
   Number.isSafeInteger(link.postId) &&
   (link.postId as number) > 0 &&
   isString(link.modifiedGmt) &&
-  isString(link.markup);
+  isString(link.markup) &&
+  ['title', 'excerpt', 'status', 'slug'].every((key) => !(key in link) || isString(link[key]));
 
 const hasArticleId = (article: unknown): article is Fields & { id: string } =>
   isPlainObject(article) && isString(article.id) && article.id !== '';

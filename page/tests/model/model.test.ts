@@ -65,6 +65,16 @@ describe('validateArticleList', () => {
       [article({ wordpressPost: { ...postLink, markup: undefined as unknown as string } })],
       articleMessage,
     ],
+    [
+      'a post link with the fields as read',
+      [article({ wordpressPost: { ...postLink, title: 'T', excerpt: '', status: 'publish', slug: 's' } })],
+      null,
+    ],
+    [
+      'a post link whose status is a number',
+      [article({ wordpressPost: { ...postLink, status: 1 as unknown as string } })],
+      articleMessage,
+    ],
     ['a post id of zero', [article({ wordpressPost: { ...postLink, postId: 0 } })], articleMessage],
     ['a post id given as text', [article({ wordpressPost: { ...postLink, postId: '7' as unknown as number } })], articleMessage],
     // Element by element: the first article's outline fails before the second article's id.
