@@ -119,6 +119,10 @@ function eachRevision<C extends IDBCursor>(request: IDBRequest<C | null>, guard:
 }
 
 const blankKeys = (settings: Record<string, unknown>) => ({ ...settings, geminiApiKey: '', geminiApiKeys: [] });
+// Settings with anything in the key fields (each start rewrites only those).
+const holdsKeys = (settings: unknown): settings is Record<string, unknown> =>
+  isPlainObject(settings) &&
+  (settings.geminiApiKey !== '' || !Array.isArray(settings.geminiApiKeys) || settings.geminiApiKeys.length > 0);
 
 export class ProjectStore {
   private readonly revisions = new Map<number, KnownRevision>();
@@ -426,9 +430,9 @@ export class ProjectStore {
         guard,
         (cursor) => {
           const stored = cursor.value as StoredRevision;
-          if (isPlainObject(stored.settings)) cursor.update({ ...stored, settings: blankKeys(stored.settings) });
+          if (holdsKeys(stored.settings)) cursor.update({ ...stored, settings: blankKeys(stored.settings) });
           const data = stored.data;
-          if (isPlainObject(data) && isPlainObject(data.settings)) {
+          if (isPlainObject(data) && holdsKeys(data.settings)) {
             cursor.update({ ...stored, data: { ...data, settings: blankKeys(data.settings) } });
           }
         },

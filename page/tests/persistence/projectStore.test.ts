@@ -1,4 +1,4 @@
-import { IDBFactory, IDBObjectStore } from 'fake-indexeddb';
+import { IDBCursor, IDBFactory, IDBObjectStore } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../../src/model/defaults';
 import { onboardingSample } from '../../src/model/onboardingSample';
@@ -230,5 +230,17 @@ describe('scrubSecrets', () => {
     const records = await store.records();
     expect(JSON.stringify(records)).not.toContain(canary);
     expect(records[1]).toMatchObject({ data: 'not a library' });
+  });
+
+  it('rewrites only the snapshots that hold a key', async () => {
+    await store.save(defaults, 0, false);
+    // As stored: the manifest without the articles the store's readers add.
+    const { data: _articles, ...clean } = ((await store.records()) as Array<Record<string, unknown>>)[0]!;
+    await putRaw([{ ...clean, revision: 2, settings: { ...defaults.settings, geminiApiKeys: [canary] } }]);
+    const update = vi.spyOn(IDBCursor.prototype, 'update');
+    await store.scrubSecrets();
+    expect(update.mock.calls.map(([record]) => (record as { revision: number }).revision)).toEqual([2]);
+    expect(JSON.stringify(await store.records())).not.toContain(canary);
+    expect((await store.history()).map((record) => record.revision)).toEqual([2, 1]);
   });
 });
