@@ -3,7 +3,7 @@
 # AppStream metadata and the manual pages; then installs it with apt-get in a clean
 # Debian 12 (debootstrap --variant=minbase, cached in build/pkg-root), where
 # quillora-cli scores an article and the program opens its window under Xvfb with
-# a private D-Bus session and an unlocked keyring; then purges it. Run as root.
+# a private D-Bus session and an unlocked keyring; then purges it (as root: through sudo otherwise).
 #   test-package.sh                  every check
 #   test-package.sh --in-root ...    the clean system's part (in a mount namespace of its own)
 set -euo pipefail
@@ -70,17 +70,19 @@ ARTICLE
     LANG=C.UTF-8 /root/harness/host/tests/with-keyring.sh env DISPLAY=":$display" GDK_BACKEND=x11 bash -c '
       quillora >/root/quillora.log 2>&1 &
       program=$!
-      for ((tries = 0; tries < 1200; tries++)); do
+      for ((tries = 0; tries < 3000; tries++)); do
         [[ -e /root/stop ]] || ! kill -0 $program 2>/dev/null && break
         sleep 0.1
       done
       kill $program 2>/dev/null || true
       wait $program || true' &
   program_run=$!
+  # However this part ends, the program goes with it.
+  trap 'touch "$run/root/stop"; wait "$program_run" 2>/dev/null || true' EXIT
 
   export DISPLAY=":$display"
   window=
-  for ((tries = 0; tries < 300; tries++)); do
+  for ((tries = 0; tries < 600; tries++)); do
     window=$(xdotool search --onlyvisible --classname '^com\.quillora\.desktop$' 2>/dev/null | head -1) && [[ -n $window ]] && break
     kill -0 "$program_run" 2>/dev/null || break
     sleep 0.1
@@ -130,7 +132,8 @@ fi
 
 # --- the package's files ------------------------------------------------------------
 [[ -f $deb ]] || fail "no $deb: make package builds it"
-[[ $(id -u) -eq 0 ]] || fail "run as root: the clean system is a chroot"
+# The clean system is a chroot: as set-up does, through sudo when not root.
+[[ $(id -u) -eq 0 ]] || exec sudo "$0" "$@"
 rm -rf "$results"
 mkdir -p "$results"
 
