@@ -173,6 +173,7 @@ void write_result(JsonWriter& out, const PublishResult& result) {
   if (result.gmt_offset) out.key(u"gmtOffset").number(*result.gmt_offset);
   if (result.conflict) out.key(u"conflict").boolean(true);
   if (result.deleted) out.key(u"deleted").boolean(true);
+  if (result.missed_schedule) out.key(u"missedSchedule").boolean(true);
   if (!result.modified.empty()) out.key(u"modified").string(result.modified);
   if (!result.not_written.empty()) {
     out.key(u"notWritten").begin_array();

@@ -599,7 +599,31 @@ Step start_open(const OperationInput& input) {
   });
 }
 
-Step read_open(const OperationInput&, std::u16string_view, const Reply& reply) {
+// Milliseconds since the Unix epoch as the site writes its GMT times.
+std::u16string utc_text(double milliseconds) {
+  const std::int64_t seconds = static_cast<std::int64_t>(milliseconds / 1000);
+  std::int64_t days = seconds / 86400;
+  const std::int64_t rest = seconds % 86400;
+  // Days to a civil date (the proleptic Gregorian calendar).
+  days += 719468;
+  const std::int64_t era = days / 146097;
+  const std::int64_t day_of_era = days - era * 146097;
+  const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t month_index = (5 * day_of_year + 2) / 153;
+  const std::int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
+  const std::int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
+  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+  auto two = [](std::int64_t value) {
+    return std::u16string(1, static_cast<char16_t>(u'0' + value / 10)) + static_cast<char16_t>(u'0' + value % 10);
+  };
+  std::u16string out = json::number_to_string(static_cast<double>(year));
+  out += u'-' + two(month) + u'-' + two(day) + u'T' + two(rest / 3600) + u':' + two(rest / 60 % 60) + u':' +
+         two(rest % 60);
+  return out;
+}
+
+Step read_open(const OperationInput& input, std::u16string_view, const Reply& reply) {
   if (reply.answered && reply.status == 404) return post_deleted();
   Step ended;
   const auto body = answer_of(reply, ended);
@@ -611,6 +635,9 @@ Step read_open(const OperationInput&, std::u16string_view, const Reply& reply) {
   result.post_id = post.id;
   if (!post.link.empty()) result.post_url = post.link;
   result.message = say("publish.wordpressPostOpened", {{"title", post.title}});
+  // date_gmt is "YYYY-MM-DDTHH:MM:SS", which compares as text in time order.
+  result.missed_schedule = post.status == u"future" && input.timestamp > 0 && !post.date_gmt.empty() &&
+                           post.date_gmt < utc_text(input.timestamp);
   result.post = std::move(post);
   return detail::finish(std::move(result));
 }

@@ -315,6 +315,8 @@ export interface PublishResult {
   // site's version), or gone; the new last change; the SEO fields the site could not keep.
   conflict?: boolean;
   deleted?: boolean;
+  // An opened post still scheduled for a time already past: the site missed its schedule.
+  missedSchedule?: boolean;
   modified?: string;
   notWritten?: string[];
 }

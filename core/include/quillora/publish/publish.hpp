@@ -102,6 +102,9 @@ struct PublishResult {
   // is the site's version), or the post is gone (deleted or in the trash); after an
   // update the post's new last-change time; the fields the site could not keep.
   bool conflict = false, deleted = false;
+  // An opened post still scheduled for a time already past when it was read: the site
+  // failed to publish it on time.
+  bool missed_schedule = false;
   std::u16string modified;
   std::vector<std::u16string> not_written;
 };
