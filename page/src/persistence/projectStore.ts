@@ -59,12 +59,8 @@ interface SnapshotMark {
   checkpoint: boolean;
 }
 
-// Of the records there before a write: the first valid record of each minute and
-// every checkpoint, of which the 20 newest stay. Damaged records are never deleted.
-export function revisionsToThin(previous: readonly unknown[]): number[] {
-  return thinnedRevisions(previous.filter(isValidSnapshot).map(markOf));
-}
-
+// Of the valid snapshots there before a write: the first of each minute and every
+// checkpoint, of which the 20 newest stay. Damaged ones are never deleted.
 function thinnedRevisions(marks: readonly SnapshotMark[]): number[] {
   const valid = [...marks].sort((left, right) => left.revision - right.revision);
   const candidates = new Set<number>();
