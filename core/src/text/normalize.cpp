@@ -302,13 +302,15 @@ bool is_nfc_quick(std::u16string_view text) {
     // Latin, Vietnamese included, lies below the marks or in the precomposed block
     // U+1E00-U+1EFF, where nothing needs a look: a block of those alone is passed by a
     // comparison that vectorises, before any table look. Units below U+0300 are those
-    // whose high byte is 0 to 2, so the high byte alone decides.
-    std::uint16_t other = 0;
+    // whose high byte is 0 to 2, so the high byte alone decides: the block passes when
+    // every unit above U+02FF is in U+1E00-U+1EFF, counted apart in two sums.
+    std::uint16_t above = 0, precomposed = 0;
     for (std::size_t k = i; k < end; ++k) {
-      const std::uint16_t high = static_cast<std::uint16_t>(text[k] >> 8);
-      other |= static_cast<std::uint16_t>((high > 2) & (high != 0x1E));
+      const auto high = static_cast<std::int16_t>(text[k] >> 8);  // signed: one compare per lane
+      above = static_cast<std::uint16_t>(above + (high > 2));
+      precomposed = static_cast<std::uint16_t>(precomposed + (high == 0x1E));
     }
-    if (other == 0) {
+    if (above == precomposed) {
       i = end;
       continue;
     }
