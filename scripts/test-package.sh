@@ -83,7 +83,7 @@ ARTICLE
   export DISPLAY=":$display"
   window=
   for ((tries = 0; tries < 600; tries++)); do
-    window=$(xdotool search --onlyvisible --classname '^com\.quillora\.desktop$' 2>/dev/null | head -1) && [[ -n $window ]] && break
+    window=$(xdotool search --onlyvisible --class '^com\.quillora\.desktop$' 2>/dev/null | head -1) && [[ -n $window ]] && break
     kill -0 "$program_run" 2>/dev/null || break
     sleep 0.1
   done

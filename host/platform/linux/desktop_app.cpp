@@ -149,10 +149,10 @@ int run_desktop_app(int argc, char** argv, const StartOptions& options) {
   if (!options.automation) remove_inspector_variables();
   prefer_cpu_painting_on_software_renderer();
   spell::use_own_dictionaries();
+  if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
   // The window's class on X11 is the application id, which the desktop entry's
   // StartupWMClass names, whatever the file the program was started from.
-  g_set_prgname(std::string(kIdentifier).c_str());
-  if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display");
+  gdk_set_program_class(std::string(kIdentifier).c_str());
   DesktopApp app;
   app.options = options;
   app.commands = std::make_unique<NativeCommands>(
