@@ -2,13 +2,13 @@
 // above the screens, so its target, status and last result outlive closing it,
 // switching screens and switching articles; only the fields reload on opening.
 import { useEffect, useRef, useState } from 'react';
-import { CheckCircle2, ExternalLink, Loader2, Send, Share2, XCircle } from 'lucide-react';
-import { countPublishWords } from '../engine';
+import { CheckCircle2, ExternalLink, Loader2, RefreshCw, Send, Share2, XCircle } from 'lucide-react';
+import { countPublishWords, toWordPressBlocksOver, type RemotePost } from '../engine';
 import { errorText } from '../i18n/errorText';
 import { useLanguage, useText } from '../i18n/language';
 import { useLocalizedDialogue } from '../i18n/localizedDialogue';
 import { formatMessage, MessageError, type Message } from '../i18n/messages';
-import type { Article } from '../model/types';
+import type { Article, WordPressPostLink } from '../model/types';
 import { ConnectionFields } from './ConnectionFields';
 import { saveConnection, storedConnections, type Connections } from './connections';
 import { publishRequestOf } from './publishRequestOf';
@@ -16,6 +16,8 @@ import { runTarget } from './runTarget';
 import { missingField, type ConnectionFields as Fields } from './target';
 import { publishTargets } from './targets';
 import type { PublishPlatform, PublishResult, PublishStatus } from './types';
+import { WordPressUpdate } from './WordPressUpdate';
+import { linkAfterUpdate, siteKey, updatePost } from './wordpressPosts';
 import { DialogCloseButton } from '../ui/DialogCloseButton';
 
 export interface PublishModalProps {
@@ -25,6 +27,11 @@ export interface PublishModalProps {
   // A post or shop article now at this address: the article remembers it, so that other
   // articles can link to it.
   onPublished?: (articleId: string, publishedUrl: string) => void;
+  // A linked article's post after an update, or none once the post is gone and the
+  // article is to be published as a new one.
+  onLinked?: (articleId: string, link: WordPressPostLink | undefined) => void;
+  // The site's version of a post that changed after it was opened, as a new article.
+  onOpenSiteVersion?: (articleId: string, site: string, post: RemotePost) => void;
 }
 
 // A thrown failure as a parameter of the prefix: a message of the program's own, or the
@@ -32,7 +39,7 @@ export interface PublishModalProps {
 const detailOf = (error: unknown, language: string): Message | string =>
   error instanceof MessageError ? { code: error.code, params: error.params } : errorText(error, language);
 
-export function PublishModal({ open, onClose, article, onPublished }: PublishModalProps) {
+export function PublishModal({ open, onClose, article, onPublished, onLinked, onOpenSiteVersion }: PublishModalProps) {
   const language = useLanguage();
   const dictionary = useText();
   const text = dictionary.publish;
@@ -44,6 +51,7 @@ export function PublishModal({ open, onClose, article, onPublished }: PublishMod
   const [publishing, setPublishing] = useState(false);
   const [testing, setTesting] = useState(false);
   const [result, setResult] = useState<PublishResult | null>(null);
+  const [updating, setUpdating] = useState(false);
 
   useEffect(() => {
     if (open) setConnections(storedConnections(publishTargets));
@@ -56,7 +64,7 @@ export function PublishModal({ open, onClose, article, onPublished }: PublishMod
   }, [result, open, connections]);
 
   if (!open || !connections) return null;
-  const busy = testing || publishing;
+  const busy = testing || publishing || updating;
   const target = publishTargets.find((candidate) => candidate.platform === platform)!;
 
   const choosePlatform = (next: PublishPlatform) => {
@@ -108,6 +116,41 @@ export function PublishModal({ open, onClose, article, onPublished }: PublishMod
       setPublishing(false);
     }
   };
+
+  // The linked post's update: only for the site it was opened from.
+  const typedSite = platform === 'wordpress' ? connections.wordpress : undefined;
+  const link = article?.wordpressPost;
+  const linked = link && typedSite && !missingField(target, typedSite) && siteKey(typedSite) === link.siteUrl ? link : undefined;
+  const update = async (overwrite: boolean) => {
+    if (!article || !linked || !typedSite) return;
+    setUpdating(true);
+    setResult(null);
+    try {
+      await saveConnection(target, typedSite);
+      const updated = await updatePost(typedSite, article, overwrite);
+      setResult(updated);
+      if (updated.success) {
+        onLinked?.(article.id, linkAfterUpdate(article, updated.modified, toWordPressBlocksOver(article.content, linked.markup)));
+        if (updated.postUrl) onPublished?.(article.id, updated.postUrl);
+      }
+    } catch (error) {
+      setResult({ platform, success: false, message: { code: 'publish.failed', params: { detail: detailOf(error, language) } } });
+    } finally {
+      setUpdating(false);
+    }
+  };
+  const openSiteVersion = () => {
+    if (!article || !linked || !result?.post) return;
+    onOpenSiteVersion?.(article.id, linked.siteUrl, result.post);
+    setResult(null);
+    onClose();
+  };
+  const publishAsNew = () => {
+    if (!article) return;
+    onLinked?.(article.id, undefined);
+    setResult(null);
+  };
+  const question = result && (result.conflict || result.deleted) ? result : null;
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/50 p-4" role="presentation">
@@ -186,7 +229,19 @@ export function PublishModal({ open, onClose, article, onPublished }: PublishMod
             </div>
           </div>
 
-          {result && (
+          {linked && (
+            <WordPressUpdate
+              link={linked}
+              question={question}
+              busy={busy}
+              onOverwrite={() => void update(true)}
+              onOpenSiteVersion={openSiteVersion}
+              onPublishAsNew={publishAsNew}
+              onCancel={() => setResult(null)}
+            />
+          )}
+
+          {result && !question && (
             <div
               ref={resultBox}
               data-testid="publish-result-box"
@@ -226,12 +281,24 @@ export function PublishModal({ open, onClose, article, onPublished }: PublishMod
           </button>
           <button
             type="button"
-            disabled={publishing}
+            disabled={publishing || updating}
             onClick={onClose}
             className="rounded-xl px-4 py-2 text-sm font-semibold text-slate-600 hover:bg-slate-100 disabled:opacity-50"
           >
             {text.cancel}
           </button>
+          {linked && (
+            <button
+              type="button"
+              data-testid="btn-update-wp-post"
+              disabled={busy}
+              onClick={() => void update(false)}
+              className="flex items-center gap-2 rounded-xl bg-emerald-600 px-4 py-2 text-sm font-bold text-white hover:bg-emerald-700 disabled:opacity-50"
+            >
+              {updating ? <Loader2 size={15} className="animate-spin motion-reduce:animate-none" /> : <RefreshCw size={15} />}
+              {say({ code: updating ? 'page.wpUpdating' : 'page.wpUpdatePost' })}
+            </button>
+          )}
           <button
             type="button"
             data-testid="btn-do-publish"

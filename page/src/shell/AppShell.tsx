@@ -23,7 +23,8 @@ import {
   resetToSample,
   updateActiveArticle,
 } from '../model/library';
-import type { AppSettings, Article } from '../model/types';
+import type { AppSettings, Article, WordPressPostLink } from '../model/types';
+import type { RemotePost } from '../engine';
 import { exportBackup, importBackup } from '../persistence/backupTransfer';
 import { ProjectSession } from '../persistence/projectSession';
 import type { LoadResult, ProjectStore } from '../persistence/projectStore';
@@ -32,6 +33,8 @@ import { useLeaveProtection } from '../persistence/useLeaveProtection';
 import { useProjectSession } from '../persistence/useProjectSession';
 import { WorkspacePage } from '../pages/workspace/WorkspacePage';
 import { PublishModal } from '../publish/PublishModal';
+import { OpenFromWordPressDialog } from '../publish/OpenFromWordPressDialog';
+import { openPostInLibrary, openSiteVersion, withLink } from '../publish/wordpressPosts';
 import { useDialogs } from '../ui/useDialogs';
 import { ErrorBoundary } from '../ui/ErrorBoundary';
 import { KeyRotationToast } from './KeyRotationToast';
@@ -189,6 +192,35 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
     [session],
   );
 
+  const openWordPressPost = useCallback(
+    (site: string, post: RemotePost) => {
+      session.setData((current) => {
+        const next = openPostInLibrary(current, site, post);
+        setActiveId(next.activeId);
+        return next.project;
+      });
+      open('workspace');
+    },
+    [session, open],
+  );
+
+  const relink = useCallback(
+    (articleId: string, wordpressPost: WordPressPostLink | undefined) =>
+      session.setData((current) => withLink(current, articleId, wordpressPost)),
+    [session],
+  );
+  const openSiteCopy = useCallback(
+    (articleId: string, site: string, post: RemotePost) => {
+      session.setData((current) => {
+        const next = openSiteVersion(current, articleId, site, post);
+        setActiveId(next.activeId);
+        return next.project;
+      });
+      open('workspace');
+    },
+    [session, open],
+  );
+
   const saveSettings = useCallback((next: AppSettings) => session.setSettings(next), [session]);
   const onKeyRotated = useCallback(
     (nextIndex: number, nextKey: string) =>
@@ -329,7 +361,12 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
             onClose={closePublish}
             article={active}
             onPublished={markPublished}
+            onLinked={relink}
+            onOpenSiteVersion={openSiteCopy}
           />
+        </ErrorBoundary>
+        <ErrorBoundary language={language}>
+          <OpenFromWordPressDialog articles={data.articles} onOpen={openWordPressPost} />
         </ErrorBoundary>
         {unavailable && (
           <ErrorBoundary language={language} onClose={() => setUnavailable(null)}>

@@ -4,6 +4,7 @@ import {
   Check,
   ChevronDown,
   Clock,
+  CloudDownload,
   Copy,
   Download,
   FileDown,
@@ -17,11 +18,12 @@ import {
 } from 'lucide-react';
 import { geminiModelCatalogue, modelLabel } from '../ai/modelCatalogue';
 import { useLanguage, useText } from '../i18n/language';
-import { noticeText } from '../i18n/messages';
+import { formatMessage, noticeText } from '../i18n/messages';
 import { SaveStatusBadge } from '../persistence/SaveStatusLabel';
 import type { SaveStatusSource } from '../persistence/useProjectSession';
 import { Button } from '../ui/Button';
 import { MenuDivider, MenuItem } from '../ui/MenuItem';
+import { showOpenFromWordPress } from '../publish/OpenFromWordPressDialog';
 import { useDismiss } from '../ui/useDismiss';
 
 export type WorkspaceTab = 'all' | 'editor';
@@ -256,6 +258,9 @@ export const WorkspaceTopBar = withLatestCallbacks(
                 </MenuItem>
                 <MenuItem testId="menu-item-publish-cms" onClick={run(actions.openPublish)}>
                   <Send size={15} /> {text.topBar.menuPublish}
+                </MenuItem>
+                <MenuItem testId="btn-open-from-wordpress" onClick={run(showOpenFromWordPress)}>
+                  <CloudDownload size={15} /> {formatMessage({ code: 'page.wpOpenButton' }, language)}
                 </MenuItem>
                 <MenuItem
                   testId="menu-item-export-docx"

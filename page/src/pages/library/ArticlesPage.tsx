@@ -23,6 +23,7 @@ import type { Article } from '../../model/types';
 import { exportArticleDocx } from '../../docx/exportArticleDocx';
 import { wordExportSources } from './wordExportSources';
 import { Button } from '../../ui/Button';
+import { OpenFromWordPressButton } from '../../publish/OpenFromWordPressDialog';
 import { useRowWindow } from './useRowWindow';
 import { figuresOf } from './articleFigures';
 import { matchingRows, sortedRows, type ScoreFilter, type SortKey, type ScoredArticle } from './visibleRows';
@@ -430,6 +431,7 @@ const Header = memo(function Header({ text, onExportBackup, onNew, onImportBacku
         >
           <Upload size={16} /> {text.articles.restoreData}
         </button>
+        <OpenFromWordPressButton className={headerButton} />
         <Button
           tone="primary"
           testId="btn-articles-new"

@@ -1,0 +1,85 @@
+// The publish dialog's part for an article opened from a WordPress post: which post an
+// update writes to, and the question when the site changed the post since it was
+// opened (overwrite, open the site's version, cancel) or the post is gone.
+import { AlertTriangle, Link2 } from 'lucide-react';
+import { useLanguage } from '../i18n/language';
+import { formatMessage, type Message } from '../i18n/messages';
+import type { WordPressPostLink } from '../model/types';
+import type { PublishResult } from './types';
+
+export interface WordPressUpdateProps {
+  link: WordPressPostLink;
+  // A result that asks: a conflict or a deleted post.
+  question: PublishResult | null;
+  busy: boolean;
+  onOverwrite: () => void;
+  onOpenSiteVersion: () => void;
+  onPublishAsNew: () => void;
+  onCancel: () => void;
+}
+
+const choice =
+  'rounded-xl border px-3 py-1.5 text-sm font-semibold disabled:opacity-50 border-amber-300 bg-white text-amber-900 hover:bg-amber-100';
+
+export function WordPressUpdate({
+  link,
+  question,
+  busy,
+  onOverwrite,
+  onOpenSiteVersion,
+  onPublishAsNew,
+  onCancel,
+}: WordPressUpdateProps) {
+  const language = useLanguage();
+  const say = (message: Message) => formatMessage(message, language);
+  return (
+    <>
+      <p
+        data-testid="wp-linked-post"
+        className="flex items-start gap-2 rounded-xl border border-indigo-100 bg-indigo-50 px-4 py-3 text-xs text-indigo-800"
+      >
+        <Link2 size={15} className="mt-px shrink-0" />
+        {say({ code: 'page.wpLinkedPost', params: { id: link.postId, site: link.siteUrl } })}
+      </p>
+      {question && (
+        <div
+          data-testid="wp-conflict"
+          role="alertdialog"
+          aria-labelledby="wp-conflict-title"
+          className="rounded-xl border border-amber-300 bg-amber-50 px-4 py-3 text-sm text-amber-900"
+        >
+          <p id="wp-conflict-title" className="flex items-center gap-2 font-bold">
+            <AlertTriangle size={16} />
+            {question.conflict ? say({ code: 'page.wpConflictTitle' }) : say(question.message)}
+          </p>
+          {question.conflict && <p className="mt-1">{say(question.message)}</p>}
+          <div className="mt-3 flex flex-wrap gap-2">
+            {question.conflict ? (
+              <>
+                <button type="button" data-testid="btn-wp-conflict-overwrite" disabled={busy} onClick={onOverwrite} className={choice}>
+                  {say({ code: 'page.wpConflictOverwrite' })}
+                </button>
+                <button
+                  type="button"
+                  data-testid="btn-wp-conflict-open-site"
+                  disabled={busy || !question.post}
+                  onClick={onOpenSiteVersion}
+                  className={choice}
+                >
+                  {say({ code: 'page.wpConflictOpenSite' })}
+                </button>
+              </>
+            ) : (
+              <button type="button" data-testid="btn-wp-publish-as-new" disabled={busy} onClick={onPublishAsNew} className={choice}>
+                {say({ code: 'page.wpPublishAsNew' })}
+              </button>
+            )}
+            <button type="button" data-testid="btn-wp-conflict-cancel" disabled={busy} onClick={onCancel} className={choice}>
+              {say({ code: 'page.wpConflictCancel' })}
+            </button>
+          </div>
+        </div>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,85 @@
+// A WordPress site's posts endpoints as a fetch stand-in: listing with paging, search and
+// status, reading one in the edit context, updating and creating. It keeps every request
+// so that a test can see what was written.
+export interface SitePost {
+  id: number;
+  title: string;
+  content: string;
+  excerpt: string;
+  status: string;
+  slug?: string;
+  date_gmt?: string;
+  modified_gmt: string;
+  meta?: Record<string, string>;
+  tags?: Array<{ id: number; name: string }>;
+}
+
+export interface SentRequest {
+  method: string;
+  url: URL;
+  body?: Record<string, unknown>;
+}
+
+export const site = 'https://blog.example';
+
+function answer(post: SitePost) {
+  return {
+    id: post.id,
+    title: { raw: post.title, rendered: post.title },
+    content: { raw: post.content, rendered: '' },
+    excerpt: { raw: post.excerpt, rendered: '' },
+    status: post.status,
+    slug: post.slug ?? `post-${post.id}`,
+    link: `${site}/?p=${post.id}`,
+    date_gmt: post.date_gmt ?? '2026-12-30T08:00:00',
+    modified_gmt: post.modified_gmt,
+    categories: [],
+    tags: (post.tags ?? []).map((tag) => tag.id),
+    featured_media: 0,
+    meta: post.meta ?? {},
+    _embedded: { 'wp:term': [[], (post.tags ?? []).map((tag) => ({ ...tag, taxonomy: 'post_tag' }))] },
+  };
+}
+
+const json = (value: unknown, status = 200, headers: Record<string, string> = {}) =>
+  new Response(JSON.stringify(value), { status, headers: { 'Content-Type': 'application/json', ...headers } });
+
+export function fakeWordPress(posts: SitePost[], perPage = 20) {
+  const sent: SentRequest[] = [];
+  let clock = 0;
+  const fetch = async (input: RequestInfo | URL, init?: RequestInit): Promise<Response> => {
+    const url = new URL(String(input));
+    const method = init?.method ?? 'GET';
+    const body = typeof init?.body === 'string' ? (JSON.parse(init.body) as Record<string, unknown>) : undefined;
+    sent.push({ method, url, ...(body ? { body } : {}) });
+    const path = url.pathname.replace(/^\/wp-json\/wp\/v2/, '');
+    if (path === '/posts' && method === 'GET') {
+      const statuses = (url.searchParams.get('status') ?? '').split(',');
+      const search = (url.searchParams.get('search') ?? '').toLowerCase();
+      const found = posts.filter((post) => statuses.includes(post.status) && post.title.toLowerCase().includes(search));
+      const page = Number(url.searchParams.get('page') ?? '1');
+      const pages = Math.max(1, Math.ceil(found.length / perPage));
+      return json(found.slice((page - 1) * perPage, page * perPage).map(answer), 200, { 'X-WP-TotalPages': String(pages) });
+    }
+    const one = /^\/posts\/(\d+)$/.exec(path);
+    const post = one ? posts.find((candidate) => candidate.id === Number(one[1])) : undefined;
+    if (one && !post) return json({ code: 'rest_post_invalid_id', message: 'Invalid post ID.' }, 404);
+    if (post && method === 'GET') return json(answer(post));
+    if (post && method === 'POST') {
+      if (typeof body?.title === 'string') post.title = body.title;
+      if (typeof body?.content === 'string') post.content = body.content;
+      if (typeof body?.excerpt === 'string') post.excerpt = body.excerpt;
+      if (typeof body?.status === 'string') post.status = body.status;
+      post.modified_gmt = `2027-01-01T06:00:${String((clock += 1)).padStart(2, '0')}`;
+      return json(answer(post));
+    }
+    return json({ message: 'No route' }, 404);
+  };
+  // A change made on the site by someone else.
+  const editOnSite = (id: number, title: string) => {
+    const post = posts.find((candidate) => candidate.id === id)!;
+    post.title = title;
+    post.modified_gmt = `2027-01-01T07:00:${String((clock += 1)).padStart(2, '0')}`;
+  };
+  return { fetch, sent, posts, editOnSite };
+}
