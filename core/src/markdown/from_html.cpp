@@ -58,8 +58,9 @@ std::u16string composed(std::u16string markdown) {
 
 std::u16string html_to_markdown(std::u16string_view html) {
   if (text::trim(html).empty()) return u"";
-  if (auto with_opaque = opaque::html_to_markdown(html)) return std::move(*with_opaque);
+  // The fast way takes no opaque block's element: looked for only when it gives up.
   if (auto simple = detail::html_to_markdown_simple(html)) return composed(std::move(*simple));
+  if (auto with_opaque = opaque::html_to_markdown(html)) return std::move(*with_opaque);
   return composed(detail::html_to_markdown_general(html));
 }
 

@@ -7,6 +7,7 @@
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/escape.hpp"
+#include "quillora/text/search.hpp"
 #include "quillora/text/utf.hpp"
 
 namespace quillora::markdown {
@@ -71,8 +72,10 @@ std::u16string opaque_line(std::u16string_view name, std::u16string_view markup)
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
     std::uint32_t group = 0;
-    for (std::size_t k = 0; k < 3; ++k) group = group << 8 | (k < count ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-    for (std::size_t k = 0; k < 4; ++k) out += k <= count ? static_cast<char16_t>(kDigits[(group >> (18 - 6 * k)) & 0x3F]) : u'=';
+    for (std::size_t k = 0; k < 3; ++k)
+      group = group << 8 | (k < count ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k)
+      out += k <= count ? static_cast<char16_t>(kDigits[(group >> (18 - 6 * k)) & 0x3F]) : u'=';
   }
   out += kOpaqueClose;
   return out;
@@ -155,9 +158,20 @@ void append_element(std::u16string& html, std::u16string_view name, std::u16stri
   html += u"</div>";
 }
 
+// The next payload attribute at or after `from`. Every keystroke's conversion looks for
+// it: by the "-" after "data", a unit the editor's HTML rarely holds, found a word at a time.
+std::size_t find_attribute(std::u16string_view html, std::size_t from) {
+  constexpr std::size_t kDash = 4;  // "data-"
+  for (std::size_t at = text::find_unit(html, u'-', from + kDash); at != npos;
+       at = text::find_unit(html, u'-', at + 1)) {
+    if (html.substr(at - kDash, kMarkupAttribute.size()) == kMarkupAttribute) return at - kDash;
+  }
+  return npos;
+}
+
 std::optional<std::u16string> html_to_markdown(std::u16string_view html) {
   std::vector<Element> elements;
-  for (std::size_t at = html.find(kMarkupAttribute); at != npos; at = html.find(kMarkupAttribute, at + 1)) {
+  for (std::size_t at = find_attribute(html, 0); at != npos; at = find_attribute(html, at + 1)) {
     if (!elements.empty() && at < elements.back().end) continue;
     if (auto element = element_at(html, at)) elements.push_back(std::move(*element));
   }

@@ -141,6 +141,14 @@ bool append_image(std::u16string& out, const markdown::ImageBlock& image, const 
   return true;
 }
 
+// The markup an opaque block holds, kept out of line: the common blocks' loop stays as
+// small as it was. False for a payload that holds no markup.
+[[gnu::noinline]] bool append_opaque(std::u16string& out, const markdown::OpaqueBlock& block) {
+  const auto markup = markdown::opaque_markup(block.payload);
+  if (markup) out += *markup;
+  return markup.has_value();
+}
+
 }  // namespace
 
 // The editor's escaping, plus the single quote that block attributes need.
@@ -224,12 +232,12 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown, std::span<const
         block(u"<!-- wp:paragraph -->", u"<p>" + render_wp_inline(b.lines.front()) + u"</p>",
               u"<!-- /wp:paragraph -->");
         break;
-      case BlockKind::kOpaque:
-        if (const auto markup = markdown::opaque_markup(b.opaque.payload)) {
-          separate();
-          out += *markup;
-        }
+      case BlockKind::kOpaque: {
+        const std::size_t before = out.size();
+        separate();
+        if (!append_opaque(out, b.opaque)) out.resize(before);
         break;
+      }
     }
   }
   return out;
@@ -273,7 +281,8 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown, std::span<const
     std::size_t end = markdown.find(u'\n', start);
     if (end == std::u16string_view::npos) end = markdown.size();
     if (text::trim(markdown.substr(start, end - start)).empty()) {
-      if (chunk_start != std::u16string_view::npos) piece(text::trim(markdown.substr(chunk_start, chunk_end - chunk_start)));
+      if (chunk_start != std::u16string_view::npos)
+        piece(text::trim(markdown.substr(chunk_start, chunk_end - chunk_start)));
       chunk_start = std::u16string_view::npos;
     } else {
       if (chunk_start == std::u16string_view::npos) chunk_start = start;
@@ -281,7 +290,8 @@ std::u16string to_wordpress_blocks(std::u16string_view markdown, std::span<const
     }
     start = end + 1;
   }
-  if (chunk_start != std::u16string_view::npos) piece(text::trim(markdown.substr(chunk_start, chunk_end - chunk_start)));
+  if (chunk_start != std::u16string_view::npos)
+    piece(text::trim(markdown.substr(chunk_start, chunk_end - chunk_start)));
   if (!post.blocks.empty() && last + 1 == post.blocks.size()) out += post.tail;
   return out;
 }
