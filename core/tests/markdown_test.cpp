@@ -471,8 +471,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlocksCase{"| A | B |\n| 1 | 2 |\n\n| A |\n| - x |", "p:| A | B |\n| 1 | 2 | + p:| A |\n| - x |"},
         // A WordPress block kept whole is a line of its own; a malformed one is text.
         BlocksCase{"a\n{{wp-block core/table PGI+}}\n- b", "p:a + opaque:core/table|PGI+ + ul:b"},
-        BlocksCase{"{{wp-block core/table PGI}}\n{{wp-block Core PGI+}}\n{{wp-block a/b/c PGI+}}\n{{wp-block x PG=I}}",
-                   "p:{{wp-block core/table PGI}}\n{{wp-block Core PGI+}}\n{{wp-block a/b/c PGI+}}\n{{wp-block x PG=I}}"}),
+        BlocksCase{
+            "{{wp-block core/table PGI}}\n{{wp-block Core PGI+}}\n{{wp-block a/b/c PGI+}}\n{{wp-block x PG=I}}",
+            "p:{{wp-block core/table PGI}}\n{{wp-block Core PGI+}}\n{{wp-block a/b/c PGI+}}\n{{wp-block x PG=I}}"}),
     quillora::testing_support::NamedBy<&BlocksCase::expected>{});
 
 TEST(BlockReader, KeepsListsFlatInLinesAndParagraphsPerLineOnRequest) {

@@ -2,13 +2,13 @@
 #include <optional>
 #include <string>
 
+#include "opaque.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/detail.hpp"
 #include "quillora/markdown/escape.hpp"
 #include "quillora/text/normalize.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
-#include "opaque.hpp"
 #include "tag_scanner.hpp"
 
 namespace quillora::markdown {

@@ -2,13 +2,13 @@
 #include <array>
 #include <vector>
 
+#include "opaque.hpp"
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/escape.hpp"
 #include "quillora/markdown/inline.hpp"
 #include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
-#include "opaque.hpp"
 
 namespace quillora::markdown {
 

@@ -123,9 +123,7 @@ Tag read_tag(u16string_view html, std::size_t at) {
 // What a block may hold to be read as Markdown.
 enum class Shape { kParagraph, kHeading, kList, kQuote, kImage };
 
-bool digits(u16string_view value) {
-  return !value.empty() && value.find_first_not_of(u"0123456789") == npos;
-}
+bool digits(u16string_view value) { return !value.empty() && value.find_first_not_of(u"0123456789") == npos; }
 
 bool tokens_within(u16string_view value, std::initializer_list<u16string_view> allowed, bool sizes = false) {
   std::size_t i = 0;
@@ -260,7 +258,8 @@ std::optional<std::u16string> editable(Shape shape, u16string_view html, std::si
   std::u16string md = markdown::html_to_markdown(*known);
   if (md.empty() || md.find(u"\n\n") != npos) return std::nullopt;
   const auto blocks = markdown::read_blocks(md, {.paragraph_per_line = true});
-  const bool ordered = known->find(u"<ol") != npos && (known->find(u"<ul") == npos || known->find(u"<ol") < known->find(u"<ul"));
+  const bool ordered =
+      known->find(u"<ol") != npos && (known->find(u"<ul") == npos || known->find(u"<ol") < known->find(u"<ul"));
   if (blocks.size() != 1 || blocks[0].kind != kind_of(shape, ordered)) return std::nullopt;
   if (shape == Shape::kHeading && blocks[0].level != heading_level) return std::nullopt;
   if (visible_words(*known) != visible_words(to_wordpress_blocks(md))) return std::nullopt;
@@ -342,9 +341,10 @@ std::u16string block_markdown(u16string_view markup) {
 
 bool is_block_element(u16string_view name) {
   for (const u16string_view known :
-       {u"p", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"ul", u"ol", u"blockquote", u"table", u"div", u"figure",
-        u"pre", u"iframe", u"script", u"style", u"form", u"dl", u"section", u"hr", u"address", u"video", u"audio",
-        u"object", u"details", u"aside", u"header", u"footer", u"nav", u"article", u"center"}) {
+       {u"p",      u"h1",         u"h2",    u"h3",      u"h4",     u"h5",      u"h6",      u"ul",
+        u"ol",     u"blockquote", u"table", u"div",     u"figure", u"pre",     u"iframe",  u"script",
+        u"style",  u"form",       u"dl",    u"section", u"hr",     u"address", u"video",   u"audio",
+        u"object", u"details",    u"aside", u"header",  u"footer", u"nav",     u"article", u"center"}) {
     if (name == known) return true;
   }
   return false;
@@ -353,7 +353,8 @@ bool is_block_element(u16string_view name) {
 u16string_view element_name_at(u16string_view content, std::size_t at) {
   if (at >= content.size() || content[at] != u'<') return {};
   std::size_t i = at + 1;
-  while (i < content.size() && ((content[i] >= u'a' && content[i] <= u'z') || (content[i] >= u'0' && content[i] <= u'9')))
+  while (i < content.size() &&
+         ((content[i] >= u'a' && content[i] <= u'z') || (content[i] >= u'0' && content[i] <= u'9')))
     ++i;
   if (i == at + 1 || (i < content.size() && !text::is_space(content[i]) && content[i] != u'>' && content[i] != u'/'))
     return {};
