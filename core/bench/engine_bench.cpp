@@ -121,6 +121,13 @@ std::u16string wordpress_post(std::size_t words) {
   return out;
 }
 
+// Lines of block comments that never close, each of which the reader asks about.
+void BM_PathologicalOpenComments(benchmark::State& state) {
+  std::u16string post;
+  for (std::int64_t i = 0; i < state.range(0); ++i) post += u"x\n<!-- wp:a {\"b\":1}\n";
+  for (auto _ : state) benchmark::DoNotOptimize(wordpress::wordpress_to_markdown(post));
+}
+
 // Opening a post and updating it unchanged: its markup read into Markdown, then written
 // back over the markup as read.
 void BM_WordPressPostReadAndWriteBack(benchmark::State& state) {
@@ -330,6 +337,7 @@ BENCHMARK(BM_Text<video_script_json>)->Name("BM_ParseVideoScriptProse") ARTICLE_
 BENCHMARK(BM_ParseOutlineTruncated) ARTICLE_SIZES;
 BENCHMARK(BM_RedactSecrets) ARTICLE_SIZES;
 BENCHMARK(BM_WordPressPostReadAndWriteBack)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathologicalOpenComments)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestInternalLinks)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathologicalBrackets)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathologicalAngles)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,25 @@ struct Comment {
   u16string_view name, attributes;
 };
 
-std::optional<Comment> block_comment(u16string_view html, std::size_t at) {
+// The "-->" at or after a position, remembered: the reader asks from positions that
+// only move on, so a text of many unclosed comments costs one scan, not one each.
+class CloseFinder {
+ public:
+  explicit CloseFinder(u16string_view text) : text_(text) {}
+  std::size_t find(std::size_t from) {
+    if (from < searched_ || from > found_) {
+      searched_ = from;
+      found_ = text_.find(u"-->", from);
+    }
+    return found_;
+  }
+
+ private:
+  u16string_view text_;
+  std::size_t searched_ = npos, found_ = 0;
+};
+
+std::optional<Comment> block_comment(u16string_view html, std::size_t at, CloseFinder* closes = nullptr) {
   if (html.substr(at, 4) != u"<!--") return std::nullopt;
   std::size_t i = at + 4;
   while (i < html.size() && text::is_space(html[i])) ++i;
@@ -49,7 +67,7 @@ std::optional<Comment> block_comment(u16string_view html, std::size_t at) {
   while (i < html.size() && is_name_unit(html[i])) ++i;
   if (i == name_begin) return std::nullopt;
   comment.name = html.substr(name_begin, i - name_begin);
-  const std::size_t close = html.find(u"-->", i);
+  const std::size_t close = closes ? closes->find(i) : html.find(u"-->", i);
   if (close == npos) return std::nullopt;
   u16string_view rest = text::trim(html.substr(i, close - i));
   if (rest.ends_with(u'/')) {
@@ -307,11 +325,11 @@ std::optional<Shape> shape_of_block(u16string_view name) {
 
 // A top-level block from its opening comment to its closing one (the end of the text
 // when it is never closed), inner blocks of any name nested inside.
-std::size_t block_end(u16string_view content, const Comment& opening) {
+std::size_t block_end(u16string_view content, const Comment& opening, CloseFinder& closes) {
   if (opening.self_closing) return opening.end;
   std::size_t depth = 1;
   for (std::size_t at = content.find(u"<!--", opening.end); at != npos; at = content.find(u"<!--", at + 4)) {
-    const auto comment = block_comment(content, at);
+    const auto comment = block_comment(content, at, &closes);
     if (!comment) continue;
     if (comment->closing) {
       if (--depth == 0) return comment->end;
@@ -386,11 +404,11 @@ std::size_t element_end(u16string_view content, std::size_t at, u16string_view n
 }
 
 // Classic text runs to an empty line, or to a line that starts a block or an element.
-std::size_t text_end(u16string_view content, std::size_t at) {
+std::size_t text_end(u16string_view content, std::size_t at, CloseFinder& closes) {
   for (std::size_t feed = content.find(u'\n', at); feed != npos; feed = content.find(u'\n', feed + 1)) {
     std::size_t next = feed + 1;
     while (next < content.size() && (content[next] == u' ' || content[next] == u'\t' || content[next] == u'\r')) ++next;
-    if (next >= content.size() || content[next] == u'\n' || block_comment(content, next) ||
+    if (next >= content.size() || content[next] == u'\n' || block_comment(content, next, &closes) ||
         !element_name_at(content, next).empty()) {
       std::size_t end = feed;
       while (end > at && text::is_space(content[end - 1])) --end;
@@ -424,6 +442,7 @@ std::u16string classic_markdown(u16string_view chunk, u16string_view element) {
 
 SourcePost read_wordpress_post(std::u16string_view content) {
   SourcePost post;
+  CloseFinder closes(content);
   std::size_t at = 0;
   while (at < content.size()) {
     std::size_t start = at;
@@ -432,13 +451,13 @@ SourcePost read_wordpress_post(std::u16string_view content) {
     SourceBlock block;
     block.gap = content.substr(at, start - at);
     std::size_t end;
-    if (const auto opening = block_comment(content, start); opening && !opening->closing) {
-      end = block_end(content, *opening);
+    if (const auto opening = block_comment(content, start, &closes); opening && !opening->closing) {
+      end = block_end(content, *opening, closes);
       block.markup = content.substr(start, end - start);
       block.markdown = block_markdown(block.markup);
     } else {
       const u16string_view element = element_name_at(content, start);
-      end = element.empty() ? text_end(content, start) : element_end(content, start, element);
+      end = element.empty() ? text_end(content, start, closes) : element_end(content, start, element);
       if (end <= start) end = start + 1;  // a stray closing comment: one unit at a time
       block.markup = content.substr(start, end - start);
       block.markdown = classic_markdown(block.markup, element);
