@@ -217,7 +217,7 @@ function PostsDialog({ articles, onOpen, send, onClose }: OpenFromWordPressDialo
                   <th className="px-3 py-2">{say('page.wpOpenColumnTitle')}</th>
                   <th className="w-28 px-3 py-2">{say('page.wpOpenColumnStatus')}</th>
                   <th className="w-40 px-3 py-2">{say('page.wpOpenColumnDate')}</th>
-                  <th className="w-20 px-3 py-2 text-right">{say('page.wpOpenColumnScore')}</th>
+                  <th className="w-28 whitespace-nowrap px-3 py-2 text-right">{say('page.wpOpenColumnScore')}</th>
                   <th className="w-24 px-3 py-2" />
                 </tr>
               </thead>

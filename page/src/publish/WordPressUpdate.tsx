@@ -1,6 +1,7 @@
 // The publish dialog's part for an article opened from a WordPress post: which post an
 // update writes to, and the question when the site changed the post since it was
 // opened (overwrite, open the site's version, cancel) or the post is gone.
+import { useEffect, useRef } from 'react';
 import { AlertTriangle, Link2 } from 'lucide-react';
 import { useLanguage } from '../i18n/language';
 import { formatMessage, type Message } from '../i18n/messages';
@@ -32,6 +33,11 @@ export function WordPressUpdate({
 }: WordPressUpdateProps) {
   const language = useLanguage();
   const say = (message: Message) => formatMessage(message, language);
+  // Below the fields of a small window: brought into view, as the result box is.
+  const box = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    box.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [question]);
   return (
     <>
       <p
@@ -43,6 +49,7 @@ export function WordPressUpdate({
       </p>
       {question && (
         <div
+          ref={box}
           data-testid="wp-conflict"
           role="alertdialog"
           aria-labelledby="wp-conflict-title"
