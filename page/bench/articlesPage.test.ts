@@ -1,5 +1,5 @@
 // My Articles with 500 articles of 2,000 words in Chromium: the first render of
-// the page, and a search keystroke to the next painted frame (scores are not
+// the page and its render when opened again (nothing scored anew), and a search keystroke to the next painted frame (scores are not
 // recomputed while typing, so a keystroke should stay under one frame). Beside
 // it, the same keystrokes in a bare input on an empty page: on a loaded machine
 // the ratio of the two says more than either figure. Series of the two pages
@@ -60,7 +60,7 @@ async function typeSeries(page: Page, field: string): Promise<number[]> {
   return page.evaluate(() => [...(window as unknown as { __latencies: number[] }).__latencies]);
 }
 
-async function openLibrary(): Promise<{ page: Page; firstRender: number }> {
+async function openLibrary(): Promise<{ page: Page; firstRender: number; secondRender: number }> {
   const page = await openPage(built.browser);
   await answerDialogs(page);
   await page.goto(`${built.server.origin}/index.html`);
@@ -86,22 +86,28 @@ async function openLibrary(): Promise<{ page: Page; firstRender: number }> {
   await expect.poll(() => page.getByTestId('btn-my-articles').textContent(), { timeout: 60_000 }).toMatch(/501$/);
 
   // From the click to the frame that shows the page.
-  const firstRender = await page.evaluate(
-    () =>
-      new Promise<number>((resolve) => {
-        const button = document.querySelector<HTMLElement>('[data-testid="btn-my-articles"]')!;
-        const started = performance.now();
-        const observer = new MutationObserver(() => {
-          if (!document.querySelector('[data-testid="page-my-articles"]')) return;
-          observer.disconnect();
-          requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - started), 0));
-        });
-        observer.observe(document.body, { childList: true, subtree: true });
-        button.click();
-      }),
-  );
+  const render = () =>
+    page.evaluate(
+      () =>
+        new Promise<number>((resolve) => {
+          const button = document.querySelector<HTMLElement>('[data-testid="btn-my-articles"]')!;
+          const started = performance.now();
+          const observer = new MutationObserver(() => {
+            if (!document.querySelector('[data-testid="page-my-articles"]')) return;
+            observer.disconnect();
+            requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - started), 0));
+          });
+          observer.observe(document.body, { childList: true, subtree: true });
+          button.click();
+        }),
+    );
+  const firstRender = await render();
+  // Back from the workspace, with nothing changed: the articles are not scored again.
+  await page.getByTestId('nav-item-workspace').click();
+  await page.getByTestId('editor-content').waitFor();
+  const secondRender = await render();
   await page.evaluate(latencyProbe);
-  return { page, firstRender };
+  return { page, firstRender, secondRender };
 }
 
 async function openBare(): Promise<Page> {
@@ -123,7 +129,7 @@ async function mainThread(session: CDPSession): Promise<Phases> {
 const figures = (values: number[]) => `median ${quantile(values, 0.5).toFixed(1)} ms, p95 ${quantile(values, 0.95).toFixed(1)} ms`;
 
 it('renders My Articles and answers search keystrokes with 500 long articles, beside a bare input', async () => {
-  const { page, firstRender } = await openLibrary();
+  const { page, firstRender, secondRender } = await openLibrary();
   const bare = await openBare();
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
@@ -141,7 +147,7 @@ it('renders My Articles and answers search keystrokes with 500 long articles, be
   expect(await page.getByTestId('input-articles-search').inputValue()).toBe('');
   const median = { library: quantile(samples.library, 0.5), bare: quantile(samples.bare, 0.5) };
   console.log(`\nMy Articles, ${articleCount} articles of ${wordsPerArticle} words, Chromium`);
-  console.log(`first render: ${firstRender.toFixed(1)} ms`);
+  console.log(`first render: ${firstRender.toFixed(1)} ms, again after the workspace: ${secondRender.toFixed(1)} ms`);
   console.log(`search keystroke to painted frame: ${figures(samples.library)} (${samples.library.length} keys)`);
   console.log(`bare input on an empty page:       ${figures(samples.bare)} (${samples.bare.length} keys)`);
   console.log(`ratio of the medians: ${(median.library / median.bare).toFixed(2)}`);

@@ -6,7 +6,9 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { productionPolicy, serveBuiltPage, type StaticServer } from '../e2e/static-server';
 
-export const benchBuild = fileURLToPath(new URL('../../build/page-bench/', import.meta.url));
+export const benchBuild = process.env.QUILLORA_PAGE_BENCH_DIST
+  ? join(process.env.QUILLORA_PAGE_BENCH_DIST, '/')
+  : fileURLToPath(new URL('../../build/page-bench/', import.meta.url));
 
 export async function serveBenchBuild(): Promise<StaticServer> {
   if (!existsSync(join(benchBuild, 'bench/bare-editor.html'))) {

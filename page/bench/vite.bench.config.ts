@@ -12,7 +12,8 @@ export default mergeConfig(
   defineConfig({
     root: fromHere('..'),
     build: {
-      outDir: fromHere('../../build/page-bench'),
+      // QUILLORA_PAGE_BENCH_DIST puts it elsewhere, for a build tree of one's own.
+      outDir: process.env.QUILLORA_PAGE_BENCH_DIST ?? fromHere('../../build/page-bench'),
       emptyOutDir: true,
       rollupOptions: { input: { index: fromHere('../index.html'), bare: fromHere('bare-editor.html') } },
     },
