@@ -2,7 +2,7 @@
 # Checks the package that `make package` built: lintian, the desktop entry, the
 # AppStream metadata and the manual pages; then installs it with apt-get in a clean
 # Debian 12 (debootstrap --variant=minbase, cached in build/pkg-root), where
-# quillora-cli scores an article and the program opens its window under Xvfb with
+# quillora-cli scores an article and the program, started from its menu entry, opens its window under Xvfb with
 # a private D-Bus session and an unlocked keyring; then purges it (as root: through sudo otherwise).
 #   test-package.sh                  every check
 #   test-package.sh --in-root ...    the clean system's part (in a mount namespace of its own)
@@ -40,8 +40,8 @@ if [[ ${1:-} == --in-root ]]; then
   apt_get install "/root/${deb##*/}" >"$results/install.log" 2>&1 || { tail -30 "$results/install.log"; exit 1; }
   step "installed with $(grep -c '^Setting up' "$results/install.log") packages"
   in_root dpkg-query -L quillora >"$results/files.txt"
-  # The test's own tools: the session bus its keyring runs on.
-  apt_get install --no-install-recommends dbus-daemon dbus-bin >/dev/null
+  # The test's own tools: the session bus its keyring runs on, what starts a menu entry.
+  apt_get install --no-install-recommends dbus-daemon dbus-bin libgtk-3-bin >/dev/null
 
   cat >"$run/root/article.md" <<'ARTICLE'
 ---
@@ -61,21 +61,20 @@ ARTICLE
   grep -q '^/root/article.md: [0-9]*/100' "$results/seo.txt" || fail "quillora-cli seo printed no score: $(cat "$results/seo.txt")"
   step "quillora-cli seo: $(head -1 "$results/seo.txt")"
 
-  # The program, in a network namespace of its own with loopback only.
+  # The program, started from its menu entry, in namespaces of its own: loopback only, and
+  # processes that all end with the namespace's first one.
   mkdir -p "$run/root/harness/host/tests" "$run/root/harness/scripts"
   cp host/tests/with-keyring.sh "$run/root/harness/host/tests/"
   cp scripts/private-bus.sh "$run/root/harness/scripts/"
   rm -f "$run/root/stop"
-  unshare --net -- bash -c 'ip link set lo up && exec "$@"' in-root chroot "$run" env -i PATH=/usr/bin:/bin \
-    LANG=C.UTF-8 /root/harness/host/tests/with-keyring.sh env DISPLAY=":$display" GDK_BACKEND=x11 bash -c '
-      quillora >/root/quillora.log 2>&1 &
-      program=$!
+  unshare --net --pid --mount --fork -- bash -c 'ip link set lo up && mount -t proc proc "$1/proc" && exec chroot "$@"' \
+    in-root "$run" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 /root/harness/host/tests/with-keyring.sh \
+    env DISPLAY=":$display" GDK_BACKEND=x11 bash -c '
+      gtk-launch com.quillora.desktop.desktop >/root/quillora.log 2>&1
       for ((tries = 0; tries < 3000; tries++)); do
-        [[ -e /root/stop ]] || ! kill -0 $program 2>/dev/null && break
+        [[ -e /root/stop ]] && break
         sleep 0.1
-      done
-      kill $program 2>/dev/null || true
-      wait $program || true' &
+      done' &
   program_run=$!
   # However this part ends, the program goes with it.
   trap 'touch "$run/root/stop"; wait "$program_run" 2>/dev/null || true' EXIT
