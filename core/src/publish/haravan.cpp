@@ -214,6 +214,8 @@ Step start_update(const OperationInput& input) {
 }
 
 Step read_update(const OperationInput& input, std::u16string_view stage, const Reply& reply) {
+  const auto url = linked_article_url(input);
+  if (!url) return detail::fail(say("publish.haravanNoArticle"));
   if (reply.answered && reply.status == 404) {
     PublishResult result;
     result.deleted = true;
@@ -233,7 +235,7 @@ Step read_update(const OperationInput& input, std::u16string_view stage, const R
       result.message = say("publish.haravanConflict");
       return detail::finish(std::move(result));
     }
-    return detail::send(u"update", update_request(input, *linked_article_url(input)));
+    return detail::send(u"update", update_request(input, *url));
   }
   return detail::finish(article_result(input, body->root(), true));
 }

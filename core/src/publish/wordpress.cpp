@@ -661,8 +661,9 @@ Step next_update(const OperationInput& input, std::span<const wordpress::Uploade
           json::append_string(quoted, std::get<std::u16string>(id));
           return quoted;
         }());
-    if (seo_call) return rank_math_request(input, id_json->root(), opened.link, input.request.modified);
-    PublishResult result = written_result(input, id_json->root(), opened.link, input.request.modified, true);
+    const json::Value id_value = id_json ? id_json->root() : json::Value();
+    if (seo_call) return rank_math_request(input, id_value, opened.link, input.request.modified);
+    PublishResult result = written_result(input, id_value, opened.link, input.request.modified, true);
     result.message = say("publish.wordpressUpToDate");
     return detail::finish(std::move(result));
   }
@@ -681,6 +682,7 @@ Step start_update(const OperationInput& input) {
 }
 
 Step read_update(const OperationInput& input, std::u16string_view stage, const Reply& reply) {
+  if (!input.request.post_id) return post_missing();
   if (stage.starts_with(kMediaStage)) return read_upload(input, stage.substr(kMediaStage.size()), reply, next_update);
   if (stage.starts_with(kRankMathStage)) return read_rank_math(input, stage.substr(kRankMathStage.size()), reply, true);
   if (reply.answered && reply.status == 404) return post_deleted();
