@@ -4,6 +4,8 @@
 # embedded as page/dist holds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The files' modes in the package, whatever the caller's.
+umask 022
 
 release=build/pkg-release
 out=build/package

@@ -2,8 +2,9 @@
 # Checks the package that `make package` built: lintian, the desktop entry, the
 # AppStream metadata and the manual pages; then installs it with apt-get in a clean
 # Debian 12 (debootstrap --variant=minbase, cached in build/pkg-root), where
-# quillora-cli scores an article and the program, started from its menu entry, opens its window under Xvfb with
-# a private D-Bus session and an unlocked keyring; then purges it (as root: through sudo otherwise).
+# quillora-cli scores an article and the program, started from its menu entry, opens
+# its window under Xvfb with a private D-Bus session and an unlocked keyring; then
+# purges it. As root (through sudo otherwise).
 #   test-package.sh                  every check
 #   test-package.sh --in-root ...    the clean system's part (in a mount namespace of its own)
 set -euo pipefail
