@@ -7,8 +7,9 @@
 // alternate, so that a change in the machine's load falls on both.
 //
 // quillora_typing_bench [series [keys]]: 3 series of 60 keys per page and size
-// by default (sizes: QUILLORA_BENCH_WORDS); the program must embed the
-// benchmark build of the page.
+// by default (article sizes: QUILLORA_BENCH_WORDS; library sizes, the typed
+// article and generated articles of 2,000 words beside it:
+// QUILLORA_BENCH_LIBRARY); the program must embed the benchmark build of the page.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #include "desktop_program.hpp"
 #include "keyring_daemon.hpp"
+#include "library_seed.hpp"
 #include "page_scripts.hpp"
 
 namespace {
@@ -29,11 +31,20 @@ constexpr int kKeyGapMs = 80;  // between two keys, as the Chromium benchmark ty
 
 // The same probe and caret placement as page/bench/benchArticle.ts; the probe
 // also keeps the rendering update's share (from the frame's start to the task
-// after it: style, layout and paint) of each key.
+// after it: style, layout and paint) of each key, and the time between any two
+// frames while typing, where work after a key's paint (a save) shows as a gap.
 constexpr const char* kProbe = R"(
   window.__latencies = [];
   window.__renderings = [];
+  window.__gaps = [];
   window.__pressed = 0;
+  let previous = 0;
+  const frame = (now) => {
+    if (previous) window.__gaps.push(now - previous);
+    previous = now;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
   document.addEventListener('keydown', () => {
     window.__pressed += 1;
     const pressed = performance.now();
@@ -69,13 +80,14 @@ void require(::testing::AssertionResult result) {
 }
 
 double quantile(std::vector<double> values, double q) {
+  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   const auto index = std::min(values.size() - 1, static_cast<std::size_t>(q * static_cast<double>(values.size())));
   return values[index];
 }
 
 struct Summary {
-  double median = 0, p95 = 0, rendering = 0;
+  double median = 0, p95 = 0, rendering = 0, gap_p95 = 0, gap_max = 0;
   std::string series_medians;
 };
 
@@ -88,35 +100,25 @@ void open_document(DesktopProgram& program, const std::string& path) {
       60s));
 }
 
-// The article, imported through the program's own backup import, then opened.
-void open_article(DesktopProgram& program, const std::string& backup) {
+constexpr int kLibraryArticleWords = 2000;
+
+// The article, imported through the program's own backup import with the rest
+// of a library of `library` articles, then opened.
+void open_article(DesktopProgram& program, const std::string& backup, int library) {
   open_document(program, "/index.html");
-  require(program.wait_until("document.querySelector('input[type=file][accept*=json]')"));
-  // The import's question and notice are the page's own box: answered yes as they come.
-  program.run(kRecordDialogs);
-  program.run(R"(
-    const input = document.querySelector('input[type=file][accept*=json]');
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([arguments[0]], 'bench.json', {type: 'application/json'}));
-    input.files = transfer.files;
-    input.dispatchEvent(new Event('change', {bubbles: true}));
-    return true;)",
-              json::array({backup}));
-  // Its question, then its notice once the articles are in; then their save.
-  require(program.wait_until("window.__alerts.length === 2"));
-  require(
-      program.wait_until("document.querySelector('[data-testid=editor-save-status]')?.textContent.includes('Đã lưu')"));
+  require(import_generated_library(program, library, kLibraryArticleWords, json::parse(backup)["articles"][0]));
   // The imported article comes first, so it is the one opened after a reload.
   program.run("location.reload(); return true;");
   std::this_thread::sleep_for(200ms);
   require(
       program.wait_until("document.documentElement.dataset.engine === 'ready' && "
                          "document.querySelector('[data-testid=input-article-title]')?.value === " +
-                         json(kArticleTitle).dump()));
+                             json(kArticleTitle).dump(),
+                         300s));
 }
 
 struct Series {
-  std::vector<double> samples, renderings;
+  std::vector<double> samples, renderings, gaps;
   int lost = 0;  // keys typed on the window that never reached the page as a keydown
 };
 
@@ -129,7 +131,8 @@ Series type_series(DesktopProgram& program, int keys) {
     throw Failure("xdotool could not type");
   }
   require(program.wait_until("window.__latencies.length === 2", 10s));
-  program.run("window.__latencies = []; window.__renderings = []; window.__pressed = 0; return true;");
+  program.run(
+      "window.__latencies = []; window.__renderings = []; window.__gaps = []; window.__pressed = 0; return true;");
   std::vector<std::string> command{"xdotool", "key", "--delay", std::to_string(kKeyGapMs)};
   for (int index = 0; index < keys; ++index) command.push_back(index % 2 == 0 ? "x" : "space");
   if (run_tool(command, 120s).code != 0) throw Failure("xdotool could not type");
@@ -138,6 +141,7 @@ Series type_series(DesktopProgram& program, int keys) {
   Series series;
   series.samples = program.run("return window.__latencies;").get<std::vector<double>>();
   series.renderings = program.run("return window.__renderings;").get<std::vector<double>>();
+  series.gaps = program.run("return window.__gaps;").get<std::vector<double>>();
   series.lost = keys - static_cast<int>(series.samples.size());
   return series;
 }
@@ -145,12 +149,13 @@ Series type_series(DesktopProgram& program, int keys) {
 // One page's series at one article size.
 struct Typed {
   std::vector<std::vector<double>> series;
-  std::vector<double> renderings;
+  std::vector<double> renderings, gaps;
   int lost = 0;
 
   void add(const Series& typed) {
     series.push_back(typed.samples);
     renderings.insert(renderings.end(), typed.renderings.begin(), typed.renderings.end());
+    gaps.insert(gaps.end(), typed.gaps.begin(), typed.gaps.end());
     lost += typed.lost;
   }
 };
@@ -167,24 +172,27 @@ Summary summarise(const Typed& typed) {
   summary.median = quantile(all, 0.5);
   summary.p95 = quantile(all, 0.95);
   summary.rendering = quantile(typed.renderings, 0.5);
+  summary.gap_p95 = quantile(typed.gaps, 0.95);
+  summary.gap_max = quantile(typed.gaps, 1.0);
   return summary;
 }
 
 struct Row {
+  int library;
   int words;
   Typed program, bare;
 };
 
-// One article size: the bare editor's series and the program's, alternately.
-Row measure(DesktopProgram& program, int words, int series_count, int keys) {
+// One article size in one library size: the bare editor's series and the program's, alternately.
+Row measure(DesktopProgram& program, int library, int words, int series_count, int keys) {
   require(program.wait_for_page());
   program.session().set_window_rect(1280, 800);
   const std::string bare_path = "/bench/bare-editor.html?words=" + std::to_string(words);
   open_document(program, bare_path);
   const std::string backup =
       program.run("return window.quilloraBench.benchBackup(arguments[0]);", json::array({words}));
-  open_article(program, backup);
-  Row row{words, {}, {}};
+  open_article(program, backup, library);
+  Row row{library, words, {}, {}};
   // A first series on each page, not counted: the program's start-up work
   // and the web view's first compilations would otherwise fall on it.
   for (int series = -1; series < series_count; ++series) {
@@ -193,7 +201,7 @@ Row measure(DesktopProgram& program, int words, int series_count, int keys) {
     Series typed = type_series(program, keys);
     if (series >= 0) row.bare.add(typed);
     open_document(program, "/index.html");
-    require(program.wait_until("document.querySelector('[data-testid=editor-content]')"));
+    require(program.wait_until("document.querySelector('[data-testid=editor-content]')", 300s));
     program.run(kProbe);
     typed = type_series(program, keys);
     if (series >= 0) row.program.add(typed);
@@ -201,19 +209,19 @@ Row measure(DesktopProgram& program, int words, int series_count, int keys) {
   return row;
 }
 
-// QUILLORA_BENCH_WORDS, a comma-separated list, chooses the article sizes.
-std::vector<int> article_sizes() {
-  const char* chosen = std::getenv("QUILLORA_BENCH_WORDS");
-  if (chosen == nullptr || *chosen == '\0') return {100, 5000, 20000};
-  std::vector<int> sizes;
+// A comma-separated list of positive counts from the environment, or the defaults.
+std::vector<int> counts_from(const char* variable, std::vector<int> defaults) {
+  const char* chosen = std::getenv(variable);
+  if (chosen == nullptr || *chosen == '\0') return defaults;
+  std::vector<int> counts;
   for (const char* cursor = chosen; *cursor != '\0';) {
     char* end = nullptr;
-    const long words = std::strtol(cursor, &end, 10);
-    if (end == cursor || words <= 0) throw Failure("QUILLORA_BENCH_WORDS must list word counts, such as 100,5000");
-    sizes.push_back(static_cast<int>(words));
+    const long count = std::strtol(cursor, &end, 10);
+    if (end == cursor || count <= 0) throw Failure(std::string(variable) + " must list counts, such as 100,5000");
+    counts.push_back(static_cast<int>(count));
     cursor = *end == ',' ? end + 1 : end;
   }
-  return sizes;
+  return counts;
 }
 
 }  // namespace
@@ -224,17 +232,21 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   try {
     KeyringDaemon keyring;
-    for (int words : article_sizes()) {
-      Profile profile;
-      DesktopProgram program(profile);
-      try {
-        rows.push_back(measure(program, words, series_count, keys));
-      } catch (const std::exception& error) {
-        // Say how the program ended when it went away under the benchmark.
-        const auto ended = program.record().status();
-        throw Failure(std::string(error.what()) + (ended ? " (the program ended: " + *ended + ")" : ""));
+    const std::vector<int> libraries = counts_from("QUILLORA_BENCH_LIBRARY", {10, 1000});
+    const std::vector<int> sizes = counts_from("QUILLORA_BENCH_WORDS", {100, 5000, 20000});
+    for (int library : libraries) {
+      for (int words : sizes) {
+        Profile profile;
+        DesktopProgram program(profile);
+        try {
+          rows.push_back(measure(program, library, words, series_count, keys));
+        } catch (const std::exception& error) {
+          // Say how the program ended when it went away under the benchmark.
+          const auto ended = program.record().status();
+          throw Failure(std::string(error.what()) + (ended ? " (the program ended: " + *ended + ")" : ""));
+        }
+        if (program.close() != "exit 0") throw Failure("the program did not end cleanly");
       }
-      if (program.close() != "exit 0") throw Failure("the program did not end cleanly");
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "typing benchmark: %s\n", error.what());
@@ -243,14 +255,15 @@ int main(int argc, char** argv) {
   std::printf("keystroke to painted frame, desktop program (WebKitGTK; %d series of %d keys per page)\n", series_count,
               keys);
   std::printf(
-      "words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95   keys lost   "
-      "rendering median, program / bare\n");
+      "library  words   program median  p95 (series medians)   bare editor median  p95   ratio median  p95   "
+      "keys lost   rendering median, program / bare   frame gap p95, max: program / bare\n");
   for (const auto& row : rows) {
     const Summary program = summarise(row.program);
     const Summary bare = summarise(row.bare);
-    std::printf("%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d%17.1f / %.1f\n", row.words, program.median,
-                program.p95, program.series_medians.c_str(), bare.median, bare.p95, program.median / bare.median,
-                program.p95 / bare.p95, row.program.lost, row.bare.lost, program.rendering, bare.rendering);
+    std::printf("%-9d%-8d%14.1f%6.1f (%s)%14.1f%6.1f%12.2f%6.2f   %d / %d%17.1f / %.1f%21.1f, %.1f / %.1f, %.1f\n",
+                row.library, row.words, program.median, program.p95, program.series_medians.c_str(), bare.median,
+                bare.p95, program.median / bare.median, program.p95 / bare.p95, row.program.lost, row.bare.lost,
+                program.rendering, bare.rendering, program.gap_p95, program.gap_max, bare.gap_p95, bare.gap_max);
   }
   return 0;
 }
