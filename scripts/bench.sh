@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks. The desktop program's start-up runs on a private virtual display
 # like its end-to-end tests; QUILLORA_BENCH_RUNS sets the number of starts.
+# QUILLORA_BENCH_LIBRARY lists the library sizes of the start-up and typing
+# benchmarks (and of the page's save benchmark), in generated articles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
