@@ -34,7 +34,7 @@ if [[ ${1:-} == --in-root ]]; then
   mount --bind "$cache/archives" "$run/var/cache/apt/archives"
   cp /etc/resolv.conf "$run/etc/resolv.conf"
   in_root() { chroot "$run" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
-  apt_get() { in_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o Dpkg::Use-Pty=0 "$@"; }
+  apt_get() { in_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o Dpkg::Use-Pty=0 -o Acquire::Retries=3 "$@"; }
 
   apt_get update
   cp "$deb" "$run/root/"
@@ -188,7 +188,9 @@ mirror=$(awk '$3 == "bookworm" { print $2; exit }' <<<"$sources")
 mkdir -p "$cache"
 if [[ ! -f $cache/base/.complete ]]; then
   rm -rf "$cache/base" "$cache/base.partial"
+  # Once more after a failed download: it resumes with what it already fetched.
   debootstrap --variant=minbase bookworm "$cache/base.partial" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
+    debootstrap --variant=minbase bookworm "$cache/base.partial" "$mirror" >>"$cache/debootstrap.log" 2>&1 ||
     { tail -20 "$cache/debootstrap.log"; fail "debootstrap"; }
   mv "$cache/base.partial" "$cache/base"
   touch "$cache/base/.complete"
