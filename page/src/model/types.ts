@@ -23,6 +23,8 @@ export interface Article {
   publishedUrl?: string;
   // The WordPress post it was opened from, for an update in place.
   wordpressPost?: WordPressPostLink;
+  // What the publish dialog was last given for the article's WordPress post.
+  wordpressOptions?: WordPressPostOptions;
   outline?: ArticleOutline;
   // Markdown in the engine's subset.
   content: string;
@@ -43,6 +45,15 @@ export interface WordPressPostLink {
   excerpt?: string;
   status?: string;
   slug?: string;
+}
+
+// A post's slug, categories (ids of the saved site's), tags (names) and schedule (the
+// site's local time, "2027-01-02T03:04"), each absent until the user sets it.
+export interface WordPressPostOptions {
+  slug?: string;
+  categories?: number[];
+  tags?: string[];
+  schedule?: string;
 }
 
 export type Language = 'vi' | 'en';

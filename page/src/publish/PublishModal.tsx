@@ -8,15 +8,18 @@ import { errorText } from '../i18n/errorText';
 import { useLanguage, useText } from '../i18n/language';
 import { useLocalizedDialogue } from '../i18n/localizedDialogue';
 import { formatMessage, MessageError, type Message } from '../i18n/messages';
-import type { Article, WordPressPostLink } from '../model/types';
+import type { Article, WordPressPostLink, WordPressPostOptions } from '../model/types';
 import { ConnectionFields } from './ConnectionFields';
 import { saveConnection, storedConnections, type Connections } from './connections';
 import { publishRequestOf } from './publishRequestOf';
 import { runTarget } from './runTarget';
 import { missingField, type ConnectionFields as Fields } from './target';
 import { publishTargets } from './targets';
+import { wordpressTarget } from './wordpress';
 import type { PublishPlatform, PublishResult, PublishStatus } from './types';
+import { WordPressFields } from './WordPressFields';
 import { WordPressUpdate } from './WordPressUpdate';
+import { readSite, wordPressMembers, type SiteFacts } from './postOptions';
 import { linkAfterUpdate, siteKey, updatePost } from './wordpressPosts';
 import { DialogCloseButton } from '../ui/DialogCloseButton';
 
@@ -32,6 +35,8 @@ export interface PublishModalProps {
   onLinked?: (articleId: string, link: WordPressPostLink | undefined) => void;
   // The site's version of a post that changed after it was opened, as a new article.
   onOpenSiteVersion?: (articleId: string, site: string, post: RemotePost) => void;
+  // The article's WordPress post fields as last set in the dialog.
+  onOptions?: (articleId: string, options: WordPressPostOptions) => void;
 }
 
 // A thrown failure as a parameter of the prefix: a message of the program's own, or the
@@ -39,7 +44,7 @@ export interface PublishModalProps {
 const detailOf = (error: unknown, language: string): Message | string =>
   error instanceof MessageError ? { code: error.code, params: error.params } : errorText(error, language);
 
-export function PublishModal({ open, onClose, article, onPublished, onLinked, onOpenSiteVersion }: PublishModalProps) {
+export function PublishModal({ open, onClose, article, onPublished, onLinked, onOpenSiteVersion, onOptions }: PublishModalProps) {
   const language = useLanguage();
   const dictionary = useText();
   const text = dictionary.publish;
@@ -52,10 +57,28 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
   const [testing, setTesting] = useState(false);
   const [result, setResult] = useState<PublishResult | null>(null);
   const [updating, setUpdating] = useState(false);
+  // The saved site's index and categories, read once per opening and site.
+  const [facts, setFacts] = useState<{ site: string; facts: SiteFacts | null } | null>(null);
 
   useEffect(() => {
     if (open) setConnections(storedConnections(publishTargets));
   }, [open]);
+
+  const stored = connections?.wordpress;
+  const storedSite = stored && !missingField(wordpressTarget, stored) ? siteKey(stored) : '';
+  useEffect(() => {
+    if (!open || !stored || storedSite === '') return;
+    let current = true;
+    setFacts({ site: storedSite, facts: null });
+    readSite(stored)
+      .catch((): SiteFacts => ({ categories: [] }))
+      .then((read) => current && setFacts({ site: storedSite, facts: read }));
+    return () => {
+      current = false;
+    };
+    // Read for the site the dialog opened with, not on every keystroke in its fields.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [open, storedSite]);
 
   // The fields can push the result below the fold of a small window: bring it into view.
   const resultBox = useRef<HTMLDivElement>(null);
@@ -65,6 +88,7 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
 
   if (!open || !connections) return null;
   const busy = testing || publishing || updating;
+  const siteFacts = facts && platform === 'wordpress' && facts.site === storedSite ? facts.facts : null;
   const target = publishTargets.find((candidate) => candidate.platform === platform)!;
 
   const choosePlatform = (next: PublishPlatform) => {
@@ -107,7 +131,16 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
         return;
       }
       await saveConnection(target, typed);
-      const published = await runTarget(target, typed, request);
+      let sent = request;
+      if (platform === 'wordpress') {
+        const members = await wordPressMembers(typed, article, siteFacts);
+        if ('refused' in members) {
+          setResult(members.refused);
+          return;
+        }
+        sent = { ...request, ...members.members };
+      }
+      const published = await runTarget(target, typed, sent);
       setResult(published);
       if (published.success && published.postUrl && target.givesAddress) onPublished?.(article.id, published.postUrl);
     } catch (error) {
@@ -127,7 +160,12 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
     setResult(null);
     try {
       await saveConnection(target, typedSite);
-      const updated = await updatePost(typedSite, article, overwrite);
+      const members = await wordPressMembers(typedSite, article, siteFacts, { update: true });
+      if ('refused' in members) {
+        setResult(members.refused);
+        return;
+      }
+      const updated = await updatePost(typedSite, article, overwrite, members.members);
       setResult(updated);
       if (updated.success) {
         onLinked?.(article.id, linkAfterUpdate(article, updated.modified, toWordPressBlocksOver(article.content, linked.markup)));
@@ -228,6 +266,10 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
               </button>
             </div>
           </div>
+
+          {platform === 'wordpress' && article && storedSite !== '' && (
+            <WordPressFields article={article} facts={siteFacts} onChange={(options) => onOptions?.(article.id, options)} />
+          )}
 
           {linked && (
             <WordPressUpdate

@@ -96,7 +96,13 @@ export const openedPost = (link: WordPressPostLink): RemotePost => ({
 // An update of the linked post with the article's fields, unless the site changed it
 // since it was read (then nothing is written and the result says `conflict`), or with
 // `overwrite` regardless. The post keeps the status it had.
-export function updatePost(connection: ConnectionFields, article: Article, overwrite: boolean, send?: Sender) {
+export function updatePost(
+  connection: ConnectionFields,
+  article: Article,
+  overwrite: boolean,
+  members: Partial<PublishRequest> = {},
+  send?: Sender,
+) {
   const link = article.wordpressPost!;
   return runWordPress(
     'updateWordPressPost',
@@ -111,6 +117,7 @@ export function updatePost(connection: ConnectionFields, article: Article, overw
       modified: link.modifiedGmt,
       opened: openedPost(link),
       overwrite,
+      ...members,
     },
     send,
   );

@@ -23,7 +23,7 @@ import {
   resetToSample,
   updateActiveArticle,
 } from '../model/library';
-import type { AppSettings, Article, WordPressPostLink } from '../model/types';
+import type { AppSettings, Article, WordPressPostLink, WordPressPostOptions } from '../model/types';
 import type { RemotePost } from '../engine';
 import { exportBackup, importBackup } from '../persistence/backupTransfer';
 import { ProjectSession } from '../persistence/projectSession';
@@ -209,6 +209,11 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       session.setData((current) => withLink(current, articleId, wordpressPost)),
     [session],
   );
+  const keepPostOptions = useCallback(
+    (articleId: string, wordpressOptions: WordPressPostOptions) =>
+      session.setData((current) => updateActiveArticle(current, articleId, { wordpressOptions })),
+    [session],
+  );
   const openSiteCopy = useCallback(
     (articleId: string, site: string, post: RemotePost) => {
       session.setData((current) => {
@@ -363,6 +368,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
             onPublished={markPublished}
             onLinked={relink}
             onOpenSiteVersion={openSiteCopy}
+            onOptions={keepPostOptions}
           />
         </ErrorBoundary>
         <ErrorBoundary language={language}>

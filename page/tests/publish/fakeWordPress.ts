@@ -44,15 +44,58 @@ function answer(post: SitePost) {
 const json = (value: unknown, status = 200, headers: Record<string, string> = {}) =>
   new Response(JSON.stringify(value), { status, headers: { 'Content-Type': 'application/json', ...headers } });
 
-export function fakeWordPress(posts: SitePost[], perPage = 20) {
+// The site's index, categories and tags, where a test needs them.
+export interface SiteSetup {
+  namespaces?: string[];
+  gmtOffset?: number;
+  timeZone?: string;
+  categories?: Array<{ id: number; name: string }>;
+  tags?: Array<{ id: number; name: string }>;
+}
+
+export function fakeWordPress(posts: SitePost[], perPage = 20, setup: SiteSetup = {}) {
   const sent: SentRequest[] = [];
+  const tags = [...(setup.tags ?? [])];
   let clock = 0;
   const fetch = async (input: RequestInfo | URL, init?: RequestInit): Promise<Response> => {
     const url = new URL(String(input));
     const method = init?.method ?? 'GET';
     const body = typeof init?.body === 'string' ? (JSON.parse(init.body) as Record<string, unknown>) : undefined;
     sent.push({ method, url, ...(body ? { body } : {}) });
+    if (url.pathname === '/wp-json' || url.pathname === '/wp-json/') {
+      return json({
+        namespaces: ['wp/v2', ...(setup.namespaces ?? [])],
+        gmt_offset: setup.gmtOffset ?? 0,
+        timezone_string: setup.timeZone ?? '',
+      });
+    }
     const path = url.pathname.replace(/^\/wp-json\/wp\/v2/, '');
+    if (path === '/categories' && method === 'GET') {
+      const page = Number(url.searchParams.get('page') ?? '1');
+      const all = setup.categories ?? [];
+      return json(all.slice((page - 1) * 100, page * 100), 200, {
+        'X-WP-TotalPages': String(Math.max(1, Math.ceil(all.length / 100))),
+      });
+    }
+    if (path === '/tags' && method === 'POST') {
+      const known = tags.find((tag) => tag.name === body?.name);
+      if (known) return json({ code: 'term_exists', message: 'exists', data: { status: 400, term_id: known.id } }, 400);
+      const made = { id: 900 + tags.length, name: String(body?.name) };
+      tags.push(made);
+      return json(made, 201);
+    }
+    if (path === '/posts' && method === 'POST') {
+      const made: SitePost = {
+        id: 500 + posts.length,
+        title: String(body?.title ?? ''),
+        content: String(body?.content ?? ''),
+        excerpt: String(body?.excerpt ?? ''),
+        status: String(body?.status ?? 'draft'),
+        modified_gmt: '2027-01-01T06:00:00',
+      };
+      posts.push(made);
+      return json(answer(made), 201);
+    }
     if (path === '/posts' && method === 'GET') {
       const statuses = (url.searchParams.get('status') ?? '').split(',');
       const search = (url.searchParams.get('search') ?? '').toLowerCase();
@@ -81,5 +124,5 @@ export function fakeWordPress(posts: SitePost[], perPage = 20) {
     post.title = title;
     post.modified_gmt = `2027-01-01T07:00:${String((clock += 1)).padStart(2, '0')}`;
   };
-  return { fetch, sent, posts, editOnSite };
+  return { fetch, sent, posts, tags, editOnSite };
 }
