@@ -1,0 +1,170 @@
+// A new post's slug, categories, tags and schedule, and the SEO plugins' fields through
+// the two must-use stand-ins of scripts/wordpress/mu-plugins, against a real WordPress
+// from the preview, each read back as the site stores it (context=edit).
+import { mkdirSync, rmSync, symlinkSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { shareBuiltPage } from './browser';
+import { importBackup, makeArticle } from './fixtures';
+import { answerDialogs } from './dialogs';
+import { openPublishingContext, startWordPress, stopWordPress, wordpressApi, type WordPressSite } from './publish-stand-ins';
+
+const built = shareBuiltPage();
+const started = startWordPress();
+const wordpress = 'skipped' in started ? undefined : started;
+if (!wordpress) console.warn(`Skipping the tests against a real WordPress: ${(started as { skipped: string }).skipped}`);
+afterAll(() => wordpress && stopWordPress(wordpress));
+
+const standIns = fileURLToPath(new URL('../../scripts/wordpress/mu-plugins/', import.meta.url));
+type StandIn = 'seo-meta-fields' | 'seo-update-meta';
+// A must-use plugin is loaded on every request while its file is in the folder.
+function useStandIn(site: WordPressSite, name: StandIn | null) {
+  const folder = join(site.folder, 'content', 'mu-plugins');
+  rmSync(folder, { recursive: true, force: true });
+  if (!name) return;
+  mkdirSync(folder, { recursive: true });
+  symlinkSync(join(standIns, `${name}.php`), join(folder, `${name}.php`));
+}
+
+const article = makeArticle({
+  id: 'art-fields',
+  title: 'Cách pha cà phê phin ngon',
+  focusKeyword: 'cà phê phin',
+  metaDescription: 'Pha cà phê phin đậm đà tại nhà.',
+  lsiKeywords: ['rang xay'],
+  content: '## Chuẩn bị\n\nCà phê phin cần nước sôi.',
+  updatedAt: 2,
+});
+
+async function openArticle(site: WordPressSite): Promise<Page> {
+  const context = await openPublishingContext(built.browser);
+  const page = await context.newPage();
+  await answerDialogs(page, () => true);
+  await page.goto(`${built.server.origin}/index.html`);
+  await page.getByTestId('btn-settings').click();
+  await page.getByTestId('tab-wordpress-config').click();
+  await page.getByTestId('input-wp-url').fill(site.url);
+  await page.getByTestId('input-wp-user').fill(site.user);
+  await page.getByTestId('input-wp-app-pass').fill(site.applicationPassword);
+  await page.getByTestId('btn-test-wordpress').click();
+  await expect.poll(() => page.getByTestId('wordpress-result').textContent(), { timeout: 15_000 }).toMatch(/thành công/);
+  await importBackup(page, [article]);
+  await page.getByTestId(`btn-edit-article-${article.id}`).click();
+  await page.getByTestId('btn-topbar-publish').click();
+  await page.getByTestId('wp-seo-plugin').waitFor({ timeout: 15_000 });
+  return page;
+}
+
+async function publish(page: Page): Promise<number> {
+  await page.getByTestId('btn-do-publish').click();
+  await expect.poll(() => page.getByTestId('publish-result-box').count(), { timeout: 15_000 }).toBe(1);
+  const text = (await page.getByTestId('publish-result-box').textContent()) ?? '';
+  const id = Number(/\(ID: (\d+)\)/.exec(text)?.[1]);
+  expect(id, text).toBeGreaterThan(0);
+  return id;
+}
+
+interface StoredPost {
+  slug: string;
+  status: string;
+  date_gmt: string;
+  categories: number[];
+  tags: number[];
+  excerpt: { raw: string };
+  meta: Record<string, unknown>;
+}
+const stored = async (site: WordPressSite, id: number) =>
+  (await wordpressApi(site, `/posts/${id}?context=edit`)).body as unknown as StoredPost;
+
+describe.skipIf(!wordpress)('a post’s fields on a real WordPress', () => {
+  const site = wordpress as WordPressSite;
+  const terms: Record<string, number> = {};
+  beforeAll(async () => {
+    for (const name of ['Cà phê', 'Trà', 'Bánh']) {
+      terms[name] = Number(
+        (await wordpressApi(site, '/categories', undefined, { method: 'POST', body: JSON.stringify({ name }) })).body.id,
+      );
+    }
+    terms['rang xay'] = Number(
+      (await wordpressApi(site, '/tags', undefined, { method: 'POST', body: JSON.stringify({ name: 'rang xay' }) })).body.id,
+    );
+  });
+  afterEach(() => useStandIn(site, null));
+
+  it('publishes with a slug, two categories, an existing and a new tag and a schedule, the excerpt for the description', async () => {
+    const page = await openArticle(site);
+    expect(await page.getByTestId('wp-seo-plugin').textContent()).toBe(
+      'Trang không có plugin SEO: mô tả meta được ghi vào phần tóm tắt.',
+    );
+    expect(await page.getByTestId('input-wp-slug').inputValue()).toBe('ca-phe-phin');
+    await page.getByTestId('input-wp-slug').fill('pha-ca-phe-phin');
+    await page.getByTestId(`wp-category-${terms['Cà phê']}`).check();
+    await page.getByTestId(`wp-category-${terms['Bánh']}`).check();
+    await page.getByTestId('input-wp-tag').fill('pha phin');
+    await page.getByTestId('btn-add-wp-tag').click();
+    await page.getByTestId('input-wp-schedule').fill('2030-01-02T09:30');
+    const id = await publish(page);
+    expect(await page.getByTestId('publish-result-box').textContent()).toContain('2030-01-02T09:30:00');
+
+    const post = await stored(site, id);
+    const newTag = ((await wordpressApi(site, '/tags?search=pha%20phin')).body as unknown as Array<{ id: number }>)[0]!.id;
+    expect(post).toMatchObject({
+      slug: 'pha-ca-phe-phin',
+      status: 'future',
+      date_gmt: '2030-01-02T09:30:00',
+      excerpt: { raw: 'Pha cà phê phin đậm đà tại nhà.' },
+    });
+    expect([...post.categories].sort()).toEqual([terms['Cà phê']!, terms['Bánh']!].sort());
+    expect([...post.tags].sort()).toEqual([terms['rang xay']!, newTag].sort());
+    await page.context().close();
+  });
+
+  it.each<[StandIn, Record<string, string>]>([
+    [
+      'seo-meta-fields',
+      {
+        _yoast_wpseo_title: 'Cách pha cà phê phin ngon',
+        _yoast_wpseo_metadesc: 'Pha cà phê phin đậm đà tại nhà.',
+        _yoast_wpseo_focuskw: 'cà phê phin',
+      },
+    ],
+    [
+      'seo-update-meta',
+      {
+        rank_math_title: 'Cách pha cà phê phin ngon',
+        rank_math_description: 'Pha cà phê phin đậm đà tại nhà.',
+        rank_math_focus_keyword: 'cà phê phin',
+      },
+    ],
+  ])('writes the SEO fields where the %s stand-in keeps them, and reads them back into an article', async (standIn, fields) => {
+    useStandIn(site, standIn);
+    const page = await openArticle(site);
+    expect(await page.getByTestId('wp-seo-plugin').textContent()).toContain('Plugin SEO của trang');
+    const id = await publish(page);
+    const post = await stored(site, id);
+    expect(post.meta).toMatchObject(fields);
+    expect(post.excerpt.raw).toBe('');
+
+    // Opened from the site into a second browser: the description and the keyword come from the plugin's fields.
+    const again = await openPublishingContext(built.browser);
+    const reader = await again.newPage();
+    await reader.goto(`${built.server.origin}/index.html`);
+    await reader.getByTestId('btn-settings').click();
+    await reader.getByTestId('tab-wordpress-config').click();
+    await reader.getByTestId('input-wp-url').fill(site.url);
+    await reader.getByTestId('input-wp-user').fill(site.user);
+    await reader.getByTestId('input-wp-app-pass').fill(site.applicationPassword);
+    await reader.getByTestId('btn-test-wordpress').click();
+    await expect.poll(() => reader.getByTestId('wordpress-result').textContent(), { timeout: 15_000 }).toMatch(/thành công/);
+    await reader.getByTestId('btn-my-articles').click();
+    await reader.getByTestId('btn-open-from-wordpress').click();
+    await reader.getByTestId(`btn-open-wp-post-${id}`).click();
+    await reader.getByTestId('input-article-subtitle').waitFor();
+    expect(await reader.getByTestId('input-article-subtitle').inputValue()).toBe('Pha cà phê phin đậm đà tại nhà.');
+    expect(await reader.getByTestId('input-focus-keyword').inputValue()).toBe('cà phê phin');
+    await again.close();
+    await page.context().close();
+  });
+});
