@@ -167,15 +167,21 @@ TEST_F(SpellCheck, MarksMisspeltWordsNotTheAcceptedSpellingsTakesASuggestionAndS
   // Off in the language tab: the setting is stored and the host told; back in the
   // editor nothing is marked, the words typed then included.
   program.click("btn-settings");
-  program.click("tab-language-config");
+  // The tab's button is clicked until the tab shows, as a user clicks again.
+  ASSERT_TRUE(program.wait_until("(" + selector("tab-language-config") + "?.click(), " +
+                                 selector("switch-spell-check") + "?.offsetParent != null)"));
   ASSERT_TRUE(program.wait_until(selector("switch-spell-check") + ".getAttribute('aria-checked') === 'true'"));
   program.click("switch-spell-check");
   ASSERT_TRUE(program.wait_until(selector("switch-spell-check") + ".getAttribute('aria-checked') === 'false'"));
+  std::this_thread::sleep_for(500ms);  // the picture follows the page a frame or two later
+  std::ofstream("/tmp/shots/spell-switch-off.png", std::ios::binary) << program.session().screenshot_png();
   program.click("nav-item-workspace");
   ASSERT_TRUE(program.wait_until(kEditorReady));
   program.run(
       "document.querySelector('[data-testid=\"editor-content\"]').editor.chain().focus('end').run(); return true;");
   type_on_window(" nuớc ");
+  // Where the checker is on, its marks show well within this.
+  std::this_thread::sleep_for(1s);
   const std::map<std::string, bool> off{{"nuớc", false}, {"nước", false}, {"Vieejt", false}, {"hòa", false},
                                         {"hoà", false},  {"kĩ", false},   {"kỹ", false}};
   EXPECT_EQ(marks("off", off), off) << last_text;
