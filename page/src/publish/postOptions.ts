@@ -28,7 +28,7 @@ export function optionsOf(
   const stored = article.wordpressOptions ?? {};
   return {
     ...stored,
-    slug: typeof stored.slug === 'string' ? stored.slug : (article.wordpressPost?.slug ?? proposedSlug(article)),
+    slug: typeof stored.slug === 'string' ? stored.slug : article.wordpressPost?.slug || proposedSlug(article),
     categories: Array.isArray(stored.categories) ? stored.categories : [],
     tags: Array.isArray(stored.tags) ? stored.tags : [...article.lsiKeywords],
   };

@@ -91,6 +91,8 @@ describe('the post fields', () => {
     const linked = openPostInLibrary({ articles: [], settings: { ...defaultSettings } }, site, (await readPost(connection, 11)).post!)
       .project.articles[0]!;
     expect(optionsOf(linked).slug).toBe('post-11');
+    // A draft has no slug of its own until the site publishes it.
+    expect(optionsOf({ ...linked, wordpressPost: { ...linked.wordpressPost!, slug: '' } }).slug).toBe('ca-phe-rang-xay');
     expect(optionsOf(article({ wordpressOptions: { slug: 'rieng', tags: [] } }))).toMatchObject({ slug: 'rieng', tags: [] });
   });
 
