@@ -45,6 +45,8 @@ export interface WordPressPostLink {
   excerpt?: string;
   status?: string;
   slug?: string;
+  // When it was to appear (GMT), for a scheduled post.
+  dateGmt?: string;
 }
 
 // A post's slug, categories (ids of the saved site's), tags (names) and schedule (the

@@ -20,6 +20,7 @@ import {
   postScore,
   postStatuses,
   readPost,
+  missedSchedule,
   siteKey,
   type PostQuery,
   type PostStatusFilter,
@@ -233,6 +234,15 @@ function PostsDialog({ articles, onOpen, send, onClose }: OpenFromWordPressDialo
                       </td>
                       <td className="px-3 py-2 text-slate-600" data-status={post.status}>
                         {statusCodes[post.status] ? say(statusCodes[post.status]!) : post.status}
+                        {missedSchedule(post) && (
+                          <span
+                            data-testid={`wp-post-missed-${post.id}`}
+                            title={say('page.wpMissedSchedule')}
+                            className="ml-1 text-amber-600"
+                          >
+                            ⚠
+                          </span>
+                        )}
                       </td>
                       <td className="px-3 py-2 text-slate-600">{dateOf(post)}</td>
                       <td className="px-3 py-2 text-right">

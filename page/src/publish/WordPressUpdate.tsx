@@ -7,6 +7,7 @@ import { useLanguage } from '../i18n/language';
 import { formatMessage, type Message } from '../i18n/messages';
 import type { WordPressPostLink } from '../model/types';
 import type { PublishResult } from './types';
+import { missedSchedule } from './wordpressPosts';
 
 export interface WordPressUpdateProps {
   link: WordPressPostLink;
@@ -47,6 +48,15 @@ export function WordPressUpdate({
         <Link2 size={15} className="mt-px shrink-0" />
         {say({ code: 'page.wpLinkedPost', params: { id: link.postId, site: link.siteUrl } })}
       </p>
+      {missedSchedule(link) && (
+        <p
+          data-testid="wp-missed-schedule"
+          role="status"
+          className="rounded-xl border border-amber-300 bg-amber-50 px-4 py-3 text-xs text-amber-900"
+        >
+          {say({ code: 'page.wpMissedSchedule' })}
+        </p>
+      )}
       {question && (
         <div
           ref={box}

@@ -72,7 +72,13 @@ export const linkOf = (site: string, post: RemotePost): WordPressPostLink => ({
   excerpt: post.excerpt,
   status: post.status,
   slug: post.slug,
+  ...(post.dateGmt ? { dateGmt: post.dateGmt } : {}),
 });
+
+// A post still scheduled for a time already past: the site missed its schedule (its
+// cron did not run).
+export const missedSchedule = (post: { status?: string; dateGmt?: string }, now = Date.now()): boolean =>
+  post.status === 'future' && !!post.dateGmt && new Date(`${post.dateGmt}Z`).getTime() < now;
 
 // The post as it was read, for the update to compare with: the engine reads its markup
 // again for the Markdown.

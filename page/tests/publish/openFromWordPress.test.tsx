@@ -72,6 +72,14 @@ describe('the open-from-WordPress dialog', () => {
     expect(view.get('wp-open-page').textContent).toBe('Trang 1/1');
   });
 
+  it('marks a scheduled post whose time passed as a missed schedule', async () => {
+    const posts = seededPosts();
+    posts[2]!.date_gmt = '2026-12-01T01:00:00';
+    const view = await openDialog({ posts });
+    expect(view.query('wp-post-missed-13')).not.toBeNull();
+    expect(view.query('wp-post-missed-11')).toBeNull();
+  });
+
   it('searches, filters by status and turns pages, each time from the site', async () => {
     const many = Array.from({ length: 45 }, (_, index) => ({
       id: 100 + index,
@@ -179,6 +187,7 @@ describe('linked articles', () => {
       excerpt: post.excerpt,
       status: post.status,
       slug: post.slug,
+      dateGmt: post.dateGmt,
     });
     expect(() => validateProjectData(project)).not.toThrow();
   });

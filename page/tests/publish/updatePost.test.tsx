@@ -72,6 +72,15 @@ describe('updating a linked post', () => {
     expect(link).toMatchObject({ postId: 11, modifiedGmt: wordpress.posts[0]!.modified_gmt, markup: written, title: edited.title });
   });
 
+  it.each<[string, string, boolean]>([
+    ['says a scheduled post the site did not publish on time missed its schedule', '2026-12-01T01:00:00', true],
+    ['says nothing of a schedule still ahead', '2099-01-01T00:00:00', false],
+  ])('%s', async (_name, dateGmt, missed) => {
+    wordpress.posts[2]!.date_gmt = dateGmt;
+    const view = dialog(await linkedArticle(13));
+    expect(view.query('wp-missed-schedule') !== null).toBe(missed);
+  });
+
   it('writes nothing for an article that did not change', async () => {
     const view = dialog(await linkedArticle());
     await update(view);
