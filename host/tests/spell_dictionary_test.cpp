@@ -1,8 +1,10 @@
 // The program's own Vietnamese dictionary: every word also in its other accepted
 // spelling, as the engine's keyword matching takes them, and nothing more.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
