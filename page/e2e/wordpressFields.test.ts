@@ -1,13 +1,14 @@
 // A new post's slug, categories, tags and schedule, and the SEO plugins' fields through
 // the two must-use stand-ins of scripts/wordpress/mu-plugins, against a real WordPress
 // from the preview, each read back as the site stores it (context=edit).
+import { createHash } from 'node:crypto';
 import { mkdirSync, rmSync, symlinkSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { shareBuiltPage } from './browser';
-import { importBackup, makeArticle } from './fixtures';
+import { backupOf, importBackup, makeArticle } from './fixtures';
 import { answerDialogs } from './dialogs';
 import { openPublishingContext, startWordPress, stopWordPress, wordpressApi, type WordPressSite } from './publish-stand-ins';
 
@@ -38,7 +39,14 @@ const article = makeArticle({
   updatedAt: 2,
 });
 
-async function openArticle(site: WordPressSite): Promise<Page> {
+// A 1×1 PNG the user inserted as the featured image, and its source in the article.
+const picture = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==',
+  'base64',
+);
+const pictureSource = `local-image:${createHash('sha256').update(picture).digest('hex')}.png`;
+
+async function openArticle(site: WordPressSite, featured = false): Promise<Page> {
   const context = await openPublishingContext(built.browser);
   const page = await context.newPage();
   await answerDialogs(page, () => true);
@@ -50,17 +58,24 @@ async function openArticle(site: WordPressSite): Promise<Page> {
   await page.getByTestId('input-wp-app-pass').fill(site.applicationPassword);
   await page.getByTestId('btn-test-wordpress').click();
   await expect.poll(() => page.getByTestId('wordpress-result').textContent(), { timeout: 15_000 }).toMatch(/thành công/);
-  await importBackup(page, [article]);
+  const backup = featured
+    ? JSON.stringify({
+        ...backupOf([{ ...article, featuredImage: pictureSource }]),
+        images: [{ source: pictureSource, data: picture.toString('base64') }],
+      })
+    : [article];
+  await importBackup(page, backup);
   await page.getByTestId(`btn-edit-article-${article.id}`).click();
   await page.getByTestId('btn-topbar-publish').click();
   await page.getByTestId('wp-seo-plugin').waitFor({ timeout: 15_000 });
   return page;
 }
 
-async function publish(page: Page): Promise<number> {
+async function publish(page: Page, before = ''): Promise<number> {
   await page.getByTestId('btn-do-publish').click();
-  await expect.poll(() => page.getByTestId('publish-result-box').count(), { timeout: 15_000 }).toBe(1);
-  const text = (await page.getByTestId('publish-result-box').textContent()) ?? '';
+  const box = page.getByTestId('publish-result-box');
+  await expect.poll(async () => ((await box.count()) === 1 ? await box.textContent() : before), { timeout: 15_000 }).not.toBe(before);
+  const text = (await box.textContent()) ?? '';
   const id = Number(/\(ID: (\d+)\)/.exec(text)?.[1]);
   expect(id, text).toBeGreaterThan(0);
   return id;
@@ -118,6 +133,22 @@ describe.skipIf(!wordpress)('a post’s fields on a real WordPress', () => {
     });
     expect([...post.categories].sort()).toEqual([terms['Cà phê']!, terms['Bánh']!].sort());
     expect([...post.tags].sort()).toEqual([terms['rang xay']!, newTag].sort());
+    await page.context().close();
+  });
+
+  it('uploads a local featured image once, with the title as its alternative text, and sets it on the post', async () => {
+    const page = await openArticle(site, true);
+    const media = async () =>
+      (await wordpressApi(site, '/media?context=edit&per_page=100')).body as unknown as Array<{ id: number; alt_text: string }>;
+    const first = await publish(page);
+    const uploads = await media();
+    expect(uploads).toHaveLength(1);
+    expect(uploads[0]!.alt_text).toBe(article.title);
+    expect((await wordpressApi(site, `/posts/${first}?context=edit`)).body.featured_media).toBe(uploads[0]!.id);
+    await page.getByTestId('input-wp-slug').fill('pha-ca-phe-phin-lan-hai');
+    const second = await publish(page, (await page.getByTestId('publish-result-box').textContent()) ?? '');
+    expect(await media()).toHaveLength(1);
+    expect((await wordpressApi(site, `/posts/${second}?context=edit`)).body.featured_media).toBe(uploads[0]!.id);
     await page.context().close();
   });
 

@@ -9,7 +9,7 @@ import type { PublishRequest } from './types';
 async function knownUploads(connection: ConnectionFields, request: PublishRequest): Promise<UploadedImage[]> {
   const site = wordPressBaseAddress(fieldValue(connection, 'siteUrl'));
   const known: UploadedImage[] = [];
-  for (const source of usedImageSources([{ content: request.content }])) {
+  for (const source of usedImageSources([{ content: request.content, featuredImage: request.featuredImage }])) {
     const upload = await uploadedImage(source, site).catch(() => undefined);
     if (upload) known.push({ source, id: upload.id, url: upload.url });
   }
