@@ -5,12 +5,15 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "desktop_program.hpp"
 #include "keyring_daemon.hpp"
@@ -165,6 +168,140 @@ TEST_F(OpenFromWordPress, OpensAPostAndUpdatesItInPlaceKeepingItsBlocksByteForBy
   ASSERT_TRUE(program->wait_until(selector("wp-conflict") + " !== null", 30s)) << text_of("publish-result-box");
   EXPECT_NE(text_of("wp-conflict").find("Bài viết đã thay đổi trên WordPress"), std::string::npos);
   EXPECT_EQ(post(), changed);
+}
+
+// A must-use plugin of scripts/wordpress/mu-plugins, loaded on every request while its
+// file is in the site's folder; none for an empty name.
+void use_stand_in(const PrivateWordPress& site, const std::string& name) {
+  const std::filesystem::path folder = site.folder / "content" / "mu-plugins";
+  std::filesystem::remove_all(folder);
+  if (name.empty()) return;
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink(std::filesystem::path(QUILLORA_WORDPRESS_SCRIPTS) / "mu-plugins" / (name + ".php"),
+                                  folder / (name + ".php"));
+}
+
+// A 1x1 PNG the user inserted as the featured image, and its source in the article.
+const std::string kPicture =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+const std::string kPictureSource = "local-image:6b7fa434f92a8b80aab02d9bf1a12e49ffcae424e4013a1c4f68b67e3d2bbcd0.png";
+
+class PostFields : public OpenFromWordPress {
+ protected:
+  void TearDown() override {
+    if (site) use_stand_in(*site, "");
+    OpenFromWordPress::TearDown();
+  }
+  long long publish() {
+    const std::string before = text_of("publish-result-box");
+    program->click("btn-do-publish");
+    EXPECT_TRUE(program->wait_until(selector("publish-result-box") + "?.textContent.includes('(ID: ') && " +
+                                        selector("publish-result-box") + ".textContent !== " + json(before).dump(),
+                                    30s))
+        << text_of("publish-result-box");
+    const std::string text = text_of("publish-result-box");
+    const auto at = text.find("(ID: ");
+    return at == std::string::npos ? 0 : std::stoll(text.substr(at + 5));
+  }
+  // Closed and opened again: the dialog reads the site's index anew.
+  void reopen_dialog() {
+    program->click("btn-close-publish-modal");
+    program->click("btn-topbar-publish");
+    ASSERT_TRUE(program->wait_until(selector("wp-seo-plugin") + " !== null", 30s));
+  }
+};
+
+TEST_F(PostFields, ANewPostWithItsFieldsAndEachSeoStandInsThree) {
+  const long long coffee = rest(*site, "/categories", json{{"name", "Cà phê desktop"}})["id"];
+  const long long cakes = rest(*site, "/categories", json{{"name", "Bánh desktop"}})["id"];
+  const long long known_tag = rest(*site, "/tags", json{{"name", "rang xay desktop"}})["id"];
+  program->run(kRecordDialogs);
+  program->click("btn-settings");
+  program->click("tab-wordpress-config");
+  program->type("input-wp-url", site->url);
+  program->type("input-wp-user", site->user);
+  program->type("input-wp-app-pass", site->application_password);
+  program->click("btn-test-wordpress");
+  ASSERT_TRUE(
+      program->wait_until(selector("wordpress-result") + "?.textContent.startsWith('Kết nối thành công!')", 30s));
+
+  const json article = {{"id", "art-fields"},
+                        {"title", "Cách pha cà phê phin ngon"},
+                        {"metaDescription", "Pha cà phê phin đậm đà tại nhà."},
+                        {"focusKeyword", "cà phê phin"},
+                        {"lsiKeywords", {"rang xay desktop"}},
+                        {"contentType", "blog"},
+                        {"tone", ""},
+                        {"targetAudience", ""},
+                        {"searchIntent", ""},
+                        {"featuredImage", kPictureSource},
+                        {"content", "## Chuẩn bị\n\nCà phê phin cần nước sôi."},
+                        {"createdAt", 1},
+                        {"updatedAt", 2}};
+  const json backup = {{"app", "quillora"},     {"version", "0.1.7"},
+                       {"exportedAt", 1},       {"articleCount", 1},
+                       {"articles", {article}}, {"images", {{{"source", kPictureSource}, {"data", kPicture}}}}};
+  program->click("btn-my-articles");
+  ASSERT_TRUE(program->wait_until(selector("input-articles-import-file") + " !== null"));
+  program->run(kRestore, {backup.dump()});
+  ASSERT_TRUE(program->wait_until("window.__alerts.length === 2"));
+  program->click("btn-edit-article-art-fields");
+  program->click("btn-topbar-publish");
+  ASSERT_TRUE(program->wait_until(selector("wp-category-" + std::to_string(coffee)) + " !== null", 30s));
+  EXPECT_EQ(program->run("return " + selector("input-wp-slug") + ".value;"), "ca-phe-phin");
+  program->type("input-wp-slug", "pha-ca-phe-phin-desktop");
+  program->click("wp-category-" + std::to_string(coffee));
+  program->click("wp-category-" + std::to_string(cakes));
+  program->type("input-wp-tag", "pha phin desktop");
+  program->click("btn-add-wp-tag");
+  program->type("input-wp-schedule", "2030-01-02T09:30");
+  const long long scheduled = publish();
+  const json post = rest(*site, "/posts/" + std::to_string(scheduled) + "?context=edit");
+  EXPECT_EQ(post["slug"], "pha-ca-phe-phin-desktop");
+  EXPECT_EQ(post["status"], "future");
+  EXPECT_EQ(post["date_gmt"], "2030-01-02T09:30:00");
+  EXPECT_EQ(post["categories"].size(), 2u) << post["categories"].dump();
+  EXPECT_NE(std::find(post["categories"].begin(), post["categories"].end(), cakes), post["categories"].end());
+  const json made_tag = rest(*site, "/tags?search=pha%20phin%20desktop");
+  ASSERT_EQ(made_tag.size(), 1u);
+  std::vector<long long> tags = post["tags"].get<std::vector<long long>>();
+  std::sort(tags.begin(), tags.end());
+  EXPECT_EQ(tags, (std::vector<long long>{known_tag, made_tag[0]["id"].get<long long>()})) << post["tags"].dump();
+  EXPECT_EQ(post["excerpt"]["raw"], "Pha cà phê phin đậm đà tại nhà.");
+  // The featured image went to the media library with the title as its alternative text.
+  ASSERT_TRUE(post["featured_media"].is_number() && post["featured_media"].get<long long>() > 0) << post.dump();
+  const json media = rest(*site, "/media/" + std::to_string(post["featured_media"].get<long long>()) + "?context=edit");
+  EXPECT_EQ(media["alt_text"], "Cách pha cà phê phin ngon");
+
+  const struct {
+    std::string stand_in, title, description, keyword;
+  } plugins[] = {{"seo-meta-fields", "_yoast_wpseo_title", "_yoast_wpseo_metadesc", "_yoast_wpseo_focuskw"},
+                 {"seo-update-meta", "rank_math_title", "rank_math_description", "rank_math_focus_keyword"}};
+  for (const auto& plugin : plugins) {
+    use_stand_in(*site, plugin.stand_in);
+    reopen_dialog();
+    EXPECT_NE(text_of("wp-seo-plugin").find("Plugin SEO của trang"), std::string::npos) << plugin.stand_in;
+    program->type("input-wp-slug", "pha-ca-phe-phin-" + plugin.stand_in);
+    const long long with_seo = publish();
+    const json meta = rest(*site, "/posts/" + std::to_string(with_seo) + "?context=edit")["meta"];
+    EXPECT_EQ(meta[plugin.title], "Cách pha cà phê phin ngon") << meta.dump();
+    EXPECT_EQ(meta[plugin.description], "Pha cà phê phin đậm đà tại nhà.") << meta.dump();
+    EXPECT_EQ(meta[plugin.keyword], "cà phê phin") << meta.dump();
+
+    // Read back into an article: the description and the keyword from the plugin's fields.
+    program->click("btn-close-publish-modal");
+    program->click("btn-my-articles");
+    program->click("btn-open-from-wordpress");
+    program->click("btn-open-wp-post-" + std::to_string(with_seo));
+    ASSERT_TRUE(program->wait_until(selector("modal-open-from-wordpress") + " === null && " +
+                                    selector("input-article-subtitle") + " !== null"));
+    EXPECT_EQ(program->run("return " + selector("input-article-subtitle") + ".value;"),
+              "Pha cà phê phin đậm đà tại nhà.");
+    EXPECT_EQ(program->run("return " + selector("input-focus-keyword") + ".value;"), "cà phê phin");
+    program->click("btn-my-articles");
+    program->click("btn-edit-article-art-fields");
+    program->click("btn-topbar-publish");
+  }
 }
 
 }  // namespace
