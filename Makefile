@@ -44,7 +44,7 @@ test-page: engine-wasm
 	@cd page && npm run --silent lint && npx tsc --noEmit && npx vitest run
 
 test-host: host
-	@ctest --test-dir $(BUILD)/host --output-on-failure -LE desktop
+	@ctest --test-dir $(BUILD)/host --output-on-failure -LE 'desktop|large-library'
 	@cmake -S host -B $(BUILD)/host-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD)/host-asan -j$(JOBS)
 	@ctest --test-dir $(BUILD)/host-asan --output-on-failure
