@@ -31,14 +31,20 @@ export function storedSnapshot(page: Page): Promise<{ revision: number; articles
         request.onsuccess = () => {
           const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
           all.onsuccess = () => {
-            // Snapshots are numbered manifests; the articles they refer to are stored under strings.
-            const records = all.result as Array<{ revision: number | string; articles?: string[]; article?: Article }>;
+            // Snapshots are numbered manifests over chunks of article keys; chunks and articles are stored under strings.
+            const records = all.result as Array<{
+              revision: number | string;
+              chunks?: string[];
+              articles?: string[];
+              article?: Article;
+            }>;
             const stored = new Map(records.map((record) => [record.revision, record]));
             const latest = records
               .filter((record) => typeof record.revision === 'number')
               .reduce((a, b) => (a.revision > b.revision ? a : b));
+            const keys = (latest.chunks ?? []).flatMap((chunk) => stored.get(chunk)!.articles!);
             request.result.close();
-            resolve({ revision: latest.revision as number, articles: (latest.articles ?? []).map((key) => stored.get(key)!.article!) });
+            resolve({ revision: latest.revision as number, articles: keys.map((key) => stored.get(key)!.article!) });
           };
         };
       }),

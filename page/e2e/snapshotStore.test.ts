@@ -48,6 +48,8 @@ describe("the snapshot store on Chromium's IndexedDB", () => {
   it.each([
     ['a damaged article record', 'damagedArticleRecord', 0],
     ['a missing article record', 'damagedArticleRecord', 1],
+    ['a damaged chunk record', 'damagedArticleRecord', 2],
+    ['a missing chunk record', 'damagedArticleRecord', 3],
     ['two windows', 'twoWindows', 0],
     ['the first start after the earlier version', 'firstStartAfterEarlierVersion', 0],
     ['the earlier version opening this one', 'refusedByEarlierVersion', 3],
@@ -84,7 +86,9 @@ describe('the program on a library the earlier version stored', () => {
     expect(await storedSnapshot(page)).toEqual({ revision: 2, articles: second });
     const stored = await page.evaluate(readStore);
     expect(stored.filter((record) => record.schemaVersion === 1)).toEqual([]);
-    expect(stored.filter((record) => typeof record.revision === 'string')).toHaveLength(3);
+    // Three versions of articles, each revision's one chunk listing them.
+    expect(stored.filter((record) => String(record.revision).startsWith('article:'))).toHaveLength(3);
+    expect(stored.filter((record) => String(record.revision).startsWith('chunk:'))).toHaveLength(2);
     await page.getByRole('button', { name: 'Lịch sử chỉnh sửa' }).click();
     const history = page.getByRole('dialog', { name: 'Lịch sử lưu bài viết' });
     await expect.poll(() => history.getByRole('listitem').count()).toBe(2);
@@ -93,7 +97,9 @@ describe('the program on a library the earlier version stored', () => {
 
     // The edited article's record, which only revision 2 refers to.
     const [one, two] = stored.filter((record) => typeof record.revision === 'number');
-    const edited = (two!.articles as string[]).find((key) => !(one!.articles as string[]).includes(key))!;
+    const articlesOf = (manifest: Record<string, unknown>) =>
+      (manifest.chunks as string[]).flatMap((key) => stored.find((record) => record.revision === key)!.articles as string[]);
+    const edited = articlesOf(two!).find((key) => !articlesOf(one!).includes(key))!;
     await page.evaluate(damageRecord, edited);
     await page.reload();
     await expect.poll(() => page.getByTestId('storage-notice').textContent()).toContain('Đã phục hồi từ bản lưu dự phòng');

@@ -67,11 +67,11 @@ constexpr const char* kStoredBody = R"(
   request.onsuccess = () => {
     const all = request.result.transaction('snapshots').objectStore('snapshots').getAll();
     all.onsuccess = () => {
-      // Snapshots are numbered; the articles they refer to are stored under strings.
+      // Snapshots are numbered manifests over chunks of article keys, stored under strings.
       const latest = all.result.filter((record) => typeof record.revision === 'number')
                          .reduce((a, b) => (a.revision > b.revision ? a : b));
-      const first = latest.data ? latest.data.articles[0]
-                                : all.result.find((record) => record.revision === latest.articles[0]).article;
+      const stored = (key) => all.result.find((record) => record.revision === key);
+      const first = latest.data ? latest.data.articles[0] : stored(stored(latest.chunks[0]).articles[0]).article;
       request.result.close();
       done(first.content);
     };

@@ -150,6 +150,8 @@ TEST(StoreScenarios, HoldOnTheWebViewsIndexedDb) {
       {"editSequence", 17},
       {"damagedArticleRecord", 0},
       {"damagedArticleRecord", 1},
+      {"damagedArticleRecord", 2},
+      {"damagedArticleRecord", 3},
       {"twoWindows", 0},
       {"firstStartAfterEarlierVersion", 0},
       {"refusedByEarlierVersion", 3},
@@ -175,7 +177,7 @@ constexpr const char* kReplaceSnapshots = R"(
     transaction.onabort = () => done(String(transaction.error));
   };)";
 
-// What the store holds: [records of the earlier form, article records, newest revision];
+// What the store holds: [records of the earlier form, article records, chunk records, newest revision];
 // with a true argument, damages the article record only the newest revision refers to.
 constexpr const char* kStoredForm = R"(
   const [damage, done] = arguments;
@@ -189,14 +191,17 @@ constexpr const char* kStoredForm = R"(
       const records = all.result;
       const revisions = records.filter((record) => typeof record.revision === 'number');
       const [older, newest] = revisions.slice(-2);
+      const articles = (manifest) =>
+          manifest.chunks.flatMap((key) => records.find((record) => record.revision === key).articles);
       if (damage) {
-        const key = newest.articles.find((key) => !older.articles.includes(key));
+        const key = articles(newest).find((key) => !articles(older).includes(key));
         store.put({schemaVersion: 2, revision: key, article: {title: 5}});
       }
       transaction.oncomplete = () => {
         opening.result.close();
         done([records.filter((record) => record.schemaVersion === 1).length,
-              records.filter((record) => typeof record.revision === 'string').length, newest.revision]);
+              records.filter((record) => String(record.revision).startsWith('article:')).length,
+              records.filter((record) => String(record.revision).startsWith('chunk:')).length, newest.revision]);
       };
     };
   };)";
@@ -251,8 +256,8 @@ TEST(Storage, OpensALibraryTheEarlierVersionStoredAndFallsBackOnADamagedArticle)
     ASSERT_TRUE(second.wait_until(kEditorReady));
     EXPECT_EQ(second.run("return " + selector("input-article-title") + ".value"), "Bài một");
     EXPECT_EQ(second.run_async(kStoredBody), "Bản sửa của bài một");
-    // Converted: two articles, one of them in two versions.
-    EXPECT_EQ(second.run_async(kStoredForm, json::array({true})), json({0, 3, 2}));
+    // Converted: two articles, one of them in two versions, and a chunk per revision.
+    EXPECT_EQ(second.run_async(kStoredForm, json::array({true})), json({0, 3, 2, 2}));
     EXPECT_EQ(second.close(), "exit 0");
   }
   DesktopProgram third(profile);

@@ -1,7 +1,7 @@
 // The library's snapshot store: every change is a new numbered snapshot, kept
-// as a manifest over shared article records (storedSnapshots.ts), and read back
-// as a complete one; older snapshots are thinned to a short history inside the
-// same write, and with them the article records no kept snapshot refers to.
+// as a manifest over shared chunk and article records (storedSnapshots.ts), and
+// read back as a complete one; older snapshots are thinned to a short history
+// inside the same write, and with them the records no kept snapshot refers to.
 import { MessageError } from '../i18n/messages';
 import { blankGeminiKeys } from '../settings/blankGeminiKeys';
 import { defaultSettings } from '../model/defaults';
@@ -10,17 +10,24 @@ import { LocalImageStore, usedImageSources } from '../images/localImages';
 import { isPlainObject, validateArticleList, validateProjectData, validateSettings } from '../model/validateProjectData';
 import { afterPaint } from './afterPaint';
 import { projectConnection, requestResult, snapshotDatabase, transactionDone, writeOptions } from './database';
-import { isValidSnapshot, type ProjectSnapshot } from './isValidSnapshot';
+import type { ProjectSnapshot } from './isValidSnapshot';
 import {
   articleOf,
+  articleRecordVersion,
+  chunked,
+  chunkOf,
   completeSnapshot,
+  convertedRecords,
+  isChunkKey,
+  isEarlierForm,
   newArticleKey,
   readStored,
   recoveryRecord,
   referencedKeys,
-  splitSnapshots,
   storedSchemaVersion,
   type ArticleRecord,
+  type ChunkRecord,
+  type KnownRecords,
   type SnapshotManifest,
   type StoredEntry,
   type StoredRevision,
@@ -95,7 +102,7 @@ function migratedSettings(stored: Record<string, unknown>): AppSettings {
 }
 
 // What the store knows of a stored revision: its mark (null when it is damaged)
-// and the article records it refers to, which stay as long as it does.
+// and the records it refers to (chunks), which stay as long as it does.
 interface KnownRevision {
   mark: SnapshotMark | null;
   keys: readonly string[];
@@ -103,8 +110,8 @@ interface KnownRevision {
 
 type Guard = (step: () => void) => () => void;
 
-// Visits the numbered records in ascending order; they sort before every article
-// record, so the walk ends at the first key that is not a number.
+// Visits the numbered records in ascending order; they sort before every chunk
+// and article record, so the walk ends at the first key that is not a number.
 function eachRevision<C extends IDBCursor>(request: IDBRequest<C | null>, guard: Guard, visit: (cursor: C) => void, end: () => void) {
   request.onsuccess = guard(() => {
     const cursor = request.result;
@@ -123,14 +130,15 @@ const holdsKeys = (settings: unknown): settings is Record<string, unknown> =>
 export class ProjectStore {
   private readonly revisions = new Map<number, KnownRevision>();
 
-  // Every article record checked once: its article, or null when it is damaged.
-  private articles = new Map<string, Article | null>();
+  // Every article and chunk record read, checked once.
+  private known: KnownRecords = { articles: new Map(), chunks: new Map() };
 
   // The record that holds each article object. The page's state is immutable, so
   // the same object is the same content: a save writes only articles not in here.
   private readonly keyOf = new WeakMap<Article, string>();
 
-  // How many known revisions refer to each article record.
+  // How many known revisions refer to each chunk record, and how many referred
+  // chunks (or manifests of version 2) to each article record.
   private readonly references = new Map<string, number>();
 
   private readonly images: LocalImageStore;
@@ -147,18 +155,18 @@ export class ProjectStore {
   // refers to as they are stored (damaged ones too), ascending by revision.
   async records(): Promise<unknown[]> {
     const records = (await this.readAll()).filter(isPlainObject);
-    const articles = new Map<string, unknown>();
-    for (const record of records) if (typeof record.revision === 'string') articles.set(record.revision, record);
+    const raw = new Map<string, unknown>();
+    for (const record of records) if (typeof record.revision === 'string') raw.set(record.revision, record);
     return records.flatMap((record) =>
       typeof record.revision === 'string'
         ? []
         : typeof record.revision === 'number'
-          ? [recoveryRecord(record as StoredRevision, articles)]
+          ? [recoveryRecord(record as StoredRevision, raw)]
           : [record],
     );
   }
 
-  // The store as it is: manifests, article records and complete snapshots of the earlier form.
+  // The store as it is: manifests, chunk and article records, and snapshots of earlier forms.
   private async readAll(): Promise<unknown[]> {
     const database = await this.open();
     const transaction = database.transaction(snapshotDatabase.store, 'readonly');
@@ -171,10 +179,10 @@ export class ProjectStore {
     onMigrate: (data: ProjectData) => Promise<void>,
   ): Promise<LoadResult> {
     let records = await this.readAll();
-    if (records.some(isValidSnapshot)) {
-      // A failed conversion leaves the complete snapshots as they were, readable
+    if (records.some(isEarlierForm)) {
+      // A failed conversion leaves the earlier records as they were, readable
       // as such; the next start tries again.
-      records = await this.splitCompleteSnapshots().then(
+      records = await this.convertEarlierSnapshots().then(
         () => this.readAll(),
         () => records,
       );
@@ -214,7 +222,9 @@ export class ProjectStore {
     const highest = entries[0];
     if (!highest) return null;
     const version = highest.record.schemaVersion;
-    if (version !== undefined && version !== 1 && version !== storedSchemaVersion) throw new MessageError('page.newerSchema');
+    if (version !== undefined && version !== 1 && version !== 2 && version !== storedSchemaVersion) {
+      throw new MessageError('page.newerSchema');
+    }
     const usable = entries.find((entry) => entry.snapshot)?.snapshot;
     if (!usable) throw new MessageError('page.unreadableData');
     return { data: usable.data, revision: highest.record.revision, recovered: usable.revision !== highest.record.revision };
@@ -222,8 +232,8 @@ export class ProjectStore {
 
   // Takes what a full read found as all the store knows.
   private adopt(records: readonly unknown[]): StoredEntry[] {
-    const { entries, articles } = readStored(records, this.articles);
-    this.articles = new Map();
+    const { entries, articles, chunks } = readStored(records, this.known);
+    this.known = { articles: new Map(), chunks };
     this.revisions.clear();
     this.references.clear();
     for (const [key, article] of articles) this.knowArticle(key, article);
@@ -234,41 +244,64 @@ export class ProjectStore {
   }
 
   private knowArticle(key: string, article: Article | null): void {
-    this.articles.set(key, article);
+    this.known.articles.set(key, article);
     if (article) this.keyOf.set(article, key);
   }
 
   private know(revision: number, known: KnownRevision): void {
+    this.apply(this.referencesAfter(known.keys, [], new Map()));
     this.revisions.set(revision, known);
-    for (const key of known.keys) this.references.set(key, (this.references.get(key) ?? 0) + 1);
   }
 
-  // Forgets a deleted revision, and the article records nothing refers to any more.
+  // Forgets a revision another window deleted, and the records nothing refers to any more.
   private forget(revision: number): void {
-    for (const key of this.revisions.get(revision)?.keys ?? []) {
-      const left = (this.references.get(key) ?? 0) - 1;
-      if (left > 0) this.references.set(key, left);
-      else {
-        this.references.delete(key);
-        this.articles.delete(key);
-      }
-    }
+    this.apply(this.referencesAfter([], [revision], new Map()));
     this.revisions.delete(revision);
   }
 
-  // The article records that no revision refers to once `added` is stored and `removed` deleted.
-  private freedBy(added: readonly string[], removed: readonly number[]): string[] {
+  // The reference counts that change once the revision referring to `added` is
+  // stored (with the chunks `written`) and the revisions `removed` deleted, and
+  // the records that no revision refers to any more. A chunk refers to its
+  // articles while anything refers to it.
+  private referencesAfter(
+    added: readonly string[],
+    removed: readonly number[],
+    written: ReadonlyMap<string, readonly string[]>,
+  ): { counts: Map<string, number>; freed: string[] } {
     const counts = new Map<string, number>();
     const count = (key: string) => counts.get(key) ?? this.references.get(key) ?? 0;
-    for (const key of added) counts.set(key, count(key) + 1);
+    const childrenOf = (key: string) => (isChunkKey(key) ? (written.get(key) ?? this.known.chunks.get(key) ?? []) : []);
     const freed: string[] = [];
-    for (const revision of removed) {
-      for (const key of this.revisions.get(revision)?.keys ?? []) {
-        counts.set(key, count(key) - 1);
-        if (count(key) === 0) freed.push(key);
-      }
+    const refer = (key: string) => {
+      counts.set(key, count(key) + 1);
+      if (count(key) === 1) for (const child of childrenOf(key)) refer(child);
+    };
+    const release = (key: string) => {
+      counts.set(key, count(key) - 1);
+      if (count(key) !== 0) return;
+      freed.push(key);
+      for (const child of childrenOf(key)) release(child);
+    };
+    for (const key of added) refer(key);
+    for (const revision of removed) for (const key of this.revisions.get(revision)?.keys ?? []) release(key);
+    return { counts, freed };
+  }
+
+  private apply({ counts, freed }: { counts: Map<string, number>; freed: string[] }): void {
+    for (const [key, count] of counts) {
+      if (count > 0) this.references.set(key, count);
+      else this.references.delete(key);
     }
-    return freed;
+    for (const key of freed) {
+      this.known.articles.delete(key);
+      this.known.chunks.delete(key);
+    }
+  }
+
+  // The chunks of the revision a save follows, to share what is still there.
+  private chunksOf(revision: number): readonly string[] {
+    const known = this.revisions.get(revision);
+    return known?.mark ? known.keys : [];
   }
 
   // At start, before anything is edited, so no undo history of this window can
@@ -303,10 +336,12 @@ export class ProjectStore {
       savedAt: Date.now(),
       checkpoint,
       settings: stored.settings,
-      articles: [],
+      chunks: [],
     };
     const written: ArticleRecord[] = [];
+    let chunks: ChunkRecord[] = [];
     let thinned: number[] = [];
+    let after: ReturnType<ProjectStore['referencesAfter']> | undefined;
     await this.transact((store, guard) => {
       const revisions: number[] = [];
       eachRevision(
@@ -315,19 +350,27 @@ export class ProjectStore {
         (cursor) => revisions.push(cursor.key as number),
         () => {
           if ((revisions.at(-1) ?? 0) !== expectedRevision) throw new RevisionConflictError();
+          // What another window thinned meanwhile no longer holds its records.
+          const present = new Set(revisions);
+          for (const revision of [...this.revisions.keys()]) if (!present.has(revision)) this.forget(revision);
           this.readUnseen(store, guard, revisions, () => {
             const previous = revisions.map((revision) => this.revisions.get(revision)?.mark).filter((mark) => mark != null);
-            manifest.articles = data.articles.map((article) => {
+            const keys = data.articles.map((article) => {
               const key = this.keyOf.get(article);
               if (key !== undefined && this.references.has(key)) return key;
-              const record: ArticleRecord = { schemaVersion: storedSchemaVersion, revision: newArticleKey(article.id), article };
+              const record: ArticleRecord = { schemaVersion: articleRecordVersion, revision: newArticleKey(article.id), article };
               store.put(record);
               written.push(record);
               return record.revision;
             });
+            const split = chunked(keys, this.chunksOf(expectedRevision), (key) => this.known.chunks.get(key));
+            chunks = split.written;
+            for (const chunk of chunks) store.put(chunk);
+            manifest.chunks = split.chunks;
             store.put(manifest);
             thinned = thinnedRevisions(previous);
-            for (const key of this.freedBy(manifest.articles, thinned)) store.delete(key);
+            after = this.referencesAfter(manifest.chunks, thinned, new Map(chunks.map((chunk) => [chunk.revision, chunk.articles])));
+            for (const key of after.freed) store.delete(key);
             for (const revision of thinned) store.delete(revision);
           });
         },
@@ -335,46 +378,63 @@ export class ProjectStore {
     });
     // Known once it is on disk: an aborted write leaves the store as it was.
     for (const record of written) this.knowArticle(record.revision, record.article);
-    this.know(manifest.revision, { mark: markOf(manifest), keys: manifest.articles });
-    for (const revision of thinned) this.forget(revision);
+    for (const chunk of chunks) this.known.chunks.set(chunk.revision, chunk.articles);
+    this.apply(after!);
+    this.revisions.set(manifest.revision, { mark: markOf(manifest), keys: manifest.chunks });
+    for (const revision of thinned) this.revisions.delete(revision);
     const { revision, savedAt } = manifest;
     return { schemaVersion: 1, revision, savedAt, checkpoint, data: stored };
   }
 
   // Reads the numbered records this store has not seen (written by another
-  // version, or before any load) and the article records they refer to, once.
+  // version, or before any load) and the chunk and article records they refer to, once.
   private readUnseen(store: IDBObjectStore, guard: Guard, revisions: readonly number[], then: () => void): void {
-    let pending = 0;
-    const request = <T>(key: IDBValidKey, onResult: (result: T) => void) => {
+    let pending = 1;
+    const settle = () => {
+      pending -= 1;
+      if (pending === 0) then();
+    };
+    const request = (key: IDBValidKey, onResult: (result: unknown) => void) => {
       pending += 1;
       const read = store.get(key);
       read.onsuccess = guard(() => {
-        onResult(read.result as T);
-        pending -= 1;
-        if (pending === 0) then();
+        onResult(read.result);
+        settle();
       });
     };
+    // Reads the records `keys` names that are not known yet, then calls `done`.
+    const readKeys = (keys: readonly string[], done: () => void) => {
+      let left = 1;
+      const one = () => {
+        left -= 1;
+        if (left === 0) done();
+      };
+      for (const key of keys) {
+        if (this.known.articles.has(key) || this.known.chunks.has(key)) continue;
+        left += 1;
+        request(key, (record) => {
+          if (!isChunkKey(key)) {
+            this.knowArticle(key, articleOf(record));
+            return one();
+          }
+          const chunk = chunkOf(record);
+          this.known.chunks.set(key, chunk);
+          readKeys(chunk ?? [], one);
+        });
+      }
+      one();
+    };
     for (const revision of revisions.filter((revision) => !this.revisions.has(revision))) {
-      request<unknown>(revision, (record) => {
+      request(revision, (record) => {
         if (!isPlainObject(record)) return this.know(revision, { mark: null, keys: [] });
         const keys = referencedKeys(record);
-        const known = () => {
-          const snapshot = completeSnapshot(record as StoredRevision, (key) => this.articles.get(key));
+        readKeys(keys, () => {
+          const snapshot = completeSnapshot(record as StoredRevision, this.known);
           this.know(revision, { mark: snapshot && markOf(snapshot), keys });
-        };
-        const missing = keys.filter((key) => !this.articles.has(key));
-        let left = missing.length;
-        if (left === 0) return known();
-        for (const key of missing) {
-          request<unknown>(key, (article) => {
-            this.knowArticle(key, articleOf(article));
-            left -= 1;
-            if (left === 0) known();
-          });
-        }
+        });
       });
     }
-    if (pending === 0) then();
+    settle();
   }
 
   // One read-write transaction with strict durability: `body` queues its requests
@@ -394,22 +454,20 @@ export class ProjectStore {
     await done;
   }
 
-  // The first start of this version: every complete snapshot of the earlier form
-  // becomes a manifest over shared article records, in one transaction that reads
+  // The first start of this version: every snapshot of an earlier form becomes a
+  // manifest over shared chunk and article records, in one transaction that reads
   // them itself, so a second window starting at once finds nothing left to do.
-  private splitCompleteSnapshots(): Promise<void> {
+  private convertEarlierSnapshots(): Promise<void> {
     return this.transact((store, guard) => {
       const all = store.getAll();
       all.onsuccess = guard(() => {
-        const { manifests, records } = splitSnapshots(all.result.filter(isValidSnapshot));
-        for (const record of records) store.put(record);
-        for (const manifest of manifests) store.put(manifest);
+        for (const record of convertedRecords(all.result)) store.put(record);
       });
     });
   }
 
   async history(): Promise<ProjectSnapshot[]> {
-    const { entries, articles } = readStored(await this.readAll(), this.articles);
+    const { entries, articles } = readStored(await this.readAll(), this.known);
     // Restoring a version then writes only the articles that differ from a stored one.
     for (const [key, article] of articles) if (article && this.references.has(key)) this.keyOf.set(article, key);
     return entries.flatMap((entry) => (entry.snapshot ? [entry.snapshot] : []));

@@ -53,7 +53,7 @@ describe('first start', () => {
     const result = await store.load(defaults, noStorage, noMigration);
     expect(result).toEqual({ data: defaults, revision: 1, recovered: false });
     const [record] = (await store.records()) as Array<ReturnType<typeof snapshot>>;
-    expect(record).toMatchObject({ schemaVersion: 2, revision: 1, checkpoint: false, data: defaults });
+    expect(record).toMatchObject({ schemaVersion: 3, revision: 1, checkpoint: false, data: defaults });
   });
 
   it('takes over an earlier version, moving its single key out of the snapshot', async () => {
@@ -100,7 +100,7 @@ describe('loading stored snapshots', () => {
   });
 
   it.each<[string, unknown[], string]>([
-    ['a newer schema on top', [snapshot(1), snapshot(2, { schemaVersion: 3 })], newerSchemaMessage],
+    ['a newer schema on top', [snapshot(1), snapshot(2, { schemaVersion: 4 })], newerSchemaMessage],
     ['no valid record at all', [snapshot(1, { savedAt: 'x' }), snapshot(2, { data: null })], unreadableDataMessage],
   ])('fails on %s', async (_label, records, message) => {
     await putRaw(records);
@@ -219,6 +219,19 @@ describe('what a save reads', () => {
     expect(getAll).not.toHaveBeenCalled();
     expect(get.mock.calls.map(([key]) => key)).toEqual([1, 2]);
     expect((await store.history()).map((record) => record.revision)).toEqual([5, 1]);
+  });
+
+  it("reads another window's revision with its chunk and articles once, sharing them on", async () => {
+    const other = new ProjectStore(factory);
+    await other.save(defaults, 0, false);
+    const { getAll, get } = reads();
+    let revision = 1;
+    for (let index = 0; index < 2; index += 1) revision = (await store.save(defaults, revision, true)).revision;
+    expect(getAll).not.toHaveBeenCalled();
+    expect(get.mock.calls.map(([key]) => String(key).split(':')[0])).toEqual(['1', 'chunk', 'article']);
+    // The second save of the same article objects shares the first one's chunk.
+    const [, second, third] = (await store.records()) as Array<{ chunks: string[] }>;
+    expect(third!.chunks).toEqual(second!.chunks);
   });
 });
 

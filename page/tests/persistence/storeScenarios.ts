@@ -35,14 +35,25 @@ export const library = (count: number): ProjectData => ({
 });
 const defaults = library(3);
 
-export const isArticleRecord = (record: Record<string, unknown>) => typeof record.revision === 'string';
+export const isArticleRecord = (record: Record<string, unknown>) => String(record.revision).startsWith('article:');
+export const isChunkRecord = (record: Record<string, unknown>) => String(record.revision).startsWith('chunk:');
 
-// Every article record is referred to by a stored revision, and every reference has its record.
+// The article keys a stored manifest stands for, through its chunks.
+export function manifestArticles(records: ReadonlyArray<Record<string, unknown>>, manifest: Record<string, unknown>): string[] {
+  const chunks = new Map(records.filter(isChunkRecord).map((record) => [record.revision, record.articles as string[]]));
+  return (manifest.chunks as string[]).flatMap((key) => chunks.get(key) ?? []);
+}
+
+// Every chunk and article record is referred to by a stored revision (an article
+// through a chunk), and every reference has its record.
 async function checkExactlyReferenced({ check }: Scenario, database: IDBDatabase, what: string) {
   const records = await storedRecords(database);
-  const referenced = records.flatMap((record) => (Array.isArray(record.articles) ? (record.articles as string[]) : []));
-  const stored = records.filter(isArticleRecord).map((record) => record.revision as string);
-  check.equal([...new Set(stored)].sort(), [...new Set(referenced)].sort(), `${what}: the article records are those referred to`);
+  const chunks = records.flatMap((record) => (typeof record.revision === 'number' ? ((record.chunks as string[]) ?? []) : []));
+  const articles = records
+    .filter((record) => chunks.includes(record.revision as string))
+    .flatMap((record) => record.articles as string[]);
+  const stored = records.filter((record) => typeof record.revision === 'string').map((record) => record.revision as string);
+  check.equal([...new Set(stored)].sort(), [...new Set([...chunks, ...articles])].sort(), `${what}: the records are those referred to`);
 }
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
@@ -73,17 +84,18 @@ function thinned(previous: readonly ProjectSnapshot[]): ProjectSnapshot[] {
   return previous.filter((snapshot) => kept.has(snapshot.revision));
 }
 
-// Random edits (add, edit, delete, reorder articles, put an old version back,
-// restore a saved version, change a setting), each saved, some as checkpoints,
-// over minutes, with restarts: load and history equal a plain list of complete
-// snapshots thinned by the same rule, and no article record is kept or lost beside it.
+// Random edits (add, edit, delete, reorder articles, add or delete a run of them,
+// put an old version back, restore a saved version, change a setting), each
+// saved, some as checkpoints, over minutes, with restarts, on libraries of up to
+// a few chunks: load and history equal a plain list of complete snapshots thinned
+// by the same rule, and no chunk or article record is kept or lost beside it.
 export async function editSequence(scenario: Scenario, seed: number, steps: number): Promise<void> {
   const { factory, clock, check } = scenario;
   const random = seeded(seed);
   const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)]!;
   let created = 0;
   let store = new ProjectStore(factory);
-  let { data, revision } = await store.load(defaults, noStorage, noMigration);
+  let { data, revision } = await store.load(library(Math.floor(random() * 110)), noStorage, noMigration);
   let model: ProjectSnapshot[] = [{ schemaVersion: 1, revision, savedAt: clock.now, checkpoint: false, data }];
   // Every article object ever saved: putting an old one back must not lean on a record thinning freed.
   const older: Article[] = [...data.articles];
@@ -109,6 +121,15 @@ export async function editSequence(scenario: Scenario, seed: number, steps: numb
       return articles.some((item) => item.id === earlier.id)
         ? articles.map((item) => (item.id === earlier.id ? earlier : item))
         : [earlier, ...articles];
+    },
+    (articles) => {
+      const at = Math.floor(random() * (articles.length + 1));
+      const run = Array.from({ length: 1 + Math.floor(random() * 40) }, () => article(`n${(created += 1)}`));
+      return [...articles.slice(0, at), ...run, ...articles.slice(at)];
+    },
+    (articles) => {
+      const at = Math.floor(random() * articles.length);
+      return [...articles.slice(0, at), ...articles.slice(at + 1 + Math.floor(random() * 40))];
     },
     (articles) => articles,
   ];
@@ -144,10 +165,11 @@ export async function editSequence(scenario: Scenario, seed: number, steps: numb
 }
 
 // Three revisions, each with a new version of the first article; the newest
-// version's record is then damaged (or removed) by `damage`.
+// version's article record, or the chunk listing it, is then damaged (or
+// removed) by `damage`.
 export async function damagedArticleRecord(
   scenario: Scenario,
-  damage: (database: IDBDatabase, key: string) => Promise<void>,
+  { target, apply: damage }: Damage,
   recoveredArticles: number,
 ): Promise<void> {
   const { factory, clock, check } = scenario;
@@ -159,8 +181,10 @@ export async function damagedArticleRecord(
   clock.now += minute;
   await writer.save(edited('Bản ba'), 2, false);
   const database = await writer.open();
-  const manifests = (await storedRecords(database)).filter((record) => !isArticleRecord(record));
-  const newest = (manifests[2]!.articles as string[])[0]!;
+  const records = await storedRecords(database);
+  const manifest = records.find((record) => record.revision === 3)!;
+  // Only revision 3 refers to its first chunk and that chunk's first article.
+  const newest = target === 'chunk' ? (manifest.chunks as string[])[0]! : manifestArticles(records, manifest)[0]!;
   await damage(database, newest);
   const before = (await storedRecords(database)).find((record) => record.revision === newest);
 
@@ -169,16 +193,16 @@ export async function damagedArticleRecord(
   check.equal(opened, { data: edited('Bản hai'), revision: 3, recovered: true }, 'the previous snapshot opens, marked recovered');
   let revision = opened.revision;
   for (let index = 0; index < 25; index += 1) revision = (await store.save(opened.data, revision, true)).revision;
-  const records = await storedRecords(database);
+  const after = await storedRecords(database);
   check.equal(
-    records.some((record) => record.revision === 3),
+    after.some((record) => record.revision === 3),
     true,
     'the damaged snapshot stays',
   );
   check.equal(
-    records.find((record) => record.revision === newest),
+    after.find((record) => record.revision === newest),
     before,
-    'the damaged article record stays as it was',
+    'the damaged record stays as it was',
   );
   check.equal(
     (await store.history()).some((snapshot) => snapshot.revision === 3),
@@ -193,9 +217,25 @@ export async function damagedArticleRecord(
   );
 }
 
-export const damages: Array<[string, (database: IDBDatabase, key: string) => Promise<void>, number]> = [
-  ['damaged', (database, key) => putRecords(database, [{ schemaVersion: 2, revision: key, article: { title: 5 } }]), 3],
-  ['missing', (database, key) => putRecords(database, [], [key]), 2],
+// What is damaged and how, and how many articles the recovery file then keeps of revision 3.
+export interface Damage {
+  target: 'article' | 'chunk';
+  apply: (database: IDBDatabase, key: string) => Promise<void>;
+}
+
+export const damages: Array<[string, Damage, number]> = [
+  [
+    'a damaged article record',
+    { target: 'article', apply: (database, key) => putRecords(database, [{ schemaVersion: 2, revision: key, article: { title: 5 } }]) },
+    3,
+  ],
+  ['a missing article record', { target: 'article', apply: (database, key) => putRecords(database, [], [key]) }, 2],
+  [
+    'a damaged chunk record',
+    { target: 'chunk', apply: (database, key) => putRecords(database, [{ schemaVersion: 3, revision: key, articles: 'hỏng' }]) },
+    0,
+  ],
+  ['a missing chunk record', { target: 'chunk', apply: (database, key) => putRecords(database, [], [key]) }, 0],
 ];
 
 // Two windows save at once from the same revision, five times over.
@@ -256,6 +296,8 @@ export async function firstStartAfterEarlierVersion(scenario: Scenario): Promise
   const records = await storedRecords(database);
   // Four articles, then one new version of one of them per revision.
   check.equal(records.filter(isArticleRecord).length, 4 + 5, 'one record per version of an article');
+  // Each revision's one chunk lists a different version of an article.
+  check.equal(records.filter(isChunkRecord).length, 6, 'one chunk per revision');
   check.equal(
     records.filter((record) => record.schemaVersion === 1),
     [damaged],
