@@ -203,11 +203,13 @@ class PostFields : public OpenFromWordPress {
     const auto at = text.find("(ID: ");
     return at == std::string::npos ? 0 : std::stoll(text.substr(at + 5));
   }
-  // Closed and opened again: the dialog reads the site's index anew.
+  // Closed and opened again: the dialog reads the site's index anew, now with the stand-in.
   void reopen_dialog() {
     program->click("btn-close-publish-modal");
     program->click("btn-topbar-publish");
-    ASSERT_TRUE(program->wait_until(selector("wp-seo-plugin") + " !== null", 30s));
+    ASSERT_TRUE(
+        program->wait_until(selector("wp-seo-plugin") + "?.textContent.startsWith('Plugin SEO của trang')", 30s))
+        << text_of("wp-seo-plugin");
   }
 };
 
@@ -280,7 +282,6 @@ TEST_F(PostFields, ANewPostWithItsFieldsAndEachSeoStandInsThree) {
   for (const auto& plugin : plugins) {
     use_stand_in(*site, plugin.stand_in);
     reopen_dialog();
-    EXPECT_NE(text_of("wp-seo-plugin").find("Plugin SEO của trang"), std::string::npos) << plugin.stand_in;
     program->type("input-wp-slug", "pha-ca-phe-phin-" + plugin.stand_in);
     const long long with_seo = publish();
     const json meta = rest(*site, "/posts/" + std::to_string(with_seo) + "?context=edit")["meta"];

@@ -67,6 +67,8 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
   const stored = connections?.wordpress;
   const storedSite = stored && !missingField(wordpressTarget, stored) ? siteKey(stored) : '';
   useEffect(() => {
+    // Read again at every opening: the site may have gained or lost its SEO plugin.
+    if (!open) setFacts(null);
     if (!open || !stored || storedSite === '') return;
     let current = true;
     setFacts({ site: storedSite, facts: null });
@@ -133,7 +135,8 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
       await saveConnection(target, typed);
       let sent = request;
       if (platform === 'wordpress') {
-        const members = await wordPressMembers(typed, article, siteFacts);
+        // Pressed before the site's index was read: read it now, so the SEO fields go where the site keeps them.
+        const members = await wordPressMembers(typed, article, siteFacts ?? (await readSite(typed).catch(() => null)));
         if ('refused' in members) {
           setResult(members.refused);
           return;
@@ -160,7 +163,9 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
     setResult(null);
     try {
       await saveConnection(target, typedSite);
-      const members = await wordPressMembers(typedSite, article, siteFacts, { update: true });
+      const members = await wordPressMembers(typedSite, article, siteFacts ?? (await readSite(typedSite).catch(() => null)), {
+        update: true,
+      });
       if ('refused' in members) {
         setResult(members.refused);
         return;

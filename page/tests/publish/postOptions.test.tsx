@@ -128,6 +128,21 @@ describe('the post fields', () => {
     expect(view.posted()[0]!.body).not.toHaveProperty('excerpt');
   });
 
+  it('reads the site’s index itself when publish is pressed before the dialog has it', async () => {
+    // The dialog's own read of the index never answers; the publish's does.
+    let reads = 0;
+    vi.stubGlobal('fetch', (input: RequestInfo | URL, init?: RequestInit) =>
+      new URL(String(input)).pathname === '/wp-json' && (reads += 1) === 1
+        ? new Promise<Response>(() => undefined)
+        : wordpress.fetch(input, init),
+    );
+    const view = await dialog(article({ lsiKeywords: [] }));
+    expect(view.query('wp-seo-plugin')).toBeNull();
+    await click(view.get('btn-do-publish'));
+    await settle();
+    expect(view.posted()[0]!.body).toMatchObject({ meta: { _yoast_wpseo_focuskw: 'Cà phê phin' } });
+  });
+
   it('writes the meta description to the excerpt on a site without an SEO plugin', async () => {
     wordpress = fakeWordPress(seededPosts(), 20, { ...setup, namespaces: [] });
     vi.stubGlobal('fetch', wordpress.fetch);
