@@ -261,7 +261,11 @@ TEST(ContentScan, AgreesWithTheSeparateSteps) {
   using quillora::testing_support::U;
   for (const char* content :
        {"# Tiêu đề\n\n**Đậm** _nghiêng_ ~x~ `m`\n## HAI  seo", "  ΟΔΟΣ ΟΔΟΣ seo ", "İSTANBUL seo", "[liên kết](x) seo",
-        "#\n\n#### Bốn\n#không\n seo 🚀 𐐀", "seo\u2028# x\r# y", "", "   \n"}) {
+        "#\n\n#### Bốn\n#không\n seo 🚀 𐐀", "seo\u2028# x\r# y", "", "   \n",
+        // Opaque blocks' lines, one of whose Base64 holds "hSEo", and lines that only look like one.
+        "Một\n{{wp-block core/html PCEtLSB3cDpodG1sIC0tPjxwPnhhSEo8L3A+PCEtLSAvd3A6aHRtbCAtLT4=}}\n"
+        "  {{wp-block my_plugin/box QQ==}}  \r\nseo",
+        "# {{wp-block core/html QQ==}}\n#\n{{wp-block a/b QQ==}}\n_{{wp-block a QQ==}} {{wp-block a QQ=}} {x} seo"}) {
     const std::u16string text = U(content);
     const std::u16string stripped = quillora::seo::strip_markdown(text);
     const auto analysis = analyze_keyword(text, u"seo", {});
@@ -271,37 +275,42 @@ TEST(ContentScan, AgreesWithTheSeparateSteps) {
   }
 }
 
-// The same on generated bodies of link, image and mark syntax, where the one pass
-// reads links and image lines as stripMarkdown does.
+// The same on generated bodies of link, image, opaque block and mark syntax, where the
+// one pass reads links, image lines and opaque lines as stripMarkdown does.
 TEST(ContentScan, AgreesWithTheSeparateStepsOnGeneratedLinks) {
   std::mt19937 random(5);
-  const std::u16string pieces[] = {u"seo",
-                                   u"SEO",
-                                   u" ",
-                                   u"\n",
-                                   u"\r\n",
-                                   u"[",
-                                   u"]",
-                                   u"(",
-                                   u")",
-                                   u"!",
-                                   u"*",
-                                   u"_",
-                                   u"# ",
-                                   u"#",
-                                   u"x",  //
-                                   u"https://a.vn/p",
-                                   u"{target=\"_blank\"}",
-                                   u"![a seo](https://a.vn/x.png)",
-                                   u"  ",
-                                   u"ΟΣ",
-                                   u"`",  //
-                                   u"/y",
-                                   u"|",
-                                   u"https://b.vn",
-                                   u"![](https://a.vn/y.png)\n",
-                                   u"\n![ seo ](https://a.vn/z.png \"t\")",  //
-                                   u"[**](/x)"};
+  const std::u16string pieces[] = {
+      u"seo",
+      u"SEO",
+      u" ",
+      u"\n",
+      u"\r\n",
+      u"[",
+      u"]",
+      u"(",
+      u")",
+      u"!",
+      u"*",
+      u"_",
+      u"# ",
+      u"#",
+      u"x",  //
+      u"https://a.vn/p",
+      u"{target=\"_blank\"}",
+      u"![a seo](https://a.vn/x.png)",
+      u"  ",
+      u"ΟΣ",
+      u"`",  //
+      u"/y",
+      u"|",
+      u"https://b.vn",
+      u"![](https://a.vn/y.png)\n",
+      u"\n![ seo ](https://a.vn/z.png \"t\")",  //
+      u"[**](/x)",
+      u"{",
+      u"{{wp-block core/html PCEtLSB3cDpodG1sIC0tPjxwPnhhSEo8L3A+PCEtLSAvd3A6aHRtbCAtLT4=}}",
+      u"\n  {{wp-block my_plugin/box QQ==}} \n",
+      u"{{wp-block x QQ=}}"};
   for (int round = 0; round < 10000; ++round) {
     std::u16string text;
     for (std::size_t i = random() % 24; i > 0; --i) text += pieces[random() % std::size(pieces)];

@@ -118,6 +118,8 @@ const std::map<std::string, Function>& functions() {
       {"countWords", [](Value a) { return number(seo::count_words(a.element(0).string())); }},
       {"countListWords", [](Value a) { return number(counts::count_list_words(a.element(0).string())); }},
       {"countEditorWords", [](Value a) { return number(counts::count_editor_words(a.element(0).string())); }},
+      {"countPublishWords", [](Value a) { return number(counts::count_publish_words(a.element(0).string())); }},
+      {"countRewriteWords", [](Value a) { return number(counts::count_rewrite_words(a.element(0).string())); }},
       {"readingTimeMinutes",
        [](Value a) { return number(counts::reading_time_minutes(static_cast<std::size_t>(a.element(0).number()))); }},
       {"redactSecrets",

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "quillora/counts/counts.hpp"
 #include "quillora/json/json.hpp"
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/convert.hpp"
+#include "quillora/text/space.hpp"
 #include "quillora/wordpress/blocks.hpp"
 #include "support.hpp"
 
@@ -109,6 +111,32 @@ TEST(OpaqueBlock, PayloadsThatAreNoUtf8OrNoBase64AreRefused) {
   EXPECT_EQ(S(*markdown::opaque_markup(u"w6HEkQ==")), "áđ");
   // An element with the attribute but no closing tag is no opaque block.
   EXPECT_EQ(S(markdown::html_to_markdown(u"<div data-wp-block=\"x\" data-wp-markup=\"PGI+\">x")), "x");
+}
+
+// A keystroke converts only its block: a block is an opaque one when it starts with the
+// element, and any other block gives what the whole document's conversion gives of it.
+TEST(OpaqueBlock, OnlyABlockThatStartsWithTheElementIsReadAsOne) {
+  const std::u16string element = markdown::markdown_to_html(u"{{wp-block core/table PGI+}}");
+  struct Case {
+    std::u16string html;
+    std::optional<std::string> block;  // nullopt: left to the whole document's conversion
+  };
+  const Case cases[] = {
+      {element, "{{wp-block core/table PGI+}}\n\n"},
+      {element + u"<p>b</p>", "{{wp-block core/table PGI+}}\n\nb\n\n"},
+      {u"<p>a</p>" + element, std::nullopt},
+      {u"<blockquote>" + element + u"</blockquote>", std::nullopt},
+      // The walk reads a span as text, in a block as in the whole document.
+      {u"<p>a <span data-wp-block=\"core/table\" data-wp-markup=\"PGI+\">x</span></p>", "a x\n\n"},
+      {u"<div data-wp-block=\"core/table\" data-wp-markup=\"PGI\">x</div>", std::nullopt},
+  };
+  for (const auto& [html, block] : cases) {
+    const auto markdown = markdown::block_html_to_markdown(html);
+    ASSERT_EQ(markdown.has_value(), block.has_value()) << S(html);
+    if (!block) continue;
+    EXPECT_EQ(S(*markdown), *block) << S(html);
+    EXPECT_EQ(S(text::trim(*markdown)), S(markdown::html_to_markdown(html))) << S(html);
+  }
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ const functions: Record<string, (...args: never[]) => unknown> = {
   countWords: engine.countWords,
   countListWords: engine.countListWords,
   countEditorWords: engine.countEditorWords,
+  countPublishWords: engine.countPublishWords,
+  countRewriteWords: engine.countRewriteWords,
   readingTimeMinutes: engine.readingTimeMinutes,
   wordExportFileName: engine.wordExportFileName,
   lowerCase: engine.lowerCase,

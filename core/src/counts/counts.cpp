@@ -1,8 +1,10 @@
 #include "quillora/counts/counts.hpp"
 
+#include "../markdown/opaque.hpp"
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/markdown/inline.hpp"
 #include "quillora/text/normalize.hpp"
+#include "quillora/text/search.hpp"
 #include "quillora/text/space.hpp"
 
 namespace quillora::counts {
@@ -11,14 +13,37 @@ namespace {
 
 // Every count and line reads the text composed, as the reader sees it: a decomposed
 // letter is one letter, and the export names and runs hold the composed letters.
+// A WordPress block the article keeps whole is no words of it.
+struct CountedText {
+  std::u16string composed, kept;
+  std::u16string_view text;
+  explicit CountedText(std::u16string_view given)
+      : text(markdown::opaque::without_lines(text::composed(given, composed), kept)) {}
+  CountedText(const CountedText&) = delete;
+  CountedText& operator=(const CountedText&) = delete;
+};
+
+// The editor's count follows every keystroke: an opaque block's line is skipped in the
+// same pass, where its "{" starts a line.
 template <typename IsMark>
 std::size_t count_with_marks_as_space(std::u16string_view given, IsMark&& is_mark) {
   std::u16string storage;
   const std::u16string_view body = text::composed(given, storage);
   std::size_t count = 0;
-  bool in_word = false;
-  for (char16_t c : body) {
-    const bool separator = text::is_space(c) || is_mark(c);
+  bool in_word = false, line_start = true;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char16_t c = body[i];
+    if (c == u'{' && line_start) {
+      std::size_t end = text::find_unit(body, u'\n', i);
+      if (end == std::u16string_view::npos) end = body.size();
+      if (markdown::read_opaque_line(text::trim(body.substr(i, end - i)))) {
+        i = end - 1;
+        continue;
+      }
+    }
+    const bool space = text::is_space(c);
+    line_start = c == u'\n' || (line_start && space);
+    const bool separator = space || is_mark(c);
     if (!separator && !in_word) ++count;
     in_word = !separator;
   }
@@ -42,14 +67,8 @@ std::size_t count_editor_words(std::u16string_view body) {
 
 std::size_t reading_time_minutes(std::size_t words) { return words <= 200 ? 1 : (words + 199) / 200; }
 
-std::size_t count_publish_words(std::u16string_view body) {
-  std::u16string storage;
-  return text::count_words(text::composed(body, storage));
-}
-std::size_t count_rewrite_words(std::u16string_view given) {
-  std::u16string storage;
-  return text::count_words(text::composed(given, storage));
-}
+std::size_t count_publish_words(std::u16string_view body) { return text::count_words(CountedText(body).text); }
+std::size_t count_rewrite_words(std::u16string_view given) { return text::count_words(CountedText(given).text); }
 
 namespace {
 

@@ -70,7 +70,12 @@ std::u16string html_to_markdown(std::u16string_view html) {
 // no run crosses into the next block either. What is left of the whole conversion is
 // the trim, which the caller makes of the joined blocks.
 std::optional<std::u16string> block_html_to_markdown(std::u16string_view html) {
-  if (auto with_opaque = opaque::html_to_markdown(html)) return *with_opaque + u"\n\n";
+  // An opaque block's element is a top-level block of its own. In any other block the
+  // walk gives up at its div, leaving it to the whole document's conversion.
+  if (opaque::starts_with_element(html)) {
+    if (auto with_opaque = opaque::html_to_markdown(html)) return *with_opaque + u"\n\n";
+    return std::nullopt;
+  }
   auto walked = detail::walk_editor_html(html);
   if (!walked || (!walked->empty() && !walked->ends_with(u"\n\n"))) return std::nullopt;
   decode_html_entities_in_place(*walked);

@@ -8,6 +8,7 @@
 #include "quillora/markdown/convert.hpp"
 #include "quillora/markdown/escape.hpp"
 #include "quillora/text/search.hpp"
+#include "quillora/text/space.hpp"
 #include "quillora/text/utf.hpp"
 
 namespace quillora::markdown {
@@ -190,6 +191,34 @@ std::optional<std::u16string> html_to_markdown(std::u16string_view html) {
   }
   add(markdown::html_to_markdown(html.substr(from)));
   return out;
+}
+
+bool starts_with_element(std::u16string_view html) {
+  constexpr std::u16string_view kDiv = u"<div ";
+  if (!html.starts_with(kDiv)) return false;
+  const std::size_t gt = html.find(u'>', kDiv.size());
+  return gt != npos && html.substr(0, gt).find(kNameAttribute) != npos;
+}
+
+std::u16string_view without_lines(std::u16string_view markdown, std::u16string& storage) {
+  bool any = false;
+  for (std::size_t at = text::find_unit(markdown, u'{', 0); at != npos && !any;
+       at = text::find_unit(markdown, u'{', at + 1)) {
+    any = markdown.substr(at).starts_with(kOpaqueOpen);
+  }
+  if (!any) return markdown;
+  storage.clear();
+  storage.reserve(markdown.size());
+  std::size_t start = 0;
+  while (start <= markdown.size()) {
+    std::size_t end = text::find_unit(markdown, u'\n', start);
+    if (end == npos) end = markdown.size();
+    const std::u16string_view raw = markdown.substr(start, end - start);
+    if (!read_opaque_line(text::trim(raw))) storage.append(raw);
+    if (end < markdown.size()) storage += u'\n';
+    start = end + 1;
+  }
+  return storage;
 }
 
 }  // namespace opaque

@@ -28,8 +28,8 @@ struct UnitTable {
     for (std::uint32_t c = 0; c < 0x10000; ++c) {
       const auto unit = static_cast<char16_t>(c);
       lower[c] = text::table::lower_bmp(unit);
-      const bool special = unit == u'#' || unit == u'[' || unit == u']' || unit == u'!' || is_emphasis(unit) ||
-                           unit == 0x03A3 || unit == 0x0130 || text::is_surrogate(unit);
+      const bool special = unit == u'#' || unit == u'[' || unit == u']' || unit == u'!' || unit == u'{' ||
+                           is_emphasis(unit) || unit == 0x03A3 || unit == 0x0130 || text::is_surrogate(unit);
       kind[c] = static_cast<std::uint8_t>((text::is_space(unit) ? kSpace : 0) | (special ? kSpecial : 0));
     }
   }
@@ -107,7 +107,7 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   // the marks are gone: "[text](target)", both parts holding more than marks.
   std::size_t link_close = std::u16string_view::npos, link_resume = 0;
   // Kept apart from `scan` until the end, so that the plain loop keeps its registers.
-  bool saw_bracket = false;
+  bool saw_bracket = false, saw_opaque = false;
   std::vector<ContentScan::ImageLine> images;
   text::ForwardCache next_close, next_paren;
   std::size_t i = 0;
@@ -131,22 +131,38 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
       ++i;
       continue;
     }
-    if (c == u'!') {
-      // An image line counts no words: from the line's first unit to its line feed.
+    // An image line and an opaque block's line count no words: from the line's first
+    // unit to its line feed, as the block reader reads them.
+    const bool image = c == u'!' && i + 1 < n && in[i + 1] == u'[';
+    if (image || (c == u'{' && content.substr(i).starts_with(markdown::kOpaqueOpen))) {
       std::size_t start = i;
       while (start > 0 && in[start - 1] != u'\n' && text::is_space(in[start - 1])) --start;
-      if (i + 1 < n && in[i + 1] == u'[' && (start == 0 || in[start - 1] == u'\n')) {
+      if (start == 0 || in[start - 1] == u'\n') {
         std::size_t end = text::find_unit(content, u'\n', i);
         if (end == std::u16string_view::npos) end = n;
-        if (markdown::classify_line(text::trim(content.substr(start, end - start))).kind ==
-            markdown::LineKind::kImage) {
+        const std::u16string_view line = text::trim(content.substr(start, end - start));
+        const markdown::LineKind kind = markdown::classify_line(line).kind;
+        if (image && kind == markdown::LineKind::kImage) {
           saw_bracket = true;
-          const std::u16string_view line = text::trim(content.substr(start, end - start));
           images.push_back({start, end, line.substr(2, line.find(u"](") - 2)});
           i = end;
           continue;
         }
+        if (!image && kind == markdown::LineKind::kOpaque) {
+          saw_opaque = true;
+          i = end;
+          continue;
+        }
       }
+    }
+    if (c == u'{') {
+      lower[w++] = u'{';
+      words += previous & kSpace;
+      previous = 0;
+      ++i;
+      continue;
+    }
+    if (c == u'!') {
       lower[w++] = u'!';
       words += previous & kSpace;
       previous = 0;
@@ -239,6 +255,7 @@ std::optional<ContentScan> scan_in_one_pass(std::u16string_view content) {
   // Each unit's own lower case is the lower case of the whole here (no "Σ", no "İ").
   scan.opening_lower = first_words(scan.lower);
   scan.without_brackets = !saw_bracket;
+  scan.without_opaque = !saw_opaque;
   scan.images = std::move(images);
   scan.images_read = true;
   return scan;

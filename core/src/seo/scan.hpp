@@ -11,14 +11,15 @@ namespace quillora::seo {
 
 // What the scorer needs of stripMarkdown(content): its lower case, its word count and
 // its first 100 words joined by single spaces, lower-cased. Usually one pass that never
-// builds the stripped text, links and image lines included; content with "Σ" (whose
-// lower case depends on its neighbours in the stripped text), "İ" (two units in lower
-// case) or a line break inside a link takes the separate steps.
+// builds the stripped text, links, image lines and opaque blocks' lines included;
+// content with "Σ" (whose lower case depends on its neighbours in the stripped text),
+// "İ" (two units in lower case) or a line break inside a link takes the separate steps.
 struct ContentScan {
   std::u16string lower;
   std::size_t words = 0;
   std::u16string opening_lower;
   bool without_brackets = false;  // no "[" at all, so no link and no image
+  bool without_opaque = false;    // no opaque block's line (known only to the one pass)
   // The image lines, as the block reader reads them: [start, end) up to the line feed.
   // Only when `images_read` (the one pass; the separate steps read none).
   bool images_read = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../markdown/opaque.hpp"
 #include "../text/lower_table.hpp"
 #include "quillora/markdown/blocks.hpp"
 #include "quillora/seo/links.hpp"
@@ -244,7 +245,10 @@ SeoScoreResult score_article(const SeoScoreInput& given) {
                                      : 0,
                       {words >= 600 ? "seo.lengthGood" : "seo.lengthShort", {count("count", words)}}));
 
-  const bool faq = mentions_faq(input.content);
+  // An opaque block's Base64 may spell "faq" by chance.
+  std::u16string kept;
+  const bool faq =
+      mentions_faq(scan.without_opaque ? input.content : markdown::opaque::without_lines(input.content, kept));
   list.push_back(
       item(u"FAQ_SECTION", "seo.faqCheck", 5, faq, faq ? 5 : 0, {faq ? "seo.faqGood" : "seo.faqMissing", {}}));
 

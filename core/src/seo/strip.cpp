@@ -79,8 +79,9 @@ std::u16string replace_links(std::u16string text) {
   return out;
 }
 
-// Image lines go first, each leaving its line feed: an image counts no words.
-std::u16string without_images(std::u16string_view content) {
+// Image lines and opaque blocks' lines go first, each leaving its line feed: neither
+// counts words.
+std::u16string without_block_lines(std::u16string_view content) {
   std::u16string out;
   out.reserve(content.size());
   std::size_t start = 0;
@@ -88,7 +89,8 @@ std::u16string without_images(std::u16string_view content) {
     std::size_t end = text::find_unit(content, u'\n', start);
     if (end == std::u16string_view::npos) end = content.size();
     const std::u16string_view raw = content.substr(start, end - start);
-    if (markdown::classify_line(text::trim(raw)).kind != markdown::LineKind::kImage) out.append(raw);
+    const markdown::LineKind kind = markdown::classify_line(text::trim(raw)).kind;
+    if (kind != markdown::LineKind::kImage && kind != markdown::LineKind::kOpaque) out.append(raw);
     if (end < content.size()) out += u'\n';
     start = end + 1;
   }
@@ -100,8 +102,9 @@ std::u16string without_images(std::u16string_view content) {
 std::u16string strip_markdown(std::u16string_view given) {
   std::u16string storage;
   const std::u16string_view content = text::composed(given, storage);
-  const bool images = content.find(u"![") != std::u16string_view::npos;
-  const std::u16string linked = replace_links(strip_marks(images ? without_images(content) : content));
+  const bool lines = content.find(u"![") != std::u16string_view::npos ||
+                     content.find(markdown::kOpaqueOpen) != std::u16string_view::npos;
+  const std::u16string linked = replace_links(strip_marks(lines ? without_block_lines(content) : content));
   return std::u16string(text::trim(linked));
 }
 

@@ -7,8 +7,9 @@
 
 // The word counts and Word-export naming rules of the article list, the editor, the
 // publish dialog and the rewrite caption,
-// so that the page has one implementation of each. All linear; never throw
-// except std::bad_alloc.
+// so that the page has one implementation of each. A WordPress block's line that the
+// article keeps whole (blocks.hpp) counts no words in any of them. All linear; never
+// throw except std::bad_alloc.
 namespace quillora::counts {
 
 // Article list: "#", "*", "`", "_", "~", ">" and "-" count as white space.
