@@ -148,6 +148,28 @@ void BM_HtmlToMarkdownKeystroke(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size() * 2));
 }
 
+// The editor's conversion block by block, as after a paste or an undo that touches them
+// all: the article's HTML as its top-level blocks, one changed per iteration.
+void BM_BlockHtmlToMarkdownKeystroke(benchmark::State& state) {
+  const std::u16string markdown = article16(static_cast<std::size_t>(state.range(0)));
+  std::vector<std::u16string> blocks;
+  std::size_t bytes = 0;
+  for (std::size_t at = 0; at < markdown.size();) {
+    std::size_t end = markdown.find(u"\n\n", at);
+    if (end == std::u16string::npos) end = markdown.size();
+    blocks.push_back(markdown::markdown_to_html(std::u16string_view(markdown).substr(at, end - at)));
+    bytes += blocks.back().size() * 2;
+    at = end + 2;
+  }
+  std::size_t iteration = 0;
+  for (auto _ : state) {
+    auto& changed = blocks[iteration % blocks.size()];
+    change_token(changed, iteration++);
+    for (const auto& block : blocks) benchmark::DoNotOptimize(markdown::block_html_to_markdown(block));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 template <bool LinksAndTables>
 void BM_ScoreArticleKeystroke(benchmark::State& state) {
   seo::SeoScoreInput input{u"Hướng dẫn pha cà phê phin ngon tại nhà cho người mới",
@@ -319,6 +341,7 @@ void BM_PathologicalOpenTags(benchmark::State& state) {
 
 #define ARTICLE_SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_HtmlToMarkdownKeystroke) ARTICLE_SIZES;
+BENCHMARK(BM_BlockHtmlToMarkdownKeystroke) ARTICLE_SIZES;
 BENCHMARK(BM_ScoreArticleKeystroke<false>)->Name("BM_ScoreArticleKeystroke") ARTICLE_SIZES;
 BENCHMARK(BM_PerKeystrokeWork<false>)->Name("BM_PerKeystrokeWork") ARTICLE_SIZES;
 BENCHMARK(BM_ScoreArticleDecomposedKeystroke) ARTICLE_SIZES;
