@@ -83,7 +83,7 @@ function WordPressBlockView({ node, editor, getPos, deleteNode, selected }: Reac
       <Blocks size={18} className="shrink-0 text-slate-500" aria-hidden="true" />
       <div className="min-w-0 flex-1">
         <p className="truncate text-sm font-semibold text-slate-700">
-          {formatMessage({ code: 'page.wpBlockLabel', params: { name } }, language)}
+          {formatMessage({ code: 'publish.wordpressBlockChip', params: { name } }, language)}
         </p>
         <p className="truncate text-xs text-slate-500">{say('page.wpBlockNote')}</p>
       </div>
