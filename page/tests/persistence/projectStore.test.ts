@@ -156,6 +156,24 @@ describe('saving', () => {
     expect((await store.history()).map((record) => record.revision)).toEqual([2, 1]);
   });
 
+  it('writes again an article whose record another window freed meanwhile', async () => {
+    const version = (content: string) => ({ ...defaults, articles: [{ ...onboardingSample, content }] });
+    const undone = version('Bản hai');
+    await store.save(version('Bản một'), 0, false);
+    await store.save(undone, 1, false);
+    // Another window goes on from revision 2 and thins it, with its article record.
+    const other = new ProjectStore(factory);
+    await other.load(defaults, noStorage, noMigration);
+    await other.save(version('Bản ba'), 2, false);
+    // This window saves its revision 2's article again, as an undo does.
+    await store.save(undone, 3, false);
+    await expect(new ProjectStore(factory).load(defaults, noStorage, noMigration)).resolves.toEqual({
+      data: undone,
+      revision: 4,
+      recovered: false,
+    });
+  });
+
   it('refuses a library that fails its checks', async () => {
     const broken = { ...defaults, settings: { ...defaults.settings, language: 'de' } } as unknown as ProjectData;
     await expect(store.save(broken, 0, false)).rejects.toThrow(settingsMessage);
