@@ -137,6 +137,10 @@ TEST(OpaqueBlock, OnlyABlockThatStartsWithTheElementIsReadAsOne) {
     EXPECT_EQ(S(*markdown), *block) << S(html);
     EXPECT_EQ(S(text::trim(*markdown)), S(markdown::html_to_markdown(html))) << S(html);
   }
+  // Only the div is the element, as the editor reads it: beside one, a span with its
+  // attributes is still the walk's text.
+  const std::u16string span = u"<p>a <span data-wp-block=\"core/table\" data-wp-markup=\"PGI+\">x</span></p>";
+  EXPECT_EQ(S(markdown::html_to_markdown(span + element)), "a x\n\n{{wp-block core/table PGI+}}");
 }
 
 }  // namespace

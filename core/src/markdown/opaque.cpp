@@ -124,7 +124,9 @@ std::optional<Element> element_at(std::u16string_view html, std::size_t at) {
   const std::u16string_view tag = html.substr(begin + 1, name_end - begin - 1);
   const std::size_t payload_begin = at + kMarkupAttribute.size();
   const std::size_t payload_end = html.find(u'"', payload_begin);
-  if (tag.empty() || payload_end == npos) return std::nullopt;
+  // Only the div, as the editor reads the element: another tag with the attributes is
+  // the walk's, in a block as in the whole document.
+  if (tag != u"div" || payload_end == npos) return std::nullopt;
   const std::size_t gt = html.find(u'>', payload_end);
   if (gt == npos) return std::nullopt;
   const std::u16string_view start_tag = html.substr(begin, gt - begin);
