@@ -424,6 +424,57 @@ std::u16string replace_line_breaks(std::u16string_view text) {
   return out;
 }
 
+// The end of a tag "<name ...>" or "</name>" at `at`, or npos.
+std::size_t tag_end(std::u16string_view text, std::size_t at) {
+  if (at + 1 >= text.size() || (text[at + 1] != u'/' && !is_name_char(text[at + 1]))) return npos;
+  const std::size_t gt = text.find_first_of(u"<>", at + 1);
+  return gt == npos || text[gt] == u'<' ? npos : gt + 1;
+}
+
+// An emphasis's marks around its content, as the one walk writes them: the white space
+// at either end of the content, among the tags of marks inside it, goes outside the
+// marks; content of white space and tags alone gets no marks. Done on the tags, without
+// converting the content first, so that deeply nested marks cost no deeper calls.
+void append_emphasis(std::u16string_view content, std::u16string_view mark, std::u16string& out) {
+  bool visible = false;
+  std::size_t lead_end = npos;  // the first unit of text that is no white space
+  std::size_t trail_start = 0;  // after the last one
+  for (std::size_t i = 0; i < content.size();) {
+    if (content[i] == u'<') {
+      if (const std::size_t end = tag_end(content, i); end != npos) {
+        i = end;
+        continue;
+      }
+    }
+    if (!text::is_space(content[i])) {
+      visible = true;
+      if (lead_end == npos) lead_end = i;
+      trail_start = i + 1;
+    }
+    ++i;
+  }
+  if (!visible) {
+    out += content;
+    return;
+  }
+  // White space and tags before lead_end: the spaces first, then the mark, then the tags.
+  const auto append_part = [&](std::size_t from, std::size_t to, bool spaces) {
+    for (std::size_t i = from; i < to;) {
+      const std::size_t end = content[i] == u'<' ? tag_end(content, i) : npos;
+      const std::size_t next = end == npos ? i + 1 : end;
+      if ((end == npos) == spaces) out.append(content.substr(i, next - i));
+      i = next;
+    }
+  };
+  append_part(0, lead_end, true);
+  out += mark;
+  append_part(0, lead_end, false);
+  out.append(content.substr(lead_end, trail_start - lead_end));
+  append_part(trail_start, content.size(), false);
+  out += mark;
+  append_part(trail_start, content.size(), true);
+}
+
 void append_trimmed_inline(std::u16string_view content, std::u16string& out) {
   out += text::trim(inline_html_to_markdown(content));
 }
@@ -432,18 +483,12 @@ void append_trimmed_inline(std::u16string_view content, std::u16string& out) {
 
 std::u16string inline_html_to_markdown(std::u16string_view fragment) {
   if (text::find_unit(fragment, u'<') == npos) return std::u16string(fragment);
-  const std::u16string bold =
-      replace_elements(fragment, {u"strong", u"b"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
-        out += u"**";
-        out += content;
-        out += u"**";
-      });
-  const std::u16string italic =
-      replace_elements(bold, {u"em", u"i"}, [](std::size_t, std::u16string_view content, std::u16string& out) {
-        out += u'*';
-        out += content;
-        out += u'*';
-      });
+  const auto emphasis = [](std::u16string_view mark) {
+    return
+        [mark](std::size_t, std::u16string_view content, std::u16string& out) { append_emphasis(content, mark, out); };
+  };
+  const std::u16string bold = replace_elements(fragment, {u"strong", u"b"}, emphasis(u"**"));
+  const std::u16string italic = replace_elements(bold, {u"em", u"i"}, emphasis(u"*"));
   const std::u16string plain =
       replace_elements(italic, {u"span", u"mark"},
                        [](std::size_t, std::u16string_view content, std::u16string& out) { out += content; });

@@ -245,6 +245,21 @@ void append_table(const std::vector<std::vector<std::u16string>>& rows, std::u16
   out += u'\n';
 }
 
+void close_emphasis(std::u16string& out, std::size_t open, std::u16string_view mark) {
+  const std::size_t text = open + mark.size();
+  std::size_t first = text;
+  while (first < out.size() && text::is_space(out[first])) ++first;
+  if (first == out.size()) {
+    out.erase(open, mark.size());
+    return;
+  }
+  std::size_t end = out.size();
+  while (text::is_space(out[end - 1])) --end;
+  out.insert(end, mark);
+  std::rotate(out.begin() + static_cast<std::ptrdiff_t>(open), out.begin() + static_cast<std::ptrdiff_t>(text),
+              out.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
 std::size_t list_start(std::u16string_view tag) {
   const auto raw = attribute(tag, u"start");
   if (!raw) return 1;

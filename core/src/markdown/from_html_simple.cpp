@@ -89,8 +89,9 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
   bool numbered = false, nested = false, nested_numbered = false;
   std::size_t next = 1, nested_next = 1, parent_width = 0;  // list numbers; the item marker's width
   std::size_t paragraphs = 0, start = 0;
-  bool in_paragraph = false;          // inside an item's or a quote's <p>
-  std::array<std::size_t, 8> open{};  // indices into kInlineTags
+  bool in_paragraph = false;             // inside an item's or a quote's <p>
+  std::array<std::size_t, 8> open{};     // indices into kInlineTags
+  std::array<std::size_t, 8> open_at{};  // where each one's mark starts in `out`
   std::size_t depth = 0;
   // The link open, if any: where its "[" is, its target, and whether it has text yet.
   bool link_open = false, link_new_tab = false, link_visible = false;
@@ -332,6 +333,7 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
         if (open[d] == tag || (kInlineTags[open[d]].mark == mark && mark != Mark::kPlain)) return std::nullopt;
       }
       if (depth == open.size()) return std::nullopt;
+      open_at[depth] = out.size();
       open[depth++] = tag;
       if (mark == Mark::kLink) {
         const LinkAttributes link = has_raw_href ? LinkAttributes{raw_href, std::nullopt} : link_attributes(whole_tag);
@@ -355,8 +357,14 @@ std::optional<std::u16string> walk_editor_html(std::u16string_view html) {
         }
       }
     }
-    if (mark == Mark::kBold) out += u"**"sv;
-    if (mark == Mark::kItalic) out += u'*';
+    if (mark == Mark::kBold || mark == Mark::kItalic) {
+      const std::u16string_view sign = mark == Mark::kBold ? u"**"sv : u"*"sv;
+      if (closing) {
+        close_emphasis(out, open_at[depth], sign);
+      } else {
+        out += sign;
+      }
+    }
   }
   if (block != Block::kNone || depth != 0) return std::nullopt;
   return out;

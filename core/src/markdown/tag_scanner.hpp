@@ -177,6 +177,11 @@ std::u16string table_cell(std::u16string_view markdown);
 // line feed, then one more; nothing for no rows.
 void append_table(const std::vector<std::vector<std::u16string>>& rows, std::u16string& out);
 
+// Closes the emphasis whose opening `mark` is at `open` in `out`, its text after it.
+// White space at either end of that text goes outside the marks, where Markdown wants
+// it ("**a **" is no emphasis to other readers); white space alone keeps no marks.
+void close_emphasis(std::u16string& out, std::size_t open, std::u16string_view mark);
+
 // A list's first number from its "start" attribute; 1 when it has none or no number.
 std::size_t list_start(std::u16string_view tag);
 
