@@ -23,28 +23,37 @@ struct CountedText {
   CountedText& operator=(const CountedText&) = delete;
 };
 
-// The editor's count follows every keystroke: an opaque block's line is skipped in the
-// same pass, where its "{" starts a line.
+// An opaque block's line, looked at only where a word starts with "{": the end of the
+// line when it is one, else `at`.
+std::size_t past_opaque_line(std::u16string_view body, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && body[start - 1] != u'\n' && text::is_space(body[start - 1])) --start;
+  if (start > 0 && body[start - 1] != u'\n') return at;
+  std::size_t end = text::find_unit(body, u'\n', at);
+  if (end == std::u16string_view::npos) end = body.size();
+  return markdown::read_opaque_line(text::trim(body.substr(at, end - at))) ? end : at;
+}
+
+// The editor's count follows every keystroke: it skips opaque lines in its one pass.
 template <typename IsMark>
 std::size_t count_with_marks_as_space(std::u16string_view given, IsMark&& is_mark) {
   std::u16string storage;
   const std::u16string_view body = text::composed(given, storage);
   std::size_t count = 0;
-  bool in_word = false, line_start = true;
+  bool in_word = false;
   for (std::size_t i = 0; i < body.size(); ++i) {
     const char16_t c = body[i];
-    if (c == u'{' && line_start) {
-      std::size_t end = text::find_unit(body, u'\n', i);
-      if (end == std::u16string_view::npos) end = body.size();
-      if (markdown::read_opaque_line(text::trim(body.substr(i, end - i)))) {
-        i = end - 1;
-        continue;
+    const bool separator = text::is_space(c) || is_mark(c);
+    if (!separator && !in_word) {
+      if (c == u'{') {
+        const std::size_t end = past_opaque_line(body, i);
+        if (end != i) {
+          i = end - 1;
+          continue;
+        }
       }
+      ++count;
     }
-    const bool space = text::is_space(c);
-    line_start = c == u'\n' || (line_start && space);
-    const bool separator = space || is_mark(c);
-    if (!separator && !in_word) ++count;
     in_word = !separator;
   }
   return count;
