@@ -85,7 +85,7 @@ function thinned(previous: readonly ProjectSnapshot[]): ProjectSnapshot[] {
 }
 
 // Random edits (add, edit, delete, reorder articles, add or delete a run of them,
-// put an old version back, restore a saved version, change a setting), each
+// put an old version back, undo to an earlier library, restore a saved version, change a setting), each
 // saved, some as checkpoints, over minutes, with restarts, on libraries of up to
 // a few chunks: load and history equal a plain list of complete snapshots thinned
 // by the same rule, and no chunk or article record is kept or lost beside it.
@@ -95,10 +95,12 @@ export async function editSequence(scenario: Scenario, seed: number, steps: numb
   const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)]!;
   let created = 0;
   let store = new ProjectStore(factory);
-  let { data, revision } = await store.load(library(Math.floor(random() * 110)), noStorage, noMigration);
+  let { data, revision } = await store.load(library(Math.floor(random() * 70)), noStorage, noMigration);
   let model: ProjectSnapshot[] = [{ schemaVersion: 1, revision, savedAt: clock.now, checkpoint: false, data }];
   // Every article object ever saved: putting an old one back must not lean on a record thinning freed.
   const older: Article[] = [...data.articles];
+  // Every library saved, as an undo brings one back: its chunks may have been freed meanwhile.
+  const states: Article[][] = [data.articles];
 
   const edits: Array<(articles: Article[]) => Article[]> = [
     (articles) => {
@@ -131,6 +133,7 @@ export async function editSequence(scenario: Scenario, seed: number, steps: numb
       const at = Math.floor(random() * articles.length);
       return [...articles.slice(0, at), ...articles.slice(at + 1 + Math.floor(random() * 40))];
     },
+    () => pick(states),
     (articles) => articles,
   ];
 
@@ -146,6 +149,7 @@ export async function editSequence(scenario: Scenario, seed: number, steps: numb
       data = { ...data, articles: pick(edits)(data.articles) };
     }
     older.push(...data.articles);
+    states.push(data.articles);
     const checkpoint = random() < 0.15;
     const written = await store.save(data, revision, checkpoint);
     check.equal(written.revision, revision + 1, `${what}: the revision written`);
