@@ -190,6 +190,9 @@ describe.skipIf(!wordpress)('opening and updating posts of a real WordPress from
       await page.getByTestId('editor-content').waitFor();
       await page.getByTestId('btn-topbar-publish').click();
       await page.getByTestId('btn-update-wp-post').waitFor();
+      await page.getByTestId('btn-wp-post-fields').click();
+      await page.getByTestId('wp-seo-plugin').waitFor({ timeout: 15_000 });
+      await page.getByTestId('btn-wp-post-fields').scrollIntoViewIfNeeded();
       await shoot(page, `update-${size}`, 'modal-multi-channel-publish');
 
       await page.getByTestId('btn-close-publish-modal').click();

@@ -67,6 +67,7 @@ async function openArticle(site: WordPressSite, featured = false): Promise<Page>
   await importBackup(page, backup);
   await page.getByTestId(`btn-edit-article-${article.id}`).click();
   await page.getByTestId('btn-topbar-publish').click();
+  await page.getByTestId('btn-wp-post-fields').click();
   await page.getByTestId('wp-seo-plugin').waitFor({ timeout: 15_000 });
   return page;
 }
@@ -134,6 +135,29 @@ describe.skipIf(!wordpress)('a post’s fields on a real WordPress', () => {
     expect([...post.categories].sort()).toEqual([terms['Cà phê']!, terms['Bánh']!].sort());
     expect([...post.tags].sort()).toEqual([terms['rang xay']!, newTag].sort());
     await page.context().close();
+  });
+
+  it('schedules a post two minutes ahead, which the site publishes once its cron is requested', { timeout: 240_000 }, async () => {
+    const page = await openArticle(site);
+    // Two minutes ahead in the site's time (GMT here), to the second.
+    const when = new Date(Math.ceil((Date.now() + 120_000) / 1_000) * 1_000);
+    const local = when.toISOString().slice(0, 19);
+    await page.getByTestId('input-wp-slug').fill('pha-ca-phe-phin-hen-gio');
+    await page.getByTestId('input-wp-schedule').fill(local);
+    const id = await publish(page);
+    expect(await stored(site, id)).toMatchObject({ status: 'future', date_gmt: local });
+    await page.context().close();
+
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, when.getTime() - Date.now()) + 1_000));
+    await expect
+      .poll(
+        async () => {
+          await fetch(`${site.url}/wp-cron.php?doing_wp_cron`);
+          return (await stored(site, id)).status;
+        },
+        { timeout: 30_000, interval: 2_000 },
+      )
+      .toBe('publish');
   });
 
   it('uploads a local featured image once, with the title as its alternative text, and sets it on the post', async () => {

@@ -18,4 +18,8 @@ $_SERVER['SCRIPT_NAME'] = '/' . ltrim(substr($file, strlen(realpath(ABSPATH))), 
 $_SERVER['SCRIPT_FILENAME'] = $file;
 $_SERVER['PHP_SELF'] = $_SERVER['SCRIPT_NAME'];
 chdir(dirname($file));
+// wp-cron.php loads WordPress itself only while ABSPATH is undefined, which it is not here.
+if (basename($file) === 'wp-cron.php') {
+    require_once ABSPATH . 'wp-load.php';
+}
 require $file;

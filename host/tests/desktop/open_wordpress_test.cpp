@@ -249,6 +249,7 @@ TEST_F(PostFields, ANewPostWithItsFieldsAndEachSeoStandInsThree) {
   ASSERT_TRUE(program->wait_until("window.__alerts.length === 2"));
   program->click("btn-edit-article-art-fields");
   program->click("btn-topbar-publish");
+  program->click("btn-wp-post-fields");
   ASSERT_TRUE(program->wait_until(selector("wp-category-" + std::to_string(coffee)) + " !== null", 30s));
   EXPECT_EQ(program->run("return " + selector("input-wp-slug") + ".value;"), "ca-phe-phin");
   program->type("input-wp-slug", "pha-ca-phe-phin-desktop");

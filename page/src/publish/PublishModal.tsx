@@ -7,7 +7,7 @@ import { countPublishWords, toWordPressBlocksOver, type RemotePost } from '../en
 import { errorText } from '../i18n/errorText';
 import { useLanguage, useText } from '../i18n/language';
 import { useLocalizedDialogue } from '../i18n/localizedDialogue';
-import { formatMessage, MessageError, type Message } from '../i18n/messages';
+import { formatMessage, MessageError, type Message, type MessageCode } from '../i18n/messages';
 import type { Article, WordPressPostLink, WordPressPostOptions } from '../model/types';
 import { ConnectionFields } from './ConnectionFields';
 import { saveConnection, storedConnections, type Connections } from './connections';
@@ -44,6 +44,17 @@ export interface PublishModalProps {
 const detailOf = (error: unknown, language: string): Message | string =>
   error instanceof MessageError ? { code: error.code, params: error.params } : errorText(error, language);
 
+// Fields the page left out (tags the site refused) beside those the site did not take.
+const withMissed = (result: PublishResult, missed: string[]): PublishResult =>
+  result.success && missed.length > 0 ? { ...result, notWritten: [...(result.notWritten ?? []), ...missed] } : result;
+
+const fieldCodes: Record<string, MessageCode> = {
+  seoTitle: 'page.wpFieldSeoTitle',
+  metaDescription: 'page.wpFieldMetaDescription',
+  focusKeyword: 'page.wpFieldFocusKeyword',
+  tags: 'page.wpFieldTags',
+};
+
 export function PublishModal({ open, onClose, article, onPublished, onLinked, onOpenSiteVersion, onOptions }: PublishModalProps) {
   const language = useLanguage();
   const dictionary = useText();
@@ -59,6 +70,9 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
   const [updating, setUpdating] = useState(false);
   // The saved site's index and categories, read once per opening and site.
   const [facts, setFacts] = useState<{ site: string; facts: SiteFacts | null } | null>(null);
+  // The post's fields are shown on demand: only then is the site asked for its index and
+  // categories, so a dialog opened and left sends nothing.
+  const [fieldsShown, setFieldsShown] = useState(false);
 
   useEffect(() => {
     if (open) setConnections(storedConnections(publishTargets));
@@ -69,7 +83,7 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
   useEffect(() => {
     // Read again at every opening: the site may have gained or lost its SEO plugin.
     if (!open) setFacts(null);
-    if (!open || !stored || storedSite === '') return;
+    if (!open || !fieldsShown || !stored || storedSite === '') return;
     let current = true;
     setFacts({ site: storedSite, facts: null });
     readSite(stored)
@@ -80,7 +94,7 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
     };
     // Read for the site the dialog opened with, not on every keystroke in its fields.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [open, storedSite]);
+  }, [open, fieldsShown, storedSite]);
 
   // The fields can push the result below the fold of a small window: bring it into view.
   const resultBox = useRef<HTMLDivElement>(null);
@@ -134,16 +148,14 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
       }
       await saveConnection(target, typed);
       let sent = request;
+      let missed: string[] = [];
       if (platform === 'wordpress') {
         // Pressed before the site's index was read: read it now, so the SEO fields go where the site keeps them.
         const members = await wordPressMembers(typed, article, siteFacts ?? (await readSite(typed).catch(() => null)));
-        if ('refused' in members) {
-          setResult(members.refused);
-          return;
-        }
         sent = { ...request, ...members.members };
+        missed = members.missed;
       }
-      const published = await runTarget(target, typed, sent);
+      const published = withMissed(await runTarget(target, typed, sent), missed);
       setResult(published);
       if (published.success && published.postUrl && target.givesAddress) onPublished?.(article.id, published.postUrl);
     } catch (error) {
@@ -166,11 +178,7 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
       const members = await wordPressMembers(typedSite, article, siteFacts ?? (await readSite(typedSite).catch(() => null)), {
         update: true,
       });
-      if ('refused' in members) {
-        setResult(members.refused);
-        return;
-      }
-      const updated = await updatePost(typedSite, article, overwrite, members.members);
+      const updated = withMissed(await updatePost(typedSite, article, overwrite, members.members), members.missed);
       setResult(updated);
       if (updated.success) {
         onLinked?.(article.id, linkAfterUpdate(article, updated.modified, toWordPressBlocksOver(article.content, linked.markup)));
@@ -273,7 +281,13 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
           </div>
 
           {platform === 'wordpress' && article && storedSite !== '' && (
-            <WordPressFields article={article} facts={siteFacts} onChange={(options) => onOptions?.(article.id, options)} />
+            <WordPressFields
+              article={article}
+              facts={siteFacts}
+              shown={fieldsShown}
+              onToggle={() => setFieldsShown((shown) => !shown)}
+              onChange={(options) => onOptions?.(article.id, options)}
+            />
           )}
 
           {linked && (
@@ -300,6 +314,18 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
                 {result.success ? text.resultSuccess : text.resultFailure}
               </p>
               <p className="mt-1 break-words">{say(result.message)}</p>
+              {result.notWritten && result.notWritten.length > 0 && (
+                <p data-testid="publish-not-written" className="mt-1 break-words">
+                  {say({
+                    code: 'page.wpNotWritten',
+                    params: {
+                      fields: result.notWritten
+                        .map((field) => (fieldCodes[field] ? say({ code: fieldCodes[field] }) : field))
+                        .join(', '),
+                    },
+                  })}
+                </p>
+              )}
               {result.postUrl && (
                 <a
                   href={result.postUrl}

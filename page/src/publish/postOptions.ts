@@ -6,7 +6,7 @@ import { vietnameseSlug, type SeoPlugin, type Term } from '../engine';
 import type { Article, WordPressPostOptions } from '../model/types';
 import type { Sender } from './runPublishOperation';
 import type { ConnectionFields } from './target';
-import type { PublishRequest, PublishResult } from './types';
+import type { PublishRequest } from './types';
 import { runWordPress } from './wordpressPosts';
 
 // What the site's index and categories say, read when the dialog opens.
@@ -34,12 +34,15 @@ export function optionsOf(
   };
 }
 
-// A time typed in the site's zone ("2027-01-02T09:30") as the site's GMT form; "" for no time.
+// A time typed in the site's zone ("2027-01-02T09:30", seconds optional) as the site's GMT
+// form; "" for no time.
 export function scheduleGmt(local: string | undefined, gmtOffset = 0): string {
-  const match = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})/.exec(local ?? '');
+  const match = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?/.exec(local ?? '');
   if (!match) return '';
-  const [, year, month, day, hour, minute] = match.map(Number) as [number, number, number, number, number, number];
-  const utc = Date.UTC(year, month - 1, day, hour, minute) - gmtOffset * 3_600_000;
+  const [year, month, day, hour, minute, second = 0] = match
+    .slice(1)
+    .map((part) => (part === undefined ? 0 : Number(part))) as number[];
+  const utc = Date.UTC(year!, month! - 1, day!, hour!, minute!, second) - gmtOffset * 3_600_000;
   return new Date(utc).toISOString().slice(0, 19);
 }
 
@@ -57,7 +60,8 @@ export async function readSite(connection: ConnectionFields, send?: Sender): Pro
 }
 
 // The request's WordPress members; each tag named is made on the site first (one it has
-// already gives its id). A tag the site refuses stops the publish with the site's words.
+// already gives its id). A tag the site refuses is left out and named in `missed`: the
+// post itself then says whether the site takes it.
 // An update sends only what the user set: a post's address, terms and date stay the
 // site's unless changed here.
 export async function wordPressMembers(
@@ -65,7 +69,7 @@ export async function wordPressMembers(
   article: Article,
   facts: SiteFacts | null,
   { update = false, send }: { update?: boolean; send?: Sender } = {},
-): Promise<{ members: Partial<PublishRequest> } | { refused: PublishResult }> {
+): Promise<{ members: Partial<PublishRequest>; missed: string[] }> {
   const stored = article.wordpressOptions ?? {};
   const all = optionsOf(article);
   const options = update
@@ -79,8 +83,7 @@ export async function wordPressMembers(
   const tagIds: number[] = [];
   for (const name of options.tags) {
     const made = await runWordPress('createWordPressTag', connection, { tagName: name }, send);
-    if (!made.success || !made.terms?.[0]) return { refused: made };
-    tagIds.push(made.terms[0].id);
+    if (made.success && made.terms?.[0]) tagIds.push(made.terms[0].id);
   }
   const dateGmt = scheduleGmt(options.schedule, facts?.gmtOffset);
   const members: Partial<PublishRequest> = {
@@ -91,5 +94,5 @@ export async function wordPressMembers(
     ...(article.featuredImage ? { featuredImage: article.featuredImage } : {}),
     ...(facts?.seoPlugin ? { seoPlugin: facts.seoPlugin } : {}),
   };
-  return { members };
+  return { members, missed: tagIds.length < options.tags.length ? ['tags'] : [] };
 }

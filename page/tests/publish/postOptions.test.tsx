@@ -70,6 +70,8 @@ async function dialog(start: Article, language: Language = 'vi') {
   );
   const view = render(element());
   await settle();
+  await click(view.get('btn-wp-post-fields'));
+  await settle();
   const posted = () => wordpress.sent.filter((request) => request.method === 'POST' && /\/posts(\/\d+)?$/.test(request.url.pathname));
   return { ...view, posted, current: () => current };
 }
@@ -79,6 +81,7 @@ describe('the post fields', () => {
     ['a time in a zone ahead of GMT', '2027-01-02T09:30', 7, '2027-01-02T02:30:00'],
     ['a time that falls on the day before in GMT', '2027-01-02T03:00', 7, '2027-01-01T20:00:00'],
     ['a half-hour zone behind GMT', '2027-01-02T09:30', -3.5, '2027-01-02T13:00:00'],
+    ['a time with seconds', '2027-01-02T09:30:15', 0, '2027-01-02T09:30:15'],
     ['no time', '', 7, ''],
     ['an unreadable time', 'mai', 7, ''],
   ])('schedules %s', (_name, local, offset, gmt) => {
@@ -141,6 +144,31 @@ describe('the post fields', () => {
     await click(view.get('btn-do-publish'));
     await settle();
     expect(view.posted()[0]!.body).toMatchObject({ meta: { _yoast_wpseo_focuskw: 'Cà phê phin' } });
+  });
+
+  it('asks the site nothing while its fields stay closed', async () => {
+    render(
+      <LanguageProvider language="vi">
+        <PublishModal open onClose={() => undefined} article={article()} />
+      </LanguageProvider>,
+    );
+    await settle();
+    expect(document.querySelector('[data-testid="btn-wp-post-fields"]')?.getAttribute('aria-expanded')).toBe('false');
+    expect(wordpress.sent).toEqual([]);
+  });
+
+  it('leaves out a tag the site refuses and says so, publishing the rest', async () => {
+    const refusing = wordpress.fetch;
+    vi.stubGlobal('fetch', (input: RequestInfo | URL, init?: RequestInit) =>
+      new URL(String(input)).pathname.endsWith('/tags') && String(init?.body).includes('cấm')
+        ? Promise.resolve(new Response('{"code":"rest_cannot_create","message":"Không được"}', { status: 403 }))
+        : refusing(input, init),
+    );
+    const view = await dialog(article({ lsiKeywords: ['rang xay', 'cấm'] }));
+    await click(view.get('btn-do-publish'));
+    await settle();
+    expect(view.posted()[0]!.body).toMatchObject({ tags: [5] });
+    expect(view.get('publish-not-written').textContent).toBe('Trang chưa nhận các trường: thẻ.');
   });
 
   it('writes the meta description to the excerpt on a site without an SEO plugin', async () => {
