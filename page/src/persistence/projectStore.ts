@@ -146,7 +146,11 @@ export class ProjectStore {
   // The project database, opened on first use (tests read it directly).
   readonly open: () => Promise<IDBDatabase>;
 
-  constructor(factory: IDBFactory = indexedDB) {
+  // `chunkSize`: article keys per chunk record (tests use small ones to have many).
+  constructor(
+    factory: IDBFactory = indexedDB,
+    private readonly chunkSize?: number,
+  ) {
     this.images = new LocalImageStore(factory);
     this.open = projectConnection(factory);
   }
@@ -363,7 +367,7 @@ export class ProjectStore {
               written.push(record);
               return record.revision;
             });
-            const split = chunked(keys, this.chunksOf(expectedRevision), (key) => this.known.chunks.get(key));
+            const split = chunked(keys, this.chunksOf(expectedRevision), (key) => this.known.chunks.get(key), this.chunkSize);
             chunks = split.written;
             for (const chunk of chunks) store.put(chunk);
             manifest.chunks = split.chunks;

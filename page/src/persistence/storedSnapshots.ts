@@ -19,7 +19,7 @@ export const storedSchemaVersion = 3;
 // Article records have kept their form since version 2.
 export const articleRecordVersion = 2;
 // Keys per chunk: the manifest lists n / 32 chunk keys, a save rewrites about 32 article keys.
-export const chunkSize = 32;
+export const defaultChunkSize = 32;
 
 export interface SnapshotManifest {
   schemaVersion: typeof storedSchemaVersion;
@@ -175,12 +175,13 @@ const runAt = (keys: readonly string[], at: number, run: readonly string[]) => r
 
 // The chunks of a library's article keys: the runs of `previous` (a stored
 // revision's chunks) that are still there whole are shared, and the keys between
-// them go into new chunks of at most `chunkSize`. A new chunk takes in a short
+// them go into new chunks of at most `size` keys. A new chunk takes in a short
 // neighbour, so that chunks do not crumble as articles come and go.
 export function chunked(
   keys: readonly string[],
   previous: readonly string[],
   chunkFor: (key: string) => readonly string[] | null | undefined,
+  size = defaultChunkSize,
 ): { chunks: string[]; written: ChunkRecord[] } {
   const byFirst = new Map<string, { key: string; keys: readonly string[] }>();
   for (const key of previous) {
@@ -203,7 +204,7 @@ export function chunked(
   while (at < keys.length) {
     const shared = byFirst.get(keys[at]!);
     if (shared && runAt(keys, at, shared.keys)) {
-      if (pending.length > 0 && pending.length + shared.keys.length <= chunkSize) pending.push(...shared.keys);
+      if (pending.length > 0 && pending.length + shared.keys.length <= size) pending.push(...shared.keys);
       else {
         flush();
         chunks.push(shared.key);
@@ -214,11 +215,11 @@ export function chunked(
     }
     // A new run starts: it takes in the shared chunk before it when both fit in one.
     const before = lengths.at(-1);
-    if (pending.length === 0 && before !== undefined && before < chunkSize && written.at(-1)?.revision !== chunks.at(-1)) {
+    if (pending.length === 0 && before !== undefined && before < size && written.at(-1)?.revision !== chunks.at(-1)) {
       pending = [...chunkFor(chunks.pop()!)!];
       lengths.pop();
     }
-    if (pending.length === chunkSize) flush();
+    if (pending.length === size) flush();
     pending.push(keys[at]!);
     at += 1;
   }

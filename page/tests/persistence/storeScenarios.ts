@@ -86,16 +86,17 @@ function thinned(previous: readonly ProjectSnapshot[]): ProjectSnapshot[] {
 
 // Random edits (add, edit, delete, reorder articles, add or delete a run of them,
 // put an old version back, undo to an earlier library, restore a saved version, change a setting), each
-// saved, some as checkpoints, over minutes, with restarts, on libraries of up to
-// a few chunks: load and history equal a plain list of complete snapshots thinned
+// saved, some as checkpoints, over minutes, with restarts, on libraries of a
+// few chunks: load and history equal a plain list of complete snapshots thinned
 // by the same rule, and no chunk or article record is kept or lost beside it.
 export async function editSequence(scenario: Scenario, seed: number, steps: number): Promise<void> {
   const { factory, clock, check } = scenario;
   const random = seeded(seed);
   const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)]!;
   let created = 0;
-  let store = new ProjectStore(factory);
-  let { data, revision } = await store.load(library(Math.floor(random() * 70)), noStorage, noMigration);
+  // Chunks of 4 keys, so that libraries of a few articles have many.
+  let store = new ProjectStore(factory, 4);
+  let { data, revision } = await store.load(library(Math.floor(random() * 16)), noStorage, noMigration);
   let model: ProjectSnapshot[] = [{ schemaVersion: 1, revision, savedAt: clock.now, checkpoint: false, data }];
   // Every article object ever saved: putting an old one back must not lean on a record thinning freed.
   const older: Article[] = [...data.articles];
@@ -126,12 +127,12 @@ export async function editSequence(scenario: Scenario, seed: number, steps: numb
     },
     (articles) => {
       const at = Math.floor(random() * (articles.length + 1));
-      const run = Array.from({ length: 1 + Math.floor(random() * 40) }, () => article(`n${(created += 1)}`));
+      const run = Array.from({ length: 1 + Math.floor(random() * 6) }, () => article(`n${(created += 1)}`));
       return [...articles.slice(0, at), ...run, ...articles.slice(at)];
     },
     (articles) => {
       const at = Math.floor(random() * articles.length);
-      return [...articles.slice(0, at), ...articles.slice(at + 1 + Math.floor(random() * 40))];
+      return [...articles.slice(0, at), ...articles.slice(at + 1 + Math.floor(random() * 6))];
     },
     () => pick(states),
     (articles) => articles,
@@ -158,7 +159,7 @@ export async function editSequence(scenario: Scenario, seed: number, steps: numb
 
     if (random() < 0.1) {
       // Another start of the program on the same database.
-      store = new ProjectStore(factory);
+      store = new ProjectStore(factory, 4);
       const reopened = await store.load(defaults, noStorage, noMigration);
       check.equal(reopened, { data, revision, recovered: false }, `${what}: what a start opens`);
       data = reopened.data;
