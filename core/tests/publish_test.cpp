@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "../src/publish/common.hpp"
 #include "edge/json_writer.hpp"
 #include "edge/publish_records.hpp"
@@ -25,14 +22,7 @@ using testing_support::S;
 using testing_support::U;
 
 const json::Document& table() {
-  static const json::Document document = [] {
-    std::ifstream file(QUILLORA_TEST_DATA "/publish.json", std::ios::binary);
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    auto parsed = json::Document::parse(U(buffer.str()));
-    if (!parsed) std::abort();
-    return std::move(*parsed);
-  }();
+  static const json::Document document = testing_support::read_table(QUILLORA_TEST_DATA "/publish.json");
   return document;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
+#include "quillora/json/json.hpp"
 #include "quillora/text/utf.hpp"
 
 // Tests write UTF-8 literals and compare UTF-8, so failures print readably.
@@ -12,6 +17,17 @@ namespace quillora::testing_support {
 
 inline std::u16string U(std::string_view utf8) { return text::utf8_to_utf16(utf8); }
 inline std::string S(std::u16string_view utf16) { return text::utf16_to_utf8(utf16); }
+
+// A table of cases shared with the WebAssembly build's tests; one that does not parse
+// stops the run, since every case would fail the same way.
+inline json::Document read_table(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << file.rdbuf();
+  auto parsed = json::Document::parse(U(buffer.str()));
+  if (!parsed) std::abort();
+  return std::move(*parsed);
+}
 
 // A parameterised case's name: its index, then the ASCII letters and digits of its label
 // with every other run as one "_" (GoogleTest allows no more), so that a failing case

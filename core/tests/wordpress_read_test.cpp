@@ -2,9 +2,7 @@
 // runs through the WebAssembly build: a post's markup read into Markdown and written back.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "quillora/counts/counts.hpp"
 #include "quillora/json/json.hpp"
@@ -22,14 +20,7 @@ using testing_support::S;
 using testing_support::U;
 
 const json::Document& table() {
-  static const json::Document document = [] {
-    std::ifstream file(QUILLORA_TEST_DATA "/wordpress.json", std::ios::binary);
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    auto parsed = json::Document::parse(U(buffer.str()));
-    if (!parsed) std::abort();
-    return std::move(*parsed);
-  }();
+  static const json::Document document = testing_support::read_table(QUILLORA_TEST_DATA "/wordpress.json");
   return document;
 }
 
