@@ -164,6 +164,19 @@ SeoFields seo_of(const PublishRequest& request) {
   return {request.title, request.meta_description, request.focus_keyword};
 }
 
+// The SEO fields as a plugin's meta object, under that plugin's own keys.
+void append_seo_meta(std::u16string& body, const SeoFields& seo, std::u16string_view title,
+                     std::u16string_view description, std::u16string_view focus_keyword) {
+  body += u'{';
+  append_key(body, title, true);
+  json::append_string(body, seo.title);
+  append_key(body, description);
+  json::append_string(body, seo.description);
+  append_key(body, focus_keyword);
+  json::append_string(body, seo.focus_keyword);
+  body += u'}';
+}
+
 // The post's members to send: every one set for a new post; for an update (`opened`, the
 // post as it was read) only those that changed. The SEO plugin's fields go where it keeps
 // them (the first's post meta here; the second's own call after the post, `seo_call`),
@@ -223,14 +236,7 @@ std::u16string post_body(const OperationInput& input, std::span<const wordpress:
   seo_call = request.seo_plugin == u"rankmath" && seo_changed;
   if (request.seo_plugin == u"yoast" && seo_changed) {
     key(u"meta");
-    body += u'{';
-    append_key(body, u"_yoast_wpseo_title", true);
-    json::append_string(body, seo.title);
-    append_key(body, u"_yoast_wpseo_metadesc");
-    json::append_string(body, seo.description);
-    append_key(body, u"_yoast_wpseo_focuskw");
-    json::append_string(body, seo.focus_keyword);
-    body += u'}';
+    append_seo_meta(body, seo, u"_yoast_wpseo_title", u"_yoast_wpseo_metadesc", u"_yoast_wpseo_focuskw");
   }
   return body + u"}";
 }
@@ -307,14 +313,8 @@ Step rank_math_request(const OperationInput& input, json::Value id, std::u16stri
   append_key(body, u"objectID");
   body += detail::js_text(id);
   append_key(body, u"meta");
-  body += u'{';
-  append_key(body, u"rank_math_title", true);
-  json::append_string(body, seo.title);
-  append_key(body, u"rank_math_description");
-  json::append_string(body, seo.description);
-  append_key(body, u"rank_math_focus_keyword");
-  json::append_string(body, seo.focus_keyword);
-  body += u"}}";
+  append_seo_meta(body, seo, u"rank_math_title", u"rank_math_description", u"rank_math_focus_keyword");
+  body += u'}';
   std::u16string stage(kRankMathStage);
   stage += detail::compact_json(id) + u"\n" + std::u16string(link) + u"\n" + std::u16string(modified);
   return detail::send(stage, {u"POST",
