@@ -27,13 +27,25 @@ void write_fcitx_configuration(const fs::path& config) {
                                                   "[Groups/0/Items/1]\nName=unikey\nLayout=\n\n"
                                                   "[GroupOrder]\n0=Default\n";
   std::ofstream(config / "fcitx5" / "config") << "[Behavior]\nActiveByDefault=True\nShareInputState=All\n";
-  std::ofstream(config / "fcitx5" / "conf" / "unikey.conf") << "InputMethod=Telex\nOutputCharset=Unicode\n";
+  // Without rebuilding a word from the text around the caret: the web view hands that
+  // text on late when the focus moves, and Unikey rebuilding from the previous field's
+  // text leaves the next field's first word uncomposed (a fault of its own, not of
+  // the typing these tests check).
+  std::ofstream(config / "fcitx5" / "conf" / "unikey.conf")
+      << "InputMethod=Telex\nOutputCharset=Unicode\nSurroundingText=False\n";
+}
+
+// IBus's Unikey reads GSettings: from a key file in the profile, so that neither the
+// user's dconf database nor a dconf service (the tests' bus starts none) is needed.
+void write_ibus_configuration(const fs::path& config) {
+  fs::create_directories(config / "glib-2.0" / "settings");
+  std::ofstream(config / "glib-2.0" / "settings" / "keyfile")
+      << "[org/freedesktop/ibus/engine/unikey]\ninput-method='telex'\noutput-charset='unicode'\n";
 }
 
 std::vector<std::string> daemon_command(InputMethodFramework framework) {
   if (framework == InputMethodFramework::kIBus) {
-    // The configuration in memory: nothing reaches the user's dconf database, and
-    // Unikey keeps its defaults (Telex, Unicode).
+    // IBus's own configuration in memory.
     return {"ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--config=/usr/libexec/ibus-memconf",
             "--cache=none"};
   }
@@ -87,7 +99,12 @@ std::string first_line(const std::string& text) { return text.substr(0, text.fin
 
 InputMethodDaemon::InputMethodDaemon(InputMethodFramework framework, const Profile& profile)
     : framework_(framework), environment_(profile.environment()) {
-  if (framework == InputMethodFramework::kFcitx5) write_fcitx_configuration(profile.home() / "config");
+  if (framework == InputMethodFramework::kFcitx5) {
+    write_fcitx_configuration(profile.home() / "config");
+  } else {
+    write_ibus_configuration(profile.home() / "config");
+    environment_["GSETTINGS_BACKEND"] = "keyfile";  // for the engines the daemon starts
+  }
   const fs::path log = profile.home() / "input-method.log";
   pid_ = spawn_group(daemon_command(framework), environment_, log);
   bool ready = false;

@@ -31,7 +31,7 @@ class InputMethodDaemon {
   ToolResult run_client(const std::vector<std::string>& argv) const;
 
   InputMethodFramework framework_;
-  std::map<std::string, std::string> environment_;  // the profile's folders
+  std::map<std::string, std::string> environment_;  // the profile's folders and the settings backend
   std::string ibus_address_;
   pid_t pid_ = -1;  // leads a process group of its own
 };
