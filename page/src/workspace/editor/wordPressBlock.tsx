@@ -89,36 +89,25 @@ function WordPressBlockView({ node, editor, getPos, deleteNode, selected }: Reac
       </div>
       {editor.isEditable && (
         <div className="flex shrink-0 items-center gap-1">
-          <button
-            type="button"
-            data-testid="btn-wp-block-up"
-            className={button}
-            title={say('page.wpBlockMoveUp')}
-            aria-label={say('page.wpBlockMoveUp')}
-            onClick={() => move(-1)}
-          >
-            <ArrowUp size={15} />
-          </button>
-          <button
-            type="button"
-            data-testid="btn-wp-block-down"
-            className={button}
-            title={say('page.wpBlockMoveDown')}
-            aria-label={say('page.wpBlockMoveDown')}
-            onClick={() => move(1)}
-          >
-            <ArrowDown size={15} />
-          </button>
-          <button
-            type="button"
-            data-testid="btn-wp-block-delete"
-            className={button}
-            title={say('page.wpBlockDelete')}
-            aria-label={say('page.wpBlockDelete')}
-            onClick={() => deleteNode()}
-          >
-            <Trash2 size={15} />
-          </button>
+          {(
+            [
+              ['btn-wp-block-up', 'page.wpBlockMoveUp', ArrowUp, () => move(-1)],
+              ['btn-wp-block-down', 'page.wpBlockMoveDown', ArrowDown, () => move(1)],
+              ['btn-wp-block-delete', 'page.wpBlockDelete', Trash2, () => deleteNode()],
+            ] as const
+          ).map(([testId, label, Icon, onClick]) => (
+            <button
+              key={testId}
+              type="button"
+              data-testid={testId}
+              className={button}
+              title={say(label)}
+              aria-label={say(label)}
+              onClick={onClick}
+            >
+              <Icon size={15} />
+            </button>
+          ))}
         </div>
       )}
     </NodeViewWrapper>
