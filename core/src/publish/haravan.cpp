@@ -162,7 +162,8 @@ PublishResult article_result(const OperationInput& input, json::Value root, bool
   result.message = say(update                               ? "publish.haravanUpdated"
                        : input.request.status == u"publish" ? "publish.haravanPublished"
                                                             : "publish.haravanDrafted");
-  if (update && article.member(u"updated_at").is_string()) result.modified = article.member(u"updated_at").string();
+  // The shop's last-change time, which links a new article as an update's does.
+  if (article.member(u"updated_at").is_string()) result.modified = article.member(u"updated_at").string();
   result.post_id = detail::post_id_of(id);
   const auto handle_segment = handle.truthy() ? path_segment(detail::js_text(handle)) : std::nullopt;
   const auto id_segment = path_segment(detail::js_text(id));

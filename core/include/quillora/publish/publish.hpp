@@ -100,7 +100,8 @@ struct PublishResult {
   std::optional<double> gmt_offset;
   // An update: the site changed the post since it was read (nothing was written, `post`
   // is the site's version), or the post is gone (deleted or in the trash); after an
-  // update the post's new last-change time; the fields the site could not keep.
+  // update (or a new shop article) the post's new last-change time; the fields the site
+  // could not keep.
   bool conflict = false, deleted = false;
   // An opened post still scheduled for a time already past when it was read: the site
   // failed to publish it on time.
