@@ -27,10 +27,9 @@ void write_fcitx_configuration(const fs::path& config) {
                                                   "[Groups/0/Items/1]\nName=unikey\nLayout=\n\n"
                                                   "[GroupOrder]\n0=Default\n";
   std::ofstream(config / "fcitx5" / "config") << "[Behavior]\nActiveByDefault=True\nShareInputState=All\n";
-  // Without rebuilding a word from the text around the caret: the web view hands that
-  // text on late when the focus moves, and Unikey rebuilding from the previous field's
-  // text leaves the next field's first word uncomposed (a fault of its own, not of
-  // the typing these tests check).
+  // Without rebuilding a word from the text around the caret: after a focus change
+  // that leaves the first word typed uncomposed now and then, in a plain GTK entry as
+  // much as in the web view, a fault of the engine and not of what these tests check.
   std::ofstream(config / "fcitx5" / "conf" / "unikey.conf")
       << "InputMethod=Telex\nOutputCharset=Unicode\nSurroundingText=False\n";
 }
