@@ -1,5 +1,9 @@
+import { copyFileSync, mkdirSync } from 'node:fs';
+import { expect } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { Article } from '../src/model/types';
+import { screenshotPath } from './browser';
+import { clippedTexts } from './layout';
 
 export { makeArticle, plantArticle, plantMeta, webhookArticleMembers, webhookMembers } from '../tests/fixtures';
 
@@ -49,4 +53,16 @@ export function storedSnapshot(page: Page): Promise<{ revision: number; articles
         };
       }),
   );
+}
+
+// Fails on any text clipped inside the element with that test id, then keeps a screenshot
+// of the page under `name` (copied to QUILLORA_SHOTS too when that is set).
+export async function shootUnclipped(page: Page, name: string, rootTestId: string): Promise<void> {
+  expect(await clippedTexts(page, rootTestId), name).toEqual([]);
+  const path = screenshotPath(name);
+  await page.screenshot({ path });
+  if (process.env.QUILLORA_SHOTS) {
+    mkdirSync(process.env.QUILLORA_SHOTS, { recursive: true });
+    copyFileSync(path, `${process.env.QUILLORA_SHOTS}/${name}.png`);
+  }
 }

@@ -1,11 +1,10 @@
 // Opening a real WordPress site's posts in the preview, updating one in place with its
 // table, embed, group and HTML blocks unchanged byte for byte, and the question when
 // the site changed the post after it was opened; with the screens of both dialogs.
-import { copyFileSync, mkdirSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { screenshotPath, shareBuiltPage } from './browser';
-import { clippedTexts } from './layout';
+import { shareBuiltPage } from './browser';
+import { shootUnclipped } from './fixtures';
 import { openPublishingContext, startWordPress, stopWordPress, wordpressApi, type WordPressSite } from './publish-stand-ins';
 
 const built = shareBuiltPage();
@@ -94,16 +93,6 @@ async function update(page: Page) {
   await page.getByTestId('btn-update-wp-post').click();
 }
 
-async function shoot(page: Page, name: string, rootTestId: string) {
-  expect(await clippedTexts(page, rootTestId), name).toEqual([]);
-  const path = screenshotPath(`wordpress-${name}`);
-  await page.screenshot({ path });
-  if (process.env.QUILLORA_SHOTS) {
-    mkdirSync(process.env.QUILLORA_SHOTS, { recursive: true });
-    copyFileSync(path, `${process.env.QUILLORA_SHOTS}/wordpress-${name}.png`);
-  }
-}
-
 describe.skipIf(!wordpress)('opening and updating posts of a real WordPress from the preview', () => {
   const site = wordpress as WordPressSite;
   let posts: Seeded;
@@ -185,7 +174,7 @@ describe.skipIf(!wordpress)('opening and updating posts of a real WordPress from
       await page.getByTestId('btn-my-articles').click();
       await page.getByTestId('btn-open-from-wordpress').click();
       await page.getByTestId(`wp-post-row-${posts.rich}`).waitFor();
-      await shoot(page, `open-${size}`, 'modal-open-from-wordpress');
+      await shootUnclipped(page, `wordpress-open-${size}`, 'modal-open-from-wordpress');
       await page.getByTestId(`btn-open-wp-post-${posts.draft}`).click();
       await page.getByTestId('editor-content').waitFor();
       await page.getByTestId('btn-topbar-publish').click();
@@ -193,7 +182,7 @@ describe.skipIf(!wordpress)('opening and updating posts of a real WordPress from
       await page.getByTestId('btn-wp-post-fields').click();
       await page.getByTestId('wp-seo-plugin').waitFor({ timeout: 15_000 });
       await page.getByTestId('btn-wp-post-fields').scrollIntoViewIfNeeded();
-      await shoot(page, `update-${size}`, 'modal-multi-channel-publish');
+      await shootUnclipped(page, `wordpress-update-${size}`, 'modal-multi-channel-publish');
 
       await page.getByTestId('btn-close-publish-modal').click();
       await new Promise((resolve) => setTimeout(resolve, 1_100));
@@ -204,7 +193,7 @@ describe.skipIf(!wordpress)('opening and updating posts of a real WordPress from
       await page.getByTestId('input-article-title').fill(`Bản nháp ${size}`);
       await update(page);
       await page.getByTestId('wp-conflict').waitFor({ timeout: 15_000 });
-      await shoot(page, `conflict-${size}`, 'modal-multi-channel-publish');
+      await shootUnclipped(page, `wordpress-conflict-${size}`, 'modal-multi-channel-publish');
       await context.close();
     });
   });
