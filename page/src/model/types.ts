@@ -23,6 +23,7 @@ export interface Article {
   publishedUrl?: string;
   // The WordPress post it was opened from, for an update in place.
   wordpressPost?: WordPressPostLink;
+  haravanArticle?: HaravanArticleLink;
   // What the publish dialog was last given for the article's WordPress post.
   wordpressOptions?: WordPressPostOptions;
   outline?: ArticleOutline;
@@ -47,6 +48,16 @@ export interface WordPressPostLink {
   slug?: string;
   // When it was to appear (GMT), for a scheduled post.
   dateGmt?: string;
+  // The SEO plugin's fields as read (then as last written), sent again only when changed.
+  seo?: { title: string; description: string; focusKeyword: string };
+}
+
+// A shop article the article was published as: which shop, which article and the shop's
+// updated_at then, so that an update first checks nobody changed it since.
+export interface HaravanArticleLink {
+  shop: string;
+  articleId: number;
+  updatedAt: string;
 }
 
 // A post's slug, categories (ids of the saved site's), tags (names) and schedule (the

@@ -47,7 +47,16 @@ const isValidPostLink = (link: unknown): boolean =>
   (link.postId as number) > 0 &&
   isString(link.modifiedGmt) &&
   isString(link.markup) &&
-  ['title', 'excerpt', 'status', 'slug'].every((key) => !(key in link) || isString(link[key]));
+  ['title', 'excerpt', 'status', 'slug'].every((key) => !(key in link) || isString(link[key])) &&
+  (!('seo' in link) ||
+    (isPlainObject(link.seo) && ['title', 'description', 'focusKeyword'].every((key) => isString((link.seo as Fields)[key]))));
+
+const isValidShopLink = (link: unknown): boolean =>
+  isPlainObject(link) &&
+  isString(link.shop) &&
+  Number.isSafeInteger(link.articleId) &&
+  (link.articleId as number) > 0 &&
+  isString(link.updatedAt);
 
 const hasArticleId = (article: unknown): article is Fields & { id: string } =>
   isPlainObject(article) && isString(article.id) && article.id !== '';
@@ -58,6 +67,7 @@ export function validateArticle(article: unknown): asserts article is Article {
   if (!hasArticleId(article) || !hasValidArticleFields(article)) throw new MessageError('page.articleInvalid');
   if ('outline' in article && !isValidOutline(article.outline)) throw new MessageError('page.outlineInvalid');
   if ('wordpressPost' in article && !isValidPostLink(article.wordpressPost)) throw new MessageError('page.articleInvalid');
+  if ('haravanArticle' in article && !isValidShopLink(article.haravanArticle)) throw new MessageError('page.articleInvalid');
 }
 
 // Throws a MessageError with the message of the first failing rule, element by element.

@@ -181,7 +181,10 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
       const updated = withMissed(await updatePost(typedSite, article, overwrite, members.members), members.missed);
       setResult(updated);
       if (updated.success) {
-        onLinked?.(article.id, linkAfterUpdate(article, updated.modified, toWordPressBlocksOver(article.content, linked.markup)));
+        onLinked?.(
+          article.id,
+          linkAfterUpdate(article, updated.modified, toWordPressBlocksOver(article.content, linked.markup), members.members.seoPlugin),
+        );
         if (updated.postUrl) onPublished?.(article.id, updated.postUrl);
       }
     } catch (error) {

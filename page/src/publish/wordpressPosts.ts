@@ -73,6 +73,7 @@ export const linkOf = (site: string, post: RemotePost): WordPressPostLink => ({
   status: post.status,
   slug: post.slug,
   ...(post.dateGmt ? { dateGmt: post.dateGmt } : {}),
+  ...(post.seo ? { seo: post.seo } : {}),
 });
 
 // A post still scheduled for a time already past: the site missed its schedule (its
@@ -97,7 +98,10 @@ export const openedPost = (link: WordPressPostLink): RemotePost => ({
   tags: [],
   tagTerms: [],
   featuredMedia: 0,
+  ...(link.seo ? { seo: link.seo } : {}),
 });
+
+const updateTitle = (article: Article) => article.title || article.focusKeyword || untitledPublishTitle;
 
 // An update of the linked post with the article's fields, unless the site changed it
 // since it was read (then nothing is written and the result says `conflict`), or with
@@ -114,7 +118,7 @@ export function updatePost(
     'updateWordPressPost',
     connection,
     {
-      title: article.title || article.focusKeyword || untitledPublishTitle,
+      title: updateTitle(article),
       content: article.content,
       metaDescription: article.metaDescription,
       focusKeyword: article.focusKeyword,
@@ -129,13 +133,22 @@ export function updatePost(
   );
 }
 
-// The link after an update: the site's new modified time, the markup the article now stands for.
-export const linkAfterUpdate = (article: Article, modified: string | undefined, markup: string): WordPressPostLink => ({
+// The link after an update: the site's new modified time, the markup the article now
+// stands for and, where the site has an SEO plugin, its fields as the update sent them.
+export const linkAfterUpdate = (
+  article: Article,
+  modified: string | undefined,
+  markup: string,
+  seoPlugin?: string,
+): WordPressPostLink => ({
   ...article.wordpressPost!,
   modifiedGmt: modified || article.wordpressPost!.modifiedGmt,
   markup,
   title: article.title,
   excerpt: article.metaDescription,
+  ...(seoPlugin
+    ? { seo: { title: updateTitle(article), description: article.metaDescription, focusKeyword: article.focusKeyword } }
+    : {}),
 });
 
 export const linkedArticle = (articles: readonly Article[], site: string, postId: number): Article | undefined =>

@@ -27,6 +27,7 @@ const article = (fields: Partial<Article> = {}): Article => makeArticle({ title:
 
 const outline = { searchIntent: '', titles: [], metaDescription: '', outline: [], faq: [] };
 const postLink = { siteUrl: 'http://127.0.0.1:8080', postId: 7, modifiedGmt: '2027-01-01T05:00:00', markup: '<!-- wp:paragraph -->' };
+const shopLink = { shop: 'ten-cua-hang.myharavan.com', articleId: 901, updatedAt: '2026-12-30T10:00:00.000Z' };
 const project = (articles: Article[]): ProjectData => ({ articles, settings: { ...defaultSettings } });
 
 describe('validateArticleList', () => {
@@ -75,6 +76,30 @@ describe('validateArticleList', () => {
       [article({ wordpressPost: { ...postLink, status: 1 as unknown as string } })],
       articleMessage,
     ],
+    [
+      'a post link with the SEO fields as read',
+      [article({ wordpressPost: { ...postLink, seo: { title: 'T', description: '', focusKeyword: 'k' } } })],
+      null,
+    ],
+    [
+      'a post link whose SEO fields lack the keyword',
+      [
+        article({
+          wordpressPost: {
+            ...postLink,
+            seo: { title: 'T', description: '' } as unknown as { title: string; description: string; focusKeyword: string },
+          },
+        }),
+      ],
+      articleMessage,
+    ],
+    ['a linked shop article', [article({ haravanArticle: shopLink })], null],
+    [
+      'a shop article link without its time',
+      [article({ haravanArticle: { ...shopLink, updatedAt: undefined as unknown as string } })],
+      articleMessage,
+    ],
+    ['a shop article id of zero', [article({ haravanArticle: { ...shopLink, articleId: 0 } })], articleMessage],
     ['a post id of zero', [article({ wordpressPost: { ...postLink, postId: 0 } })], articleMessage],
     ['a post id given as text', [article({ wordpressPost: { ...postLink, postId: '7' as unknown as number } })], articleMessage],
     // Element by element: the first article's outline fails before the second article's id.

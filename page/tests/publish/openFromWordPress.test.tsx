@@ -188,6 +188,7 @@ describe('linked articles', () => {
       status: post.status,
       slug: post.slug,
       dateGmt: post.dateGmt,
+      ...(post.seo ? { seo: post.seo } : {}),
     });
     expect(() => validateProjectData(project)).not.toThrow();
   });

@@ -121,6 +121,31 @@ describe('updating a linked post', () => {
     expect(view.get('publish-result-box').textContent).toContain('Đã cập nhật');
   });
 
+  it('sends the SEO plugin’s fields only when they changed from the post as read, then as last written', async () => {
+    const posts = seededPosts();
+    posts[0]!.meta = { _yoast_wpseo_title: posts[0]!.title, _yoast_wpseo_metadesc: 'Mô tả SEO', _yoast_wpseo_focuskw: 'cà phê' };
+    wordpress = fakeWordPress(posts, 20, { namespaces: ['yoast/v1'] });
+    vi.stubGlobal('fetch', wordpress.fetch);
+    const article = await linkedArticle();
+    expect(article.wordpressPost?.seo).toEqual({ title: posts[0]!.title, description: 'Mô tả SEO', focusKeyword: 'cà phê' });
+    const edited = { ...article, content: article.content.replace('mỗi sáng', 'mỗi sáng sớm') };
+    const first = dialog(edited);
+    await update(first);
+    expect(Object.keys(first.writes()[0]!.body!)).toEqual(['content']);
+
+    const link = first.onLinked.mock.calls[0]![1]!;
+    const second = dialog({ ...edited, wordpressPost: link, focusKeyword: 'cà phê rang' });
+    await update(second);
+    expect(second.writes()[1]!.body).toEqual({
+      meta: { _yoast_wpseo_title: posts[0]!.title, _yoast_wpseo_metadesc: 'Mô tả SEO', _yoast_wpseo_focuskw: 'cà phê rang' },
+    });
+    expect(second.onLinked.mock.calls[0]![1]!.seo).toEqual({
+      title: posts[0]!.title,
+      description: 'Mô tả SEO',
+      focusKeyword: 'cà phê rang',
+    });
+  });
+
   it.each<[string, (posts: ReturnType<typeof seededPosts>) => void]>([
     ['deleted', (posts) => void posts.splice(0, 1)],
     ['in the trash', (posts) => void (posts[0]!.status = 'trash')],
