@@ -149,6 +149,25 @@ class DesktopProgram {
   bool stopped_ = false;
 };
 
+// A 1×1 PNG as a backup carries it, and its source in an article.
+inline const std::string kPixelPng =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+inline const std::string kPixelPngSource =
+    "local-image:6b7fa434f92a8b80aab02d9bf1a12e49ffcae424e4013a1c4f68b67e3d2bbcd0.png";
+
+// Restores a backup of `articles` and `images` through My Articles and waits until its
+// question and its confirmation are answered (kRecordDialogs must be recording).
+inline ::testing::AssertionResult restore_backup(DesktopProgram& program, const json& articles,
+                                                 const json& images = json::array()) {
+  const json backup = {{"app", "quillora"},    {"version", "0.1.7"},
+                       {"exportedAt", 1},      {"articleCount", articles.size()},
+                       {"articles", articles}, {"images", images}};
+  program.click("btn-my-articles");
+  if (auto chooser = program.wait_until(selector("input-articles-import-file") + " !== null"); !chooser) return chooser;
+  program.run(kRestore, {backup.dump()});
+  return program.wait_until("window.__alerts.length === 2");
+}
+
 // One fresh profile and one program per test; the program must end cleanly.
 class DesktopTest : public ::testing::Test {
  protected:

@@ -181,11 +181,6 @@ void use_stand_in(const PrivateWordPress& site, const std::string& name) {
                                   folder / (name + ".php"));
 }
 
-// A 1x1 PNG the user inserted as the featured image, and its source in the article.
-const std::string kPicture =
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
-const std::string kPictureSource = "local-image:6b7fa434f92a8b80aab02d9bf1a12e49ffcae424e4013a1c4f68b67e3d2bbcd0.png";
-
 class PostFields : public OpenFromWordPress {
  protected:
   void TearDown() override {
@@ -236,17 +231,11 @@ TEST_F(PostFields, ANewPostWithItsFieldsAndEachSeoStandInsThree) {
                         {"tone", ""},
                         {"targetAudience", ""},
                         {"searchIntent", ""},
-                        {"featuredImage", kPictureSource},
+                        {"featuredImage", kPixelPngSource},
                         {"content", "## Chuẩn bị\n\nCà phê phin cần nước sôi."},
                         {"createdAt", 1},
                         {"updatedAt", 2}};
-  const json backup = {{"app", "quillora"},     {"version", "0.1.7"},
-                       {"exportedAt", 1},       {"articleCount", 1},
-                       {"articles", {article}}, {"images", {{{"source", kPictureSource}, {"data", kPicture}}}}};
-  program->click("btn-my-articles");
-  ASSERT_TRUE(program->wait_until(selector("input-articles-import-file") + " !== null"));
-  program->run(kRestore, {backup.dump()});
-  ASSERT_TRUE(program->wait_until("window.__alerts.length === 2"));
+  ASSERT_TRUE(restore_backup(*program, json::array({article}), {{{"source", kPixelPngSource}, {"data", kPixelPng}}}));
   program->click("btn-edit-article-art-fields");
   program->click("btn-topbar-publish");
   program->click("btn-wp-post-fields");

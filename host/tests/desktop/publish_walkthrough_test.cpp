@@ -97,15 +97,11 @@ constexpr const char* kWebStorage = R"(
     return parts.join('\n');
   })();)";
 
-// A 1×1 PNG inserted from a file, and its source in the article.
-const std::string kPicture =
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
-const std::string kPictureSource = "local-image:6b7fa434f92a8b80aab02d9bf1a12e49ffcae424e4013a1c4f68b67e3d2bbcd0.png";
 const std::string kBody =
     "## Mở đầu & \"giới thiệu\"\n\nĐoạn có **chữ đậm** và *nghiêng*.\n\n- Mục một\n- Mục hai\n\n"
     "1. Bước một\n2. Bước hai\n\n> Trích dẫn hay\n\n### Kết\n\nĐoạn cuối, xem [giới thiệu](/gioi-thieu/).\n\n"
     "![Lông vũ](" +
-    kPictureSource + ")";
+    kPixelPngSource + ")";
 const std::string kBlocks =
     "<!-- wp:heading {\"level\":2} -->\n<h2 class=\"wp-block-heading\">Mở đầu &amp; &quot;giới thiệu&quot;</h2>\n"
     "<!-- /wp:heading -->\n\n<!-- wp:paragraph -->\n<p>Đoạn có <strong>chữ đậm</strong> và <em>nghiêng</em>.</p>\n"
@@ -161,14 +157,8 @@ class PublishWalkthrough : public ::testing::Test {
                           {"content", kBody},
                           {"createdAt", 1},
                           {"updatedAt", 2}};
-    const json backup = {{"app", "quillora"},     {"version", "0.1.7"},
-                         {"exportedAt", 1},       {"articleCount", 1},
-                         {"articles", {article}}, {"images", {{{"source", kPictureSource}, {"data", kPicture}}}}};
-    program->click("btn-my-articles");
-    ASSERT_TRUE(program->wait_until(selector("input-articles-import-file") + " !== null"));
-    program->run(kRestore, {backup.dump()});
     // The restore asks and confirms; later alerts are the test's own business.
-    ASSERT_TRUE(program->wait_until("window.__alerts.length === 2"));
+    ASSERT_TRUE(restore_backup(*program, json::array({article}), {{{"source", kPixelPngSource}, {"data", kPixelPng}}}));
     program->run("window.__alerts.length = 0; return true;");
     program->click("btn-edit-article-art-desk");
     ASSERT_TRUE(program->wait_until(selector("btn-topbar-publish") + " !== null"));
