@@ -112,6 +112,16 @@ class OpenFromWordPress : public ::testing::Test {
     return program->run("return " + selector(test_id) + "?.textContent ?? '';");
   }
   json post() { return rest(*site, "/posts/" + id + "?context=edit"); }
+  // Saves the site's connection in Settings and tests it, as a user would.
+  ::testing::AssertionResult connect() {
+    program->click("btn-settings");
+    program->click("tab-wordpress-config");
+    program->type("input-wp-url", site->url);
+    program->type("input-wp-user", site->user);
+    program->type("input-wp-app-pass", site->application_password);
+    program->click("btn-test-wordpress");
+    return program->wait_until(selector("wordpress-result") + "?.textContent.startsWith('Kết nối thành công!')", 30s);
+  }
 
   std::optional<PrivateWordPress> site;
   std::string id;
@@ -121,15 +131,7 @@ class OpenFromWordPress : public ::testing::Test {
 };
 
 TEST_F(OpenFromWordPress, OpensAPostAndUpdatesItInPlaceKeepingItsBlocksByteForByte) {
-  program->click("btn-settings");
-  program->click("tab-wordpress-config");
-  program->type("input-wp-url", site->url);
-  program->type("input-wp-user", site->user);
-  program->type("input-wp-app-pass", site->application_password);
-  program->click("btn-test-wordpress");
-  ASSERT_TRUE(
-      program->wait_until(selector("wordpress-result") + "?.textContent.startsWith('Kết nối thành công!')", 30s))
-      << text_of("wordpress-result");
+  ASSERT_TRUE(connect()) << text_of("wordpress-result");
 
   program->click("btn-my-articles");
   program->click("btn-open-from-wordpress");
@@ -213,14 +215,7 @@ TEST_F(PostFields, ANewPostWithItsFieldsAndEachSeoStandInsThree) {
   const long long cakes = rest(*site, "/categories", json{{"name", "Bánh desktop"}})["id"];
   const long long known_tag = rest(*site, "/tags", json{{"name", "rang xay desktop"}})["id"];
   program->run(kRecordDialogs);
-  program->click("btn-settings");
-  program->click("tab-wordpress-config");
-  program->type("input-wp-url", site->url);
-  program->type("input-wp-user", site->user);
-  program->type("input-wp-app-pass", site->application_password);
-  program->click("btn-test-wordpress");
-  ASSERT_TRUE(
-      program->wait_until(selector("wordpress-result") + "?.textContent.startsWith('Kết nối thành công!')", 30s));
+  ASSERT_TRUE(connect()) << text_of("wordpress-result");
 
   const json article = {{"id", "art-fields"},
                         {"title", "Cách pha cà phê phin ngon"},
