@@ -8,7 +8,7 @@ import { errorText } from '../i18n/errorText';
 import { useLanguage, useText } from '../i18n/language';
 import { useLocalizedDialogue } from '../i18n/localizedDialogue';
 import { formatMessage, MessageError, type Message, type MessageCode } from '../i18n/messages';
-import type { Article, WordPressPostLink, WordPressPostOptions } from '../model/types';
+import type { Article, HaravanArticleLink, WordPressPostLink, WordPressPostOptions } from '../model/types';
 import { ConnectionFields } from './ConnectionFields';
 import { saveConnection, storedConnections, type Connections } from './connections';
 import { publishRequestOf } from './publishRequestOf';
@@ -20,7 +20,8 @@ import type { PublishPlatform, PublishResult, PublishStatus } from './types';
 import { WordPressFields } from './WordPressFields';
 import { WordPressUpdate } from './WordPressUpdate';
 import { readSite, wordPressMembers, type SiteFacts } from './postOptions';
-import { linkAfterUpdate, siteKey, updatePost } from './wordpressPosts';
+import { linkAfterUpdate, missedSchedule, siteKey, updatePost } from './wordpressPosts';
+import { shopKey, shopLinkOf, updateShopArticle } from './haravanArticles';
 import { DialogCloseButton } from '../ui/DialogCloseButton';
 
 export interface PublishModalProps {
@@ -33,6 +34,8 @@ export interface PublishModalProps {
   // A linked article's post after an update, or none once the post is gone and the
   // article is to be published as a new one.
   onLinked?: (articleId: string, link: WordPressPostLink | undefined) => void;
+  // The shop article a publish or an update made, or none once it is gone.
+  onShopLinked?: (articleId: string, link: HaravanArticleLink | undefined) => void;
   // The site's version of a post that changed after it was opened, as a new article.
   onOpenSiteVersion?: (articleId: string, site: string, post: RemotePost) => void;
   // The article's WordPress post fields as last set in the dialog.
@@ -55,7 +58,16 @@ const fieldCodes: Record<string, MessageCode> = {
   tags: 'page.wpFieldTags',
 };
 
-export function PublishModal({ open, onClose, article, onPublished, onLinked, onOpenSiteVersion, onOptions }: PublishModalProps) {
+export function PublishModal({
+  open,
+  onClose,
+  article,
+  onPublished,
+  onLinked,
+  onShopLinked,
+  onOpenSiteVersion,
+  onOptions,
+}: PublishModalProps) {
   const language = useLanguage();
   const dictionary = useText();
   const text = dictionary.publish;
@@ -158,6 +170,8 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
       const published = withMissed(await runTarget(target, typed, sent), missed);
       setResult(published);
       if (published.success && published.postUrl && target.givesAddress) onPublished?.(article.id, published.postUrl);
+      const shopLink = platform === 'haravan' ? shopLinkOf(typed, published) : undefined;
+      if (shopLink) onShopLinked?.(article.id, shopLink);
     } catch (error) {
       setResult({ platform, success: false, message: { code: 'publish.failed', params: { detail: detailOf(error, language) } } });
     } finally {
@@ -169,11 +183,31 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
   const typedSite = platform === 'wordpress' ? connections.wordpress : undefined;
   const link = article?.wordpressPost;
   const linked = link && typedSite && !missingField(target, typedSite) && siteKey(typedSite) === link.siteUrl ? link : undefined;
+  // A shop article the article was published as: only for that shop.
+  const typedShop = platform === 'haravan' ? connections.haravan : undefined;
+  const shopLink = article?.haravanArticle;
+  const linkedShop =
+    shopLink && typedShop && !missingField(target, typedShop) && shopKey(typedShop) === shopLink.shop ? shopLink : undefined;
+  const updateShop = async (overwrite: boolean) => {
+    if (!article || !linkedShop || !typedShop) return;
+    await saveConnection(target, typedShop);
+    const updated = await updateShopArticle(target, typedShop, linkedShop, publishRequestOf(article, status), overwrite);
+    setResult(updated);
+    if (updated.success) {
+      onShopLinked?.(article.id, shopLinkOf(typedShop, updated) ?? linkedShop);
+      if (updated.postUrl) onPublished?.(article.id, updated.postUrl);
+    }
+  };
   const update = async (overwrite: boolean) => {
-    if (!article || !linked || !typedSite) return;
+    if (!article || ((!linked || !typedSite) && !linkedShop)) return;
     setUpdating(true);
     setResult(null);
     try {
+      if (linkedShop) {
+        await updateShop(overwrite);
+        return;
+      }
+      if (!linked || !typedSite) return;
       await saveConnection(target, typedSite);
       const members = await wordPressMembers(typedSite, article, siteFacts ?? (await readSite(typedSite).catch(() => null)), {
         update: true,
@@ -201,7 +235,8 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
   };
   const publishAsNew = () => {
     if (!article) return;
-    onLinked?.(article.id, undefined);
+    if (linkedShop) onShopLinked?.(article.id, undefined);
+    else onLinked?.(article.id, undefined);
     setResult(null);
   };
   const question = result && (result.conflict || result.deleted) ? result : null;
@@ -293,13 +328,19 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
             />
           )}
 
-          {linked && (
+          {(linked || linkedShop) && (
             <WordPressUpdate
-              link={linked}
+              linked={
+                linked
+                  ? { code: 'page.wpLinkedPost', params: { id: linked.postId, site: linked.siteUrl } }
+                  : { code: 'page.hrvLinkedArticle', params: { id: linkedShop!.articleId, shop: linkedShop!.shop } }
+              }
+              conflictTitle={{ code: linked ? 'page.wpConflictTitle' : 'page.hrvConflictTitle' }}
+              missed={!!linked && missedSchedule(linked)}
               question={question}
               busy={busy}
               onOverwrite={() => void update(true)}
-              onOpenSiteVersion={openSiteVersion}
+              {...(linked ? { onOpenSiteVersion: openSiteVersion } : {})}
               onPublishAsNew={publishAsNew}
               onCancel={() => setResult(null)}
             />
@@ -363,7 +404,7 @@ export function PublishModal({ open, onClose, article, onPublished, onLinked, on
           >
             {text.cancel}
           </button>
-          {linked && (
+          {(linked || linkedShop) && (
             <button
               type="button"
               data-testid="btn-update-wp-post"

@@ -33,6 +33,6 @@ export const haravanTarget: PublishTarget = {
   missingForTest: 'publish.testMissingHaravan',
   missingForPublish: 'publish.missingHaravan',
   address: 'shopDomain',
-  operations: { publish: 'publishToHaravan', test: 'testHaravanConnection' },
+  operations: { publish: 'publishToHaravan', test: 'testHaravanConnection', update: 'updateHaravanArticle' },
   givesAddress: true,
 };

@@ -1,4 +1,4 @@
-// The target's test (no request) or publish, with the platform named on the result.
+// The target's test (no request), publish or update, with the platform named on the result.
 import type { PublishInput, UploadedImage } from '../engine';
 import { allowConnectionTest } from '../host/commands';
 import { isInsecureUrl } from '../settings/isInsecureUrl';
@@ -11,9 +11,12 @@ export function operationInput(
   connection: ConnectionFields,
   request?: PublishRequest,
   uploads?: UploadedImage[],
+  kind: 'publish' | 'update' = 'publish',
 ): PublishInput {
+  const operation = !request ? target.operations.test : kind === 'update' ? target.operations.update : target.operations.publish;
+  if (!operation) throw new Error(`${target.platform} has no ${kind} operation`);
   return {
-    operation: request ? target.operations.publish : target.operations.test,
+    operation,
     connection,
     ...(request ? { request } : {}),
     addressRefused: isInsecureUrl(fieldValue(connection, target.address)),
@@ -27,8 +30,12 @@ export async function runTarget(
   connection: ConnectionFields,
   request?: PublishRequest,
   send?: Sender,
+  kind: 'publish' | 'update' = 'publish',
 ): Promise<PublishResult> {
   if (!request) await allowConnectionTest(target.platform, target.address, fieldValue(connection, target.address));
   const uploads = request && target.knownUploads ? await target.knownUploads(connection, request) : undefined;
-  return { ...(await runPublishOperation(operationInput(target, connection, request, uploads), send)), platform: target.platform };
+  return {
+    ...(await runPublishOperation(operationInput(target, connection, request, uploads, kind), send)),
+    platform: target.platform,
+  };
 }

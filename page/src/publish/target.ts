@@ -36,7 +36,8 @@ export interface PublishTarget {
   missingForPublish: MessageCode;
   // The field the HTTPS rule reads.
   address: string;
-  operations: { publish: PublishOperation; test: PublishOperation };
+  // `update` writes over the article a publish made, for a target that links it.
+  operations: { publish: PublishOperation; test: PublishOperation; update?: PublishOperation };
   // Whether a published result's address is where the article now lives (a post, a shop
   // article), so other articles can link to it; a webhook's receiver is not a page.
   givesAddress: boolean;

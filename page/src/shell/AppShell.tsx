@@ -23,7 +23,7 @@ import {
   resetToSample,
   updateActiveArticle,
 } from '../model/library';
-import type { AppSettings, Article, WordPressPostLink, WordPressPostOptions } from '../model/types';
+import type { AppSettings, Article, HaravanArticleLink, WordPressPostLink, WordPressPostOptions } from '../model/types';
 import type { RemotePost } from '../engine';
 import { exportBackup, importBackup } from '../persistence/backupTransfer';
 import { ProjectSession } from '../persistence/projectSession';
@@ -35,6 +35,7 @@ import { WorkspacePage } from '../pages/workspace/WorkspacePage';
 import { PublishModal } from '../publish/PublishModal';
 import { OpenFromWordPressDialog } from '../publish/OpenFromWordPressDialog';
 import { openPostInLibrary, openSiteVersion, withLink } from '../publish/wordpressPosts';
+import { withShopLink } from '../publish/haravanArticles';
 import { useDialogs } from '../ui/useDialogs';
 import { ErrorBoundary } from '../ui/ErrorBoundary';
 import { KeyRotationToast } from './KeyRotationToast';
@@ -209,6 +210,11 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
       session.setData((current) => withLink(current, articleId, wordpressPost)),
     [session],
   );
+  const relinkShop = useCallback(
+    (articleId: string, haravanArticle: HaravanArticleLink | undefined) =>
+      session.setData((current) => withShopLink(current, articleId, haravanArticle)),
+    [session],
+  );
   const keepPostOptions = useCallback(
     (articleId: string, wordpressOptions: WordPressPostOptions) =>
       session.setData((current) => updateActiveArticle(current, articleId, { wordpressOptions })),
@@ -367,6 +373,7 @@ export function AppShell({ store, loaded }: { store: ProjectStore; loaded: LoadR
             article={active}
             onPublished={markPublished}
             onLinked={relink}
+            onShopLinked={relinkShop}
             onOpenSiteVersion={openSiteCopy}
             onOptions={keepPostOptions}
           />
