@@ -155,6 +155,24 @@ inline const std::string kPixelPng =
 inline const std::string kPixelPngSource =
     "local-image:6b7fa434f92a8b80aab02d9bf1a12e49ffcae424e4013a1c4f68b67e3d2bbcd0.png";
 
+// An article as a backup stores it, with no tone, audience, intent or LSI keywords.
+inline json article_record(const std::string& id, const std::string& title, const std::string& content,
+                           const std::string& focus_keyword, const std::string& meta_description = "",
+                           int updated_at = 1) {
+  return {{"id", id},
+          {"title", title},
+          {"metaDescription", meta_description},
+          {"focusKeyword", focus_keyword},
+          {"lsiKeywords", json::array()},
+          {"contentType", "blog"},
+          {"tone", ""},
+          {"targetAudience", ""},
+          {"searchIntent", ""},
+          {"content", content},
+          {"createdAt", 1},
+          {"updatedAt", updated_at}};
+}
+
 // Restores a backup of `articles` and `images` through My Articles and waits until its
 // question and its confirmation are answered (kRecordDialogs must be recording).
 inline ::testing::AssertionResult restore_backup(DesktopProgram& program, const json& articles,

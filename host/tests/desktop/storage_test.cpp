@@ -206,29 +206,14 @@ constexpr const char* kStoredForm = R"(
     };
   };)";
 
-json stored_article(const std::string& id, const std::string& title, const std::string& content) {
-  return {{"id", id},
-          {"title", title},
-          {"metaDescription", ""},
-          {"focusKeyword", "chăm sóc cây"},
-          {"lsiKeywords", json::array()},
-          {"contentType", "blog"},
-          {"tone", ""},
-          {"targetAudience", ""},
-          {"searchIntent", ""},
-          {"content", content},
-          {"createdAt", 1},
-          {"updatedAt", 1}};
-}
-
 TEST(Storage, OpensALibraryTheEarlierVersionStoredAndFallsBackOnADamagedArticle) {
   KeyringDaemon keyring;
   Profile profile;
   const json settings = {{"geminiApiKey", ""},  {"geminiApiKeys", json::array()},
                          {"activeKeyIndex", 0}, {"geminiModel", "gemini-2.5-pro"},
                          {"autoSave", true},    {"language", "vi"}};
-  const json one = stored_article("art-1", "Bài một", "Bản đầu của bài một");
-  const json two = stored_article("art-2", "Bài hai", "Bài hai");
+  const json one = article_record("art-1", "Bài một", "Bản đầu của bài một", "chăm sóc cây");
+  const json two = article_record("art-2", "Bài hai", "Bài hai", "chăm sóc cây");
   json edited = one;
   edited["content"] = "Bản sửa của bài một";
   const json earlier = {

@@ -80,18 +80,7 @@ std::string toast_reads(const std::string& file_name) {
 }
 
 json article(const std::string& id, const std::string& title, const std::string& content, int updated_at) {
-  return {{"id", id},
-          {"title", title},
-          {"metaDescription", "Ghi chú về sen đá"},
-          {"focusKeyword", "sen đá"},
-          {"lsiKeywords", json::array()},
-          {"contentType", "blog"},
-          {"tone", ""},
-          {"targetAudience", ""},
-          {"searchIntent", ""},
-          {"content", content},
-          {"createdAt", 1},
-          {"updatedAt", updated_at}};
+  return article_record(id, title, content, "sen đá", "Ghi chú về sen đá", updated_at);
 }
 
 TEST(WordExport, FromARowAndFromTheMenuLandsInDownloadsUnderTheEnginesNameAndNeverOverwrites) {
