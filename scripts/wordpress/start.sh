@@ -35,9 +35,13 @@ as_user=()
 [[ $(id -u) -eq 0 ]] && as_user=(--user=root)
 
 socket=$dir/mariadb.sock
+# Its own temporary folder: servers set up at the same time in one /tmp name their
+# temporary tables alike, and the set-up of one fails on another's.
+mkdir -p "$dir/tmp"
+export TMPDIR=$dir/tmp
 mariadb-install-db --no-defaults "${as_user[@]}" --datadir="$dir/mariadb" --auth-root-authentication-method=normal \
   --skip-test-db >"$dir/mariadb.log" 2>&1 || fail "mariadb-install-db failed"
-mariadbd --no-defaults "${as_user[@]}" --datadir="$dir/mariadb" --socket="$socket" --skip-networking \
+mariadbd --no-defaults "${as_user[@]}" --datadir="$dir/mariadb" --tmpdir="$dir/tmp" --socket="$socket" --skip-networking \
   --pid-file="$dir/mariadb.pid" --innodb-buffer-pool-size=16M --log-error="$dir/mariadb.log" 2>>"$dir/mariadb.log" &
 echo $! >"$dir/mariadbd.pid"
 for _ in $(seq 100); do
