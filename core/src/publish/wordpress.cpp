@@ -2,6 +2,7 @@
 // users/me, authenticated with an application password.
 #include "quillora/publish/wordpress.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_set>
 
@@ -261,8 +262,19 @@ Step start_publish(const OperationInput& input) { return next_request(input, inp
 
 using NextRequest = Step (*)(const OperationInput&, std::span<const wordpress::UploadedImage>);
 
+// A featured image that is not among the body's images, named as such when it is gone.
+bool only_featured(const OperationInput& input, std::u16string_view source) {
+  if (source != input.request.featured_image) return false;
+  const auto images = local_images(input.request.content);
+  return std::none_of(images.begin(), images.end(),
+                      [&](const markdown::ImageBlock& image) { return image.source == source; });
+}
+
 Step read_upload(const OperationInput& input, std::u16string_view source, const Reply& reply, NextRequest next) {
-  if (reply.missing_image) return detail::fail(say("publish.localImageMissing"));
+  if (reply.missing_image) {
+    return detail::fail(
+        say(only_featured(input, source) ? "publish.featuredImageMissing" : "publish.localImageMissing"));
+  }
   if (!reply.answered) return detail::fail_with("publish.wordpressConnectionFailed", reply.failure);
   const std::u16string status = detail::number_text(reply.status);
   if (reply.status == 401 || reply.status == 403)
@@ -332,6 +344,9 @@ PublishResult written_result(const OperationInput& input, json::Value id, std::u
   result.post_id = detail::post_id_of(id);
   if (!link.empty()) result.post_url = std::u16string(link);
   result.modified = modified;
+  // Only an image stored in the project can be uploaded: any other address is not set.
+  if (!input.request.featured_image.empty() && !featured_image(input.request))
+    result.not_written.push_back(u"featuredImage");
   if (update) {
     result.message = say("publish.wordpressUpdated", {{"id", detail::js_text(id)}});
   } else if (input.request.status == u"future") {
@@ -355,7 +370,8 @@ Step read_rank_math(const OperationInput& input, std::u16string_view carried, co
   PublishResult result =
       written_result(input, id ? id->root() : json::Value(), carried.substr(first + 1, second - first - 1),
                      carried.substr(second + 1), update);
-  if (!reply.ok()) result.not_written = {u"seoTitle", u"metaDescription", u"focusKeyword"};
+  if (!reply.ok())
+    result.not_written.insert(result.not_written.end(), {u"seoTitle", u"metaDescription", u"focusKeyword"});
   return detail::finish(std::move(result));
 }
 

@@ -56,6 +56,7 @@ const fieldCodes: Record<string, MessageCode> = {
   metaDescription: 'page.wpFieldMetaDescription',
   focusKeyword: 'page.wpFieldFocusKeyword',
   tags: 'page.wpFieldTags',
+  featuredImage: 'page.wpFieldFeaturedImage',
 };
 
 export function PublishModal({

@@ -81,6 +81,17 @@ describe('updating a linked post', () => {
     expect(view.query('wp-missed-schedule') !== null).toBe(missed);
   });
 
+  it.each<[Language, string]>([
+    ['vi', 'ảnh đại diện (chỉ ảnh lưu trong dự án mới đặt được cho bài viết)'],
+    ['en', 'featured image (only an image stored in the project can be set on the post)'],
+  ])('says a featured image given as a web address was not set (%s)', async (language, said) => {
+    const article = await linkedArticle();
+    const view = dialog({ ...article, title: 'Cà phê mới', featuredImage: 'https://cdn.example/phin.jpg' }, language);
+    await update(view);
+    expect(view.writes()).toHaveLength(1);
+    expect(view.get('publish-not-written').textContent).toContain(said);
+  });
+
   it('writes nothing for an article that did not change', async () => {
     const view = dialog(await linkedArticle());
     await update(view);
