@@ -27,10 +27,23 @@ export interface StandIn {
 
 type Answer = { status: number; body?: unknown };
 
-// Haravan's admin API, keyed on the access token.
+// Haravan's admin API, keyed on the access token. The articles it made are kept, so one
+// can be read and updated in place, each write a later updated_at.
 export const haravanTokens = { good: 'hrv-good-token', noBlog: 'hrv-no-blog', expired: 'hrv-expired', invalid: 'hrv-invalid' };
 
-function haravanAnswer(request: Received, articles: number): Answer {
+export interface ShopArticle {
+  id: number;
+  blog_id: number;
+  handle: string;
+  title: string;
+  published: boolean;
+  updated_at: string;
+}
+export type ShopArticles = Map<number, ShopArticle>;
+let shopClock = 0;
+export const shopStamp = () => new Date(Date.UTC(2027, 0, 1, 6, 0, (shopClock += 1))).toISOString();
+
+function haravanAnswer(request: Received, articles: number, kept: ShopArticles): Answer {
   const token = request.headers.find(([name]) => name === 'x-haravan-access-token')?.[1];
   if (token === haravanTokens.expired)
     return { status: 401, body: { errors: '[API] Invalid API key or access token (unrecognized login or wrong password)' } };
@@ -53,18 +66,24 @@ function haravanAnswer(request: Received, articles: number): Answer {
     if (token === haravanTokens.invalid)
       return { status: 422, body: { errors: { title: ["can't be blank"], body_html: ['is too long'] } } };
     const sent = JSON.parse(request.body) as { article: { title: string; published: boolean } };
-    return {
-      status: 201,
-      body: {
-        article: {
-          id: 5000 + articles,
-          blog_id: Number(article[1]),
-          handle: `bai-viet-${articles}`,
-          title: sent.article.title,
-          published: sent.article.published,
-        },
-      },
+    const made: ShopArticle = {
+      id: 5000 + articles,
+      blog_id: Number(article[1]),
+      handle: `bai-viet-${articles}`,
+      title: sent.article.title,
+      published: sent.article.published,
+      updated_at: shopStamp(),
     };
+    kept.set(made.id, made);
+    return { status: 201, body: { article: made } };
+  }
+  const one = /^\/web\/blogs\/\w+\/articles\/(\d+)\.json$/.exec(request.path);
+  const found = one ? kept.get(Number(one[1])) : undefined;
+  if (found && request.method === 'GET') return { status: 200, body: { article: found } };
+  if (found && request.method === 'PUT') {
+    const sent = JSON.parse(request.body) as { article: { title: string; published: boolean } };
+    Object.assign(found, { title: sent.article.title, published: sent.article.published, updated_at: shopStamp() });
+    return { status: 200, body: { article: found } };
   }
   return { status: 404, body: { errors: 'Not Found' } };
 }
@@ -132,7 +151,7 @@ function standIn(secure: boolean, answer: (request: Received, origin: string, co
       const allow: Record<string, string> = {};
       if (state.cors && message.headers.origin) {
         allow['Access-Control-Allow-Origin'] = message.headers.origin;
-        allow['Access-Control-Allow-Methods'] = 'GET, POST';
+        allow['Access-Control-Allow-Methods'] = 'GET, POST, PUT';
         allow['Access-Control-Allow-Headers'] = message.headers['access-control-request-headers'] ?? '';
       }
       if (request.method === 'OPTIONS') {
@@ -156,7 +175,10 @@ function standIn(secure: boolean, answer: (request: Received, origin: string, co
   });
 }
 
-export const startHaravanStandIn = () => standIn(true, (request, _origin, count) => haravanAnswer(request, count));
+export async function startHaravanStandIn(): Promise<StandIn & { articles: ShopArticles }> {
+  const articles: ShopArticles = new Map();
+  return Object.assign(await standIn(true, (request, _origin, count) => haravanAnswer(request, count, articles)), { articles });
+}
 export const startWebhookReceiver = () => standIn(false, webhookAnswer);
 
 // The page as the user sees it, trusting the stand-in's certificate in this browser only.

@@ -9,6 +9,7 @@ import {
   blockNames,
   haravanTokens,
   openPublishingContext,
+  shopStamp,
   startHaravanStandIn,
   startWebhookReceiver,
   startWordPress,
@@ -392,7 +393,7 @@ describe.skipIf(!wordpress)('publishing to a real WordPress from the preview', (
 });
 
 describe('publishing to a Haravan shop and a webhook from the preview', () => {
-  let shop: StandIn;
+  let shop: Awaited<ReturnType<typeof startHaravanStandIn>>;
   let hook: StandIn;
   beforeAll(async () => {
     [shop, hook] = await Promise.all([startHaravanStandIn(), startWebhookReceiver()]);
@@ -480,6 +481,34 @@ describe('publishing to a Haravan shop and a webhook from the preview', () => {
       'GET /web/blogs.json',
       'POST /web/blogs/1001/articles.json',
     ]);
+  });
+
+  it('updates the shop article it published in place, and asks when the shop changed it since', async () => {
+    shop.cors = true;
+    shop.received.length = 0;
+    const { page } = await openWithArticles();
+    await page.getByTestId('btn-topbar-publish').click();
+    await haravan(page, haravanTokens.good, '1001');
+    await page.getByTestId('btn-do-publish').click();
+    expect(await finished(page)).toContain('Đã xuất bản thành công bài viết lên Haravan');
+    const id = Math.max(...shop.articles.keys());
+    await expect.poll(() => page.getByTestId('wp-linked-post').textContent()).toContain(`#${id}`);
+
+    await page.getByTestId('btn-status-publish').click();
+    await page.getByTestId('btn-update-wp-post').click();
+    expect(await finished(page)).toContain('Đã cập nhật bài viết trên Haravan!');
+    expect(reached(shop).slice(1)).toEqual([`GET /web/blogs/1001/articles/${id}.json`, `PUT /web/blogs/1001/articles/${id}.json`]);
+    expect(shop.articles.get(id)!.published).toBe(true);
+
+    // Someone changes it in the shop's admin: nothing is written until told.
+    shop.articles.get(id)!.updated_at = shopStamp();
+    await page.getByTestId('btn-update-wp-post').click();
+    await page.getByTestId('wp-conflict').waitFor();
+    expect(await page.getByTestId('wp-conflict').textContent()).toContain('Bài viết đã thay đổi trên Haravan');
+    expect(reached(shop).filter((line) => line.startsWith('PUT'))).toHaveLength(1);
+    await page.getByTestId('btn-wp-conflict-overwrite').click();
+    expect(await finished(page)).toContain('Đã cập nhật bài viết trên Haravan!');
+    expect(reached(shop).filter((line) => line.startsWith('PUT'))).toHaveLength(2);
   });
 
   it('delivers the article to the webhook with the token headers, members in order', async () => {
