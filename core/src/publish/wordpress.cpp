@@ -109,10 +109,25 @@ std::u16string_view media_type(std::u16string_view name) {
 
 constexpr std::u16string_view kMediaStage = u"media:";
 
+// An https image is named by its address's last segment; the site refuses a file without
+// an image extension, and puts right one that does not match the bytes.
+std::u16string upload_name(std::u16string_view source) {
+  if (source.starts_with(markdown::kLocalImagePrefix))
+    return std::u16string(source.substr(markdown::kLocalImagePrefix.size()));
+  source = source.substr(0, source.find_first_of(u"?#"));
+  std::u16string name(source.substr(source.find_last_of(u'/') + 1));
+  std::erase_if(name, [](char16_t c) { return c == u'"' || c == u'\\' || c < u' ' || c > u'~'; });
+  if (name.empty()) name = u"image";
+  for (const std::u16string_view extension : {u".png", u".gif", u".webp", u".jpg", u".jpeg"}) {
+    if (name.ends_with(extension)) return name;
+  }
+  return name + u".jpg";
+}
+
 // The raw bytes go as the body, named by the headers; the alternative text rides in the
 // query, which the media endpoint reads on creation, so one request per image does.
 Step upload_image(const OperationInput& input, std::u16string_view credentials, const markdown::ImageBlock& image) {
-  const std::u16string_view name = image.source.substr(markdown::kLocalImagePrefix.size());
+  const std::u16string name = upload_name(image.source);
   std::u16string url = wordpress_base_address(connection_of(input.connection).site_url) + u"/wp-json/wp/v2/media";
   if (!image.alt.empty()) url += u"?alt_text=" + secrets::encode_uri_component(image.alt);
   HttpRequest out{u"POST",
@@ -137,11 +152,12 @@ const wordpress::UploadedImage* upload_of(std::span<const wordpress::UploadedIma
   return nullptr;
 }
 
-// The featured image, when it is a local image of the project, with the title as its
+// The featured image, when it is a local image of the project or an https address, with the title as its
 // alternative text.
 std::optional<markdown::ImageBlock> featured_image(const PublishRequest& request) {
   if (!markdown::is_allowed_image_source(request.featured_image) ||
-      !request.featured_image.starts_with(markdown::kLocalImagePrefix))
+      !(request.featured_image.starts_with(markdown::kLocalImagePrefix) ||
+        request.featured_image.starts_with(u"https://")))
     return std::nullopt;
   return markdown::ImageBlock{request.title, request.featured_image, {}};
 }
@@ -271,6 +287,8 @@ bool only_featured(const OperationInput& input, std::u16string_view source) {
 }
 
 Step read_upload(const OperationInput& input, std::u16string_view source, const Reply& reply, NextRequest next) {
+  if (reply.missing_image && !source.starts_with(markdown::kLocalImagePrefix))
+    return detail::fail(say("publish.featuredImageUnreachable", {{"address", std::u16string(source)}}));
   if (reply.missing_image) {
     return detail::fail(
         say(only_featured(input, source) ? "publish.featuredImageMissing" : "publish.localImageMissing"));
@@ -344,7 +362,7 @@ PublishResult written_result(const OperationInput& input, json::Value id, std::u
   result.post_id = detail::post_id_of(id);
   if (!link.empty()) result.post_url = std::u16string(link);
   result.modified = modified;
-  // Only an image stored in the project can be uploaded: any other address is not set.
+  // Only an image stored in the project or at an https address can be uploaded.
   if (!input.request.featured_image.empty() && !featured_image(input.request))
     result.not_written.push_back(u"featuredImage");
   if (update) {

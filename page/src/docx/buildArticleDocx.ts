@@ -169,7 +169,7 @@ async function webpAsPng(bytes: Uint8Array<ArrayBuffer>): Promise<EmbeddedImage 
   return { type: 'png', data: new Uint8Array(await png.arrayBuffer()), width: bitmap.width, height: bitmap.height };
 }
 
-async function imageBytes(source: string, sources: DocxSources): Promise<Uint8Array<ArrayBuffer> | undefined> {
+export async function imageBytes(source: string, sources: DocxSources): Promise<Uint8Array<ArrayBuffer> | undefined> {
   if (source.startsWith('https://')) {
     if (sources.fetchImage) return sources.fetchImage(source);
     return limitedFetch(

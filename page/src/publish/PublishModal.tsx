@@ -56,7 +56,7 @@ const fieldCodes: Record<string, MessageCode> = {
   metaDescription: 'page.wpFieldMetaDescription',
   focusKeyword: 'page.wpFieldFocusKeyword',
   tags: 'page.wpFieldTags',
-  featuredImage: 'page.wpFieldFeaturedImage',
+  featuredImage: 'page.wpFieldFeaturedImageAddress',
 };
 
 export function PublishModal({

@@ -5,13 +5,15 @@ import { isLimitFailure, limitedFetch, readCappedText } from '../net/limitedFetc
 import { isRunningInHost } from '../host/bridge';
 import { formatMessage, type Message } from '../i18n/messages';
 import { readLocalImage } from '../images/localImages';
+import { readImageData } from '../docx/imageData';
+import { imageFetchSource } from '../docx/exportArticleDocx';
 
 export interface PublishHttpRequest {
   method: string;
   url: string;
   headers: ReadonlyArray<readonly [name: string, value: string]>;
   body?: string;
-  // A local image whose bytes are the body (a media library upload).
+  // A local image, or an https address, whose bytes are the body (a media library upload).
   bodyImage?: string;
 }
 
@@ -40,7 +42,7 @@ export async function sendPublishRequest(request: PublishHttpRequest, fetcher: t
   for (const [name, value] of request.headers) headers.set(name, value);
   let body: BodyInit | undefined = request.body;
   if (request.bodyImage !== undefined) {
-    const image = await readLocalImage(request.bodyImage).catch(() => undefined);
+    const image = await uploadBody(request.bodyImage, fetcher).catch(() => undefined);
     if (!image) return { failure: request.bodyImage, missingImage: true };
     body = image;
   }
@@ -72,6 +74,15 @@ export async function sendPublishRequest(request: PublishHttpRequest, fetcher: t
     if (await blockedByBrowser(request.url, fetcher)) return withReason(browserBlocked);
     return { failure: error instanceof Error ? error.message : String(error) };
   }
+}
+
+// An https image is fetched as the Word export fetches one (the host does it in the
+// desktop program), and goes only when its bytes are a picture within the cap.
+async function uploadBody(source: string, fetcher: typeof fetch): Promise<Blob | undefined> {
+  if (!source.startsWith('https://')) return readLocalImage(source);
+  const { imageBytes } = await import('../docx/buildArticleDocx');
+  const bytes = await imageBytes(source, { fetchImage: imageFetchSource(), fetcher });
+  return bytes && readImageData(bytes) ? new Blob([bytes]) : undefined;
 }
 
 const withReason = (reason: Message): PublishReply => ({ failure: formatMessage(reason, 'vi'), reason });

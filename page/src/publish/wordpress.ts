@@ -1,5 +1,6 @@
 // WordPress: a post through the site's REST interface, with an application password.
-// Local images go to the site's media library first, once per image and site.
+// Local images, and a featured image at an https address, go to the site's media library
+// first, once per image and site.
 import { wordPressBaseAddress, type UploadedImage } from '../engine';
 import { uploadedImage, usedImageSources } from '../images/localImages';
 import { fieldValue, type ConnectionFields, type PublishTarget } from './target';
@@ -9,7 +10,10 @@ import type { PublishRequest } from './types';
 async function knownUploads(connection: ConnectionFields, request: PublishRequest): Promise<UploadedImage[]> {
   const site = wordPressBaseAddress(fieldValue(connection, 'siteUrl'));
   const known: UploadedImage[] = [];
-  for (const source of usedImageSources([{ content: request.content, featuredImage: request.featuredImage }])) {
+  const sources = usedImageSources([{ content: request.content, featuredImage: request.featuredImage }]);
+  // A featured image at an https address is remembered under that address.
+  if (request.featuredImage?.startsWith('https://')) sources.add(request.featuredImage);
+  for (const source of sources) {
     const upload = await uploadedImage(source, site).catch(() => undefined);
     if (upload) known.push({ source, id: upload.id, url: upload.url });
   }

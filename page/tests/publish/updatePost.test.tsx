@@ -82,11 +82,11 @@ describe('updating a linked post', () => {
   });
 
   it.each<[Language, string]>([
-    ['vi', 'ảnh đại diện (chỉ ảnh lưu trong dự án mới đặt được cho bài viết)'],
-    ['en', 'featured image (only an image stored in the project can be set on the post)'],
-  ])('says a featured image given as a web address was not set (%s)', async (language, said) => {
+    ['vi', 'ảnh đại diện (chỉ ảnh lưu trong dự án hoặc ở một địa chỉ https mới đặt được cho bài viết)'],
+    ['en', 'featured image (only an image stored in the project or at an https address can be set on the post)'],
+  ])('says a featured image given as a plain http address was not set (%s)', async (language, said) => {
     const article = await linkedArticle();
-    const view = dialog({ ...article, title: 'Cà phê mới', featuredImage: 'https://cdn.example/phin.jpg' }, language);
+    const view = dialog({ ...article, title: 'Cà phê mới', featuredImage: 'http://cdn.example/phin.jpg' }, language);
     await update(view);
     expect(view.writes()).toHaveLength(1);
     expect(view.get('publish-not-written').textContent).toContain(said);
