@@ -102,7 +102,7 @@ function webhookAnswer(request: Received, origin: string, deliveries: number): A
   return { status: 200, body: { ok: true, url: `${origin}/landing/${deliveries}` } };
 }
 
-function selfSignedCertificate(): { key: Buffer; cert: Buffer } {
+export function selfSignedCertificate(): { key: Buffer; cert: Buffer } {
   const folder = mkdtempSync(join(tmpdir(), 'quillora-stand-in-'));
   try {
     const made = spawnSync('openssl', [

@@ -10,7 +10,15 @@ import type { Page } from 'playwright-core';
 import { shareBuiltPage } from './browser';
 import { backupOf, importBackup, makeArticle } from './fixtures';
 import { answerDialogs } from './dialogs';
-import { openPublishingContext, startWordPress, stopWordPress, wordpressApi, type WordPressSite } from './publish-stand-ins';
+import { createServer } from 'node:https';
+import {
+  openPublishingContext,
+  selfSignedCertificate,
+  startWordPress,
+  stopWordPress,
+  wordpressApi,
+  type WordPressSite,
+} from './publish-stand-ins';
 
 const built = shareBuiltPage();
 const started = startWordPress();
@@ -46,7 +54,18 @@ const picture = Buffer.from(
 );
 const pictureSource = `local-image:${createHash('sha256').update(picture).digest('hex')}.png`;
 
-async function openArticle(site: WordPressSite, featured = false): Promise<Page> {
+// The same picture at an https address of another server.
+const pictureServer = createServer(selfSignedCertificate(), (_request, response) =>
+  response.writeHead(200, { 'Content-Type': 'image/png', 'Access-Control-Allow-Origin': '*' }).end(picture),
+);
+const pictureAddress = new Promise<string>((resolve) =>
+  pictureServer.listen(0, '127.0.0.1', () =>
+    resolve(`https://127.0.0.1:${(pictureServer.address() as { port: number }).port}/anh/phin.png`),
+  ),
+);
+afterAll(() => new Promise<void>((done) => pictureServer.close(() => done())));
+
+async function openArticle(site: WordPressSite, featured?: string): Promise<Page> {
   const context = await openPublishingContext(built.browser);
   const page = await context.newPage();
   await answerDialogs(page, () => true);
@@ -60,7 +79,7 @@ async function openArticle(site: WordPressSite, featured = false): Promise<Page>
   await expect.poll(() => page.getByTestId('wordpress-result').textContent(), { timeout: 15_000 }).toMatch(/thành công/);
   const backup = featured
     ? JSON.stringify({
-        ...backupOf([{ ...article, featuredImage: pictureSource }]),
+        ...backupOf([{ ...article, featuredImage: featured }]),
         images: [{ source: pictureSource, data: picture.toString('base64') }],
       })
     : [article];
@@ -160,18 +179,22 @@ describe.skipIf(!wordpress)('a post’s fields on a real WordPress', () => {
       .toBe('publish');
   });
 
-  it('uploads a local featured image once, with the title as its alternative text, and sets it on the post', async () => {
-    const page = await openArticle(site, true);
+  it.each<[string, () => Promise<string>]>([
+    ['local', async () => pictureSource],
+    ['web', () => pictureAddress],
+  ])('uploads a %s featured image once, with the title as its alternative text, and sets it on the post', async (_kind, source) => {
     const media = async () =>
       (await wordpressApi(site, '/media?context=edit&per_page=100')).body as unknown as Array<{ id: number; alt_text: string }>;
+    const before = (await media()).length;
+    const page = await openArticle(site, await source());
     const first = await publish(page);
     const uploads = await media();
-    expect(uploads).toHaveLength(1);
+    expect(uploads).toHaveLength(before + 1);
     expect(uploads[0]!.alt_text).toBe(article.title);
     expect((await wordpressApi(site, `/posts/${first}?context=edit`)).body.featured_media).toBe(uploads[0]!.id);
     await page.getByTestId('input-wp-slug').fill('pha-ca-phe-phin-lan-hai');
     const second = await publish(page, (await page.getByTestId('publish-result-box').textContent()) ?? '');
-    expect(await media()).toHaveLength(1);
+    expect(await media()).toHaveLength(before + 1);
     expect((await wordpressApi(site, `/posts/${second}?context=edit`)).body.featured_media).toBe(uploads[0]!.id);
     await page.context().close();
   });

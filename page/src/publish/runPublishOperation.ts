@@ -5,14 +5,18 @@ import { continuePublish, startPublish, type PublishInput } from '../engine';
 import { MessageError, readMessage, type Message } from '../i18n/messages';
 import { rememberUploadedImage } from '../images/localImages';
 import { sendPublishRequest, type PublishReply } from './sendPublishRequest';
+import { isWebImage, rememberWebImageUpload } from './webImageUploads';
 import type { PublishResult } from './types';
 
 export type Sender = typeof sendPublishRequest;
 
+const rememberUpload: typeof rememberUploadedImage = (source, site, upload) =>
+  (isWebImage(source) ? rememberWebImageUpload : rememberUploadedImage)(source, site, upload);
+
 export async function runPublishOperation(
   start: PublishInput,
   send: Sender = sendPublishRequest,
-  remember: typeof rememberUploadedImage = rememberUploadedImage,
+  remember: typeof rememberUploadedImage = rememberUpload,
 ): Promise<PublishResult> {
   let input = start;
   let step = startPublish(input);

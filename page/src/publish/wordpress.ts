@@ -3,6 +3,7 @@
 // first, once per image and site.
 import { wordPressBaseAddress, type UploadedImage } from '../engine';
 import { uploadedImage, usedImageSources } from '../images/localImages';
+import { isWebImage, webImageUpload } from './webImageUploads';
 import { fieldValue, type ConnectionFields, type PublishTarget } from './target';
 import type { PublishRequest } from './types';
 
@@ -12,9 +13,9 @@ async function knownUploads(connection: ConnectionFields, request: PublishReques
   const known: UploadedImage[] = [];
   const sources = usedImageSources([{ content: request.content, featuredImage: request.featuredImage }]);
   // A featured image at an https address is remembered under that address.
-  if (request.featuredImage?.startsWith('https://')) sources.add(request.featuredImage);
+  if (request.featuredImage && isWebImage(request.featuredImage)) sources.add(request.featuredImage);
   for (const source of sources) {
-    const upload = await uploadedImage(source, site).catch(() => undefined);
+    const upload = await (isWebImage(source) ? webImageUpload : uploadedImage)(source, site).catch(() => undefined);
     if (upload) known.push({ source, id: upload.id, url: upload.url });
   }
   return known;
