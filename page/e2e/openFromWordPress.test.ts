@@ -3,7 +3,7 @@
 // the site changed the post after it was opened; with the screens of both dialogs.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { shareBuiltPage } from './browser';
+import { chooseLanguage, shareBuiltPage } from './browser';
 import { shootUnclipped } from './fixtures';
 import { openPublishingContext, startWordPress, stopWordPress, wordpressApi, type WordPressSite } from './publish-stand-ins';
 
@@ -66,11 +66,7 @@ async function openPreview(site: WordPressSite, viewport?: { width: number; heig
   const context = await openPublishingContext(built.browser, viewport);
   const page = await context.newPage();
   await page.goto(`${built.server.origin}/index.html`);
-  await page.getByTestId('btn-settings').click();
-  if (language === 'en') {
-    await page.getByTestId('tab-language-config').click();
-    await page.getByTestId('lang-option-en').click();
-  }
+  await chooseLanguage(page, language);
   await page.getByTestId('tab-wordpress-config').click();
   await page.getByTestId('input-wp-url').fill(site.url);
   await page.getByTestId('input-wp-user').fill(site.user);

@@ -1,7 +1,7 @@
 // The publish dialog and the Settings WordPress tab at the two window sizes the
 // program opens with, in both languages: every text stays inside its box.
 import { afterAll, beforeAll, describe, it } from 'vitest';
-import { shareBuiltPage } from './browser';
+import { chooseLanguage, shareBuiltPage } from './browser';
 import { shootUnclipped } from './fixtures';
 import { openPublishingContext, startWebhookReceiver, type StandIn } from './publish-stand-ins';
 
@@ -21,11 +21,7 @@ describe.each([
     const context = await openPublishingContext(built.browser, { width, height });
     const page = await context.newPage();
     await page.goto(`${built.server.origin}/index.html`);
-    await page.getByTestId('btn-settings').click();
-    if (language === 'en') {
-      await page.getByTestId('tab-language-config').click();
-      await page.getByTestId('lang-option-en').click();
-    }
+    await chooseLanguage(page, language);
     const size = `${width}x${height}-${language}`;
     await page.getByTestId('tab-wordpress-config').click();
     await page.getByTestId('input-wp-url').fill('http://blog.example');
