@@ -54,6 +54,9 @@ TEST(KeywordSpellings, MatchesEveryAcceptedSpellingAndNothingElse) {
       {"thủy", "abcdefthuỷ, nghoà", 1},
       {"hòa", "abcdefthuỷ, nghoà", 1},
       {"kĩ", "xkỹ", 0},
+      // a unit that is no letter, where the keyword has one that may be spelt otherwise
+      {"hòa", "h-a h a h.a", 0},
+      {"thủy", "th-y", 0},
   };
   for (const auto& c : cases) {
     const text::SpellingSearcher searcher(U(c.keyword));

@@ -151,6 +151,8 @@ char16_t key_at(std::u16string_view s, std::size_t at) {
   if (vowel_of(s[last]).base == 0) return 0;
   std::size_t start = last;
   while (last - start < 4 && before_is(s, 0, start)) --start;
+  // A unit that is no letter before a word's last letter is in no syllable.
+  if (at < start) return 0;
   std::u16string word_key(last + 1 - start, u'\0');
   key_syllable(s.substr(start, last + 1 - start), 0, last - start, word_key);
   return word_key[at - start];
