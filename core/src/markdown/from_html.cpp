@@ -51,8 +51,8 @@ void finish_markdown(std::u16string& text) {
 // the one code point each that the rest of the engine compares.
 namespace {
 std::u16string composed(std::u16string markdown) {
-  if (text::is_nfc_quick(markdown)) return markdown;
-  return text::to_nfc(markdown);
+  text::compose(markdown);
+  return markdown;
 }
 }  // namespace
 

@@ -125,7 +125,8 @@ KeywordAnalysis analyze_keyword(std::u16string_view content, std::u16string_view
   std::vector<std::u16string> lsi;
   lsi.reserve(lsi_keywords.size());
   for (const auto& keyword : lsi_keywords) lsi.push_back(text::to_nfc(keyword));
-  return analyze_scan(scan_content(text::to_nfc(content)), text::to_nfc(focus_keyword), lsi);
+  std::u16string composed_content;
+  return analyze_scan(scan_content(text::composed(content, composed_content)), text::to_nfc(focus_keyword), lsi);
 }
 
 KeywordAnalysis analyze_scan(const ContentScan& scan, std::u16string_view focus_keyword,
